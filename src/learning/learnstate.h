@@ -1,0 +1,47 @@
+// The learner's state in memory: the day records and the learning items, with the
+// operations that keep them consistent. Loaded from and saved to the MyLearn data file.
+#pragma once
+
+#include "learning/learnrecords.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace verbo {
+
+// Level of one exercise score (0..5).
+int ExerciseLevel(const TZefLearnItem &item, int k);
+// Overall level of an expression from its nine scores (0..5).
+int OverallLevel(const TZefLearnItem &item);
+
+class TZefLearnState {
+public:
+    TZefDatabaseInfo headerA; // day records, kind 61
+    TZefDatabaseInfo headerB; // learning items, kind 62
+    std::vector<TZefLearnDay> learnDays;
+    std::vector<TZefLearnItem> learnItems;
+
+    // File I/O through the data file container. Load replaces the whole state.
+    bool LoadLearn(const QString &path, bool quiet = false);
+    bool SaveLearn(const QString &path, QString *error = nullptr);
+
+    int FindLearnItem(qint32 id) const; // index or -1 (hashed)
+    void ApplyScore(qint32 id, int k, int delta);
+    // ApplyScore on every expression of learnGlossary whose trimmed, lower-cased translation equals text's.
+    void ApplyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text, int k,
+                                 int delta);
+    int EnsureToday(TDateTime now); // index of today's record, created when missing
+    int FindDay(TDateTime date) const; // index or -1
+    void RecountLevels(TZefLearnDay &day) const;
+    // Makes learnItems match the learning glossary (expressions with expression and translation).
+    void SyncLearnItems(const std::vector<TKtGlossary> &learnGlossary);
+
+private:
+    mutable QHash<qint32, int> m_index; // id -> index into learnItems
+    mutable bool m_indexValid = false;
+    void rebuildIndex() const;
+};
+
+} // namespace verbo
