@@ -1,9 +1,8 @@
 #include "learning/exercises.h"
 
-#include "core/localisation.h"
+#include "core/md5.h"
 #include "learning/randomsource.h"
 
-#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +16,6 @@ const QString &FieldOf(const TKtGlossary &g, TZefTextField field)
     return field == TZefTextField::Translation ? g.translation : g.expression;
 }
 
-QByteArray Md5Digest(const QByteArray &data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Md5);
-}
 
 } // namespace
 
@@ -43,8 +38,9 @@ QString ExerciseHintKey(int k)
 
 int SignPictureIndex(const QString &expression)
 {
-    const QByteArray digest = Md5Digest(expression.toUtf8().toBase64());
-    return digest.isEmpty() ? 0 : (quint8(digest.at(0)) & 31);
+    Md5 md5;
+    md5.add(expression.toUtf8().toBase64());
+    return md5.finish()[0] & 31;
 }
 
 QString HiddenExpression(const QString &expression)
@@ -148,12 +144,6 @@ QString TZefSearchGrid::ResultLabel(const QString &moreTemplate, const QString &
     if (m_rows.empty())
         return noResultsText;
     return FormatResultLabel(moreTemplate, 1, int(m_rows.size()), m_total, m_query);
-}
-
-QString TZefSearchGrid::ResultLabel() const
-{
-    return ResultLabel(LocalText(QStringLiteral("[Learning Centre Window]labelMoreResults_Caption")),
-                       LocalText(QStringLiteral("[Learning Centre Window]labelNoResults_Caption")));
 }
 
 // ---- Options ----------------------------------------------------------------------------------

@@ -78,7 +78,6 @@ public:
     QString SelectedText() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].text : QString(); }
     // "Results 1 - 16 of 40 for "an"" or "No results" from the two given templates.
     QString ResultLabel(const QString &moreTemplate, const QString &noResultsText) const;
-    QString ResultLabel() const; // with the localised templates
     QColor InputTint() const { return m_rows.empty() ? TintInvalid() : TintValid(); }
 
 private:

@@ -1,6 +1,5 @@
 #include "learning/judge.h"
 
-#include "core/localisation.h"
 #include "learning/learningglossary.h"
 #include "learning/learnstate.h"
 #include "learning/randomsource.h"
@@ -238,15 +237,15 @@ TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGloss
 }
 
 TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
-                            const std::function<bool(const QString &)> &hasVoice)
+                            const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts)
 {
     TZefFeedback f;
     const bool mute = mode == TZefSoundMode::Mute;
-    const QString correctIs = LocalText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswerIs"));
+    const QString &correctIs = texts.correctAnswerIs;
     switch (outcome.judgement.result) {
     case TZefResult::Wrong:
         f.sound = mute ? 0 : kSoundWrong;
-        f.message = LocalText(QStringLiteral("[Learning Centre Messages]msgWrongAnswer")) + u' ' + correctIs +
+        f.message = texts.wrong + u' ' + correctIs +
                     kBreak + outcome.judgement.answerText;
         f.kind = 10;
         f.height = 180;
@@ -254,7 +253,7 @@ TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMo
         break;
     case TZefResult::Skipped:
         f.sound = mute ? 0 : kSoundSkipped;
-        f.message = LocalText(QStringLiteral("[Learning Centre Messages]msgSkippedAnswer")) + u' ' + correctIs +
+        f.message = texts.skipped + u' ' + correctIs +
                     kBreak + outcome.judgement.answerText;
         f.kind = 11;
         f.height = 180;
@@ -266,7 +265,7 @@ TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMo
             f.say = outcome.judgement.spokenText;
         if (mode == TZefSoundMode::Sounds || (mode == TZefSoundMode::Voices && f.say.isEmpty()))
             f.sound = kSoundCorrect;
-        f.message = LocalText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswer"));
+        f.message = texts.correct;
         f.kind = 9;
         break;
     }

@@ -100,8 +100,15 @@ struct TZefFeedback {
     int completionWaitMs = 0;
 };
 
+struct TZefFeedbackTexts {
+    QString correct;         // "Correct!"
+    QString wrong;           // "Wrong!"
+    QString skipped;         // "Skipped..."
+    QString correctAnswerIs; // "The correct answer is:"
+};
+
 // hasVoice tells whether a text can be pronounced (a voice file exists or installed voices are used).
 TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
-                            const std::function<bool(const QString &)> &hasVoice);
+                            const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts);
 
 } // namespace verbo

@@ -1,6 +1,5 @@
 #include "learning/learningglossary.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -84,19 +83,6 @@ TDateTime DateToLearnDay(const QDate &date)
 TDateTime LearnDayOf(TDateTime moment)
 {
     return std::floor(moment);
-}
-
-TDateTime LearnNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return DateToLearnDay(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-qint32 LevelStatusBits(qint32 status, int level)
-{
-    static const qint32 bars[6] = {0, 0x20, 0x60, 0xE0, 0x1E0, 0x3E0};
-    level = std::clamp(level, 0, 5);
-    return (status & 0x1F) | bars[level];
 }
 
 } // namespace verbo

@@ -40,9 +40,5 @@ QDate LearnDayToDate(TDateTime day);
 TDateTime DateToLearnDay(const QDate &date);
 // The learning-record date of a moment: its whole day.
 TDateTime LearnDayOf(TDateTime moment);
-TDateTime LearnNow(); // the current local date and time
-
-// Bits 5..9 of a row's status word from an overall level; bits 0..4 are kept.
-qint32 LevelStatusBits(qint32 status, int level);
 
 } // namespace verbo

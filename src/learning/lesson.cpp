@@ -1,6 +1,6 @@
 #include "learning/lesson.h"
 
-#include "core/localisation.h"
+#include "core/recordops.h"
 #include "learning/learningglossary.h"
 #include "learning/learnstate.h"
 #include "learning/randomsource.h"
@@ -132,7 +132,7 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
         TKtGlossary row = learnGlossary[size_t(gi)];
         row.derived.clear();
         const int li = state.FindLearnItem(id);
-        row.status = LevelStatusBits(row.status, li >= 0 ? OverallLevel(state.learnItems[size_t(li)]) : 0);
+        row.status = LevelToStatus(row.status, li >= 0 ? OverallLevel(state.learnItems[size_t(li)]) : 0);
         lesson.rows.push_back(row);
     }
     lesson.recommended = RecommendExercises(lesson.rows, state, random);
@@ -181,12 +181,6 @@ QString ReplaceFirstNumber(const QString &text, int number)
     if (at < 0)
         return text;
     return text.left(at) + QString::number(number) + text.mid(at + 2);
-}
-
-QString MinimumExpressionsMessage()
-{
-    return ReplaceFirstNumber(LocalText(QStringLiteral("[Learning Centre Messages]msgMinimumExpressions")),
-                              kLessonSizePerExercise);
 }
 
 std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,

@@ -41,8 +41,6 @@ std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossar
 
 // Whether the lesson is big enough for exercise k.
 bool CheckLessonSize(int lessonRows, int k);
-// The localised "At least 5 expressions ..." message.
-QString MinimumExpressionsMessage();
 // Replaces the first "%d" (in any case) of text by number.
 QString ReplaceFirstNumber(const QString &text, int number);
 
