@@ -81,12 +81,12 @@ private Q_SLOTS:
         QByteArray hugeName(4, '\0');
         qToLittleEndian<quint32>(524290, hugeName.data());
         QTest::newRow("huge name") << hugeName + QByteArray(64, 'a');
-        // 100 MB of zeros squeezed into a few hundred kilobytes.
+        // More zeros than any help file may hold, squeezed into a few dozen kilobytes.
         QByteArray bomb(4, '\0');
         const QString name = QStringLiteral("bomb.htm");
         qToLittleEndian<quint32>(quint32(name.size() * 2), bomb.data());
         bomb.append(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
-        const QByteArray z = qCompress(QByteArray(100 * 1024 * 1024, '\0'), 9).mid(4);
+        const QByteArray z = qCompress(QByteArray(65 * 1024 * 1024, '\0'), 1).mid(4);
         QByteArray size(4, '\0');
         qToLittleEndian<quint32>(quint32(z.size()), size.data());
         QTest::newRow("zlib bomb") << bomb + size + z;
