@@ -1,11 +1,39 @@
 #include "workspace/glossary.h"
 
+#include "core/datafile.h"
+#include "core/localisation.h"
 #include "core/recordops.h"
 #include "learning/learnstate.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace verbo {
+
+bool TZefGlossary::LoadGlossary(const QString &path, const TZefLearnState *learn, QString *error, bool quiet)
+{
+    std::vector<TKtGlossary> records;
+    const bool ok = LoadGlossaryFile(path, header, records, quiet);
+    for (TKtGlossary &record : records)
+        record.status = 0;
+    SetRecords(std::move(records));
+    ApplyLearningLevels(learn);
+    if (!ok && error)
+        *error = CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")),
+                                      QFileInfo(path).fileName());
+    return ok;
+}
+
+bool TZefGlossary::SaveGlossary(const QString &path, QString *error)
+{
+    // The header is only taken over once the file is written.
+    TZefDatabaseInfo saved = header;
+    if (!SaveGlossaryFile(path, saved, m_items, error))
+        return false;
+    header = saved;
+    return true;
+}
 
 void TZefGlossary::Clear()
 {

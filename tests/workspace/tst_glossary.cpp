@@ -1,9 +1,14 @@
 // The glossary in memory and the editing rules of the Glossary tab.
+#include "core/datafile.h"
 #include "core/recordops.h"
+#include "learning/learnstate.h"
 #include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
 #include "workspace/glossarytext.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace verbo;
@@ -242,6 +247,79 @@ private Q_SLOTS:
         QVERIFY(restored);
         QCOMPARE(restored->translation, QString("kutya"));
         QCOMPARE(g.FindById(2).expression, QString("dog"));
+    }
+
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void loadRecomputesStatusFromLearningState()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        TZefDatabaseInfo header = NewHeader(kKindGlossary);
+        std::vector<TKtGlossary> stored = {record(3, "learnt"), record(5, "unseen")};
+        stored[0].status = 0x7FFFFFFF; // whatever a file holds is ignored
+        stored[1].status = 0x1F;
+        QVERIFY(SaveGlossaryFile(path, header, stored));
+
+        TZefLearnState learn;
+        TZefLearnItem item;
+        item.id = 3;
+        item.score.fill(20); // sum 180: level 3
+        learn.learnItems.push_back(item);
+
+        TZefGlossary g;
+        QString error;
+        QVERIFY(g.LoadGlossary(path, &learn, &error));
+        QCOMPARE(g.size(), 2);
+        QCOMPARE(g.at(0).status, LevelToStatus(0, 3));
+        QCOMPARE(g.at(1).status, 0);
+        QCOMPARE(g.IndexOfExpression("unseen"), 1);
+        QVERIFY(g.LoadGlossary(path, nullptr, &error));
+        QCOMPARE(g.at(0).status, 0);
+    }
+
+    void saveRaisesLastIdAndFailureKeepsData()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        TZefGlossary g = glossaryOf({"a", "b"});
+        g.header = NewHeader(kKindGlossary);
+        TKtGlossary high = record(40, "c");
+        g.AppendRecord(high);
+        QString error;
+        QVERIFY(g.SaveGlossary(path, &error));
+        QCOMPARE(g.header.lastId, 40);
+        QCOMPARE(g.header.count, 3);
+        TZefGlossary reread;
+        QVERIFY(reread.LoadGlossary(path, nullptr, &error));
+        QCOMPARE(reread.header.lastId, 40);
+        QCOMPARE(reread.size(), 3);
+        QCOMPARE(reread.at(2).expression, QString("c"));
+        // An unwritable place: the file layer's error comes back, nothing in memory is lost.
+        QFile blocker(dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        g.AppendRecord(record(41, "d"));
+        error.clear();
+        QVERIFY(!g.SaveGlossary(dir.filePath("blocker/0.vrs"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(g.size(), 4);
+        QCOMPARE(g.header.lastId, 40); // taken over only by a written file
+    }
+
+    void damagedFileLoadsEmptyWithMessage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(500, 'x'));
+        f.close();
+        TZefGlossary g = glossaryOf({"keep"});
+        QString error;
+        QVERIFY(!g.LoadGlossary(path, nullptr, &error, true));
+        QCOMPARE(g.size(), 0);
+        QVERIFY(error.contains("0.vrs"));
     }
 
     void overlongFieldsAreCapped()
