@@ -137,10 +137,7 @@ void TdmZefData::ForceForeground(QWidget *window)
 
 bool TdmZefData::GeneralOptionsSet() const
 {
-    for (int no : {100, 101, 102, 103})
-        if (configText(no).isEmpty())
-            return false;
-    return true;
+    return m_config.GeneralOptionsSet();
 }
 
 void TdmZefData::ResetStatusText(QWidget *window) const
