@@ -87,6 +87,14 @@ bool KindStartsWork(int kind)
     return l.job || l.countdown;
 }
 
+QString PopupDisplayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
 QString CountdownText(int remainingMs)
 {
     if (remainingMs < 0)

@@ -57,6 +57,9 @@ PopupKindLayout LayoutForKind(int kind);
 // Kinds whose starter timer runs after showing: the jobs and the countdowns.
 bool KindStartsWork(int kind);
 
+// Texts of the language files break lines with CR; labels want LF.
+QString PopupDisplayText(const QString &text);
+
 // "00:0" followed by the remaining seconds rounded to the nearest integer, halves to even.
 QString CountdownText(int remainingMs);
 

@@ -1,5 +1,7 @@
 #include "windows/ui/ktalert.h"
 
+#include "windows/popupkind.h"
+
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,8 +75,8 @@ TwndKtAlert::TwndKtAlert(QWidget *owner) : TwndZefWindow(owner)
 
 void TwndKtAlert::SetText(const QString &text)
 {
-    msgTxt->setText(text);
-    msgTxtSh->setText(text);
+    msgTxt->setText(PopupDisplayText(text));
+    msgTxtSh->setText(PopupDisplayText(text));
 }
 
 QString TwndKtAlert::Text() const

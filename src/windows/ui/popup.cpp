@@ -166,7 +166,7 @@ public:
     void setMessage(const QString &text) override
     {
         if (w_)
-            w_->msgText->setText(text);
+            w_->msgText->setText(PopupDisplayText(text));
     }
     void setProgressMaximum(int maximum) override
     {
@@ -254,6 +254,10 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     workProgress->setRange(0, 100);
     workProgress->setValue(0);
     workProgress->setAlignment(Qt::AlignCenter);
+    workProgress->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px solid #989898; border-radius: 3px; background: #1c232d; color: white; }"
+        "QProgressBar::chunk { border-radius: 2px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 #4cc7b4, stop:1 #16828a); }"));
     workProgress->hide();
 
     labelVoiceTestTitle = new QLabel(this);
@@ -300,7 +304,7 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     connect(buttonCopy, &QAbstractButton::clicked, this, &TwndZefPopup::buttonCopyClick);
     connect(buttonPaste, &QAbstractButton::clicked, this, &TwndZefPopup::buttonPasteClick);
     connect(buttonVoiceTest, &QAbstractButton::clicked, this, &TwndZefPopup::buttonVoiceTestClick);
-    connect(editVoiceTest, &QLineEdit::returnPressed, this, &TwndZefPopup::buttonVoiceTestClick);
+    editVoiceTest->installEventFilter(this);
     connect(workStarter, &QTimer::timeout, this, &TwndZefPopup::workStarterTick);
 
     RetranslateUi();
@@ -333,7 +337,7 @@ void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
     buttons.close = layout_.closeBox;
     SetCaptionButtons(buttons);
 
-    msgText->setText(text);
+    msgText->setText(PopupDisplayText(text));
     msgText->setVisible(layout_.message);
     msgText->setAlignment(layout_.messageTopLeft ? (Qt::AlignLeft | Qt::AlignTop) : Qt::AlignCenter);
     for (int i = 0; i < int(icons.size()); ++i)
@@ -341,7 +345,7 @@ void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
 
     textRichFrame->setVisible(layout_.richText);
     if (layout_.richText)
-        textRich->setPlainText(text);
+        textRich->setPlainText(PopupDisplayText(text));
 
     workProgress->setVisible(layout_.progress);
     workProgress->setRange(0, 100);
@@ -353,7 +357,7 @@ void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
                        static_cast<QWidget *>(editFrame), static_cast<QWidget *>(buttonVoiceTest)})
         w->setVisible(layout_.voiceTest);
     if (layout_.voiceTest) {
-        labelVoiceTestTitle->setText(text);
+        labelVoiceTestTitle->setText(PopupDisplayText(text));
         labelVoiceTestEngine->setText(voiceTestValue(QStringLiteral("config_test_engine")));
         editVoiceTest->setText(voiceTestValue(QStringLiteral("config_test_engine_text")));
     }
@@ -457,6 +461,19 @@ bool TwndZefPopup::event(QEvent *event)
     return TwndZefWindow::event(event);
 }
 
+bool TwndZefPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the voice test's edit pronounces instead of closing the window
+    if (watched == editVoiceTest && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            buttonVoiceTestClick();
+            return true;
+        }
+    }
+    return TwndZefWindow::eventFilter(watched, event);
+}
+
 bool TwndZefPopup::QueryClose()
 {
     // a job ends only by itself; closing the window asks it to stop
@@ -478,8 +495,6 @@ void TwndZefPopup::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (layout_.voiceTest && editVoiceTest->hasFocus())
-            return;
         if (buttonYes->isVisible()) {
             buttonYesClick();
             return;
@@ -620,7 +635,7 @@ int ShowPopup(QWidget *owner, const QString &text, int height, int width, int ki
             result = answer;
         }
     } else {
-        if (!layout.job && !PopupTestHook::hasOnShown() &&
+        if (!KindStartsWork(kind) && !PopupTestHook::hasOnShown() &&
             QGuiApplication::platformName() == QLatin1String("offscreen"))
             qWarning("popup of kind %d waits for an answer: %s", kind, qPrintable(text));
         result = window->ShowModal();
