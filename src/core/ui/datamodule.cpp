@@ -5,6 +5,8 @@
 #include "core/localisation.h"
 #include "core/ui/hiddenform.h"
 #include "core/workingset.h"
+#include "windows/ui/ktalert.h"
+#include "windows/ui/zefwindow.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -72,6 +74,7 @@ void TdmZefData::create(const StartOptions &options)
     }
 
     m_mainTimer.start();
+    registerDesktop();
     registerBuiltInWindows();
     loadTrayFrames();
     buildTrayMenu();
@@ -123,6 +126,7 @@ void TdmZefData::QueueTrayCommand(int delay, int code)
 void TdmZefData::ShowAlert(const QString &text, int lifetime)
 {
     Q_EMIT alertRequested(text, lifetime);
+    verbo::ShowAlert(text, lifetime, m_hiddenForm);
 }
 
 void TdmZefData::ReleaseWorkingSet()
@@ -142,8 +146,8 @@ bool TdmZefData::GeneralOptionsSet() const
 
 void TdmZefData::ResetStatusText(QWidget *window) const
 {
-    if (window)
-        QMetaObject::invokeMethod(window, "SetStatusText", Q_ARG(QString, DefaultStatusText(versionText)));
+    if (auto *framed = qobject_cast<TwndZefWindow *>(window))
+        framed->SetStatusText(DefaultStatusText(versionText));
 }
 
 } // namespace verbo

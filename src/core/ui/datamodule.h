@@ -125,6 +125,7 @@ private:
     void actOnOsdChoice(int choice);
     void registerBuiltInWindows();
     void setupConfiguration();
+    void registerDesktop();
 
     TMyVerbosaurian *m_hiddenForm;
     NamedValues m_values;

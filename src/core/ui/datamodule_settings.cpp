@@ -6,10 +6,13 @@
 #include "core/helppages.h"
 #include "core/localisation.h"
 #include "core/publicinfo.h"
+#include "core/shellintegration.h"
+#include "windows/ui/popup.h"
+#include "windows/ui/zefwindow.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>
-#include <QMessageBox>
+#include <QFile>
 
 namespace verbo {
 
@@ -39,6 +42,7 @@ bool TdmZefData::switchInterfaceLanguage(const QString &code)
     if (!SwitchLanguage(m_config, code))
         return false;
     LocaliseTray();
+    TwndZefWindow::RetranslateAll();
     Q_EMIT languageChanged();
     return true;
 }
@@ -57,9 +61,26 @@ bool TdmZefData::prepareHelp()
 
 int TdmZefData::ShowPopupMessage(const QString &text, int height, int kind)
 {
-    Q_UNUSED(height);
-    QMessageBox box(kind == 1 ? QMessageBox::Warning : QMessageBox::Information, QStringLiteral("Verbosaurian"), text);
-    return box.exec() == QMessageBox::Ok ? 6 : 2;
+    return ShowPopup(nullptr, text, height, 0, kind);
+}
+
+void TdmZefData::registerDesktop()
+{
+    // A data file that cannot be read is named in an error popup.
+    SetCorruptedFileReporter([](const QString &fileName) {
+        ShowPopup(nullptr,
+                  CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
+                  0, 0, 1);
+    });
+    if (!m_options.registerShell)
+        return;
+    ShellOptions shell;
+    QFile icon(QStringLiteral(":/images/icons/verbosaurian-256.png"));
+    if (icon.open(QIODevice::ReadOnly))
+        shell.appIconPng = icon.readAll();
+    QString error;
+    if (!RegisterShell(configBool(kCfgRunAtLogin), shell, &error))
+        qWarning("Verbosaurian: desktop integration incomplete: %s", qPrintable(error));
 }
 
 } // namespace verbo

@@ -2,6 +2,7 @@
 #include "core/ui/datamodule.h"
 #include "core/ui/hiddenform.h"
 #include "windows/ui/mainwindow.h"
+#include "windows/ui/popup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -210,6 +211,49 @@ private Q_SLOTS:
         m_data->windows().window(ToolWindow::Osd)->close();
         QTRY_VERIFY(fake(ToolWindow::Glossary));
         QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{4});
+    }
+
+    void generalOptionsComeFirst()
+    {
+        start(true, {ToolWindow::Glossary, ToolWindow::Preferences});
+        PopupTestHook::clear();
+        PopupTestHook::queueAnswer(6);
+        m_data->OpenGlossaryWindow(3);
+        const auto history = PopupTestHook::history();
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.at(0).text, QStringLiteral("Before you launch the program please set the General options in Preferences."));
+        QCOMPARE(history.at(0).kind, 1);
+        QCOMPARE(history.at(0).height, 200);
+        QVERIFY(fake(ToolWindow::Preferences));
+        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        // Closed without setting them: the glossary stays closed.
+        fake(ToolWindow::Preferences)->close();
+        QTRY_VERIFY(m_data->IsIdle());
+        QTest::qWait(20);
+        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        // Set in the preferences: the glossary follows on the asked tab.
+        PopupTestHook::queueAnswer(6);
+        m_data->OpenGlossaryWindow(3);
+        setGeneralOptions();
+        fake(ToolWindow::Preferences)->close();
+        QTRY_VERIFY(fake(ToolWindow::Glossary));
+        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{3});
+        PopupTestHook::clear();
+    }
+
+    void helpUnpacksAndOpensAtTheAskedChapter()
+    {
+        start();
+        m_data->values().SetValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
+        m_data->runAction(QStringLiteral("tp_help"));
+        QWidget *help = m_data->windows().window(ToolWindow::Help);
+        QVERIFY(help);
+        QVERIFY(QFile::exists(m_data->values().GetValue(QLatin1String(names::HelpDir)) + QStringLiteral("/help_glossary.htm")));
+        QVERIFY(!m_data->values().Contains(QStringLiteral("help_page_name")));
+        // Help leaves the glossary entries off but the OSD and about on.
+        QVERIFY(m_data->IsIdle());
+        help->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Help));
     }
 
     void exitEndsAtOnce()
