@@ -114,24 +114,46 @@ void TKtGrid::SetColorAlternate(qint32 bgr)
 void TKtGrid::SetImages(TKtGridImageProvider provider)
 {
     images_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::RowImage);
+    shownImages_.clear();
     viewport()->update();
 }
 
 void TKtGrid::SetFlags(TKtGridImageProvider provider)
 {
     flags_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::Flag);
+    shownFlags_.clear();
     viewport()->update();
     header_->viewport()->update();
 }
 
 QPixmap TKtGrid::ImagePicture(int index) const
 {
-    return index < 0 ? QPixmap() : images_(index);
+    if (index < 0)
+        return QPixmap();
+    auto it = shownImages_.constFind(index);
+    if (it != shownImages_.constEnd())
+        return it.value();
+    // row images are shown at most 18 x 18
+    QPixmap image = images_(index);
+    if (image.width() > 18 || image.height() > 18)
+        image = image.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shownImages_.insert(index, image);
+    return image;
 }
 
 QPixmap TKtGrid::FlagPicture(int flagIndex) const
 {
-    return flagIndex < 0 ? QPixmap() : flags_(flagIndex);
+    if (flagIndex < 0)
+        return QPixmap();
+    auto it = shownFlags_.constFind(flagIndex);
+    if (it != shownFlags_.constEnd())
+        return it.value();
+    // flags are shown at most 16 x 16
+    QPixmap flag = flags_(flagIndex);
+    if (flag.width() > 16 || flag.height() > 16)
+        flag = flag.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shownFlags_.insert(flagIndex, flag);
+    return flag;
 }
 
 QFont TKtGrid::RowFont(bool bold, bool italic) const
