@@ -285,6 +285,16 @@ private Q_SLOTS:
         QCOMPARE(header->sectionSize(1), 500);
         grid.SizeColumnToFit(2);
         QVERIFY(header->sectionSize(2) < 150);
+        // the widest text decides, however many narrow letters another one has
+        int widestText = 0;
+        for (const char *text : {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "WWWWWWWWWWWWWW", "mmmmmmmmmmmmmmmmm"}) {
+            TKtGlossary g = word(9, "x", 1);
+            g.translation = text;
+            grid.AddGlossary(g);
+            widestText = qMax(widestText, QFontMetrics(grid.RowFont()).horizontalAdvance(text));
+        }
+        grid.SizeColumnToFit(2);
+        QCOMPARE(header->sectionSize(2), 4 + widestText + 4);
         grid.SizeColumnToFit(0); // not resizable: its default
         QCOMPARE(header->sectionSize(0), 80);
         grid.SetColumn(3, column("Comment", 0));
