@@ -253,8 +253,12 @@ void TwndZefWindow::drawSurface()
     const QSize sz = size();
     if (sz.isEmpty())
         return;
-    if (surface_.size() != sz)
-        surface_ = QImage(sz, QImage::Format_ARGB32_Premultiplied);
+    // drawn in logical pixels on an image of the screen's pixel density
+    const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+    if (surface_.size() != sz * dpr || surface_.devicePixelRatio() != dpr) {
+        surface_ = QImage(sz * dpr, QImage::Format_ARGB32_Premultiplied);
+        surface_.setDevicePixelRatio(dpr);
+    }
     surface_.fill(Qt::transparent);
     if (inert_)
         return;
