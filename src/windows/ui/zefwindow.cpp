@@ -59,8 +59,6 @@ TwndZefWindow::TwndZefWindow(QWidget *owner)
     clientMargins_ = QMargins(2, skin::kTitleHeight + 1, 3, skin::kStatusHeight);
     caption_ = QStringLiteral("Verbosaurian");
     setWindowTitle(caption_);
-    if (!Skin().icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(Skin().icon)));
     // The body is dark: texts of labels and check boxes are light, edits keep their colours.
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(232, 238, 246));
