@@ -182,7 +182,7 @@ private Q_SLOTS:
     void ciphertextAsLongAsCompressed()
     {
         TZefStream s;
-        WriteHeader(s, NewHeader(kKindNoteCatalog));
+        WriteHeader(s, NewHeader(kKindNoteCatalog, 45000));
         for (int i = 0; i < 50; ++i)
             WriteNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
         QByteArray compressed;
