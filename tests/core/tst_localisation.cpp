@@ -173,8 +173,6 @@ private Q_SLOTS:
 
     void builtInSwitchHungarianToSpanish()
     {
-        if (!QFile::exists(QStringLiteral(":/lang/es.lng")) || !QFile::exists(QStringLiteral(":/lang/hu.lng")))
-            QSKIP("the Spanish and Hungarian texts are not built in yet");
         const QList<LanguageEntry> en = ParseLanguageText(readResource(QStringLiteral(":/lang/en.lng")));
         QVERIFY(LoadLanguage(QStringLiteral("HU")));
         QVERIFY(LoadLanguage(QStringLiteral("EN")));
@@ -197,8 +195,6 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(bool, complete);
         const QString path = QStringLiteral(":/lang/") + code.toLower() + QStringLiteral(".lng");
-        if (!QFile::exists(path))
-            QSKIP("not built in yet");
         const QByteArray bytes = readResource(path);
         QVERIFY(!bytes.isEmpty());
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
