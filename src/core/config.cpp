@@ -147,16 +147,22 @@ bool ApplyStartupConfiguration(Config &config, const QString &versionText)
     return loaded;
 }
 
-bool SwitchLanguage(Config &config, const QString &code)
+bool SwitchLanguage(Config &config, const QString &code, QString *saveError)
 {
     const QString c = code.trimmed().toUpper();
-    config.SetConfigText(kCfgInterfaceLanguage, c);
+    const QString previous = config.ConfigText(kCfgInterfaceLanguage);
     LoadLanguage(QStringLiteral("EN"));
-    bool ok = true;
-    if (c != QLatin1String("EN"))
-        ok = LoadLanguage(c);
+    if (c != QLatin1String("EN") && !LoadLanguage(c)) {
+        // The language cannot be read: everything stays as it was.
+        LoadLanguage(QStringLiteral("EN"));
+        if (!previous.isEmpty() && previous.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0)
+            LoadLanguage(previous);
+        return false;
+    }
+    config.SetConfigText(kCfgInterfaceLanguage, c);
     WriteGuiLanguage(c);
-    return config.SaveConfig() && ok;
+    config.SaveConfig(saveError);
+    return true;
 }
 
 namespace {

@@ -63,15 +63,19 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
     std::vector<const TZefLearnItem *> candidates;
     std::vector<int> slot;
     std::vector<qint32> idOf;
+    std::vector<int> glossaryIndex; // of each candidate
     idOf.reserve(learnGlossary.size());
+    glossaryIndex.reserve(learnGlossary.size());
     candidates.reserve(learnGlossary.size());
     slot.reserve(learnGlossary.size());
     const int itemCount = int(state.learnItems.size());
     QHash<qint32, int> extraSlots; // ids without a learning item (normally none)
-    for (const TKtGlossary &g : learnGlossary) {
+    for (size_t gi = 0; gi < learnGlossary.size(); ++gi) {
+        const TKtGlossary &g = learnGlossary[gi];
         if (!PassesTimeFilter(g.created, filterDays, now))
             continue;
         idOf.push_back(g.id);
+        glossaryIndex.push_back(int(gi));
         const int li = state.FindLearnItem(g.id);
         if (li >= 0) {
             slot.push_back(li);
@@ -86,14 +90,18 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
     }
     const int n = int(candidates.size());
     std::vector<int> stamp(size_t(itemCount) + size_t(extraSlots.size()), -1);
+    std::vector<int> firstRecord(stamp.size(), -1); // glossary index of each slot's first candidate
     int distinct = 0;
-    for (int s : slot) {
-        if (stamp[size_t(s)] != 0) {
-            stamp[size_t(s)] = 0;
+    for (int p = 0; p < n; ++p) {
+        const size_t s = size_t(slot[size_t(p)]);
+        if (stamp[s] != 0) {
+            stamp[s] = 0;
+            firstRecord[s] = glossaryIndex[size_t(p)];
             ++distinct;
         }
     }
     std::vector<qint32> lessonIds;
+    std::vector<int> lessonRecords; // glossary index of the first record of each lesson id
     if (n > 0) {
         const int m = std::min(TournamentSize(n), distinct);
         const int h = std::min(distinct, kLessonSizePerExercise);
@@ -133,15 +141,18 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
                 discards = 0;
                 const qint32 id = idOf[size_t(winner)];
                 chosen.push_back(id);
-                if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end())
+                if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end()) {
                     lessonIds.push_back(id);
+                    lessonRecords.push_back(firstRecord[size_t(slot[size_t(winner)])]);
+                }
             }
         }
     }
 
     lesson.rows.reserve(lessonIds.size());
-    for (qint32 id : lessonIds) {
-        const int gi = FindGlossaryRecord(learnGlossary, id);
+    for (size_t i = 0; i < lessonIds.size(); ++i) {
+        const qint32 id = lessonIds[i];
+        const int gi = lessonRecords[i];
         if (gi < 0)
             continue;
         TKtGlossary row = learnGlossary[size_t(gi)];

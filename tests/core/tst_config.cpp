@@ -370,6 +370,11 @@ private Q_SLOTS:
         QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
         QCOMPARE(ReadGuiLanguage(), QStringLiteral("HU"));
         QCOMPARE(storedEntries(s.path("MyConfig")).at(3).value, QStringLiteral("HU"));
+        // A language that cannot be read changes nothing.
+        QVERIFY(!SwitchLanguage(c, QStringLiteral("QQ")));
+        QCOMPARE(c.ConfigText(kCfgInterfaceLanguage), QStringLiteral("HU"));
+        QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
+        QCOMPARE(ReadGuiLanguage(), QStringLiteral("HU"));
         QVERIFY(SwitchLanguage(c, QStringLiteral("EN")));
         QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Exit"));
         QCOMPARE(ReadGuiLanguage(), QStringLiteral("EN"));
