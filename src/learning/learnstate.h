@@ -35,12 +35,17 @@ public:
     int EnsureToday(TDateTime now); // index of today's record, created when missing
     int FindDay(TDateTime date) const; // index or -1
     void RecountLevels(TZefLearnDay &day) const;
-    // Makes learnItems match the learning glossary (expressions with expression and translation).
-    void SyncLearnItems(const std::vector<TKtGlossary> &learnGlossary);
+    // Makes learnItems match the learning glossary (expressions with expression and translation):
+    // items of vanished expressions are dropped, new expressions get unseen items. Sorts both
+    // learnGlossary and learnItems by id.
+    void SyncLearnItems(std::vector<TKtGlossary> &learnGlossary);
+    // Call after changing the ids or the order of learnItems directly (appending is noticed).
+    void InvalidateIndex() { m_indexValid = false; }
 
 private:
     mutable QHash<qint32, int> m_index; // id -> index into learnItems
     mutable bool m_indexValid = false;
+    mutable std::size_t m_indexedSize = 0;
     void rebuildIndex() const;
 };
 

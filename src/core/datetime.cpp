@@ -1,0 +1,135 @@
+#include "core/datetime.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstdio>
+
+namespace verbo {
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+
+TFormatSettings &settingsStore()
+{
+    static TFormatSettings settings = SystemFormatSettings();
+    return settings;
+}
+
+TDateTime systemNow() { return ToDateTime(QDateTime::currentDateTime()); }
+
+TDateTime (*g_now)() = systemNow;
+
+} // namespace
+
+const TFormatSettings &FormatSettings() { return settingsStore(); }
+
+void SetFormatSettings(const TFormatSettings &settings) { settingsStore() = settings; }
+
+TFormatSettings SystemFormatSettings()
+{
+    const QLocale locale = QLocale::system();
+    TFormatSettings s;
+    const QString point = locale.decimalPoint();
+    s.decimalSeparator = point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    s.longTimeFormat = locale.timeFormat(QLocale::LongFormat);
+    // Qt's long time format may name the time zone; the stored times are zone-less.
+    s.longTimeFormat.remove(QLatin1String(" t")).remove(QLatin1String("t"));
+    s.longTimeFormat = s.longTimeFormat.trimmed();
+    if (s.longTimeFormat.isEmpty())
+        s.longTimeFormat = QStringLiteral("HH:mm:ss");
+    return s;
+}
+
+TDateTime NowDateTime() { return g_now(); }
+
+void SetNowProvider(TDateTime (*provider)()) { g_now = provider ? provider : systemNow; }
+
+TDateTime ToDateTime(const QDateTime &value)
+{
+    if (!value.isValid())
+        return 0;
+    const QDateTime local = value.toLocalTime();
+    const qint64 days = kEpoch.daysTo(local.date());
+    const double fraction = local.time().msecsSinceStartOfDay() / kMsPerDay;
+    // Before the epoch the fraction still counts forward from midnight, away from zero.
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+QDateTime FromDateTime(TDateTime value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6) // beyond year 9999
+        return QDateTime();
+    double whole = std::trunc(value);
+    qint64 ms = qint64(std::llround(std::fabs(value - whole) * kMsPerDay));
+    if (ms >= qint64(kMsPerDay)) {
+        ms -= qint64(kMsPerDay);
+        whole += value < 0 ? -1 : 1;
+    }
+    const QDate date = kEpoch.addDays(qint64(whole));
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+TDateTime DateOf(TDateTime value) { return std::floor(value); }
+
+QString DateTimeToText(TDateTime value, QChar decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    QString text = QString::fromLatin1(buffer);
+    // C writes "1E+20" and "1.5E-07"; the general format writes "1E20" and "1.5E-7".
+    const int e = text.indexOf(QLatin1Char('E'));
+    if (e >= 0) {
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        bool negative = exponent.startsWith(QLatin1Char('-'));
+        if (exponent.startsWith(QLatin1Char('+')) || negative)
+            exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+    }
+    text.replace(QLatin1Char('.'), decimalSeparator);
+    return text;
+}
+
+QString DateTimeToText(TDateTime value) { return DateTimeToText(value, FormatSettings().decimalSeparator); }
+
+bool DateTimeFromText(const QString &text, TDateTime *value, QChar decimalSeparator)
+{
+    QString t = text.trimmed();
+    *value = 0;
+    if (t.isEmpty() || (t.contains(QLatin1Char('.')) && decimalSeparator != QLatin1Char('.')))
+        return false;
+    t.replace(decimalSeparator, QLatin1Char('.'));
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    *value = d;
+    return true;
+}
+
+bool DateTimeFromText(const QString &text, TDateTime *value)
+{
+    return DateTimeFromText(text, value, FormatSettings().decimalSeparator);
+}
+
+QString FormatShortDateLongTime(TDateTime value)
+{
+    const QDateTime dt = FromDateTime(value);
+    const TFormatSettings &s = FormatSettings();
+    return dt.toString(s.shortDateFormat + QLatin1Char(' ') + s.longTimeFormat);
+}
+
+QString TimeStampText(const QDateTime &value)
+{
+    return value.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+} // namespace verbo

@@ -1,0 +1,286 @@
+#include "core/localisation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace verbo;
+
+namespace {
+
+QByteArray readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+QSet<QString> foldedKeys(const QList<LanguageEntry> &entries)
+{
+    QSet<QString> keys;
+    for (const LanguageEntry &e : entries)
+        keys.insert(e.first.toCaseFolded());
+    return keys;
+}
+
+} // namespace
+
+class TestLocalisation : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_langDir;
+    QStringList m_missing;
+
+    void writeLanguage(const QString &fileName, const QByteArray &content)
+    {
+        QFile f(m_langDir + QLatin1Char('/') + fileName);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
+        m_langDir = m_home.path() + QStringLiteral("/lang");
+        QVERIFY(QDir().mkpath(m_langDir));
+        SetLanguageFolders({m_langDir});
+        SetMissingKeyHandler([this](const QString &key) { m_missing << key; });
+    }
+
+    void init()
+    {
+        m_missing.clear();
+        QDir(m_langDir).removeRecursively();
+        QVERIFY(QDir().mkpath(m_langDir));
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+    }
+
+    void englishFileIsWellFormed()
+    {
+        const QByteArray en = readResource(QStringLiteral(":/lang/en.lng"));
+        QVERIFY(!en.isEmpty());
+        QVERIFY(!en.startsWith("\xEF\xBB\xBF"));
+        // Every line ends with CR LF.
+        QCOMPARE(en.count('\n'), en.count("\r\n"));
+        const QList<LanguageEntry> entries = ParseLanguageText(en);
+        QCOMPARE(foldedKeys(entries).size(), entries.size());  // no key twice
+        QCOMPARE(LanguageTableSize(), int(entries.size()));
+    }
+
+    void quotedEnglishTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("error") << "[Common Messages]msgErrorOccured" << "Error occurred.";
+        QTest::newRow("transfer") << "[Common Messages]msgExportCopiedIntoTransfer"
+                                  << "Export file: %s is copied into the transfer folder!";
+        QTest::newRow("line breaks") << "[Glossary Messages]msgEmptyExpression"
+                                     << "Expression field is required.\r\rYou cannot leave it blank.";
+        QTest::newRow("tray") << "[Tray Window]msgRunningInTray" << "Hi, I'm still running in the tray!";
+        QTest::newRow("same name, other section") << "[Notes Toolbar]menuTransfer_Export_Caption"
+                                                  << "Export Note";
+        QTest::newRow("quotes inside") << "[Learning Centre Window]labelMoreResults_Caption"
+                                       << "Results %d - %d of %d for \"%s\"";
+        QTest::newRow("calendar") << "[Calendar]firstDayOfWeek" << "0";
+    }
+    void quotedEnglishTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QCOMPARE(LocalText(key), text);
+        QVERIFY(m_missing.isEmpty());
+    }
+
+    void keysIgnoreCase()
+    {
+        QCOMPARE(LocalText(QStringLiteral("[COMMON messages]MSGerrorOCCURED")), QStringLiteral("Error occurred."));
+        QVERIFY(m_missing.isEmpty());
+    }
+
+    void missingKeyGivesX0AndCallsHandler()
+    {
+        QCOMPARE(LocalText(QStringLiteral("[Nowhere]noSuchKey")), QStringLiteral("X0"));
+        QCOMPARE(m_missing, QStringList{QStringLiteral("[Nowhere]noSuchKey")});
+    }
+
+    void parsingRules()
+    {
+        const QByteArray text =
+            "; comment = not an entry\r\n"
+            "orphan = before any section\r\n"
+            "[Common Messages]\r\n"
+            "   msgErrorOccured   =   first\\nsecond\\nthird   \r\n"
+            "msgBackupFile=a=b\r\n"
+            "msgDownloadingVoices =    \r\n"
+            " = no name\r\n"
+            "[]\r\n"
+            "[ broken header\r\n"
+            "no equals sign here\r\n"
+            "msgImportSampleGlossary=\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91\n"  // LF alone is accepted
+            "[Tray Window]\r\n"
+            "msgRunningInTray=bad \xff\xfe bytes\r\n"
+            "msgAvailableInIdle=kept\r\n";
+        const QList<LanguageEntry> entries = ParseLanguageText(text);
+        const QList<LanguageEntry> expected{
+            {QStringLiteral("[Common Messages]msgErrorOccured"), QStringLiteral("first\rsecond\rthird")},
+            {QStringLiteral("[Common Messages]msgBackupFile"), QStringLiteral("a=b")},
+            {QStringLiteral("[Common Messages]msgImportSampleGlossary"), QStringLiteral("árvíztűrő")},
+            {QStringLiteral("[Tray Window]msgAvailableInIdle"), QStringLiteral("kept")},
+        };
+        QCOMPARE(entries, expected);
+    }
+
+    void overlayReplacesKnownKeysOnly()
+    {
+        const int size = LanguageTableSize();
+        writeLanguage(QStringLiteral("xx.lng"),
+                      "[Common Messages]\r\nmsgErrorOccured=Hiba\\nt\xc3\xb6rt\xc3\xa9nt\r\n"
+                      "msgNotInEnglish=extra\r\n[Brand New Section]\r\nsomething=else\r\n"
+                      "[Tray Window]\r\nmsgRunningInTray=bad \xc3\x28 text\r\n");
+        QVERIFY(LoadLanguage(QStringLiteral("XX")));
+        QCOMPARE(LanguageTableSize(), size);
+        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Hiba\rtörtént"));
+        // A line that is not UTF-8 leaves the English text in place.
+        QCOMPARE(LocalText(QStringLiteral("[Tray Window]msgRunningInTray")),
+                 QStringLiteral("Hi, I'm still running in the tray!"));
+        LocalText(QStringLiteral("[Common Messages]msgNotInEnglish"));
+        QCOMPARE(m_missing.size(), 1);
+    }
+
+    void switchingShowsEnglishForKeysTheNewLanguageLacks()
+    {
+        writeLanguage(QStringLiteral("aa.lng"), "[Common Messages]\r\nmsgErrorOccured=AA error\r\n"
+                                                "msgBackupFile=AA backup\r\n");
+        writeLanguage(QStringLiteral("bb.lng"), "[Common Messages]\r\nmsgErrorOccured=BB error\r\n");
+        QVERIFY(LoadLanguage(QStringLiteral("AA")));
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(LoadLanguage(QStringLiteral("bb")));
+        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("BB error"));
+        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgBackupFile")), QStringLiteral("%s is a backup file!"));
+    }
+
+    void builtInSwitchHungarianToSpanish()
+    {
+        if (!QFile::exists(QStringLiteral(":/lang/es.lng")) || !QFile::exists(QStringLiteral(":/lang/hu.lng")))
+            QSKIP("the Spanish and Hungarian texts are not built in yet");
+        const QList<LanguageEntry> en = ParseLanguageText(readResource(QStringLiteral(":/lang/en.lng")));
+        QVERIFY(LoadLanguage(QStringLiteral("HU")));
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(LoadLanguage(QStringLiteral("ES")));
+        const QSet<QString> es = foldedKeys(ParseLanguageText(readResource(QStringLiteral(":/lang/es.lng"))));
+        for (const LanguageEntry &e : en)
+            if (!es.contains(e.first.toCaseFolded()))
+                QCOMPARE(LocalText(e.first), e.second);
+    }
+
+    void builtInTranslationsUseEnglishKeys_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("ES") << "ES" << false;
+        QTest::newRow("HU") << "HU" << true;
+    }
+    void builtInTranslationsUseEnglishKeys()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, complete);
+        const QString path = QStringLiteral(":/lang/") + code.toLower() + QStringLiteral(".lng");
+        if (!QFile::exists(path))
+            QSKIP("not built in yet");
+        const QByteArray bytes = readResource(path);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        const QSet<QString> en = foldedKeys(ParseLanguageText(readResource(QStringLiteral(":/lang/en.lng"))));
+        const QList<LanguageEntry> entries = ParseLanguageText(bytes);
+        const QSet<QString> keys = foldedKeys(entries);
+        QCOMPARE(keys.size(), entries.size());
+        for (const QString &k : keys)
+            QVERIFY2(en.contains(k), qPrintable(k));
+        if (complete)
+            QCOMPARE(keys.size(), en.size());
+        else
+            QVERIFY(keys.size() * 10 >= en.size() * 8);  // "most keys"
+        QVERIFY(LoadLanguage(code));
+        QCOMPARE(LanguageTableSize(), int(en.size()));
+    }
+
+    void firstDayOfWeek_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("firstHeader");
+        QTest::newRow("monday") << QByteArray("1") << 1 << "Mon";
+        QTest::newRow("saturday") << QByteArray("6") << 6 << "Sat";
+        QTest::newRow("seven") << QByteArray("7") << 0 << "Sun";
+        QTest::newRow("negative") << QByteArray("-1") << 0 << "Sun";
+        QTest::newRow("text") << QByteArray("Monday") << 0 << "Sun";
+    }
+    void firstDayOfWeek()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, day);
+        QFETCH(QString, firstHeader);
+        writeLanguage(QStringLiteral("cc.lng"), "[Calendar]\r\nfirstDayOfWeek=" + value + "\r\n");
+        QVERIFY(LoadLanguage(QStringLiteral("CC")));
+        QCOMPARE(FirstDayOfWeek(), day);
+        const QStringList headers = CalendarDayHeaders();
+        QCOMPARE(headers.size(), 7);
+        QCOMPARE(headers.first(), firstHeader);
+        QCOMPARE(headers.at((7 - day) % 7), QStringLiteral("Sun"));
+        QCOMPARE(MonthName(12), QStringLiteral("December"));
+        QCOMPARE(MonthName(13), QString());
+    }
+
+    void interfaceLanguagesFromTwoLetterFiles()
+    {
+        writeLanguage(QStringLiteral("de.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler.\r\n");
+        writeLanguage(QStringLiteral("deu.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler!\r\n");
+        writeLanguage(QStringLiteral("HU.lng"), "");
+        writeLanguage(QStringLiteral("fr.txt"), "");
+        QCOMPARE(InterfaceLanguages(), (QStringList{"EN", "ES", "HU", "DE"}));
+        // The code finds its file whatever the case of the file name.
+        QVERIFY(LoadLanguage(QStringLiteral("DE")));
+        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Fehler."));
+    }
+
+    void unreadableLanguagesKeepEnglish_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no file") << "ZZ";
+        QTest::newRow("folder named like a file") << "YY";
+        QTest::newRow("path in code") << "../lang/de";
+        QTest::newRow("empty") << "";
+    }
+    void unreadableLanguagesKeepEnglish()
+    {
+        QFETCH(QString, code);
+        QVERIFY(QDir(m_langDir).mkdir(QStringLiteral("yy.lng")));
+        writeLanguage(QStringLiteral("de.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler.\r\n");
+        QVERIFY(!LoadLanguage(code));
+        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Error occurred."));
+    }
+
+    void garbageFileDoesNoHarm()
+    {
+        QByteArray junk;
+        for (int i = 0; i < 200000; ++i)
+            junk.append(char((i * 7919) % 251));
+        junk.append("\r\n[Common Messages]\r\nmsgErrorOccured=still read\r\n");
+        writeLanguage(QStringLiteral("gg.lng"), junk);
+        QVERIFY(LoadLanguage(QStringLiteral("GG")));
+        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("still read"));
+        QCOMPARE(LocalText(QStringLiteral("[Tray Window]msgAvailableInIdle")),
+                 QStringLiteral("The OSD menu is only available in idle mode."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalisation)
+#include "tst_localisation.moc"
