@@ -46,6 +46,8 @@ class TestLocalisation : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Test mode puts the data folders under $HOME/.qttest, so HOME moves away too.
+        qputenv("HOME", m_home.path().toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());

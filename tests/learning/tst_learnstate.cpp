@@ -1,3 +1,6 @@
+#include "core/cipher.h"
+#include "core/datafile.h"
+#include "learning/learnfile.h"
 #include "learning/learnstate.h"
 
 #include <QtTest>
@@ -198,6 +201,74 @@ private Q_SLOTS:
         state.SyncLearnItems(glossary);
         QCOMPARE(ids(state.learnItems), (std::vector<qint32>{5, 20, 40}));
         QCOMPARE(state.learnItems.size(), before.size());
+    }
+
+    void learnFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("data/6.vrs"));
+        TZefLearnState state;
+        QVERIFY(EnsureLearnFile(file));
+        QVERIFY(state.LoadLearn(file));
+        QVERIFY(state.learnDays.empty() && state.learnItems.empty());
+        QCOMPARE(state.headerA.kind, 61);
+        QCOMPARE(state.headerB.kind, 62);
+        const double created = state.headerA.created;
+
+        TZefLearnDay day;
+        day.date = 46000;
+        day.firstActivity = 46000.25;
+        day.lastActivity = 46000.5;
+        day.netTimeMs = 123456;
+        day.levelCount = {1, 2, 3, 4, 5, 6};
+        for (int k = 0; k < kExerciseCount; ++k)
+            day.task[std::size_t(k)] = {100 + k, 200 + k, 300 + k};
+        state.learnDays = {day, TZefLearnDay()};
+        state.learnItems = {itemWith({5, -10, 35}, 7), TZefLearnItem()};
+        state.headerB.lastId = 77;
+        QVERIFY(state.SaveLearn(file));
+
+        // The day record: 160 bytes, task[k] at 52 + 12k.
+        TZefStream s;
+        WriteLearnDay(s, day);
+        QCOMPARE(s.size(), 160);
+        for (int k = 0; k < kExerciseCount; ++k) {
+            s.seek(52 + 12 * k);
+            QCOMPARE(s.readInt(), 100 + k);
+            QCOMPARE(s.readInt(), 200 + k);
+            QCOMPARE(s.readInt(), 300 + k);
+        }
+        TZefStream item;
+        WriteLearnItem(item, TZefLearnItem());
+        QCOMPARE(item.size(), 40);
+
+        TZefLearnState loaded;
+        loaded.learnItems = {itemWith({}, 1)};
+        QVERIFY(loaded.LoadLearn(file));
+        QCOMPARE(loaded.headerA.count, 2);
+        QCOMPARE(loaded.headerB.count, 2);
+        QCOMPARE(loaded.headerA.created, created);
+        QCOMPARE(loaded.headerB.lastId, 77);
+        QCOMPARE(loaded.learnDays.size(), std::size_t(2));
+        QCOMPARE(loaded.learnDays[0].netTimeMs, 123456);
+        QCOMPARE(loaded.learnDays[0].lastActivity, 46000.5);
+        QVERIFY(loaded.learnDays[0].levelCount == day.levelCount);
+        QCOMPARE(loaded.learnDays[0].task[8].correct, 308);
+        QCOMPARE(loaded.learnItems.size(), std::size_t(2));
+        QVERIFY(loaded.learnItems[0].score == state.learnItems[0].score);
+        QCOMPARE(loaded.FindLearnItem(7), 0);
+        QCOMPARE(loaded.FindLearnItem(1), -1);
+
+        // A damaged file loads as an empty state.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a learning file");
+        f.close();
+        QVERIFY(!loaded.LoadLearn(file, true));
+        QVERIFY(loaded.learnDays.empty() && loaded.learnItems.empty());
+        QCOMPARE(loaded.headerB.kind, 62);
+        // A missing file too, without complaint.
+        QVERIFY(loaded.LoadLearn(dir.filePath(QStringLiteral("none.vrs"))));
     }
 };
 

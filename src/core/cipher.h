@@ -1,0 +1,52 @@
+// The cipher of the data files: Blowfish in CBC mode keyed by the SHA-1 digest of a
+// password, with the encryption of eight zero bytes as initial chaining value, and a final
+// partial block enciphered by XOR with the encryption of the chaining value. Ciphertext is
+// exactly as long as the plaintext.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+
+struct gcry_cipher_handle;
+
+namespace verbo {
+
+// SHA-1 digest (20 bytes).
+QByteArray Sha1(const QByteArray &data);
+
+// The password of the data files, voice files and exported notes and pages: the
+// environment variable VERBOSAURIAN_DATA_PASSWORD when set and not empty, else the built-in one.
+QByteArray DataPassword();
+
+class TZefCipher {
+public:
+    // An empty password means DataPassword().
+    explicit TZefCipher(const QByteArray &password = QByteArray());
+    ~TZefCipher(); // wipes the key material
+    TZefCipher(const TZefCipher &) = delete;
+    TZefCipher &operator=(const TZefCipher &) = delete;
+
+    bool isValid() const { return m_cbc && m_ecb; }
+
+    // Work in place, carrying the chaining value from call to call. Every call but the last
+    // of a stream must pass a multiple of 8 bytes; the last may end in a partial block.
+    bool encrypt(char *data, std::size_t size);
+    bool decrypt(char *data, std::size_t size);
+
+    // Starts a new stream with the initial chaining value.
+    void reset();
+
+private:
+    bool partialBlock(char *data, std::size_t size);
+    gcry_cipher_handle *m_cbc = nullptr;
+    gcry_cipher_handle *m_ecb = nullptr;
+    unsigned char m_iv[8] = {};
+    unsigned char m_chain[8] = {};
+};
+
+// The whole of data enciphered (or deciphered) in chunks of 8 KiB; empty password = DataPassword().
+QByteArray EncipherData(const QByteArray &plain, const QByteArray &password = QByteArray());
+QByteArray DecipherData(const QByteArray &cipher, const QByteArray &password = QByteArray());
+
+} // namespace verbo

@@ -1,0 +1,103 @@
+#include "core/compression.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace verbo {
+
+namespace {
+
+bool deflateOnce(const QByteArray &plain, QByteArray *compressed, int level, int strategy)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy) != Z_OK)
+        return false;
+    const uLong bound = deflateBound(&z, uLong(plain.size()));
+    if (bound > uLong(std::numeric_limits<int>::max() - 64)) {
+        deflateEnd(&z);
+        return false;
+    }
+    compressed->resize(qsizetype(bound));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    z.avail_in = uInt(plain.size());
+    z.next_out = reinterpret_cast<Bytef *>(compressed->data());
+    z.avail_out = uInt(bound);
+    const int rc = deflate(&z, Z_FINISH);
+    const qsizetype produced = qsizetype(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        compressed->clear();
+        return false;
+    }
+    compressed->resize(produced);
+    return true;
+}
+
+} // namespace
+
+bool DeflateData(const QByteArray &plain, QByteArray *compressed)
+{
+    return deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) ||
+           deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) ||
+           deflateOnce(plain, compressed, 6, Z_HUFFMAN_ONLY) ||
+           deflateOnce(plain, compressed, 0, Z_DEFAULT_STRATEGY);
+}
+
+qint64 InflateLimitFor(qint64 compressedSize)
+{
+    constexpr qint64 kFloor = 16 << 20;     // any small file may hold up to 16 MiB
+    constexpr qint64 kRatio = 200;          // real data compresses far less than this
+    constexpr qint64 kCeiling = qint64(1) << 30;
+    return std::min(kCeiling, kFloor + kRatio * std::max<qint64>(compressedSize, 0));
+}
+
+bool InflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit)
+{
+    plain->clear();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    z.avail_in = uInt(compressed.size());
+    // Start from a guess and grow; never beyond the limit.
+    qsizetype capacity = qsizetype(std::min<qint64>(limit, std::max<qint64>(4096, qint64(compressed.size()) * 4)));
+    plain->resize(capacity);
+    int rc = Z_OK;
+    qsizetype produced = 0;
+    while (true) {
+        if (produced == capacity) {
+            if (capacity >= limit) {
+                rc = Z_MEM_ERROR;
+                break;
+            }
+            capacity = qsizetype(std::min<qint64>(limit, qint64(capacity) * 2));
+            plain->resize(capacity);
+        }
+        z.next_out = reinterpret_cast<Bytef *>(plain->data() + produced);
+        z.avail_out = uInt(capacity - produced);
+        rc = inflate(&z, Z_NO_FLUSH);
+        produced = qsizetype(z.total_out);
+        if (rc == Z_STREAM_END)
+            break;
+        if (rc != Z_OK && rc != Z_BUF_ERROR)
+            break;
+        if (rc == Z_BUF_ERROR && z.avail_out != 0)
+            break; // input ended before the stream did
+        if (z.avail_in == 0 && z.avail_out != 0) {
+            rc = Z_BUF_ERROR; // truncated
+            break;
+        }
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        plain->clear();
+        plain->squeeze();
+        return false;
+    }
+    plain->resize(produced);
+    return true;
+}
+
+} // namespace verbo

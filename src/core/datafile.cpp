@@ -1,0 +1,531 @@
+#include "core/datafile.h"
+
+#include "core/cipher.h"
+#include "core/compression.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace verbo {
+
+const char kProductName[] = "Verbosaurian";
+
+namespace {
+
+// Files larger than this are not data files of ours.
+constexpr qint64 kMaxDataFileSize = qint64(512) << 20;
+
+TZefCorruptedFileReporter &reporter()
+{
+    static TZefCorruptedFileReporter r;
+    return r;
+}
+
+QMutex g_damagedMutex;
+QSet<QString> &damagedPaths()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString damagedKey(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+
+void setDamaged(const QString &path, bool damaged)
+{
+    QMutexLocker lock(&g_damagedMutex);
+    if (damaged)
+        damagedPaths().insert(damagedKey(path));
+    else
+        damagedPaths().remove(damagedKey(path));
+}
+
+QString systemError(const QString &what, const QString &path, int err)
+{
+    return what + QStringLiteral(" ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+QByteArray KindVersion(qint32 kind)
+{
+    switch (kind) {
+    case kKindGlossary:
+        return "1.2";
+    case kKindBookCatalog:
+        return "1.1";
+    case kKindConfig:
+        return "1.3";
+    default:
+        return "1.0";
+    }
+}
+
+TZefDatabaseInfo NewHeader(qint32 kind, TDateTime created)
+{
+    TZefDatabaseInfo header;
+    header.version = KindVersion(kind);
+    header.product = QString::fromLatin1(kProductName);
+    header.created = created;
+    header.kind = kind;
+    return header;
+}
+
+// ---- report --------------------------------------------------------------------------
+
+void SetCorruptedFileReporter(TZefCorruptedFileReporter r) { reporter() = std::move(r); }
+
+QString CorruptedFileMessage(const QString &templateText, const QString &fileName)
+{
+    QString message = templateText;
+    const int at = message.indexOf(QLatin1String("%s"), 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        message.replace(at, 2, fileName);
+    return message;
+}
+
+void ReportCorruptedFile(const QString &path, bool quiet)
+{
+    setDamaged(path, true);
+    if (!quiet && reporter())
+        reporter()(QFileInfo(path).fileName());
+}
+
+// ---- container -----------------------------------------------------------------------
+
+bool PackData(const QByteArray &plain, QByteArray *packed, const QByteArray &password)
+{
+    QByteArray compressed;
+    if (!DeflateData(plain, &compressed)) {
+        packed->clear();
+        return false;
+    }
+    TZefCipher cipher(password);
+    if (!cipher.encrypt(compressed.data(), std::size_t(compressed.size()))) {
+        packed->clear();
+        return false;
+    }
+    *packed = std::move(compressed);
+    return true;
+}
+
+bool UnpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password)
+{
+    plain->clear();
+    QByteArray compressed = packed;
+    compressed.detach();
+    TZefCipher cipher(password);
+    if (!cipher.decrypt(compressed.data(), std::size_t(compressed.size())))
+        return false;
+    return InflateData(compressed, plain, InflateLimitFor(packed.size()));
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
+    const int fd = ::mkstemp(temp.data());
+    auto fail = [&](const QString &what, int err) {
+        if (error)
+            *error = systemError(what, path, err);
+        return false;
+    };
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot write"), errno);
+    struct stat st;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    const char *p = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    int err = 0;
+    while (left && !err) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno != EINTR)
+                err = errno;
+        } else {
+            p += n;
+            left -= std::size_t(n);
+        }
+    }
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(temp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(temp.constData());
+        return fail(QStringLiteral("Cannot write"), err);
+    }
+    // Make the new name durable too.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool IsMarkedDamaged(const QString &path)
+{
+    QMutexLocker lock(&g_damagedMutex);
+    return damagedPaths().contains(damagedKey(path));
+}
+
+QString MoveDamagedFileAside(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    const QString base = info.absoluteFilePath() + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    if (::rename(QFile::encodeName(info.absoluteFilePath()).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = systemError(QStringLiteral("Cannot move aside the damaged file"), path, errno);
+        return QString();
+    }
+    return target;
+}
+
+bool SaveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password, QString *error)
+{
+    QByteArray packed;
+    if (!PackData(stream.data(), &packed, password)) {
+        if (error)
+            *error = QStringLiteral("Cannot compress the data of ") + QDir::toNativeSeparators(path);
+        return false;
+    }
+    if (IsMarkedDamaged(path)) {
+        // Keep what could not be read, so that it can still be rescued.
+        QString moveError;
+        if (MoveDamagedFileAside(path, &moveError).isEmpty() && QFileInfo::exists(path)) {
+            if (error)
+                *error = moveError;
+            return false;
+        }
+        setDamaged(path, false);
+    }
+    return WriteFileAtomically(path, packed, error);
+}
+
+bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &password, bool quiet)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    stream.clear();
+    QByteArray packed;
+    bool ok = file.open(QIODevice::ReadOnly) && file.size() <= kMaxDataFileSize;
+    if (ok) {
+        packed = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+    }
+    QByteArray plain;
+    if (ok)
+        ok = UnpackData(packed, &plain, password);
+    if (!ok) {
+        ReportCorruptedFile(path, quiet);
+        return false;
+    }
+    setDamaged(path, false);
+    stream = TZefStream(std::move(plain));
+    return true;
+}
+
+// ---- header and records --------------------------------------------------------------
+
+void WriteHeader(TZefStream &s, const TZefDatabaseInfo &h)
+{
+    s.writeAnsi(h.version);
+    s.writeWide(h.reserved1);
+    s.writeWide(h.product);
+    s.writeDateTime(h.created);
+    s.writeInt(h.count);
+    s.writeInt(h.kind);
+    s.writeInt(h.lastId);
+    s.writeWide(h.reserved2);
+}
+
+TZefDatabaseInfo ReadHeader(TZefStream &s)
+{
+    TZefDatabaseInfo h;
+    h.version = s.readAnsi();
+    h.reserved1 = s.readWide();
+    h.product = s.readWide();
+    h.created = s.readDateTime();
+    h.count = s.readInt();
+    h.kind = s.readInt();
+    h.lastId = s.readInt();
+    h.reserved2 = s.readWide();
+    return h;
+}
+
+void WriteGlossaryRecord(TZefStream &s, const TKtGlossary &r)
+{
+    s.writeInt(r.id);
+    s.writeInt(r.status);
+    s.writeWide(r.expression);
+    s.writeWide(r.derived);
+    s.writeWide(r.sentences);
+    s.writeWide(r.translation);
+    s.writeWide(r.comment);
+    s.writeWide(r.author);
+    s.writeDateTime(r.created);
+    s.writeWide(r.modifier);
+    s.writeDateTime(r.modified);
+    s.writeInt(r.flags);
+}
+
+TKtGlossary ReadGlossaryRecord(TZefStream &s)
+{
+    TKtGlossary r;
+    r.id = s.readInt();
+    r.status = s.readInt();
+    r.expression = s.readWide();
+    r.derived = s.readWide();
+    r.sentences = s.readWide();
+    r.translation = s.readWide();
+    r.comment = s.readWide();
+    r.author = s.readWide();
+    r.created = s.readDateTime();
+    r.modifier = s.readWide();
+    r.modified = s.readDateTime();
+    r.flags = s.readInt();
+    return r;
+}
+
+void WriteNoteCat(TZefStream &s, const TZefNoteCat &r)
+{
+    s.writeInt(r.id);
+    s.writeWide(r.title);
+    s.writeDateTime(r.created);
+}
+
+TZefNoteCat ReadNoteCat(TZefStream &s)
+{
+    TZefNoteCat r;
+    r.id = s.readInt();
+    r.title = s.readWide();
+    r.created = s.readDateTime();
+    return r;
+}
+
+void WriteBookCat(TZefStream &s, const TZefBookCat &r)
+{
+    s.writeInt(r.id);
+    s.writeWide(r.title);
+    s.writeWide(r.podcast);
+    s.writeWide(r.podcastCaption);
+    s.writeDateTime(r.created);
+}
+
+TZefBookCat ReadBookCat(TZefStream &s)
+{
+    TZefBookCat r;
+    r.id = s.readInt();
+    r.title = s.readWide();
+    r.podcast = s.readWide();
+    r.podcastCaption = s.readWide();
+    r.created = s.readDateTime();
+    return r;
+}
+
+void WriteVoiceCat(TZefStream &s, const TZefVoiceCat &r)
+{
+    s.writeWide(r.text);
+    s.writeAnsi(r.language);
+    s.writeAnsi(r.files);
+    s.writeDateTime(r.date);
+}
+
+TZefVoiceCat ReadVoiceCat(TZefStream &s)
+{
+    TZefVoiceCat r;
+    r.text = s.readWide();
+    r.language = s.readAnsi();
+    r.files = s.readAnsi();
+    r.date = s.readDateTime();
+    return r;
+}
+
+void WriteConfigCat(TZefStream &s, const TZefConfigCat &r)
+{
+    s.writeInt(r.key);
+    s.writeWide(r.value);
+}
+
+TZefConfigCat ReadConfigCat(TZefStream &s)
+{
+    TZefConfigCat r;
+    r.key = s.readInt();
+    r.value = s.readWide();
+    return r;
+}
+
+// ---- creating missing files ----------------------------------------------------------
+
+namespace {
+
+bool ensureWith(const QString &path, const std::vector<qint32> &kinds, QString *error)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return true;
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(info.absolutePath());
+        return false;
+    }
+    TZefStream stream;
+    const TDateTime now = NowDateTime();
+    for (qint32 kind : kinds)
+        WriteHeader(stream, NewHeader(kind, now));
+    return SaveDataFile(path, stream, QByteArray(), error);
+}
+
+} // namespace
+
+bool EnsureDataFile(const QString &path, qint32 kind, QString *error) { return ensureWith(path, {kind}, error); }
+bool EnsureGlossaryFile(const QString &path, QString *error) { return EnsureDataFile(path, kKindGlossary, error); }
+bool EnsureVoiceCatalogFile(const QString &path, QString *error)
+{
+    return EnsureDataFile(path, kKindVoiceCatalog, error);
+}
+bool EnsureNoteCatalogFile(const QString &path, QString *error)
+{
+    return EnsureDataFile(path, kKindNoteCatalog, error);
+}
+bool EnsureBookCatalogFile(const QString &path, QString *error)
+{
+    return EnsureDataFile(path, kKindBookCatalog, error);
+}
+bool EnsureConfigFile(const QString &path, QString *error) { return EnsureDataFile(path, kKindConfig, error); }
+bool EnsureLearnFile(const QString &path, QString *error)
+{
+    return ensureWith(path, {kKindLearnDays, kKindLearnItems}, error);
+}
+
+// ---- whole files ---------------------------------------------------------------------
+
+namespace {
+
+template <class T, class Reader>
+bool loadRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, std::vector<T> &records,
+                    bool quiet, int minSize, Reader read)
+{
+    records.clear();
+    header = NewHeader(kind);
+    if (!QFileInfo::exists(path))
+        return true;
+    TZefStream stream;
+    if (!LoadDataFile(path, stream, QByteArray(), quiet))
+        return false;
+    TZefDatabaseInfo read_header = ReadHeader(stream);
+    if (read_header.kind != kind || read_header.version.isEmpty()) {
+        ReportCorruptedFile(path, quiet);
+        return false;
+    }
+    header = read_header;
+    records = ReadRecords<T>(stream, header.count, minSize, read);
+    return true;
+}
+
+template <class T, class Writer>
+bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records,
+                    QString *error, qsizetype sizeGuess, Writer write)
+{
+    header.version = KindVersion(kind);
+    header.kind = kind;
+    header.count = qint32(records.size());
+    if (header.product.isEmpty())
+        header.product = QString::fromLatin1(kProductName);
+    TZefStream stream;
+    stream.data().reserve(sizeGuess);
+    WriteHeader(stream, header);
+    for (const T &r : records)
+        write(stream, r);
+    return SaveDataFile(path, stream, QByteArray(), error);
+}
+
+} // namespace
+
+bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records, bool quiet)
+{
+    return loadRecordFile(path, kKindGlossary, header, records, quiet, kGlossaryRecordMinSize, ReadGlossaryRecord);
+}
+
+bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
+                      QString *error)
+{
+    qsizetype bytes = 128;
+    for (const TKtGlossary &r : records) {
+        header.lastId = std::max(header.lastId, r.id);
+        bytes += kGlossaryRecordMinSize + 2 * (r.expression.size() + r.derived.size() + r.sentences.size() +
+                                               r.translation.size() + r.comment.size() + r.author.size() +
+                                               r.modifier.size());
+    }
+    return saveRecordFile(path, kKindGlossary, header, records, error, bytes, WriteGlossaryRecord);
+}
+
+bool LoadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
+                         bool quiet)
+{
+    return loadRecordFile(path, kKindNoteCatalog, header, records, quiet, kNoteCatMinSize, ReadNoteCat);
+}
+
+bool SaveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
+                         QString *error)
+{
+    return saveRecordFile(path, kKindNoteCatalog, header, records, error, 0, WriteNoteCat);
+}
+
+bool LoadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
+                         bool quiet)
+{
+    return loadRecordFile(path, kKindBookCatalog, header, records, quiet, kBookCatMinSize, ReadBookCat);
+}
+
+bool SaveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
+                         QString *error)
+{
+    return saveRecordFile(path, kKindBookCatalog, header, records, error, 0, WriteBookCat);
+}
+
+bool LoadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
+                          bool quiet)
+{
+    return loadRecordFile(path, kKindVoiceCatalog, header, records, quiet, kVoiceCatMinSize, ReadVoiceCat);
+}
+
+bool SaveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
+                          QString *error)
+{
+    return saveRecordFile(path, kKindVoiceCatalog, header, records, error, 0, WriteVoiceCat);
+}
+
+bool LoadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records, bool quiet)
+{
+    return loadRecordFile(path, kKindConfig, header, records, quiet, kConfigCatMinSize, ReadConfigCat);
+}
+
+bool SaveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
+                    QString *error)
+{
+    return saveRecordFile(path, kKindConfig, header, records, error, 0, WriteConfigCat);
+}
+
+} // namespace verbo

@@ -1,0 +1,62 @@
+#include "core/folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace verbo {
+
+QString AppDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Verbosaurian");
+}
+
+void ResolvePaths(NamedValues &values, const QString &root)
+{
+    const QString app = QDir::cleanPath(root.isEmpty() ? AppDataFolder() : root);
+    const auto in = [&app](const char *name) -> QString { return app + QLatin1Char('/') + QLatin1String(name); };
+    values.SetValue(QLatin1String(names::AppDir), app);
+    values.SetValue(QLatin1String(names::MyGlossary), in("0.vrs"));
+    values.SetValue(QLatin1String(names::VoiceDir), in("a"));
+    values.SetValue(QLatin1String(names::MyVoiceCatalog), in("1.vrs"));
+    values.SetValue(QLatin1String(names::NoteDir), in("b"));
+    values.SetValue(QLatin1String(names::MyNoteCatalog), in("2.vrs"));
+    values.SetValue(QLatin1String(names::BookDir), in("c"));
+    values.SetValue(QLatin1String(names::MyBookCatalog), in("3.vrs"));
+    values.SetValue(QLatin1String(names::MyConfig), in("4.vrs"));
+    values.SetValue(QLatin1String(names::MyLearn), in("6.vrs"));
+    values.SetValue(QLatin1String(names::MyUpdate), in("update.xml"));
+    values.SetValue(QLatin1String(names::MyNews), in("news.htm"));
+    values.SetValue(QLatin1String(names::MyPublicInfo), in("publicinfo.txt"));
+    values.SetValue(QLatin1String(names::TransferDir), in("Transfer"));
+    values.SetValue(QLatin1String(names::HelpDir), in("help"));
+}
+
+QStringList FolderNames()
+{
+    return {QLatin1String(names::AppDir),  QLatin1String(names::VoiceDir),
+            QLatin1String(names::NoteDir), QLatin1String(names::BookDir),
+            QLatin1String(names::TransferDir), QLatin1String(names::HelpDir)};
+}
+
+bool EnsureFolders(const NamedValues &values)
+{
+    bool ok = true;
+    for (const QString &name : FolderNames()) {
+        const QString path = values.GetValue(name);
+        if (path.isEmpty()) {
+            ok = false;
+            continue;
+        }
+        if (QFileInfo(path).isDir())
+            continue;
+        // The data root may sit in a data folder that a fresh account does not have yet;
+        // the folders inside it are made one level each.
+        const bool made = name == QLatin1String(names::AppDir) ? QDir().mkpath(path) : QDir().mkdir(path);
+        ok = made && ok;
+    }
+    return ok;
+}
+
+} // namespace verbo

@@ -1,0 +1,36 @@
+// A dictionary of texts by name, names compared without regard to case. The program keeps
+// one for the whole process: folder and data file paths, configuration values and values
+// handed from one window to another.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace verbo {
+
+class NamedValues {
+public:
+    // Adds or replaces the value; true when the name was new.
+    bool SetValue(const QString &name, const QString &value);
+    // The stored value, or def when the name is unknown (then stored under the name when
+    // storeDefault is true).
+    QString GetValue(const QString &name, const QString &def = QString(), bool storeDefault = false);
+    QString GetValue(const QString &name, const QString &def = QString()) const;
+    bool Contains(const QString &name) const;
+    // Removes the name; true when it was there.
+    bool Remove(const QString &name);
+    // The names as first stored, in no particular order.
+    QStringList Names() const;
+    int Count() const { return int(m_values.size()); }
+    void Clear() { m_values.clear(); }
+
+private:
+    struct Entry {
+        QString name;
+        QString value;
+    };
+    QHash<QString, Entry> m_values;  // folded name -> entry
+};
+
+} // namespace verbo

@@ -1,0 +1,108 @@
+#include "core/recordstream.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace verbo {
+
+void TZefStream::writeInt(qint32 value)
+{
+    char b[4];
+    qToLittleEndian<qint32>(value, b);
+    m_data.append(b, 4);
+}
+
+void TZefStream::writeDateTime(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, 8);
+    char b[8];
+    qToLittleEndian<quint64>(bits, b);
+    m_data.append(b, 8);
+}
+
+void TZefStream::writeWide(const QString &text)
+{
+    const qsizetype bytes = text.size() * 2;
+    writeInt(qint32(bytes));
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        m_data.append(reinterpret_cast<const char *>(text.utf16()), bytes);
+    } else {
+        for (QChar c : text) {
+            char b[2];
+            qToLittleEndian<quint16>(c.unicode(), b);
+            m_data.append(b, 2);
+        }
+    }
+}
+
+void TZefStream::writeAnsi(const QByteArray &text)
+{
+    writeInt(qint32(text.size()));
+    m_data.append(text);
+}
+
+bool TZefStream::readBytes(void *out, qsizetype n)
+{
+    if (remaining() < n) {
+        m_pos = m_data.size();
+        return false;
+    }
+    std::memcpy(out, m_data.constData() + m_pos, std::size_t(n));
+    m_pos += n;
+    return true;
+}
+
+qint32 TZefStream::readInt()
+{
+    char b[4];
+    return readBytes(b, 4) ? qFromLittleEndian<qint32>(b) : 0;
+}
+
+double TZefStream::readDateTime()
+{
+    char b[8];
+    if (!readBytes(b, 8))
+        return 0;
+    const quint64 bits = qFromLittleEndian<quint64>(b);
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return value;
+}
+
+QString TZefStream::readWide()
+{
+    const qint32 bytes = readInt();
+    if (bytes <= 0 || bytes > kMaxTextBytes)
+        return QString();
+    if (remaining() < bytes) {
+        m_pos = m_data.size();
+        return QString();
+    }
+    QString text(bytes / 2, Qt::Uninitialized);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(text.data(), m_data.constData() + m_pos, std::size_t(bytes / 2) * 2);
+    } else {
+        for (qsizetype i = 0; i < bytes / 2; ++i)
+            text[i] = QChar(qFromLittleEndian<quint16>(m_data.constData() + m_pos + 2 * i));
+    }
+    m_pos += bytes;
+    return text;
+}
+
+QByteArray TZefStream::readAnsi()
+{
+    const qint32 bytes = readInt();
+    if (bytes <= 0 || bytes > kMaxTextBytes)
+        return QByteArray();
+    if (remaining() < bytes) {
+        m_pos = m_data.size();
+        return QByteArray();
+    }
+    QByteArray text(m_data.constData() + m_pos, bytes);
+    m_pos += bytes;
+    return text;
+}
+
+} // namespace verbo

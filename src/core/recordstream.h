@@ -1,0 +1,55 @@
+// A record stream in memory: little-endian numbers and length-prefixed texts, read with
+// rules that never fail on damaged data (see ReadWide).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace verbo {
+
+// Longest text length field (in bytes) that reading accepts.
+constexpr qint32 kMaxTextBytes = 0x80000;
+
+class TZefStream {
+public:
+    TZefStream() = default;
+    explicit TZefStream(QByteArray bytes) : m_data(std::move(bytes)) {}
+
+    QByteArray &data() { return m_data; }
+    const QByteArray &data() const { return m_data; }
+    qsizetype position() const { return m_pos; }
+    void seek(qsizetype pos) { m_pos = std::clamp<qsizetype>(pos, 0, m_data.size()); }
+    qsizetype size() const { return m_data.size(); }
+    qsizetype remaining() const { return m_data.size() - m_pos; }
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    void clear()
+    {
+        m_data.clear();
+        m_pos = 0;
+    }
+
+    // Writing appends at the end.
+    void writeInt(qint32 value);
+    void writeDateTime(double value);
+    void writeWide(const QString &text);
+    void writeAnsi(const QByteArray &text);
+    void writeRaw(const char *bytes, qsizetype size) { m_data.append(bytes, size); }
+
+    // Past the end numbers read as 0 and texts as empty. A text whose length field lies
+    // outside 0..kMaxTextBytes reads as empty and its bytes are not skipped; a text that
+    // runs past the end reads as empty; an odd last byte of a wide text is dropped.
+    qint32 readInt();
+    double readDateTime();
+    QString readWide();
+    QByteArray readAnsi();
+
+private:
+    bool readBytes(void *out, qsizetype n);
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+};
+
+} // namespace verbo

@@ -1,0 +1,501 @@
+#include "core/cipher.h"
+#include "core/compression.h"
+#include "core/datafile.h"
+
+#include <gcrypt.h>
+
+#include <QtTest>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+
+using namespace verbo;
+
+namespace {
+
+QByteArray randomBytes(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char &c : b)
+        c = char(rng());
+    return b;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray plainOf(const QString &path)
+{
+    QByteArray plain;
+    UnpackData(fileBytes(path), &plain);
+    return plain;
+}
+
+TKtGlossary sampleExpression(qint32 id)
+{
+    TKtGlossary g;
+    g.id = id;
+    g.status = 0x3FF;
+    g.expression = QStringLiteral("árvíztűrő tükörfúrógép %1").arg(id);
+    g.derived = QStringLiteral("a\r\nb");
+    g.sentences = QStringLiteral("Ein Satz.\r\nNoch einer 😀");
+    g.translation = QStringLiteral("flood-proof mirror drill");
+    g.comment = QStringLiteral("comment");
+    g.author = QStringLiteral("Anna");
+    g.created = 45000.25;
+    g.modifier = QStringLiteral("Béla");
+    g.modified = 45001.75;
+    g.flags = 1;
+    return g;
+}
+
+} // namespace
+
+class TestDataFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QStringList m_reported;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        qunsetenv("VERBOSAURIAN_DATA_PASSWORD");
+        SetCorruptedFileReporter([this](const QString &name) { m_reported << name; });
+    }
+    void init() { m_reported.clear(); }
+
+    void byteLayouts()
+    {
+        TZefStream s;
+        WriteHeader(s, NewHeader(kKindGlossary, 0));
+        QCOMPARE(s.size(), 63);
+        const qsizetype afterHeader = s.size();
+        TKtGlossary empty;
+        WriteGlossaryRecord(s, empty);
+        QCOMPARE(s.size() - afterHeader, 56);
+
+        // A fresh glossary file is exactly the empty header.
+        QVERIFY(EnsureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
+        const QByteArray plain = plainOf(path(QStringLiteral("sub/dir/0.vrs")));
+        QCOMPARE(plain.size(), 63);
+        TZefStream r(plain);
+        const TZefDatabaseInfo h = ReadHeader(r);
+        QCOMPARE(h.version, QByteArray("1.2"));
+        QCOMPARE(h.kind, 0);
+        QCOMPARE(h.count, 0);
+        QCOMPARE(h.lastId, 0);
+        QCOMPARE(h.product, QStringLiteral("Verbosaurian"));
+        QVERIFY(std::fabs(h.created - NowDateTime()) < 0.01);
+        // A second Ensure leaves the file alone.
+        const QByteArray before = fileBytes(path(QStringLiteral("sub/dir/0.vrs")));
+        QVERIFY(EnsureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
+        QCOMPARE(fileBytes(path(QStringLiteral("sub/dir/0.vrs"))), before);
+
+        // Numbers are little-endian, texts UTF-16LE after their byte length.
+        TZefStream t;
+        t.writeInt(0x01020304);
+        t.writeWide(QStringLiteral("Aé"));
+        t.writeAnsi("xy");
+        t.writeDateTime(1.5);
+        QCOMPARE(t.data().toHex(), QByteArray("04030201" "04000000" "4100e900" "02000000" "7879"
+                                              "000000000000f83f"));
+    }
+
+    void cipherVectors()
+    {
+        // Eric Young's variable-key vectors: the first 20 bytes of this key give 10851C0E3858DA9F.
+        const QByteArray key = QByteArray::fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677");
+        const QByteArray plain = QByteArray::fromHex("FEDCBA9876543210");
+        const std::pair<int, const char *> vectors[] = {{1, "F9AD597C49DB005E"},
+                                                        {8, "E87A244E2CC85E82"},
+                                                        {16, "93142887EE3BE15C"},
+                                                        {20, "10851C0E3858DA9F"},
+                                                        {24, "05044B62FA52D080"}};
+        for (auto [length, expected] : vectors) {
+            gcry_cipher_hd_t h;
+            QCOMPARE(gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0), 0u);
+            QCOMPARE(gcry_cipher_setkey(h, key.constData(), std::size_t(length)), 0u);
+            QByteArray out(8, 0);
+            QCOMPARE(gcry_cipher_encrypt(h, out.data(), 8, plain.constData(), 8), 0u);
+            gcry_cipher_close(h);
+            QCOMPARE(out.toHex().toUpper(), QByteArray(expected));
+        }
+        QCOMPARE(Sha1("abc").toHex(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
+    }
+
+    void cipherChainingAndPartialBlock()
+    {
+        // Rebuild the cipher by hand: CBC from IV = E(0^8), then a partial block XOR E(chain).
+        const QByteArray password = "pw";
+        const QByteArray key = Sha1(password);
+        gcry_cipher_hd_t h;
+        gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0);
+        gcry_cipher_setkey(h, key.constData(), 20);
+        auto enc = [&](QByteArray block) {
+            gcry_cipher_encrypt(h, block.data(), 8, nullptr, 0);
+            return block;
+        };
+        const QByteArray plain = randomBytes(21, 1);
+        QByteArray chain = enc(QByteArray(8, 0));
+        QByteArray expected;
+        for (int i = 0; i + 8 <= plain.size(); i += 8) {
+            QByteArray block = plain.mid(i, 8);
+            for (int j = 0; j < 8; ++j)
+                block[j] = char(block[j] ^ chain[j]);
+            chain = enc(block);
+            expected += chain;
+        }
+        const QByteArray pad = enc(chain);
+        for (int j = 0; j < 5; ++j)
+            expected += char(plain[16 + j] ^ pad[j]);
+        gcry_cipher_close(h);
+
+        QCOMPARE(EncipherData(plain, password), expected);
+        QCOMPARE(DecipherData(expected, password), plain);
+
+        // 8 KiB chunks give what one pass over the whole gives.
+        const QByteArray big = randomBytes(3 * 8192 + 13, 2);
+        QByteArray once = big;
+        TZefCipher whole(password);
+        QVERIFY(whole.encrypt(once.data(), std::size_t(once.size())));
+        QCOMPARE(EncipherData(big, password), once);
+        QCOMPARE(DecipherData(once, password), big);
+        QVERIFY(EncipherData(big, "other") != once);
+    }
+
+    void ciphertextAsLongAsCompressed()
+    {
+        TZefStream s;
+        WriteHeader(s, NewHeader(kKindNoteCatalog));
+        for (int i = 0; i < 50; ++i)
+            WriteNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
+        QByteArray compressed;
+        QVERIFY(DeflateData(s.data(), &compressed));
+        QVERIFY(compressed.size() % 8 != 0); // ends in a partial block
+        QVERIFY(SaveDataFile(path(QStringLiteral("len.vrs")), s));
+        QCOMPARE(QFileInfo(path(QStringLiteral("len.vrs"))).size(), compressed.size());
+        QCOMPARE(fileBytes(path(QStringLiteral("len.vrs"))), EncipherData(compressed));
+        // zlib wrapper with level 6 / window 32K: header bytes 78 9C.
+        QCOMPARE(compressed.left(2).toHex(), QByteArray("789c"));
+        TZefStream back;
+        QVERIFY(LoadDataFile(path(QStringLiteral("len.vrs")), back));
+        QCOMPARE(back.data(), s.data());
+        QCOMPARE(back.position(), 0);
+    }
+
+    void readingRules()
+    {
+        TZefStream s;
+        s.writeInt(7);
+        s.writeRaw("a\0b\0c\0d", 7);
+        s.writeInt(42);
+        QCOMPARE(s.readWide(), QStringLiteral("abc"));
+        QCOMPARE(s.position(), 11);
+        QCOMPARE(s.readInt(), 42);
+
+        // Out-of-range lengths read as empty and are not skipped.
+        for (qint32 bad : {0x80001, -1, std::numeric_limits<qint32>::min()}) {
+            TZefStream t;
+            t.writeInt(bad);
+            t.writeInt(99);
+            QVERIFY(t.readWide().isEmpty());
+            QCOMPARE(t.readInt(), 99);
+            t.seek(0);
+            QVERIFY(t.readAnsi().isEmpty());
+            QCOMPARE(t.readInt(), 99);
+        }
+        // The largest accepted length.
+        TZefStream big;
+        big.writeWide(QString(0x40000, QLatin1Char('x')));
+        QCOMPARE(big.readWide().size(), 0x40000);
+
+        // Past the end: zero numbers, empty texts; a text running past the end is empty.
+        TZefStream shortStream;
+        shortStream.writeInt(100);
+        shortStream.writeRaw("ab", 2);
+        QVERIFY(shortStream.readWide().isEmpty());
+        QVERIFY(shortStream.atEnd());
+        QCOMPARE(shortStream.readInt(), 0);
+        QCOMPARE(shortStream.readDateTime(), 0.0);
+        TZefStream partial(QByteArray("\x05\x00", 2));
+        QCOMPARE(partial.readInt(), 0);
+        const TKtGlossary g = ReadGlossaryRecord(partial);
+        QCOMPARE(g.id, 0);
+        QVERIFY(g.expression.isEmpty());
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        TZefStream s;
+        WriteHeader(s, NewHeader(kKindGlossary));
+        WriteGlossaryRecord(s, sampleExpression(1));
+        QByteArray good;
+        PackData(s.data(), &good);
+
+        QTest::newRow("random") << randomBytes(5000, 3);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << good.left(good.size() / 2);
+        QByteArray flipped = good;
+        flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x40);
+        QTest::newRow("flipped byte") << flipped;
+        QByteArray wrongPassword;
+        PackData(s.data(), &wrongPassword, "nope");
+        QTest::newRow("other password") << wrongPassword;
+        // 64 MiB of zeros squeezed into ~64 KiB.
+        QByteArray bomb;
+        DeflateData(QByteArray(64 << 20, '\0'), &bomb);
+        QTest::newRow("zlib bomb") << EncipherData(bomb);
+        TZefStream config;
+        WriteHeader(config, NewHeader(kKindConfig));
+        QByteArray otherKind;
+        PackData(config.data(), &otherKind);
+        QTest::newRow("other kind") << otherKind;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("damaged.vrs"));
+        putFile(file, bytes);
+        TZefDatabaseInfo header;
+        std::vector<TKtGlossary> records(3);
+        QVERIFY(!LoadGlossaryFile(file, header, records));
+        QVERIFY(records.empty());
+        QCOMPARE(header.count, 0);
+        QCOMPARE(header.kind, kKindGlossary);
+        QCOMPARE(m_reported, QStringList{QStringLiteral("damaged.vrs")});
+        QVERIFY(IsMarkedDamaged(file));
+        // quiet loads report nothing.
+        QVERIFY(!LoadGlossaryFile(file, header, records, true));
+        QCOMPARE(m_reported.size(), 1);
+        QFile::remove(file);
+    }
+
+    void countThatCannotFit()
+    {
+        TZefStream s;
+        TZefDatabaseInfo h = NewHeader(kKindGlossary);
+        h.count = std::numeric_limits<qint32>::max();
+        WriteHeader(s, h);
+        WriteGlossaryRecord(s, sampleExpression(1));
+        WriteGlossaryRecord(s, sampleExpression(2));
+        QVERIFY(SaveDataFile(path(QStringLiteral("count.vrs")), s));
+        TZefDatabaseInfo header;
+        std::vector<TKtGlossary> records;
+        QVERIFY(LoadGlossaryFile(path(QStringLiteral("count.vrs")), header, records));
+        QCOMPARE(records.size(), std::size_t(2));
+        QVERIFY(records.capacity() < 100);
+        QCOMPARE(records[1].expression, sampleExpression(2).expression);
+    }
+
+    void roundTrips()
+    {
+        TZefDatabaseInfo h;
+        std::vector<TKtGlossary> glossary{sampleExpression(5), TKtGlossary(), sampleExpression(3)};
+        glossary[1].id = 4;
+        glossary[1].expression = QStringLiteral("x");
+        TZefDatabaseInfo gh = NewHeader(kKindGlossary, 123.5);
+        gh.lastId = 2;
+        QVERIFY(SaveGlossaryFile(path(QStringLiteral("g.vrs")), gh, glossary));
+        QCOMPARE(gh.lastId, 5); // raised to the highest id
+        std::vector<TKtGlossary> g2;
+        QVERIFY(LoadGlossaryFile(path(QStringLiteral("g.vrs")), h, g2));
+        QCOMPARE(h.count, 3);
+        QCOMPARE(h.lastId, 5);
+        QCOMPARE(h.created, 123.5);
+        QCOMPARE(h.version, QByteArray("1.2"));
+        QCOMPARE(g2.size(), glossary.size());
+        for (std::size_t i = 0; i < g2.size(); ++i) {
+            const TKtGlossary &a = glossary[i], &b = g2[i];
+            QVERIFY(a.id == b.id && a.status == b.status && a.expression == b.expression &&
+                    a.derived == b.derived && a.sentences == b.sentences && a.translation == b.translation &&
+                    a.comment == b.comment && a.author == b.author && a.created == b.created &&
+                    a.modifier == b.modifier && a.modified == b.modified && a.flags == b.flags);
+        }
+
+        std::vector<TZefNoteCat> notes{{1, QStringLiteral("Note ✓"), 45000.5}, {9, QString(), 0}};
+        TZefDatabaseInfo nh = NewHeader(kKindNoteCatalog);
+        QVERIFY(SaveNoteCatalogFile(path(QStringLiteral("2.vrs")), nh, notes));
+        std::vector<TZefNoteCat> n2;
+        QVERIFY(LoadNoteCatalogFile(path(QStringLiteral("2.vrs")), h, n2));
+        QCOMPARE(n2.size(), std::size_t(2));
+        QCOMPARE(n2[0].title, notes[0].title);
+        QCOMPARE(n2[1].id, 9);
+        QCOMPARE(n2[0].created, 45000.5);
+
+        std::vector<TZefBookCat> pages{{2, QStringLiteral("Page"), QStringLiteral("/a/b.mp3"),
+                                        QStringLiteral("Artist - Title"), 45002.0}};
+        TZefDatabaseInfo bh = NewHeader(kKindBookCatalog);
+        QVERIFY(SaveBookCatalogFile(path(QStringLiteral("3.vrs")), bh, pages));
+        std::vector<TZefBookCat> p2;
+        QVERIFY(LoadBookCatalogFile(path(QStringLiteral("3.vrs")), h, p2));
+        QCOMPARE(h.version, QByteArray("1.1"));
+        QCOMPARE(p2.size(), std::size_t(1));
+        QCOMPARE(p2[0].podcast, pages[0].podcast);
+        QCOMPARE(p2[0].podcastCaption, pages[0].podcastCaption);
+        QCOMPARE(p2[0].created, 45002.0);
+
+        std::vector<TZefVoiceCat> voices{{QStringLiteral("Haus"), "DE", "a1.mp3\r\na2.mp3", 45003.0}};
+        TZefDatabaseInfo vh = NewHeader(kKindVoiceCatalog);
+        QVERIFY(SaveVoiceCatalogFile(path(QStringLiteral("1.vrs")), vh, voices));
+        std::vector<TZefVoiceCat> v2;
+        QVERIFY(LoadVoiceCatalogFile(path(QStringLiteral("1.vrs")), h, v2));
+        QCOMPARE(v2.size(), std::size_t(1));
+        QCOMPARE(v2[0].text, voices[0].text);
+        QCOMPARE(v2[0].language, voices[0].language);
+        QCOMPARE(v2[0].files, voices[0].files);
+        QCOMPARE(v2[0].date, 45003.0);
+
+        std::vector<TZefConfigCat> config;
+        for (qint32 key = kFirstConfigKey; key <= kLastConfigKey; ++key)
+            config.push_back({key, key == 100 ? QStringLiteral("Anna") : QString()});
+        TZefDatabaseInfo ch = NewHeader(kKindConfig);
+        QVERIFY(SaveConfigFile(path(QStringLiteral("4.vrs")), ch, config));
+        std::vector<TZefConfigCat> c2;
+        QVERIFY(LoadConfigFile(path(QStringLiteral("4.vrs")), h, c2));
+        QCOMPARE(h.count, 24);
+        QCOMPARE(h.version, QByteArray("1.3"));
+        QCOMPARE(c2.size(), std::size_t(24));
+        QCOMPARE(c2[0].value, QStringLiteral("Anna"));
+        QCOMPARE(c2[23].key, 123);
+
+        // A missing file: fresh header, no records, no report.
+        QVERIFY(LoadConfigFile(path(QStringLiteral("missing.vrs")), h, c2));
+        QVERIFY(c2.empty());
+        QCOMPARE(h.kind, kKindConfig);
+        QVERIFY(m_reported.isEmpty());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing.vrs"))));
+    }
+
+    void headerlessDocument()
+    {
+        TZefStream s(randomBytes(20000, 9) + QByteArray(30000, 'r'));
+        QVERIFY(SaveDataFile(path(QStringLiteral("0000000000000001")), s));
+        TZefStream back;
+        QVERIFY(LoadDataFile(path(QStringLiteral("0000000000000001")), back));
+        QCOMPARE(back.data(), s.data());
+        // A missing file leaves the stream as it was.
+        TZefStream untouched(QByteArray("keep"));
+        QVERIFY(LoadDataFile(path(QStringLiteral("none")), untouched));
+        QCOMPARE(untouched.data(), QByteArray("keep"));
+    }
+
+    void passwordFromEnvironment()
+    {
+        QVERIFY(DataPassword().size() == 4);
+        TZefStream s(QByteArray("secret words"));
+        qputenv("VERBOSAURIAN_DATA_PASSWORD", "another");
+        QCOMPARE(DataPassword(), QByteArray("another"));
+        QVERIFY(SaveDataFile(path(QStringLiteral("pw.vrs")), s));
+        TZefStream back;
+        QVERIFY(LoadDataFile(path(QStringLiteral("pw.vrs")), back));
+        QCOMPARE(back.data(), s.data());
+        qunsetenv("VERBOSAURIAN_DATA_PASSWORD");
+        QVERIFY(!LoadDataFile(path(QStringLiteral("pw.vrs")), back, QByteArray(), true));
+        QVERIFY(back.data().isEmpty());
+        QVERIFY(LoadDataFile(path(QStringLiteral("pw.vrs")), back, "another"));
+        QFile::remove(path(QStringLiteral("pw.vrs")));
+    }
+
+    void atomicReplaceKeepsOldFileOnFailure()
+    {
+        const QString file = path(QStringLiteral("atomic/0.vrs"));
+        TZefDatabaseInfo h = NewHeader(kKindGlossary);
+        QVERIFY(EnsureGlossaryFile(file));
+        QVERIFY(SaveGlossaryFile(file, h, {sampleExpression(1)}));
+        const QByteArray before = fileBytes(file);
+
+        // A full disk: writes beyond 16 KiB fail.
+        TZefStream big(randomBytes(1 << 20, 4));
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old;
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = 16384;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        QString error;
+        const bool saved = SaveDataFile(file, big, QByteArray(), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
+        QVERIFY(error.contains(QStringLiteral("0.vrs")));
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(QDir(path(QStringLiteral("atomic"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("0.vrs")});
+
+        // A missing folder is an error too.
+        QVERIFY(!SaveDataFile(path(QStringLiteral("no/such/dir/x.vrs")), big, QByteArray(), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void damagedFileIsMovedAsideBeforeSaving()
+    {
+        QDir().mkpath(path(QStringLiteral("rescue")));
+        const QString file = path(QStringLiteral("rescue/0.vrs"));
+        const QByteArray damaged = randomBytes(777, 5);
+        putFile(file, damaged);
+        TZefDatabaseInfo h;
+        std::vector<TKtGlossary> records;
+        QVERIFY(!LoadGlossaryFile(file, h, records));
+        QVERIFY(SaveGlossaryFile(file, h, {sampleExpression(8)}));
+        const QStringList aside =
+            QDir(path(QStringLiteral("rescue"))).entryList({QStringLiteral("0.vrs.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^0\\.vrs\\.damaged-\\d{8}-\\d{6}$")).match(aside[0]).hasMatch());
+        QCOMPARE(fileBytes(path(QStringLiteral("rescue/")) + aside[0]), damaged);
+        QVERIFY(LoadGlossaryFile(file, h, records));
+        QCOMPARE(records.size(), std::size_t(1));
+        // A good file is not moved aside on its next save.
+        QVERIFY(SaveGlossaryFile(file, h, records));
+        QCOMPARE(QDir(path(QStringLiteral("rescue"))).entryList(QDir::Files).size(), 2);
+    }
+
+    void corruptedMessage()
+    {
+        QCOMPARE(CorruptedFileMessage(QStringLiteral("The data file is corrupted: %s"), QStringLiteral("0.vrs")),
+                 QStringLiteral("The data file is corrupted: 0.vrs"));
+        QCOMPARE(CorruptedFileMessage(QStringLiteral("%S and %s"), QStringLiteral("x")), QStringLiteral("x and %s"));
+        QCOMPARE(CorruptedFileMessage(QStringLiteral("no marker"), QStringLiteral("x")), QStringLiteral("no marker"));
+    }
+
+    void ensureEveryKind()
+    {
+        const std::pair<bool (*)(const QString &, QString *), qint32> kinds[] = {
+            {EnsureGlossaryFile, 0}, {EnsureVoiceCatalogFile, 1}, {EnsureNoteCatalogFile, 2},
+            {EnsureBookCatalogFile, 3}, {EnsureConfigFile, 4}};
+        for (auto [ensure, kind] : kinds) {
+            const QString file = path(QStringLiteral("ensure/%1.vrs").arg(kind));
+            QVERIFY(ensure(file, nullptr));
+            TZefStream s(plainOf(file));
+            const TZefDatabaseInfo h = ReadHeader(s);
+            QCOMPARE(h.kind, kind);
+            QCOMPARE(h.version, KindVersion(kind));
+            QCOMPARE(h.count, 0);
+            QVERIFY(s.atEnd());
+        }
+        QVERIFY(EnsureLearnFile(path(QStringLiteral("ensure/6.vrs"))));
+        TZefStream s(plainOf(path(QStringLiteral("ensure/6.vrs"))));
+        QCOMPARE(s.size(), 126);
+        QCOMPARE(ReadHeader(s).kind, 61);
+        QCOMPARE(ReadHeader(s).kind, 62);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"
