@@ -1,3 +1,5 @@
+// Byte strings are glued with plain operator+ here.
+#undef QT_USE_QSTRINGBUILDER
 #include "support/fakevoiceserver.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,8 @@
+// Byte strings are glued with plain operator+ here.
+#undef QT_USE_QSTRINGBUILDER
 #include "support/voicefixture.h"
+
+#include "speech/voicefile.h"
 
 #include <QFile>
 #include <QHash>
@@ -62,6 +66,18 @@ SpokenMp3 SpeakToMp3(const QString &text)
     out.mp3 = m.readAll();
     cache.insert(text, out);
     return out;
+}
+
+QByteArray MakeVoiceFile(const QByteArray &mp3, const QString &version)
+{
+    TKtVoiceInfo info;
+    info.version = version;
+    for (int i = 0; i < int(info.texts.size()); ++i)
+        info.texts[std::size_t(i)] = QStringLiteral("field %1").arg(i + 1);
+    info.value1 = 1;
+    info.value2 = 2;
+    info.audio = mp3;
+    return EncodeVoiceFile(info);
 }
 
 } // namespace verbo::test
