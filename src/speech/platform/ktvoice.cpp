@@ -109,7 +109,7 @@ void TKtVoice::Speak(const QString &text)
         m_lastError = QStringLiteral("Unknown SAPI Voice");
         return;
     }
-    if (!m_speech || m_speech->state() == QTextToSpeech::BackendError) {
+    if (!m_speech || m_speech->state() == QTextToSpeech::Error) {
         m_lastError = QStringLiteral("Speak: ") +
                       (m_speech ? m_speech->errorString() : QStringLiteral("the speech engine is not available"));
         m_sapiFinished = true;
@@ -162,10 +162,10 @@ void TKtVoice::speechStateChanged()
     const QTextToSpeech::State state = m_speech->state();
     if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused)
         return;
-    if (state == QTextToSpeech::BackendError)
+    if (state == QTextToSpeech::Error)
         m_lastError = QStringLiteral("Speak: ") + m_speech->errorString();
     if (m_busy)
-        finishUtterance(state != QTextToSpeech::BackendError);
+        finishUtterance(state != QTextToSpeech::Error);
 }
 
 void TKtVoice::finishUtterance(bool goOn)

@@ -88,7 +88,7 @@ QByteArray TZefVoiceHttp::PostForm(const QString &url, const Form &fields, int t
     for (const auto &field : fields) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QByteArray("form-data; name=\"") + field.first + '"');
+                       QByteArray(QByteArray("form-data; name=\"") + field.first + '"'));
         part.setBody(field.second);
         multi->append(part);
     }
