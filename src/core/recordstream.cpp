@@ -105,4 +105,14 @@ QByteArray TZefStream::readAnsi()
     return text;
 }
 
+QByteArray TZefStream::readBlob()
+{
+    const qint32 bytes = readInt();
+    if (bytes <= 0 || bytes > remaining())
+        return QByteArray();
+    QByteArray blob(m_data.constData() + m_pos, bytes);
+    m_pos += bytes;
+    return blob;
+}
+
 } // namespace verbo

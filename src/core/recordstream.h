@@ -45,6 +45,9 @@ public:
     double readDateTime();
     QString readWide();
     QByteArray readAnsi();
+    // A length-prefixed block of bytes of any size up to the rest of the stream (documents
+    // inside exported files); a length that does not fit reads as empty and is not skipped.
+    QByteArray readBlob();
 
 private:
     bool readBytes(void *out, qsizetype n);

@@ -1,7 +1,9 @@
+#include "core/languages.h"
 #include "core/localisation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -171,8 +173,6 @@ private Q_SLOTS:
 
     void builtInSwitchHungarianToSpanish()
     {
-        if (!QFile::exists(QStringLiteral(":/lang/es.lng")) || !QFile::exists(QStringLiteral(":/lang/hu.lng")))
-            QSKIP("the Spanish and Hungarian texts are not built in yet");
         const QList<LanguageEntry> en = ParseLanguageText(readResource(QStringLiteral(":/lang/en.lng")));
         QVERIFY(LoadLanguage(QStringLiteral("HU")));
         QVERIFY(LoadLanguage(QStringLiteral("EN")));
@@ -195,8 +195,6 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(bool, complete);
         const QString path = QStringLiteral(":/lang/") + code.toLower() + QStringLiteral(".lng");
-        if (!QFile::exists(path))
-            QSKIP("not built in yet");
         const QByteArray bytes = readResource(path);
         QVERIFY(!bytes.isEmpty());
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
@@ -268,6 +266,42 @@ private Q_SLOTS:
         writeLanguage(QStringLiteral("de.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler.\r\n");
         QVERIFY(!LoadLanguage(code));
         QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Error occurred."));
+    }
+
+    void languageListAndFlags()
+    {
+        const std::vector<TZeflangList> list = LoadLanguageList();
+        QCOMPARE(int(list.size()), 108);
+        QSet<int> flags;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                QVERIFY(list[i - 1].code < list[i].code);
+            QCOMPARE(list[i].code.size(), 2);
+            QVERIFY(!list[i].name.isEmpty());
+            flags.insert(list[i].flagIndex);
+            const QImage flag(FlagImagePath(list[i].flagIndex));
+            QVERIFY2(!flag.isNull(), list[i].code.constData());
+            QCOMPARE(flag.size(), QSize(20, 14));
+        }
+        QCOMPARE(flags.size(), 108);
+        QCOMPARE(*std::min_element(flags.begin(), flags.end()), 0);
+        QCOMPARE(*std::max_element(flags.begin(), flags.end()), 107);
+        QCOMPARE(FlagIndex(list, QStringLiteral("HU")), 14);
+        QCOMPARE(FlagIndex(list, QStringLiteral("da")), 0);
+        QCOMPARE(FlagIndex(list, QStringLiteral("AF")), 8);
+        QCOMPARE(FlagIndex(list, QStringLiteral("XX")), -1);
+        QCOMPARE(LanguageName(list, QStringLiteral("sg")), QStringLiteral("Sangro"));
+        QCOMPARE(FlagImagePath(-1), QString());
+    }
+
+    void languageListSkipsBrokenLines()
+    {
+        const std::vector<TZeflangList> list =
+            ParseLanguageList("AF;Afrikaans;9\r\nbroken line\r\nXX;No flag;0\r\nYY;Bad;n\r\n zu ; Zulu ; 108 \r\n");
+        QCOMPARE(int(list.size()), 2);
+        QCOMPARE(list[1].code, QByteArray("ZU"));
+        QCOMPARE(list[1].name, QByteArray("Zulu"));
+        QCOMPARE(list[1].flagIndex, 107);
     }
 
     void garbageFileDoesNoHarm()

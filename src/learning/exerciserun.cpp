@@ -1,0 +1,118 @@
+#include "learning/exerciserun.h"
+
+#include "learning/learnstate.h"
+#include "learning/lesson.h"
+#include "learning/randomsource.h"
+
+#include <cmath>
+#include <limits>
+
+namespace verbo {
+
+TZefExerciseRun::TZefExerciseRun(TZefLearnState &state, std::vector<TKtGlossary> &learnGlossary,
+                                 TKtRandom &random, TZefSaveStep save)
+    : m_state(state), m_glossary(learnGlossary), m_random(random), m_save(std::move(save))
+{
+}
+
+bool TZefExerciseRun::Start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now)
+{
+    if (m_running || k < 0 || k >= kExerciseCount || !CheckLessonSize(int(lessonRows.size()), k))
+        return false;
+    std::vector<qint32> questions = PickQuestions(lessonRows, m_state, k, m_random);
+    if (int(questions.size()) != kQuestionsPerRun)
+        return false;
+    m_exercise = k;
+    m_round = 0;
+    m_results.fill(TZefRoundResult::Open);
+    m_exerciseDay = now;
+    const int di = m_state.EnsureToday(now);
+    TZefLearnDay &day = m_state.learnDays[size_t(di)];
+    if (day.firstActivity == 0)
+        day.firstActivity = now;
+    m_netTimeMs = day.netTimeMs;
+    if (k == kExTypeTranslation)
+        SortLearningGlossary(m_glossary, TZefTextField::Translation);
+    else if (k == kExTypeExpression)
+        SortLearningGlossary(m_glossary, TZefTextField::Expression);
+    m_search.SetField(k == kExTypeExpression ? TZefTextField::Expression : TZefTextField::Translation);
+    m_questions = std::move(questions);
+    m_running = true;
+    m_questionOpen = false;
+    return true;
+}
+
+const TZefQuestion &TZefExerciseRun::ShowQuestion(qint64 tickMs)
+{
+    if (!m_running || m_round >= kQuestionsPerRun)
+        return m_question;
+    m_question = TZefQuestion();
+    m_question.exercise = m_exercise;
+    m_question.askedId = m_questions[size_t(m_round)];
+    const int gi = FindGlossaryRecord(m_glossary, m_question.askedId);
+    if (gi >= 0)
+        m_question.asked = m_glossary[size_t(gi)];
+    else
+        m_question.asked.id = m_question.askedId;
+    if (ExerciseHasOptions(m_exercise))
+        m_question.options = BuildOptions(m_exercise, m_question.askedId, m_glossary, m_random);
+    if (m_exercise == kExMask)
+        m_question.maskPhase = m_random.Uniform(0, 1);
+    m_search.Reset();
+    m_questionStart = tickMs;
+    m_clockRef = tickMs;
+    m_questionOpen = true;
+    return m_question;
+}
+
+bool TZefExerciseRun::Tick(qint64 tickMs)
+{
+    if (!m_questionOpen)
+        return false;
+    if (tickMs > m_clockRef) {
+        const qint64 net = qint64(m_netTimeMs) + (tickMs - m_clockRef);
+        m_netTimeMs = qint32(std::min<qint64>(net, std::numeric_limits<qint32>::max()));
+    }
+    m_clockRef = tickMs;
+    return QuestionTimedOut(m_questionStart, tickMs);
+}
+
+TZefAnswerOutcome TZefExerciseRun::Submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs)
+{
+    if (!m_running || !m_questionOpen)
+        return TZefAnswerOutcome();
+    Tick(tickMs); // the time since the last clock step belongs to this question too
+    m_questionOpen = false;
+    TZefAnswer a = answer;
+    if (m_exercise == kExMask)
+        a.chosenExtra = m_question.maskPhase;
+    TZefAnswerOutcome out = SubmitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs,
+                                         m_random, m_save);
+    m_results[size_t(m_round)] =
+        out.judgement.result == TZefResult::Correct ? TZefRoundResult::Correct : TZefRoundResult::WrongOrSkipped;
+    ++m_round;
+    if (m_round >= kQuestionsPerRun) {
+        m_running = false;
+        out.runFinished = true;
+    }
+    return out;
+}
+
+QString ClockTextOf(qint32 netTimeMs)
+{
+    const qint64 seconds = std::llround(double(std::max(0, netTimeMs)) / 1000.0);
+    qint64 minutes = seconds / 60;
+    qint64 secs = seconds % 60;
+    if (minutes > 99) {
+        minutes = 99;
+        secs = 59;
+    }
+    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
+}
+
+QString TZefExerciseRun::ClockText() const
+{
+    return ClockTextOf(m_netTimeMs);
+}
+
+} // namespace verbo

@@ -1,0 +1,77 @@
+// One run of an exercise: five questions from the lesson, asked one after the other, each
+// judged, booked and saved. The Learning Centre window drives it and draws what it holds.
+#pragma once
+
+#include "learning/exercises.h"
+#include "learning/judge.h"
+
+#include <array>
+#include <vector>
+
+namespace verbo {
+
+class TKtRandom;
+class TZefLearnState;
+
+enum class TZefRoundResult { Open = 0, WrongOrSkipped = 1, Correct = 2 };
+
+class TZefExerciseRun {
+public:
+    // The learning glossary is the window's: exercises 1 and 2 re-sort it when they start.
+    TZefExerciseRun(TZefLearnState &state, std::vector<TKtGlossary> &learnGlossary, TKtRandom &random,
+                    TZefSaveStep save);
+
+    // Starts exercise k over the lesson rows at `now`: today's record is made sure of, its first
+    // activity set, the clock taken over from its net time and the questions picked. False when
+    // the lesson is too small (nothing changes then).
+    bool Start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now);
+    // Opens the question of the current round at tick `tickMs`.
+    const TZefQuestion &ShowQuestion(qint64 tickMs);
+    // One clock step: adds the time since the last step to the net time; true when the open
+    // question has been open longer than the time limit (the caller then skips it).
+    bool Tick(qint64 tickMs);
+    // Judges and books the open question; does nothing when no run is open.
+    TZefAnswerOutcome Submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs);
+    // The window's current date, moved on when the window becomes active.
+    void SetExerciseDay(TDateTime day) { m_exerciseDay = day; }
+
+    bool Running() const { return m_running; }
+    bool QuestionOpen() const { return m_questionOpen; }
+    int Exercise() const { return m_exercise; }
+    int Round() const { return m_round; }
+    const std::array<TZefRoundResult, 5> &Results() const { return m_results; }
+    const std::vector<qint32> &Questions() const { return m_questions; }
+    const TZefQuestion &Question() const { return m_question; }
+    qint64 QuestionStart() const { return m_questionStart; }
+    qint32 NetTimeMs() const { return m_netTimeMs; }
+    TDateTime ExerciseDay() const { return m_exerciseDay; }
+    // The clock text: minutes and seconds of the net time, "99:59" at most.
+    QString ClockText() const;
+
+    // Aids of the open question.
+    TZefSearchGrid &Search() { return m_search; }
+    const std::vector<TKtGlossary> &LearningGlossary() const { return m_glossary; }
+
+private:
+    TZefLearnState &m_state;
+    std::vector<TKtGlossary> &m_glossary;
+    TKtRandom &m_random;
+    TZefSaveStep m_save;
+    int m_exercise = 0;
+    bool m_running = false;
+    bool m_questionOpen = false;
+    int m_round = 0;
+    std::array<TZefRoundResult, 5> m_results{};
+    std::vector<qint32> m_questions;
+    TZefQuestion m_question;
+    TZefSearchGrid m_search;
+    TDateTime m_exerciseDay = 0;
+    qint64 m_questionStart = 0;
+    qint64 m_clockRef = 0;
+    qint32 m_netTimeMs = 0;
+};
+
+// "mm:ss" of round(ms / 1000); above 99 minutes "99:59".
+QString ClockTextOf(qint32 netTimeMs);
+
+} // namespace verbo

@@ -1,0 +1,130 @@
+// The nine exercise types: what a question shows and the aids and options it offers.
+#pragma once
+
+#include "core/records.h"
+#include "learning/learningglossary.h"
+
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+namespace verbo {
+
+class TKtRandom;
+
+// Exercise indexes k (the learner sees k + 1).
+enum TZefExercise : int {
+    kExTypeTranslation = 0,  // 1: type the translation of the expression (search grid)
+    kExTypeExpression = 1,   // 2: type the expression of the translation (search grid)
+    kExSelectTranslation = 2, // 3: pick the translation among five
+    kExSelectExpression = 3, // 4: pick the expression among five
+    kExLetterPool = 4,       // 5: line up the letters
+    kExCountdown = 5,        // 6: type the expression flashed for three seconds
+    kExMask = 6,             // 7: type the complete expression over a mask
+    kExUnmatched = 7,        // 8: pick the label without a partner
+    kExRelated = 8,          // 9: pick a label of the only pair
+};
+
+constexpr qint64 kQuestionTimeLimitMs = 120000;
+constexpr int kCountdownMs = 3000;
+constexpr int kSearchRows = 16;
+constexpr int kSignPictureCount = 32;
+constexpr qint32 kNothingChosen = -1;
+constexpr qint32 kSkipped = -2;
+
+// Answer-input tints (Windows BGR values $E1FFFF and $DDDDFF).
+inline QColor TintValid() { return QColor(0xFF, 0xFF, 0xE1); }
+inline QColor TintInvalid() { return QColor(0xFF, 0xDD, 0xDD); }
+
+bool QuestionShowsSignPicture(int k); // all but exercises 8 and 9
+bool ExerciseIsMaskable(int k);       // exercises 1 and 3
+bool ExerciseSpeaksQuestion(int k);   // exercises 1, 3 and 6 say the expression when asked
+bool ExerciseHasOptions(int k);       // 3, 4, 8, 9
+bool ExerciseTypesExpression(int k);  // 5, 6, 7
+QString ExerciseHintKey(int k);       // "[Learning Centre Window]labelHelp_Exercise<n>_Caption"
+
+// 0..31: first byte of MD5(Base64(UTF-8 of the expression)) AND 31.
+int SignPictureIndex(const QString &expression);
+// The hidden form of the question text: "*" for every character but spaces, "_" for spaces.
+QString HiddenExpression(const QString &expression);
+// The question text of exercise k for the asked expression (empty for 8 and 9).
+QString QuestionText(int k, const TKtGlossary &asked);
+
+// ---- Exercises 1 and 2: the search grid -------------------------------------------------------
+struct TZefSearchRow {
+    qint32 id = 0;
+    QString text;
+};
+
+// The grid beside the answer input. The learning glossary must be sorted by the searched field.
+class TZefSearchGrid {
+public:
+    explicit TZefSearchGrid(TZefTextField field = TZefTextField::Translation) : m_field(field) {}
+    void SetField(TZefTextField field) { m_field = field; }
+    TZefTextField Field() const { return m_field; }
+
+    // A new question: the next search always runs and nothing is selected.
+    void Reset();
+    // Refreshes the rows from the input text; false when the query did not change.
+    bool Search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst);
+    void Select(int row); // -1 clears the selection
+
+    const std::vector<TZefSearchRow> &Rows() const { return m_rows; }
+    int Total() const { return m_total; }
+    QString Query() const { return m_query; }
+    int Selected() const { return m_selected; }
+    qint32 ChosenId() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].id : kNothingChosen; }
+    QString SelectedText() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].text : QString(); }
+    // "Results 1 - 16 of 40 for "an"" or "No results" from the two given templates.
+    QString ResultLabel(const QString &moreTemplate, const QString &noResultsText) const;
+    QColor InputTint() const { return m_rows.empty() ? TintInvalid() : TintValid(); }
+
+private:
+    TZefTextField m_field;
+    QString m_query = QStringLiteral("*");
+    std::vector<TZefSearchRow> m_rows;
+    int m_total = 0;
+    int m_selected = -1;
+};
+
+// Fills "%d" three times (first, rows, total) and "%s" once, in the order they occur in the template.
+QString FormatResultLabel(const QString &templ, int first, int shown, int total, const QString &query);
+
+// ---- Exercises 3, 4, 8, 9: options ------------------------------------------------------------
+struct TZefOption {
+    qint32 id = 0;
+    int side = 0; // exercises 8 and 9: 0 shows the translation, 1 the expression
+};
+// The shuffled options of exercise k around the asked id, distractors drawn from the learning glossary.
+std::vector<TZefOption> BuildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
+                                     TKtRandom &random);
+// The text an option shows in exercise k.
+QString OptionText(int k, const TZefOption &option, const TKtGlossary &record);
+
+// ---- Exercise 5: the letter pool --------------------------------------------------------------
+struct TZefPoolCheck {
+    bool valid = true;
+    QString pool; // remaining letters, sorted, spaces as "_", joined by single spaces
+};
+TZefPoolCheck CheckLetterPool(const QString &expression, const QString &input);
+
+// ---- Exercise 6: the countdown ----------------------------------------------------------------
+// Seconds still shown after elapsedMs of the 3000 ms countdown: 3, 2, 1, 0.
+int CountdownSeconds(qint64 elapsedMs);
+
+// ---- Exercise 7: the mask ---------------------------------------------------------------------
+QString MaskOf(const QString &expression, int phase);
+struct TZefMaskCheck {
+    bool valid = true;
+    int validated = 0; // positions of the mask covered by valid input
+};
+TZefMaskCheck CheckMask(const QString &expression, const QString &input, int phase);
+
+// ---- Time limit -------------------------------------------------------------------------------
+inline bool QuestionTimedOut(qint64 questionStartMs, qint64 nowMs)
+{
+    return nowMs - questionStartMs > kQuestionTimeLimitMs;
+}
+
+} // namespace verbo

@@ -1,0 +1,280 @@
+#include "learning/judge.h"
+
+#include "learning/learningglossary.h"
+#include "learning/learnstate.h"
+#include "learning/randomsource.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace verbo {
+
+namespace {
+
+const QString kTwoSpaces = QStringLiteral("  ");
+const QString kBreak = QStringLiteral("\r\r");
+
+TZefScoreChange One(qint32 id, int delta) { return {id, false, QString(), delta}; }
+TZefScoreChange Group(const TKtGlossary &g, int delta) { return {g.id, true, g.translation, delta}; }
+
+const TKtGlossary *Lookup(const std::vector<TKtGlossary> &glossary, qint32 id)
+{
+    if (id < 0)
+        return nullptr;
+    const int i = FindGlossaryRecord(glossary, id);
+    return i >= 0 ? &glossary[size_t(i)] : nullptr;
+}
+
+int ClickedOption(const TZefQuestion &q, const TZefAnswer &a)
+{
+    const bool sided = q.exercise == kExUnmatched || q.exercise == kExRelated;
+    for (size_t i = 0; i < q.options.size(); ++i) {
+        if (q.options[i].id == a.chosenId && (!sided || q.options[i].side == a.chosenExtra))
+            return int(i);
+    }
+    return -1;
+}
+
+// Exercise 8: the clicked label is correct when it is A's, on A's side, or when the six
+// other labels still make three pairs (a distractor sharing A's translation pairs with A).
+bool JudgeUnmatched(const TZefQuestion &q, const TZefAnswer &a, int clicked,
+                    const std::vector<TKtGlossary> &glossary)
+{
+    int sum = 0;
+    for (const TZefOption &o : q.options)
+        sum += o.side;
+    const int askedSide = sum % 3;
+    if (clicked < 0 || a.chosenExtra != askedSide)
+        return false;
+    if (a.chosenId == q.askedId)
+        return true;
+    QStringList others;
+    for (size_t i = 0; i < q.options.size(); ++i) {
+        if (int(i) == clicked)
+            continue;
+        const TKtGlossary *g = Lookup(glossary, q.options[i].id);
+        others << (g ? NormalisedText(g->translation) : QString());
+    }
+    if (others.size() != 6)
+        return false;
+    std::sort(others.begin(), others.end());
+    return others[0] == others[1] && others[2] == others[3] && others[4] == others[5];
+}
+
+} // namespace
+
+TZefJudgement JudgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std::vector<TKtGlossary> &glossary)
+{
+    TZefJudgement j;
+    const TKtGlossary &A = q.asked;
+    const TKtGlossary *C = Lookup(glossary, a.chosenId);
+    const bool skipped = a.chosenId == kSkipped;
+    const int k = q.exercise;
+    const bool typing = ExerciseTypesExpression(k);
+    j.pointsMin = typing ? 120 : 60;
+    j.pointsMax = typing ? 240 : 120;
+    const int gain = typing ? 10 : 5;
+    const int skipLoss = typing ? -2 : -1;
+    if (ExerciseHasOptions(k) && !skipped)
+        j.clickedOption = ClickedOption(q, a);
+
+    bool correct = false;
+    switch (k) {
+    case kExTypeTranslation:
+    case kExTypeExpression:
+    case kExSelectTranslation:
+    case kExSelectExpression:
+        correct = C && SameText(C->translation, A.translation);
+        break;
+    case kExLetterPool:
+        correct = CheckLetterPool(A.expression, a.input).valid && SameText(a.input, A.expression);
+        break;
+    case kExCountdown:
+        correct = SameText(a.input, A.expression);
+        break;
+    case kExMask:
+        correct = CheckMask(A.expression, a.input, q.maskPhase).valid && SameText(a.input, A.expression);
+        break;
+    case kExUnmatched:
+        correct = C && JudgeUnmatched(q, a, j.clickedOption, glossary);
+        break;
+    case kExRelated:
+        if (C && j.clickedOption >= 0) {
+            for (size_t i = 0; i < q.options.size(); ++i) {
+                if (q.options[i].side == a.chosenExtra)
+                    continue;
+                const TKtGlossary *g = Lookup(glossary, q.options[i].id);
+                if (g && SameText(g->translation, C->translation)) {
+                    j.partnerOption = int(i);
+                    correct = true;
+                    break;
+                }
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    j.result = skipped ? TZefResult::Skipped : (correct ? TZefResult::Correct : TZefResult::Wrong);
+
+    // Score changes.
+    switch (j.result) {
+    case TZefResult::Correct:
+        if (k == kExTypeExpression)
+            j.changes.push_back(Group(A, gain));
+        else if (k == kExSelectExpression || k == kExUnmatched || k == kExRelated)
+            j.changes.push_back(One(C->id, gain));
+        else
+            j.changes.push_back(One(A.id, gain));
+        break;
+    case TZefResult::Wrong:
+        if (k == kExTypeExpression)
+            j.changes.push_back(Group(A, -gain));
+        else
+            j.changes.push_back(One(A.id, -gain));
+        if (C) {
+            if (k == kExTypeTranslation || k == kExSelectTranslation)
+                j.changes.push_back(Group(*C, -2));
+            else if (k == kExTypeExpression || k == kExSelectExpression || k == kExUnmatched || k == kExRelated)
+                j.changes.push_back(One(C->id, -2));
+        }
+        break;
+    case TZefResult::Skipped:
+        if (k == kExTypeExpression)
+            j.changes.push_back(Group(A, skipLoss));
+        else
+            j.changes.push_back(One(A.id, skipLoss));
+        break;
+    }
+
+    // Answer text and the text spoken after a correct answer.
+    switch (k) {
+    case kExTypeTranslation:
+    case kExSelectTranslation:
+        j.answerText = kTwoSpaces + A.translation;
+        break;
+    case kExUnmatched: {
+        int sum = 0;
+        for (const TZefOption &o : q.options)
+            sum += o.side;
+        j.askedShownAsExpression = sum % 3 == 1;
+        if (j.askedShownAsExpression)
+            j.answerText = kTwoSpaces + A.expression + kBreak + kTwoSpaces + u'(' + A.translation + u')';
+        else
+            j.answerText = kTwoSpaces + A.translation + kBreak + kTwoSpaces + u'(' + A.expression + u')';
+        break;
+    }
+    case kExRelated:
+        j.answerText = kTwoSpaces + A.expression + kBreak + kTwoSpaces + A.translation;
+        break;
+    default:
+        j.answerText = kTwoSpaces + A.expression;
+        break;
+    }
+    if (j.result == TZefResult::Correct) {
+        if ((k == kExTypeExpression || k == kExSelectExpression) && C)
+            j.spokenText = C->expression;
+        else if (k == kExLetterPool || k == kExMask)
+            j.spokenText = A.expression;
+        else if (k == kExUnmatched && j.askedShownAsExpression)
+            j.spokenText = A.expression;
+        else if (k == kExRelated && a.chosenExtra == 1 && C)
+            j.spokenText = C->expression;
+    }
+    return j;
+}
+
+TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
+                               const TZefQuestion &question, const TZefAnswer &answer, TDateTime exerciseDay,
+                               TDateTime now, qint32 netTimeMs, TKtRandom &random, const TZefSaveStep &save)
+{
+    TZefAnswerOutcome out;
+    const int k = question.exercise;
+    if (k < 0 || k >= kExerciseCount)
+        return out;
+    out.booked = true;
+
+    int di = state.FindDay(exerciseDay);
+    if (di < 0) {
+        // The day's record is gone (the clock went back, or a restore replaced the state):
+        // book the answer in a fresh record of that day rather than nowhere.
+        out.dayMissing = true;
+        di = state.EnsureToday(exerciseDay);
+    }
+    out.dayIndex = di;
+    {
+        TZefLearnDay &day = state.learnDays[size_t(di)];
+        day.netTimeMs = netTimeMs;
+        day.lastActivity = now;
+        day.task[size_t(k)].asked += 1;
+    }
+
+    out.judgement = JudgeAnswer(question, answer, learnGlossary);
+    for (const TZefScoreChange &c : out.judgement.changes) {
+        if (c.byTranslation)
+            state.ApplyScoreByTranslation(learnGlossary, c.translation, k, c.delta);
+        else
+            state.ApplyScore(c.id, k, c.delta);
+    }
+
+    TZefLearnDay &day = state.learnDays[size_t(di)];
+    TZefLearnTask &task = day.task[size_t(k)];
+    if (out.judgement.result == TZefResult::Correct) {
+        task.correct += 1;
+        out.points = random.Uniform(out.judgement.pointsMin, out.judgement.pointsMax);
+    }
+    const qint32 before = task.points;
+    task.points = qint32(std::min<qint64>(qint64(before) + out.points, std::numeric_limits<qint32>::max()));
+    out.taskCompleted = before < kTaskPointsGoal && task.points >= kTaskPointsGoal;
+
+    state.RecountLevels(day);
+    if (save) {
+        out.saved = save(&out.saveError);
+    } else {
+        out.saved = true;
+    }
+    return out;
+}
+
+TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
+                            const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts)
+{
+    TZefFeedback f;
+    const bool mute = mode == TZefSoundMode::Mute;
+    const QString &correctIs = texts.correctAnswerIs;
+    switch (outcome.judgement.result) {
+    case TZefResult::Wrong:
+        f.sound = mute ? 0 : kSoundWrong;
+        f.message = texts.wrong + u' ' + correctIs +
+                    kBreak + outcome.judgement.answerText;
+        f.kind = 10;
+        f.height = 180;
+        f.width = 420;
+        break;
+    case TZefResult::Skipped:
+        f.sound = mute ? 0 : kSoundSkipped;
+        f.message = texts.skipped + u' ' + correctIs +
+                    kBreak + outcome.judgement.answerText;
+        f.kind = 11;
+        f.height = 180;
+        f.width = 420;
+        break;
+    case TZefResult::Correct:
+        if (mode == TZefSoundMode::Voices && !outcome.judgement.spokenText.trimmed().isEmpty() && hasVoice &&
+            hasVoice(outcome.judgement.spokenText))
+            f.say = outcome.judgement.spokenText;
+        if (mode == TZefSoundMode::Sounds || (mode == TZefSoundMode::Voices && f.say.isEmpty()))
+            f.sound = kSoundCorrect;
+        f.message = texts.correct;
+        f.kind = 9;
+        break;
+    }
+    if (outcome.taskCompleted && !mute) {
+        f.completionSound = true;
+        if (mode == TZefSoundMode::Voices && ExerciseSpeaksQuestion(k))
+            f.completionWaitMs = kCompletionWaitMs;
+    }
+    return f;
+}
+
+} // namespace verbo

@@ -1,0 +1,88 @@
+#include "learning/learningglossary.h"
+
+
+#include <algorithm>
+#include <cmath>
+
+namespace verbo {
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+}
+
+int TimeFilterDays(TZefTimeFilter filter)
+{
+    const int i = int(filter);
+    return i >= 0 && i < int(kTimeFilterDays.size()) ? kTimeFilterDays[size_t(i)] : 0;
+}
+
+QString NormalisedText(const QString &text)
+{
+    return text.toLower().trimmed();
+}
+
+std::vector<TKtGlossary> LearningGlossaryFrom(const std::vector<TKtGlossary> &glossary)
+{
+    std::vector<TKtGlossary> out;
+    out.reserve(glossary.size());
+    for (const TKtGlossary &g : glossary) {
+        if (!g.expression.trimmed().isEmpty() && !g.translation.trimmed().isEmpty())
+            out.push_back(g);
+    }
+    return out;
+}
+
+bool PassesTimeFilter(TDateTime created, int days, TDateTime now)
+{
+    if (days <= 0)
+        return true;
+    return created >= std::floor(now - days);
+}
+
+void SortLearningGlossary(std::vector<TKtGlossary> &glossary, TZefTextField field)
+{
+    if (field == TZefTextField::Translation) {
+        std::stable_sort(glossary.begin(), glossary.end(),
+                         [](const TKtGlossary &a, const TKtGlossary &b) { return a.translation < b.translation; });
+    } else {
+        std::stable_sort(glossary.begin(), glossary.end(),
+                         [](const TKtGlossary &a, const TKtGlossary &b) { return a.expression < b.expression; });
+    }
+}
+
+void SortLearningGlossaryById(std::vector<TKtGlossary> &glossary)
+{
+    std::stable_sort(glossary.begin(), glossary.end(),
+                     [](const TKtGlossary &a, const TKtGlossary &b) { return a.id < b.id; });
+}
+
+int FindGlossaryRecord(const std::vector<TKtGlossary> &glossary, qint32 id)
+{
+    for (size_t i = 0; i < glossary.size(); ++i) {
+        if (glossary[i].id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+QDate LearnDayToDate(TDateTime day)
+{
+    if (!std::isfinite(day))
+        return kEpoch;
+    const double d = std::floor(day);
+    if (d < -700000.0 || d > 3000000.0) // outside the years 0100..9999
+        return kEpoch;
+    return kEpoch.addDays(qint64(d));
+}
+
+TDateTime DateToLearnDay(const QDate &date)
+{
+    return TDateTime(kEpoch.daysTo(date));
+}
+
+TDateTime LearnDayOf(TDateTime moment)
+{
+    return std::floor(moment);
+}
+
+} // namespace verbo

@@ -1,0 +1,232 @@
+#include "learning/lesson.h"
+
+#include "core/recordops.h"
+#include "learning/learningglossary.h"
+#include "learning/learnstate.h"
+#include "learning/randomsource.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace verbo {
+
+namespace {
+
+// Discarded tournaments in a row after which the winner is taken among the drawn candidates
+// not chosen yet. Without this bound a small glossary with distinct scores never ends: every
+// tournament holds the same few expressions and keeps electing the one already chosen.
+constexpr int kMaxDiscards = 64;
+
+int LessonScore(qint32 s) { return s == kUnseenScore ? 10 : s; }
+int QuestionScore(qint32 s) { return s == kUnseenScore ? 5 : s; }
+
+TZefLearnItem ItemFor(const TZefLearnState &state, qint32 id)
+{
+    const int i = state.FindLearnItem(id);
+    if (i >= 0)
+        return state.learnItems[size_t(i)];
+    TZefLearnItem fresh;
+    fresh.id = id;
+    return fresh;
+}
+
+} // namespace
+
+qint64 RoundHalfEven(double x)
+{
+    const double f = std::floor(x);
+    const double diff = x - f;
+    if (diff > 0.5)
+        return qint64(f) + 1;
+    if (diff < 0.5)
+        return qint64(f);
+    return std::fmod(f, 2.0) == 0.0 ? qint64(f) : qint64(f) + 1;
+}
+
+int TournamentSize(int candidates)
+{
+    const int m0 = int(RoundHalfEven(candidates * 0.05));
+    return std::min(std::max(m0, kLessonSizePerExercise), candidates);
+}
+
+TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
+                     TDateTime now, TKtRandom &random)
+{
+    TZefLesson lesson;
+
+    // Candidates in glossary order; positions sharing an id share one slot in the tournaments.
+    std::vector<TZefLearnItem> candidates;
+    std::vector<int> slot;
+    candidates.reserve(learnGlossary.size());
+    slot.reserve(learnGlossary.size());
+    QHash<qint32, int> slotOfId;
+    slotOfId.reserve(qsizetype(learnGlossary.size()));
+    for (const TKtGlossary &g : learnGlossary) {
+        if (!PassesTimeFilter(g.created, filterDays, now))
+            continue;
+        auto it = slotOfId.constFind(g.id);
+        const int s = it == slotOfId.constEnd() ? int(candidates.size()) : it.value();
+        if (it == slotOfId.constEnd())
+            slotOfId.insert(g.id, s);
+        slot.push_back(s);
+        candidates.push_back(ItemFor(state, g.id));
+    }
+    const int n = int(candidates.size());
+    const int distinct = int(slotOfId.size());
+
+    std::vector<qint32> lessonIds;
+    if (n > 0) {
+        const int m = std::min(TournamentSize(n), distinct);
+        const int h = std::min(distinct, kLessonSizePerExercise);
+        std::vector<int> stamp(size_t(n), -1);
+        std::vector<int> drawn;
+        drawn.reserve(size_t(m));
+        int tournament = 0;
+        for (int k = 0; k < kExerciseCount; ++k) {
+            std::vector<qint32> chosen;
+            int discards = 0;
+            auto isChosen = [&chosen](qint32 id) { return std::find(chosen.begin(), chosen.end(), id) != chosen.end(); };
+            while (int(chosen.size()) < h) {
+                ++tournament;
+                drawn.clear();
+                int winner = -1;
+                for (int i = 0; i < m; ++i) {
+                    int p = random.Uniform(0, n - 1);
+                    while (stamp[size_t(slot[size_t(p)])] == tournament)
+                        p = random.Uniform(0, n - 1);
+                    stamp[size_t(slot[size_t(p)])] = tournament;
+                    drawn.push_back(p);
+                    if (winner < 0 || LessonScore(candidates[size_t(p)].score[size_t(k)]) <
+                                          LessonScore(candidates[size_t(winner)].score[size_t(k)]))
+                        winner = p;
+                }
+                if (isChosen(candidates[size_t(winner)].id)) {
+                    if (++discards < kMaxDiscards)
+                        continue;
+                    winner = -1;
+                    for (int p : drawn) {
+                        if (isChosen(candidates[size_t(p)].id))
+                            continue;
+                        if (winner < 0 || LessonScore(candidates[size_t(p)].score[size_t(k)]) <
+                                              LessonScore(candidates[size_t(winner)].score[size_t(k)]))
+                            winner = p;
+                    }
+                }
+                discards = 0;
+                const qint32 id = candidates[size_t(winner)].id;
+                chosen.push_back(id);
+                if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end())
+                    lessonIds.push_back(id);
+            }
+        }
+    }
+
+    lesson.rows.reserve(lessonIds.size());
+    for (qint32 id : lessonIds) {
+        const int gi = FindGlossaryRecord(learnGlossary, id);
+        if (gi < 0)
+            continue;
+        TKtGlossary row = learnGlossary[size_t(gi)];
+        row.derived.clear();
+        const int li = state.FindLearnItem(id);
+        row.status = LevelToStatus(row.status, li >= 0 ? OverallLevel(state.learnItems[size_t(li)]) : 0);
+        lesson.rows.push_back(row);
+    }
+    lesson.recommended = RecommendExercises(lesson.rows, state, random);
+    return lesson;
+}
+
+std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossary> &rows,
+                                                    const TZefLearnState &state, TKtRandom &random)
+{
+    std::array<bool, kExerciseCount> recommended{};
+    std::array<int, kExerciseCount> value{};
+    for (const TKtGlossary &row : rows) {
+        const int li = state.FindLearnItem(row.id);
+        if (li < 0)
+            continue;
+        for (int k = 0; k < kExerciseCount; ++k)
+            value[size_t(k)] += ExerciseLevel(state.learnItems[size_t(li)], k);
+    }
+    std::array<int, kExerciseCount> order{};
+    for (int k = 0; k < kExerciseCount; ++k)
+        order[size_t(k)] = k;
+    for (int i = 0; i < kExerciseCount; ++i)
+        std::swap(order[size_t(i)], order[size_t(random.Uniform(0, kExerciseCount - 1))]);
+    for (int i = 0; i < kExerciseCount - 1; ++i) {
+        for (int j = i + 1; j < kExerciseCount; ++j) {
+            if (value[size_t(order[size_t(j)])] < value[size_t(order[size_t(i)])])
+                std::swap(order[size_t(i)], order[size_t(j)]);
+        }
+    }
+    if (int(rows.size()) < kLessonSizePerExercise)
+        return recommended;
+    for (int i = 0; i < 5; ++i)
+        recommended[size_t(order[size_t(i)])] = true;
+    return recommended;
+}
+
+bool CheckLessonSize(int lessonRows, int k)
+{
+    Q_UNUSED(k); // every exercise type needs the same five expressions
+    return lessonRows >= kLessonSizePerExercise;
+}
+
+QString ReplaceFirstNumber(const QString &text, int number)
+{
+    const int at = int(text.indexOf(QLatin1String("%d"), 0, Qt::CaseInsensitive));
+    if (at < 0)
+        return text;
+    return text.left(at) + QString::number(number) + text.mid(at + 2);
+}
+
+std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
+                                  TKtRandom &random)
+{
+    std::vector<qint32> questions;
+    if (k < 0 || k >= kExerciseCount)
+        return questions;
+    // The lesson holds each expression once; a repeated row would make the draws below endless.
+    std::vector<TZefLearnItem> items;
+    items.reserve(rows.size());
+    QSet<qint32> seen;
+    for (const TKtGlossary &row : rows) {
+        if (!seen.contains(row.id)) {
+            seen.insert(row.id);
+            items.push_back(ItemFor(state, row.id));
+        }
+    }
+    const int n = int(items.size());
+    if (n < kQuestionsPerRun)
+        return questions;
+    for (int i = 0; i < n; ++i)
+        std::swap(items[size_t(i)], items[size_t(random.Uniform(0, n - 1))]);
+    for (int i = 0; i < n - 1; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (QuestionScore(items[size_t(j)].score[size_t(k)]) < QuestionScore(items[size_t(i)].score[size_t(k)]))
+                std::swap(items[size_t(i)], items[size_t(j)]);
+        }
+    }
+    int a = int(std::lround(n * 0.4));
+    if (a <= 2)
+        a = 3;
+    auto draw = [&](int from) {
+        qint32 id;
+        do
+            id = items[size_t(random.Uniform(0, from - 1))].id;
+        while (std::find(questions.begin(), questions.end(), id) != questions.end());
+        questions.push_back(id);
+    };
+    for (int i = 0; i < 3; ++i)
+        draw(a);
+    for (int i = 0; i < kQuestionsPerRun - 3; ++i)
+        draw(n);
+    for (int i = 0; i < kQuestionsPerRun; ++i)
+        std::swap(questions[size_t(i)], questions[size_t(random.Uniform(0, kQuestionsPerRun - 1))]);
+    return questions;
+}
+
+} // namespace verbo

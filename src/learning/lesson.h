@@ -1,0 +1,52 @@
+// Lessons: the working set of expressions drawn from the learning glossary with the weakest
+// scores first, the exercises recommended for it, and the five questions of an exercise run.
+#pragma once
+
+#include "core/records.h"
+#include "learning/learnrecords.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace verbo {
+
+class TKtRandom;
+class TZefLearnState;
+
+// Expressions per exercise type: the minimum lesson size and the questions of one run.
+constexpr int kLessonSizePerExercise = 5;
+constexpr int kQuestionsPerRun = 5;
+constexpr int kMaxLessonRows = kExerciseCount * kLessonSizePerExercise;
+
+struct TZefLesson {
+    std::vector<TKtGlossary> rows;       // in order of first choice; derived cleared, level bits set
+    std::array<bool, kExerciseCount> recommended{};
+};
+
+// Tournament size for n candidates: round(n x 0.05) with halves to even, at least 5, at most n.
+int TournamentSize(int candidates);
+// round(x) with halves to the even neighbour.
+qint64 RoundHalfEven(double x);
+
+// Composes a lesson from the expressions of learnGlossary passing the time filter of
+// filterDays at `now`. Learning items come from state (an expression without one counts as unseen).
+TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
+                     TDateTime now, TKtRandom &random);
+
+// The up to five exercise types to recommend for these rows (none for fewer than five rows).
+std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossary> &rows,
+                                                    const TZefLearnState &state, TKtRandom &random);
+
+// Whether the lesson is big enough for exercise k.
+bool CheckLessonSize(int lessonRows, int k);
+// Replaces the first "%d" (in any case) of text by number.
+QString ReplaceFirstNumber(const QString &text, int number);
+
+// The ids of the five questions of a run of exercise k, in asking order; empty when the
+// lesson has fewer than five rows.
+std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
+                                  TKtRandom &random);
+
+} // namespace verbo

@@ -1,0 +1,467 @@
+#include "tools/jsonrecords.h"
+
+#include "core/datafile.h"
+#include "learning/learnfile.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <limits>
+
+namespace verbo::tool {
+
+namespace {
+
+QJsonValue ansi(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+
+// Reads fields of JSON objects, keeping the first error with the place it occurred.
+class Reader {
+public:
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+
+    void fail(const QString &where, const QString &what)
+    {
+        if (error.isEmpty())
+            error = where + QStringLiteral(": ") + what;
+    }
+
+    QJsonObject object(const QJsonValue &v, const QString &where)
+    {
+        if (!v.isObject()) {
+            fail(where, QStringLiteral("expected an object"));
+            return {};
+        }
+        return v.toObject();
+    }
+
+    QJsonArray array(const QJsonObject &o, const char *key, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return {};
+        if (!v.isArray())
+            fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected an array"));
+        return v.toArray();
+    }
+
+    qint32 integer(const QJsonValue &v, const QString &where)
+    {
+        if (v.isUndefined() || v.isNull())
+            return 0;
+        const double d = v.toDouble(std::nan(""));
+        if (!v.isDouble() || std::trunc(d) != d || d < std::numeric_limits<qint32>::min() ||
+            d > std::numeric_limits<qint32>::max()) {
+            fail(where, QStringLiteral("expected a 32-bit whole number"));
+            return 0;
+        }
+        return qint32(d);
+    }
+    qint32 integer(const QJsonObject &o, const char *key, const QString &where)
+    {
+        return integer(o.value(QLatin1String(key)), where + QLatin1Char('.') + QLatin1String(key));
+    }
+
+    double number(const QJsonObject &o, const char *key, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return 0;
+        if (!v.isDouble()) {
+            fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected a number"));
+            return 0;
+        }
+        return v.toDouble();
+    }
+
+    QString wide(const QJsonObject &o, const char *key, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return QString();
+        if (!v.isString()) {
+            fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected a text"));
+            return QString();
+        }
+        return v.toString();
+    }
+
+    QByteArray latin1(const QJsonObject &o, const char *key, const QString &where)
+    {
+        const QString text = wide(o, key, where);
+        for (QChar c : text)
+            if (c.unicode() > 0xFF) {
+                fail(where + QLatin1Char('.') + QLatin1String(key),
+                     QStringLiteral("holds a character that is not in Latin-1"));
+                return QByteArray();
+            }
+        return text.toLatin1();
+    }
+};
+
+QJsonObject headerToJson(const TZefDatabaseInfo &h)
+{
+    return QJsonObject{{QStringLiteral("version"), ansi(h.version)},
+                       {QStringLiteral("reserved1"), h.reserved1},
+                       {QStringLiteral("product"), h.product},
+                       {QStringLiteral("created"), h.created},
+                       {QStringLiteral("count"), h.count},
+                       {QStringLiteral("kind"), h.kind},
+                       {QStringLiteral("lastId"), h.lastId},
+                       {QStringLiteral("reserved2"), h.reserved2}};
+}
+
+TZefDatabaseInfo headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, const QString &where)
+{
+    TZefDatabaseInfo h = NewHeader(kind);
+    if (v.isUndefined() || v.isNull())
+        return h;
+    const QJsonObject o = r.object(v, where);
+    if (o.contains(QLatin1String("version")))
+        h.version = r.latin1(o, "version", where);
+    h.reserved1 = r.wide(o, "reserved1", where);
+    if (o.contains(QLatin1String("product")))
+        h.product = r.wide(o, "product", where);
+    if (o.contains(QLatin1String("created")))
+        h.created = r.number(o, "created", where);
+    h.lastId = r.integer(o, "lastId", where);
+    h.reserved2 = r.wide(o, "reserved2", where);
+    if (o.contains(QLatin1String("kind")) && r.integer(o, "kind", where) != kind)
+        r.fail(where + QStringLiteral(".kind"), QStringLiteral("does not match the kind to write"));
+    return h;
+}
+
+QJsonObject toJson(const TKtGlossary &g)
+{
+    return QJsonObject{{QStringLiteral("id"), g.id},
+                       {QStringLiteral("status"), g.status},
+                       {QStringLiteral("expression"), g.expression},
+                       {QStringLiteral("derived"), g.derived},
+                       {QStringLiteral("sentences"), g.sentences},
+                       {QStringLiteral("translation"), g.translation},
+                       {QStringLiteral("comment"), g.comment},
+                       {QStringLiteral("author"), g.author},
+                       {QStringLiteral("created"), g.created},
+                       {QStringLiteral("modifier"), g.modifier},
+                       {QStringLiteral("modified"), g.modified},
+                       {QStringLiteral("flags"), g.flags}};
+}
+
+TKtGlossary glossaryFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    TKtGlossary g;
+    g.id = r.integer(o, "id", w);
+    g.status = r.integer(o, "status", w);
+    g.expression = r.wide(o, "expression", w);
+    g.derived = r.wide(o, "derived", w);
+    g.sentences = r.wide(o, "sentences", w);
+    g.translation = r.wide(o, "translation", w);
+    g.comment = r.wide(o, "comment", w);
+    g.author = r.wide(o, "author", w);
+    g.created = r.number(o, "created", w);
+    g.modifier = r.wide(o, "modifier", w);
+    g.modified = r.number(o, "modified", w);
+    g.flags = r.integer(o, "flags", w);
+    return g;
+}
+
+QJsonObject toJson(const TZefNoteCat &n)
+{
+    return QJsonObject{{QStringLiteral("id"), n.id}, {QStringLiteral("title"), n.title},
+                       {QStringLiteral("created"), n.created}};
+}
+
+TZefNoteCat noteFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    return TZefNoteCat{r.integer(o, "id", w), r.wide(o, "title", w), r.number(o, "created", w)};
+}
+
+QJsonObject toJson(const TZefBookCat &b)
+{
+    return QJsonObject{{QStringLiteral("id"), b.id},
+                       {QStringLiteral("title"), b.title},
+                       {QStringLiteral("podcast"), b.podcast},
+                       {QStringLiteral("podcastCaption"), b.podcastCaption},
+                       {QStringLiteral("created"), b.created}};
+}
+
+TZefBookCat bookFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    TZefBookCat b;
+    b.id = r.integer(o, "id", w);
+    b.title = r.wide(o, "title", w);
+    b.podcast = r.wide(o, "podcast", w);
+    b.podcastCaption = r.wide(o, "podcastCaption", w);
+    b.created = r.number(o, "created", w);
+    return b;
+}
+
+QJsonObject toJson(const TZefVoiceCat &v)
+{
+    return QJsonObject{{QStringLiteral("text"), v.text},
+                       {QStringLiteral("language"), ansi(v.language)},
+                       {QStringLiteral("files"), ansi(v.files)},
+                       {QStringLiteral("date"), v.date}};
+}
+
+TZefVoiceCat voiceFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    TZefVoiceCat v;
+    v.text = r.wide(o, "text", w);
+    v.language = r.latin1(o, "language", w);
+    v.files = r.latin1(o, "files", w);
+    v.date = r.number(o, "date", w);
+    return v;
+}
+
+QJsonObject toJson(const TZefConfigCat &c)
+{
+    return QJsonObject{{QStringLiteral("key"), c.key}, {QStringLiteral("value"), c.value}};
+}
+
+TZefConfigCat configFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    return TZefConfigCat{r.integer(o, "key", w), r.wide(o, "value", w)};
+}
+
+QJsonObject toJson(const TZefLearnDay &d)
+{
+    QJsonArray levels;
+    for (qint32 n : d.levelCount)
+        levels.append(n);
+    QJsonArray tasks;
+    for (const TZefLearnTask &t : d.task)
+        tasks.append(QJsonObject{{QStringLiteral("points"), t.points},
+                                 {QStringLiteral("asked"), t.asked},
+                                 {QStringLiteral("correct"), t.correct}});
+    return QJsonObject{{QStringLiteral("date"), d.date},
+                       {QStringLiteral("firstActivity"), d.firstActivity},
+                       {QStringLiteral("lastActivity"), d.lastActivity},
+                       {QStringLiteral("netTimeMs"), d.netTimeMs},
+                       {QStringLiteral("levelCount"), levels},
+                       {QStringLiteral("task"), tasks}};
+}
+
+TZefLearnDay dayFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    TZefLearnDay d;
+    d.date = r.number(o, "date", w);
+    d.firstActivity = r.number(o, "firstActivity", w);
+    d.lastActivity = r.number(o, "lastActivity", w);
+    d.netTimeMs = r.integer(o, "netTimeMs", w);
+    const QJsonArray levels = r.array(o, "levelCount", w);
+    if (levels.size() > qsizetype(d.levelCount.size()))
+        r.fail(w + QStringLiteral(".levelCount"), QStringLiteral("has more than 6 entries"));
+    for (qsizetype i = 0; i < levels.size() && i < qsizetype(d.levelCount.size()); ++i)
+        d.levelCount[std::size_t(i)] = r.integer(levels[i], w + QStringLiteral(".levelCount[%1]").arg(i));
+    const QJsonArray tasks = r.array(o, "task", w);
+    if (tasks.size() > qsizetype(d.task.size()))
+        r.fail(w + QStringLiteral(".task"), QStringLiteral("has more than 9 entries"));
+    for (qsizetype i = 0; i < tasks.size() && i < qsizetype(d.task.size()); ++i) {
+        const QString tw = w + QStringLiteral(".task[%1]").arg(i);
+        const QJsonObject t = r.object(tasks[i], tw);
+        d.task[std::size_t(i)] = {r.integer(t, "points", tw), r.integer(t, "asked", tw), r.integer(t, "correct", tw)};
+    }
+    return d;
+}
+
+QJsonObject toJson(const TZefLearnItem &item)
+{
+    QJsonArray scores;
+    for (qint32 s : item.score)
+        scores.append(s);
+    return QJsonObject{{QStringLiteral("id"), item.id}, {QStringLiteral("score"), scores}};
+}
+
+TZefLearnItem itemFromJson(Reader &r, const QJsonObject &o, const QString &w)
+{
+    TZefLearnItem item;
+    item.id = r.integer(o, "id", w);
+    const QJsonArray scores = r.array(o, "score", w);
+    if (scores.size() > qsizetype(item.score.size()))
+        r.fail(w + QStringLiteral(".score"), QStringLiteral("has more than 9 entries"));
+    for (qsizetype i = 0; i < scores.size() && i < qsizetype(item.score.size()); ++i)
+        item.score[std::size_t(i)] = r.integer(scores[i], w + QStringLiteral(".score[%1]").arg(i));
+    return item;
+}
+
+template <class T, class ReadFn>
+QJsonArray recordsToJson(TZefStream &s, qint32 count, int minSize, ReadFn read)
+{
+    QJsonArray out;
+    for (const T &record : ReadRecords<T>(s, count, minSize, read))
+        out.append(toJson(record));
+    return out;
+}
+
+template <class FromJson, class WriteFn>
+qint32 writeRecords(Reader &r, const QJsonArray &records, const QString &name, TZefStream &s, FromJson from,
+                    WriteFn write)
+{
+    for (qsizetype i = 0; i < records.size() && r.ok(); ++i) {
+        const QString where = name + QStringLiteral("[%1]").arg(i);
+        write(s, from(r, r.object(records[i], where), where));
+    }
+    return qint32(records.size());
+}
+
+// Patches the count field of the header that starts at offset.
+void patchCount(TZefStream &s, qsizetype headerOffset, qint32 count)
+{
+    TZefStream probe(s.data());
+    probe.seek(headerOffset);
+    probe.readAnsi();
+    probe.readWide();
+    probe.readWide();
+    probe.readDateTime();
+    const qsizetype at = probe.position();
+    for (int i = 0; i < 4; ++i)
+        s.data()[at + i] = char((quint32(count) >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+qint32 KindFromName(const QString &name, bool *known)
+{
+    static const std::pair<const char *, qint32> kNames[] = {
+        {"glossary", kKindGlossary}, {"voices", kKindVoiceCatalog}, {"notes", kKindNoteCatalog},
+        {"pages", kKindBookCatalog}, {"config", kKindConfig},       {"learn", kKindLearnDays},
+        {"note", kKindNoteExport},   {"page", kKindPageExport},     {"raw", -1}};
+    for (auto [n, kind] : kNames)
+        if (name == QLatin1String(n)) {
+            *known = true;
+            return kind;
+        }
+    *known = false;
+    return -1;
+}
+
+bool StreamToJson(TZefStream &s, QJsonObject *json, QString *error)
+{
+    const TZefDatabaseInfo h = ReadHeader(s);
+    QJsonObject out;
+    switch (h.kind) {
+    case kKindGlossary:
+        out[QStringLiteral("records")] = recordsToJson<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, ReadGlossaryRecord);
+        break;
+    case kKindVoiceCatalog:
+        out[QStringLiteral("records")] = recordsToJson<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, ReadVoiceCat);
+        break;
+    case kKindNoteCatalog:
+        out[QStringLiteral("records")] = recordsToJson<TZefNoteCat>(s, h.count, kNoteCatMinSize, ReadNoteCat);
+        break;
+    case kKindBookCatalog:
+        out[QStringLiteral("records")] = recordsToJson<TZefBookCat>(s, h.count, kBookCatMinSize, ReadBookCat);
+        break;
+    case kKindConfig:
+        out[QStringLiteral("records")] = recordsToJson<TZefConfigCat>(s, h.count, kConfigCatMinSize, ReadConfigCat);
+        break;
+    case kKindNoteExport:
+    case kKindPageExport: {
+        QJsonArray records;
+        if (h.kind == kKindNoteExport)
+            records.append(toJson(ReadNoteCat(s)));
+        else
+            records.append(toJson(ReadBookCat(s)));
+        out[QStringLiteral("records")] = records;
+        out[QStringLiteral("preview")] = s.readWide();
+        out[QStringLiteral("fingerprint")] = ansi(s.readAnsi());
+        out[h.kind == kKindNoteExport ? QStringLiteral("body") : QStringLiteral("page")] = ansi(s.readBlob());
+        if (h.kind == kKindPageExport)
+            out[QStringLiteral("translation")] = ansi(s.readBlob());
+        break;
+    }
+    case kKindLearnDays: {
+        const TZefDatabaseInfo b = ReadHeader(s);
+        if (b.kind != kKindLearnItems) {
+            *error = QStringLiteral("the second header of the learning file has kind %1, not 62").arg(b.kind);
+            return false;
+        }
+        out[QStringLiteral("headers")] = QJsonArray{headerToJson(h), headerToJson(b)};
+        out[QStringLiteral("days")] = recordsToJson<TZefLearnDay>(s, h.count, kLearnDaySize, ReadLearnDay);
+        out[QStringLiteral("items")] = recordsToJson<TZefLearnItem>(s, b.count, kLearnItemSize, ReadLearnItem);
+        *json = out;
+        return true;
+    }
+    default:
+        *error = QStringLiteral("not a Verbosaurian data file of a known kind (kind %1)").arg(h.kind);
+        return false;
+    }
+    out[QStringLiteral("header")] = headerToJson(h);
+    *json = out;
+    return true;
+}
+
+bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QString *error)
+{
+    Reader r;
+    TZefStream &s = *stream;
+    s.clear();
+    const QString records = QStringLiteral("records");
+    if (kind == kKindLearnDays) {
+        const QJsonArray headers = r.array(json, "headers", QString());
+        if (headers.size() > 2)
+            r.fail(QStringLiteral("headers"), QStringLiteral("has more than two entries"));
+        TZefDatabaseInfo a = headerFromJson(r, headers.size() > 0 ? headers[0] : QJsonValue(), kKindLearnDays,
+                                            QStringLiteral("headers[0]"));
+        TZefDatabaseInfo b = headerFromJson(r, headers.size() > 1 ? headers[1] : QJsonValue(), kKindLearnItems,
+                                            QStringLiteral("headers[1]"));
+        const QJsonArray days = r.array(json, "days", QString());
+        const QJsonArray items = r.array(json, "items", QString());
+        a.count = qint32(days.size());
+        b.count = qint32(items.size());
+        WriteHeader(s, a);
+        WriteHeader(s, b);
+        writeRecords(r, days, QStringLiteral("days"), s, dayFromJson, WriteLearnDay);
+        writeRecords(r, items, QStringLiteral("items"), s, itemFromJson, WriteLearnItem);
+    } else {
+        TZefDatabaseInfo h = headerFromJson(r, json.value(QLatin1String("header")), kind, QStringLiteral("header"));
+        const QJsonArray list = r.array(json, "records", QString());
+        WriteHeader(s, h);
+        qint32 count = 0;
+        switch (kind) {
+        case kKindGlossary:
+            count = writeRecords(r, list, records, s, glossaryFromJson, WriteGlossaryRecord);
+            break;
+        case kKindVoiceCatalog:
+            count = writeRecords(r, list, records, s, voiceFromJson, WriteVoiceCat);
+            break;
+        case kKindNoteCatalog:
+            count = writeRecords(r, list, records, s, noteFromJson, WriteNoteCat);
+            break;
+        case kKindBookCatalog:
+            count = writeRecords(r, list, records, s, bookFromJson, WriteBookCat);
+            break;
+        case kKindConfig:
+            count = writeRecords(r, list, records, s, configFromJson, WriteConfigCat);
+            break;
+        case kKindNoteExport:
+        case kKindPageExport: {
+            if (list.size() != 1)
+                r.fail(records, QStringLiteral("an exported note or page holds exactly one record"));
+            count = kind == kKindNoteExport ? writeRecords(r, list, records, s, noteFromJson, WriteNoteCat)
+                                            : writeRecords(r, list, records, s, bookFromJson, WriteBookCat);
+            s.writeWide(r.wide(json, "preview", QString()));
+            s.writeAnsi(r.latin1(json, "fingerprint", QString()));
+            if (kind == kKindNoteExport) {
+                s.writeAnsi(r.latin1(json, "body", QString()));
+            } else {
+                s.writeAnsi(r.latin1(json, "page", QString()));
+                s.writeAnsi(r.latin1(json, "translation", QString()));
+            }
+            break;
+        }
+        default:
+            r.fail(QStringLiteral("kind"), QStringLiteral("unknown kind %1").arg(kind));
+        }
+        patchCount(s, 0, count);
+    }
+    if (!r.ok()) {
+        *error = r.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace verbo::tool

@@ -1,0 +1,54 @@
+// verbosaurian-data: reads and writes the learner's data files from the command line.
+#include "tools/commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iterator>
+
+using namespace verbo::tool;
+
+namespace {
+
+const TToolCommand kCommands[] = {
+    {"dump", "[--raw] FILE", "print a data file as JSON (--raw: its plain bytes)", RunDump},
+    {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", RunWrite},
+};
+
+void printUsage(FILE *to)
+{
+    std::fprintf(to, "Usage: verbosaurian-data COMMAND ARGUMENTS\n\nCommands:\n");
+    for (const TToolCommand &c : kCommands)
+        std::fprintf(to, "  %s %-16s %s\n", c.name, c.usage, c.summary);
+    std::fprintf(to, "\nKINDS: glossary, voices, notes, pages, config, learn, note (.vrn), page (.vrw), raw\n"
+                     "The data password comes from VERBOSAURIAN_DATA_PASSWORD when it is set.\n");
+}
+
+} // namespace
+
+namespace verbo::tool {
+
+void PrintError(const QString &message)
+{
+    std::fprintf(stderr, "verbosaurian-data: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace verbo::tool
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
+        args[0] == QLatin1String("help")) {
+        printUsage(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const TToolCommand &c : kCommands)
+        if (name == QLatin1String(c.name))
+            return c.run(args);
+    PrintError(QStringLiteral("unknown command \"%1\"").arg(name));
+    printUsage(stderr);
+    return 2;
+}

@@ -1,0 +1,244 @@
+#include "learning/exercises.h"
+#include "learning/learningglossary.h"
+
+#include "learningfakes.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using namespace verbo;
+using namespace verbo::testing;
+
+class TestExercises : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void searchListsAtMostSixteenMatches()
+    {
+        std::vector<TKtGlossary> g;
+        for (int i = 0; i < 40; ++i)
+            g.push_back(Expr(i + 1, QStringLiteral("x%1").arg(i), i % 2 ? QStringLiteral("B%1anana").arg(i, 2, 10, QLatin1Char('0')) : QStringLiteral("cherry%1").arg(i)));
+        g.push_back(Expr(99, "y", "ANT"));
+        SortLearningGlossary(g, TZefTextField::Translation);
+        TZefSearchGrid grid;
+        grid.Reset();
+        QVERIFY(grid.Search(g, "  An ", true));
+        QCOMPARE(grid.Total(), 21);
+        QCOMPARE(grid.Rows().size(), size_t(16));
+        QCOMPARE(grid.Rows()[0].text, QString("ANT")); // binary order: capitals first
+        QCOMPARE(grid.Selected(), 0);
+        QCOMPARE(grid.ChosenId(), 99);
+        QCOMPARE(grid.ResultLabel("Results %d - %d of %d for \"%s\"", "No results"),
+                 QString("Results 1 - 16 of 21 for \"an\""));
+        QVERIFY(!grid.Search(g, "an", true)); // same query: nothing happens
+        QVERIFY(grid.Search(g, "zzz", true));
+        QCOMPARE(grid.ChosenId(), kNothingChosen);
+        QCOMPARE(grid.ResultLabel("Results %d - %d of %d for \"%s\"", "No results"), QString("No results"));
+        QCOMPARE(grid.InputTint(), TintInvalid());
+        grid.Reset();
+        QVERIFY(grid.Search(g, "", false)); // a new question lists everything, selects nothing
+        QCOMPARE(grid.Total(), 41);
+        QCOMPARE(grid.Selected(), -1);
+        QCOMPARE(grid.InputTint(), TintValid());
+    }
+
+    void equalNeighboursAppearOnce()
+    {
+        std::vector<TKtGlossary> g{Expr(1, "Haus", "house"), Expr(2, "Heim", "House "), Expr(3, "Maus", "mouse")};
+        SortLearningGlossary(g, TZefTextField::Translation);
+        // Binary order puts "House " first, "house" next: neighbours, so one row.
+        TZefSearchGrid grid;
+        grid.Search(g, "ouse", false);
+        QCOMPARE(grid.Rows().size(), size_t(2));
+        QCOMPARE(grid.Total(), 2);
+        TZefSearchGrid byExpression(TZefTextField::Expression);
+        byExpression.Search(g, "aus", false);
+        QCOMPARE(byExpression.Total(), 2);
+    }
+
+    void resultLabelFillsPlaceholdersOnce()
+    {
+        QCOMPARE(FormatResultLabel("%D-%d/%d \"%s\" %d", 1, 2, 3, "q%d%s"), QString("1-2/3 \"q%d%s\" %d"));
+        QCOMPARE(FormatResultLabel("%s: %d", 1, 2, 3, "x"), QString("x: 1"));
+    }
+
+    void letterPool_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("pool");
+        QTest::newRow("nothing typed") << "Good day" << "" << true << "_ A D D G O O Y";
+        QTest::newRow("g") << "Good day" << "g" << true << "_ A D D O O Y";
+        QTest::newRow("gx") << "Good day" << "gx" << false << "_ A D D O O Y";
+        QTest::newRow("two spaces") << "Good day" << "good  " << false << "A D Y";
+        QTest::newRow("all, case ignored") << " Good day " << "GOOD DAY" << true << "";
+        QTest::newRow("accent kept") << "café" << "cafe" << false << "É";
+    }
+    void letterPool()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, input);
+        QFETCH(bool, valid);
+        QFETCH(QString, pool);
+        const TZefPoolCheck check = CheckLetterPool(expression, input);
+        QCOMPARE(check.valid, valid);
+        QCOMPARE(check.pool, pool);
+    }
+
+    void masks_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("cat 0") << "cat" << 0 << "*a*";
+        QTest::newRow("cat 1") << "cat" << 1 << "c*t";
+        QTest::newRow("ice cream 0") << "ice cream" << 0 << "*c*_c*e*m";
+        QTest::newRow("ice cream 1") << "ice cream" << 1 << "i*e_*r*a*";
+    }
+    void masks()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, phase);
+        QFETCH(QString, mask);
+        QCOMPARE(MaskOf(expression, phase), mask);
+    }
+
+    void maskCheck_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("validated");
+        QTest::newRow("hidden takes any letter") << "cat" << 0 << "xA" << true << 2;
+        QTest::newRow("shown must match") << "cat" << 0 << "xb" << false << 1;
+        QTest::newRow("hidden refuses a space") << "cat" << 0 << " a" << false << 0;
+        QTest::newRow("beyond the end") << "cat" << 0 << "cats" << false << 3;
+        QTest::newRow("space at a space") << "ice cream" << 0 << "ice c" << true << 5;
+        QTest::newRow("letter at a space") << "ice cream" << 0 << "icex" << false << 3;
+        QTest::newRow("empty") << "cat" << 1 << "" << true << 0;
+    }
+    void maskCheck()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, phase);
+        QFETCH(QString, input);
+        QFETCH(bool, valid);
+        QFETCH(int, validated);
+        const TZefMaskCheck check = CheckMask(expression, input, phase);
+        QCOMPARE(check.valid, valid);
+        QCOMPARE(check.validated, validated);
+    }
+
+    void hiddenExpression()
+    {
+        QCOMPARE(HiddenExpression("ice cream"), QString("***_*****"));
+        QCOMPARE(HiddenExpression(""), QString());
+    }
+
+    void signPictureIndex()
+    {
+        for (const QString &text : {QString("cat"), QString("Guten Tag"), QString("árvíztűrő"), QString()}) {
+            const QByteArray digest =
+                QCryptographicHash::hash(text.toUtf8().toBase64(), QCryptographicHash::Md5);
+            QCOMPARE(SignPictureIndex(text), quint8(digest[0]) & 31);
+        }
+    }
+
+    void countdownAndTimeLimit_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("start") << qint64(0) << 3;
+        QTest::newRow("0.6 s") << qint64(600) << 2;
+        QTest::newRow("1.4 s") << qint64(1400) << 2;
+        QTest::newRow("2.6 s") << qint64(2600) << 0;
+        QTest::newRow("over") << qint64(9000) << 0;
+    }
+    void countdownAndTimeLimit()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(int, seconds);
+        QCOMPARE(CountdownSeconds(elapsed), seconds);
+        QVERIFY(!QuestionTimedOut(1000, 121000));
+        QVERIFY(QuestionTimedOut(1000, 121001));
+    }
+
+    void unmatchedOptionsHaveOneSingle()
+    {
+        auto g = Numbered(12);
+        ScriptedRandom random(21);
+        for (int round = 0; round < 200; ++round) {
+            const auto options = BuildOptions(kExUnmatched, 3, g, random);
+            QCOMPARE(options.size(), size_t(7));
+            std::map<qint32, std::set<int>> sides;
+            for (const auto &o : options)
+                sides[o.id].insert(o.side);
+            QCOMPARE(sides.size(), size_t(4));
+            for (const auto &[id, s] : sides)
+                QCOMPARE(s.size(), size_t(id == 3 ? 1 : 2));
+        }
+    }
+
+    void relatedOptionsHaveOnePair()
+    {
+        auto g = Numbered(12);
+        ScriptedRandom random(22);
+        for (int round = 0; round < 200; ++round) {
+            const auto options = BuildOptions(kExRelated, 5, g, random);
+            QCOMPARE(options.size(), size_t(6));
+            std::map<qint32, std::set<int>> sides;
+            int translations = 0;
+            for (const auto &o : options) {
+                sides[o.id].insert(o.side);
+                translations += o.side == 0;
+            }
+            QCOMPARE(translations, 3);
+            QCOMPARE(sides.size(), size_t(5));
+            QCOMPARE(sides[5], (std::set<int>{0, 1}));
+        }
+    }
+
+    void distractorsAreUniform()
+    {
+        auto g = Numbered(10);
+        ScriptedRandom random(23);
+        std::map<qint32, int> count;
+        std::map<int, int> askedAt;
+        const int rounds = 9000;
+        for (int round = 0; round < rounds; ++round) {
+            const auto options = BuildOptions(kExSelectTranslation, 1, g, random);
+            QCOMPARE(options.size(), size_t(5));
+            for (size_t i = 0; i < options.size(); ++i) {
+                ++count[options[i].id];
+                if (options[i].id == 1)
+                    ++askedAt[int(i)];
+            }
+        }
+        // Each of the nine others is a distractor 4/9 of the time.
+        for (qint32 id = 2; id <= 10; ++id)
+            QVERIFY2(qAbs(count[id] - rounds * 4 / 9) < rounds / 30, qPrintable(QString::number(count[id])));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(askedAt[i] > rounds / 10);
+    }
+
+    void optionsNeedEnoughExpressions()
+    {
+        auto g = Numbered(4);
+        ScriptedRandom random(1);
+        QVERIFY(BuildOptions(kExSelectExpression, 1, g, random).empty());
+        QCOMPARE(BuildOptions(kExUnmatched, 1, g, random).size(), size_t(7));
+        QVERIFY(BuildOptions(kExMask, 1, g, random).empty());
+        const TKtGlossary e = Expr(1, "Katze", "cat");
+        QCOMPARE(OptionText(kExSelectTranslation, {1, 0}, e), QString("cat"));
+        QCOMPARE(OptionText(kExSelectExpression, {1, 1}, e), QString("Katze"));
+        QCOMPARE(OptionText(kExRelated, {1, 0}, e), QString("cat"));
+        QCOMPARE(OptionText(kExUnmatched, {1, 1}, e), QString("Katze"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExercises)
+#include "tst_exercises.moc"

@@ -1,0 +1,176 @@
+#include "core/datafile.h"
+#include "learning/learnstate.h"
+
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QByteArray out, err;
+};
+
+} // namespace
+
+class TestDataTool : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_tool;
+
+    Result run(const QStringList &args, const QByteArray &input = QByteArray())
+    {
+        QProcess p;
+        p.start(m_tool, args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+
+    QJsonObject dump(const QString &file)
+    {
+        const Result r = run({QStringLiteral("dump"), file});
+        if (r.status != 0)
+            qWarning() << r.err;
+        return QJsonDocument::fromJson(r.out).object();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("VERBOSAURIAN_DATA_PASSWORD");
+        m_tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/verbosaurian-data");
+        QVERIFY2(QFileInfo(m_tool).isExecutable(), "build the verbosaurian-data program first");
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("glossary") << "glossary"
+                                  << QByteArray(R"({"header":{"version":"1.2","reserved1":"","product":"Verbosaurian",
+            "created":45000.25,"count":1,"kind":0,"lastId":9,"reserved2":""},
+            "records":[{"id":9,"status":0,"expression":"Hund ✓","derived":"Hunde","sentences":"a\r\nb",
+            "translation":"dog","comment":"","author":"A","created":45000.5,"modifier":"B","modified":45001.125,
+            "flags":1}]})");
+        QTest::newRow("voices") << "voices"
+                                << QByteArray(R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":1,"kind":1,"lastId":0,"reserved2":""},
+            "records":[{"text":"Hund","language":"DE","files":"x.mp3","date":2.5}]})");
+        QTest::newRow("notes") << "notes"
+                               << QByteArray(R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":2,"kind":2,"lastId":4,"reserved2":""},
+            "records":[{"id":3,"title":"N","created":3.5},{"id":4,"title":"","created":0}]})");
+        QTest::newRow("pages") << "pages"
+                               << QByteArray(R"({"header":{"version":"1.1","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":1,"kind":3,"lastId":1,"reserved2":""},
+            "records":[{"id":1,"title":"T","podcast":"/p.mp3","podcastCaption":"A - T","created":4}]})");
+        QTest::newRow("config") << "config"
+                                << QByteArray(R"({"header":{"version":"1.3","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":1,"kind":4,"lastId":0,"reserved2":""},
+            "records":[{"key":100,"value":"Anna"}]})");
+        QTest::newRow("note export") << "note"
+                                     << QByteArray(R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":1,"kind":22,"lastId":0,"reserved2":""},
+            "records":[{"id":-1,"title":"N","created":3}],"preview":"text","fingerprint":"0123456789abcdef0123456789abcdef",
+            "body":"{\\rtf1 x}"})");
+        QTest::newRow("page export") << "page"
+                                     << QByteArray(R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":1,"kind":23,"lastId":0,"reserved2":""},
+            "records":[{"id":-1,"title":"P","podcast":"","podcastCaption":"","created":3}],"preview":"p",
+            "fingerprint":"f","page":"{\\rtf1 p}","translation":"{\\rtf1 t}"})");
+        QTest::newRow("learn") << "learn"
+                               << QByteArray(R"({"headers":[{"version":"1.0","reserved1":"","product":"Verbosaurian",
+            "created":1,"count":1,"kind":61,"lastId":0,"reserved2":""},{"version":"1.0","reserved1":"",
+            "product":"Verbosaurian","created":1,"count":1,"kind":62,"lastId":0,"reserved2":""}],
+            "days":[{"date":46000,"firstActivity":46000.5,"lastActivity":46000.75,"netTimeMs":1000,
+            "levelCount":[1,0,0,0,0,0],"task":[{"points":1,"asked":2,"correct":3},{"points":0,"asked":0,"correct":0},
+            {"points":0,"asked":0,"correct":0},{"points":0,"asked":0,"correct":0},{"points":0,"asked":0,"correct":0},
+            {"points":0,"asked":0,"correct":0},{"points":0,"asked":0,"correct":0},{"points":0,"asked":0,"correct":0},
+            {"points":0,"asked":0,"correct":9}]}],
+            "items":[{"id":7,"score":[5,-99,-99,-99,-99,-99,-99,-99,35]}]})");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, json);
+        const QString file = m_dir.filePath(kind + QStringLiteral(".vrs"));
+        const Result w = run({QStringLiteral("write"), kind, file}, json);
+        QVERIFY2(w.status == 0, w.err.constData());
+        QCOMPARE(dump(file), QJsonDocument::fromJson(json).object());
+    }
+
+    void dumpsWhatTheProgramWrites()
+    {
+        TZefLearnState state;
+        state.learnItems.resize(2);
+        state.learnItems[1].id = 5;
+        state.EnsureToday(46000.5);
+        const QString file = m_dir.filePath(QStringLiteral("6.vrs"));
+        QVERIFY(state.SaveLearn(file));
+        const QJsonObject json = dump(file);
+        QCOMPARE(json[QStringLiteral("items")].toArray().size(), 2);
+        QCOMPARE(json[QStringLiteral("items")][1][QStringLiteral("id")].toInt(), 5);
+        QCOMPARE(json[QStringLiteral("days")][0][QStringLiteral("levelCount")][0].toInt(), 2);
+        QCOMPARE(json[QStringLiteral("headers")][1][QStringLiteral("kind")].toInt(), 62);
+
+        // Raw bytes of a headerless document.
+        QVERIFY(SaveDataFile(m_dir.filePath(QStringLiteral("doc")), TZefStream(QByteArray("{\\rtf1 hi}"))));
+        QCOMPARE(run({QStringLiteral("dump"), QStringLiteral("--raw"), m_dir.filePath(QStringLiteral("doc"))}).out,
+                 QByteArray("{\\rtf1 hi}"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.vrs"));
+        QTest::newRow("damaged") << QStringList{QStringLiteral("dump"), damaged} << QByteArray() << 1
+                                 << QStringLiteral("damaged");
+        QTest::newRow("missing") << QStringList{QStringLiteral("dump"), m_dir.filePath(QStringLiteral("none"))}
+                                 << QByteArray() << 1 << QStringLiteral("no such file");
+        QTest::newRow("headerless") << QStringList{QStringLiteral("dump"), m_dir.filePath(QStringLiteral("doc2"))}
+                                    << QByteArray() << 1 << QStringLiteral("--raw");
+        const QString out = m_dir.filePath(QStringLiteral("out.vrs"));
+        QTest::newRow("not json") << QStringList{QStringLiteral("write"), QStringLiteral("glossary"), out}
+                                  << QByteArray("{oops") << 1 << QStringLiteral("not a JSON object");
+        QTest::newRow("wrong type") << QStringList{QStringLiteral("write"), QStringLiteral("glossary"), out}
+                                    << QByteArray(R"({"records":[{},{"id":1.5}]})") << 1
+                                    << QStringLiteral("records[1].id");
+        QTest::newRow("wrong kind") << QStringList{QStringLiteral("write"), QStringLiteral("notes"), out}
+                                    << QByteArray(R"({"header":{"kind":0}})") << 1 << QStringLiteral("header.kind");
+        QTest::newRow("not latin-1") << QStringList{QStringLiteral("write"), QStringLiteral("voices"), out}
+                                     << QByteArray(R"({"records":[{"language":"✓"}]})") << 1
+                                     << QStringLiteral("records[0].language");
+        QTest::newRow("unknown kind") << QStringList{QStringLiteral("write"), QStringLiteral("x"), out}
+                                      << QByteArray("{}") << 2 << QStringLiteral("unknown kind");
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frob")} << QByteArray() << 2
+                                         << QStringLiteral("unknown command");
+    }
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFile bad(m_dir.filePath(QStringLiteral("damaged.vrs")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(300, 'z'));
+        bad.close();
+        QVERIFY(SaveDataFile(m_dir.filePath(QStringLiteral("doc2")), TZefStream(QByteArray(200, '\x7f'))));
+        const Result r = run(args, input);
+        QCOMPARE(r.status, status);
+        QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out.vrs"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataTool)
+#include "tst_datatool.moc"
