@@ -4,8 +4,8 @@
 #include "core/datetime.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace verbo {
 
@@ -67,12 +67,22 @@ void TZefVoiceCatalog::Clear()
     m_byText.clear();
 }
 
+const QByteArray &TZefVoiceCatalog::language() const
+{
+    const QString current = m_options.language();
+    if (current != m_languageText || (m_languageCode.isEmpty() && !current.isEmpty())) {
+        m_languageText = current;
+        m_languageCode = current.toLatin1();
+    }
+    return m_languageCode;
+}
+
 int TZefVoiceCatalog::find(const QString &text) const
 {
     const auto it = m_byText.constFind(text);
     if (it == m_byText.constEnd())
         return -1;
-    const QByteArray language = m_options.language().toLatin1();
+    const QByteArray &language = this->language();
     for (int i : *it)
         if (m_entries[std::size_t(i)].language == language)
             return i;
@@ -111,7 +121,7 @@ TZefVoiceCat TZefVoiceCatalog::Lookup(const QString &text)
     TZefVoiceCat &entry = m_entries[std::size_t(i)];
     if (!entry.files.isEmpty()) {
         const QList<QByteArray> names = entry.files.split(',');
-        if (names.size() != OnlineVoiceCount(m_options.language())) {
+        if (names.size() != OnlineVoiceCount(m_languageText)) {
             entry.files.clear();
             entry.date = 0;
         } else {
@@ -184,10 +194,11 @@ TZefVoiceCatalog::FolderSnapshot::FolderSnapshot(TZefVoiceCatalog &catalog) : m_
         return; // an outer snapshot serves
     m_owner = true;
     auto *names = new QSet<QByteArray>;
-    const QStringList files = QDir(catalog.m_options.voiceDir).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    names->reserve(files.size());
-    for (const QString &f : files)
-        names->insert(f.toLatin1());
+    QDirIterator it(catalog.m_options.voiceDir, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names->insert(it.fileName().toLatin1());
+    }
     catalog.m_snapshot = names;
 }
 
@@ -201,12 +212,16 @@ TZefVoiceCatalog::FolderSnapshot::~FolderSnapshot()
 
 QStringList VoiceTexts(const QString &expression, const QString &sentences)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList texts;
-    for (const QString &line : sentences.split(lineBreak)) {
-        const QString t = line.trimmed();
+    qsizetype start = 0;
+    const qsizetype n = sentences.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && sentences.at(i) != QLatin1Char('\r') && sentences.at(i) != QLatin1Char('\n'))
+            continue;
+        const QString t = sentences.mid(start, i - start).trimmed();
         if (!t.isEmpty())
             texts.append(t);
+        start = i + 1;
     }
     const QString e = expression.trimmed();
     if (!e.isEmpty())

@@ -83,6 +83,7 @@ public:
 
 private:
     int find(const QString &text) const;
+    const QByteArray &language() const;
     bool fileExists(const QByteArray &name) const;
     void index(int i);
 
@@ -92,6 +93,8 @@ private:
     QHash<QString, std::vector<int>> m_byText;
     QSet<QByteArray> *m_snapshot = nullptr;
     QString m_saveError;
+    mutable QString m_languageText;   // the last target language seen...
+    mutable QByteArray m_languageCode; // ...and its 8-bit form
 };
 
 // Sets the low five bits of status from the voice states of expression and of each line of

@@ -41,6 +41,10 @@ public:
     virtual void Abort() = 0;
 };
 
+// The voice server used unless the named value VoiceServerUrl names another one.
+inline constexpr char kDefaultVoiceServerUrl[] = "https://voices.verbosaurian.org";
+inline constexpr char kVoiceServerUrlName[] = "VoiceServerUrl";
+
 // What the service needs to know of the configuration, read at the moment of use.
 struct TZefVoiceSettings {
     int mode = VoiceModeNone;       // value 106
@@ -49,7 +53,7 @@ struct TZefVoiceSettings {
     bool autoDownload = false;      // value 107 is "1"
     QString installationNumber = QStringLiteral("0");
     int buildNumber = 1001;
-    QString serverUrl;              // scheme and host of the voice server, no trailing slash
+    QString serverUrl = QLatin1String(kDefaultVoiceServerUrl); // scheme and host, no trailing slash
 };
 
 // How the service reaches the rest of the program; every member may be left empty.
@@ -95,6 +99,7 @@ public:
     void SetRequestTimeout(int ms) { m_timeoutMs = ms; }
 
     TZefVoiceCatalog &Catalog() { return m_catalog; }
+    TZefVoiceHost &Host() { return m_host; }
 
 private:
     bool supported(const TZefVoiceSettings &s) const;
