@@ -1,8 +1,115 @@
+// Verbosaurian: the resident vocabulary trainer.
+#include "core/commandline.h"
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "core/platform/singleinstance.h"
+#include "core/ui/datamodule.h"
+#include "core/ui/hiddenform.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <cstdio>
+
+using namespace verbo;
+
+namespace {
+
+// The interface language the learner chose last (kept for messages shown before the
+// configuration is loaded).
+void loadGuiLanguage()
+{
+    const QString code = QSettings(QStringLiteral("Verbosaurian"), QStringLiteral("Verbosaurian"))
+                             .value(QStringLiteral("GUI"), QStringLiteral("EN"))
+                             .toString()
+                             .trimmed();
+    if (code.isEmpty() || !LoadLanguage(code))
+        LoadLanguage(QStringLiteral("EN"));
+}
+
+void showMessage(const QString &text, QMessageBox::Icon icon = QMessageBox::Information)
+{
+    QMessageBox box(icon, QStringLiteral("Verbosaurian"), text);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+}
+
+// An exchange or backup file opened from the file manager: hand it over and end.
+int handOver(const HandOverPlan &plan)
+{
+    loadGuiLanguage();
+    if (plan.kind == HandOverPlan::BackupFile) {
+        showMessage(FillFileNameMessage(LocalText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName));
+        return 0;
+    }
+    NamedValues values;
+    ResolvePaths(values);
+    EnsureFolders(values);
+    const quint64 tick = quint64(QDeadlineTimer::current().deadline());
+    const HandOverResult result = CopyIntoTransfer(plan.path, values.GetValue(QLatin1String(names::TransferDir)), tick);
+    if (!result.ok) {
+        showMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
+                        plan.fileName + QStringLiteral(": ") + result.error,
+                    QMessageBox::Warning);
+        return 1;
+    }
+    showMessage(FillFileNameMessage(LocalText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")),
+                                    plan.fileName));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verbosaurian"));
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Verbosaurian"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Verbosaurian"));
+    QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")));
+
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+
+    const HandOverPlan plan = PlanHandOver(args);
+    if (plan.kind != HandOverPlan::Start)
+        return handOver(plan);
+
+    // One running program per user: a later start asks the running one to act as on a
+    // left click on its tray icon (or to open the on-screen menu) and ends.
+    const bool osd = OsdRequested(args);
+    TZefSingleInstance instance(TZefSingleInstance::DefaultName());
+    switch (instance.start(osd ? "osd" : "activate")) {
+    case TZefSingleInstance::Outcome::HandedOver:
+        return 0;
+    case TZefSingleInstance::Outcome::NoAnswer:
+        std::fprintf(stderr, "Verbosaurian is already running but does not answer.\n");
+        return 0;
+    case TZefSingleInstance::Outcome::Failed:
+        std::fprintf(stderr, "Verbosaurian: cannot watch for later starts; running anyway.\n");
+        break;
+    case TZefSingleInstance::Outcome::Primary:
+        break;
+    }
+
+    TMyVerbosaurian hidden;
+    TdmZefData data(&hidden);
+    hidden.attach(&data);
+    QObject::connect(&instance, &TZefSingleInstance::requestReceived, &data, [&data](const QByteArray &request) {
+        if (request == "osd")
+            data.runAction(QStringLiteral("tp_osd"));
+        else
+            data.trayLeftClick();
+    });
+
+    TdmZefData::StartOptions options;
+    options.minimized = StartMinimized(args) || osd;
+    data.create(options);
+    if (osd)
+        data.runAction(QStringLiteral("tp_osd"));
+    return app.exec();
 }

@@ -1,0 +1,31 @@
+// The user manual the program carries: a pack of files unpacked into the help folder
+// before the help window opens.
+//
+// Pack layout, entry after entry up to its end: the relative file name (4-byte
+// little-endian byte count, at most 524288, then UTF-16LE), a 4-byte size N, and N bytes
+// holding the file's content as a zlib stream.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace verbo {
+
+// True when HelpDir/version is missing, empty, or its first line differs from versionText.
+bool HelpNeedsUnpacking(const QString &helpDir, const QString &versionText);
+
+// Writes every file of the pack into helpDir (creating one level of sub-folder where a
+// name has one) and then the version file. False, with a reason, on any damage; a file
+// name that would leave helpDir counts as damage.
+bool UnpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText,
+                QString *error = nullptr);
+
+// The pack carried inside the program.
+QByteArray BuiltInHelpPack();
+
+// Builds a pack (tests and tools).
+QByteArray BuildHelpPack(const QList<QPair<QString, QByteArray>> &files);
+
+} // namespace verbo

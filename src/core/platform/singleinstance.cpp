@@ -1,0 +1,128 @@
+#include "core/platform/singleinstance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace verbo {
+
+namespace {
+
+constexpr qint64 kMaxRequest = 64;
+const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+
+} // namespace
+
+TZefSingleInstance::TZefSingleInstance(QString serverName, QObject *parent)
+    : QObject(parent), m_name(std::move(serverName))
+{
+}
+
+TZefSingleInstance::~TZefSingleInstance() = default;
+
+QString TZefSingleInstance::DefaultName()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QByteArray tag =
+        QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') +
+           QString::fromLatin1(tag);
+}
+
+TZefSingleInstance::Outcome TZefSingleInstance::handOver(const QByteArray &request, int timeoutMs, bool *noServer)
+{
+    *noServer = false;
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(timeoutMs)) {
+        const auto error = socket.error();
+        // Nobody listens (no socket file, or one left behind by a crash).
+        if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError) {
+            *noServer = true;
+            return Outcome::Failed;
+        }
+        return Outcome::NoAnswer;
+    }
+    socket.write(request + '\n');
+    QDeadlineTimer deadline(timeoutMs);
+    QByteArray answer;
+    while (!answer.contains('\n') && !deadline.hasExpired()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+        answer += socket.read(kMaxRequest);
+    }
+    return answer.startsWith(kAnswer) ? Outcome::HandedOver : Outcome::NoAnswer;
+}
+
+TZefSingleInstance::Outcome TZefSingleInstance::start(const QByteArray &request, int timeoutMs)
+{
+    // The lock keeps two processes that start at the same moment from both listening.
+    QLockFile lock(m_name + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    const bool locked = lock.tryLock(timeoutMs);
+
+    bool noServer = false;
+    const Outcome handed = handOver(request, timeoutMs, &noServer);
+    if (!noServer)
+        return handed;
+    if (!locked)
+        return Outcome::NoAnswer;
+
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
+        // A socket file left behind by a process that crashed: take its place.
+        QLocalServer::removeServer(m_name);
+        if (!m_server->listen(m_name)) {
+            m_server.reset();
+            return Outcome::Failed;
+        }
+    }
+    connect(m_server.get(), &QLocalServer::newConnection, this, &TZefSingleInstance::acceptConnections);
+    return Outcome::Primary;
+}
+
+void TZefSingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        QPointer<QLocalSocket> guard(socket);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that says nothing is dropped after a while.
+        QTimer::singleShot(3000, socket, [guard] {
+            if (guard)
+                guard->abort();
+        });
+        auto readRequest = [this, guard] {
+            if (!guard)
+                return;
+            if (!guard->canReadLine()) {
+                if (guard->bytesAvailable() > kMaxRequest)
+                    guard->abort();
+                return;
+            }
+            const QByteArray line = guard->readLine(kMaxRequest).trimmed();
+            guard->write(kAnswer);
+            guard->flush();
+            guard->disconnectFromServer();
+            if (line == "activate" || line == "osd")
+                Q_EMIT requestReceived(line);
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        if (socket->bytesAvailable() > 0)
+            readRequest();
+    }
+}
+
+} // namespace verbo

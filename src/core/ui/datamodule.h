@@ -1,0 +1,144 @@
+// The data module: the centre of the running program. It holds the tray icon and its
+// menu, the main timer with the tray animation and command queue, the named values, and
+// one reference per tool window, and opens every tool window.
+#pragma once
+
+#include "core/namedvalues.h"
+#include "core/traylogic.h"
+#include "core/ui/windowhub.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace verbo {
+
+class TMyVerbosaurian;
+
+class TdmZefData : public QObject {
+    Q_OBJECT
+public:
+    struct StartOptions {
+        bool minimized = false;      // "-minimize": stay in the tray
+        bool registerShell = true;   // write the desktop integration files
+        bool showTrayIcon = true;
+    };
+
+    explicit TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent = nullptr);
+    ~TdmZefData() override;
+
+    // The start-up sequence; ends by opening the main window or, minimised, the alert.
+    void create(const StartOptions &options);
+
+    // --- tool windows
+    TZefWindowHub &windows() { return m_hub; }
+    void OpenGlossaryWindow(int mode);
+    void OpenPreferences(int page);
+    void OpenLearningCentre(int page);
+    void OpenFlashcards();
+    void OpenHelp();
+    void OpenAbout();
+    void OpenMainWindow();
+    void OpenOsdMenu();
+    bool IsIdle() const { return verbo::IsIdle(m_hub.openWindows()); }
+
+    // Runs a tray action by name (tp_about .. tp_exit, tp_osd, tp_main).
+    void runAction(const QString &name);
+    QAction *trayAction(const QString &name) const { return m_actions.value(name); }
+    QMenu *trayMenu() const { return m_menu; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    void UpdateTrayActions();
+    // Sets the captions of the tray actions from the interface language.
+    void LocaliseTray();
+
+    // --- tray
+    void QueueTrayCommand(int delay, int code);
+    const TrayAnimation &trayAnimation() const { return m_tray; }
+    // Left click on the tray icon (also what a later start of the program asks for).
+    void trayLeftClick();
+    // The tray menu is about to open: false when it must not be shown now.
+    bool trayMenuAllowed();
+    void hideTrayIcon();
+    // The main timer's work, one 50 ms tick.
+    void mainTimerTick();
+    int tickCount() const { return m_tickCount; }
+
+    // --- services for every window
+    void ShowAlert(const QString &text, int lifetime);
+    void ReleaseWorkingSet();
+    static void ForceForeground(QWidget *window);
+    bool GeneralOptionsSet() const;
+    void ResetStatusText(QWidget *window) const;
+    // Switches the interface language ("EN", "ES", "HU", ...), saves the choice and renews
+    // every text on screen. False when the language cannot be loaded.
+    bool switchInterfaceLanguage(const QString &code);
+
+    NamedValues &values() { return m_values; }
+    QString configText(int no) const;
+    bool configBool(int no) const { return configText(no) == QLatin1String("1"); }
+
+    // --- data module state
+    QString versionText;
+    int buildNumber = 1001;
+    int installationNumber = 0;
+    QString newsDownloaded;
+    bool newVersionAvailable = false;
+    bool started = false;
+    int osdChoice = -1;
+    int mainChoice = -1;
+    int tabFontPercent = 130;
+    int menuFontPercent = 107;
+
+    // Work of later parts of the program, run by the main timer and the opening pattern
+    // once they are plugged in.
+    struct Hooks {
+        std::function<void()> voiceTimer;        // the voice timer fired (it is one-shot)
+        std::function<void()> updateCheck;       // background update check
+        std::function<void()> updateReminder;    // before the glossary, flashcards, Learning Centre
+        std::function<void(int osdChoice)> userCommand; // OSD choices 14..17
+    } hooks;
+
+Q_SIGNALS:
+    // An alert was asked for (shown unless one is showing already).
+    void alertRequested(const QString &text, int lifetime);
+    void languageChanged();
+
+private:
+    void loadTrayFrames();
+    void buildTrayMenu();
+    void openPatternWithOptions(ToolWindow kind, int page);
+    void openAfterOptionsCheck(ToolWindow kind, int page);
+    void afterMainWindow();
+    void returnToMainWhenDone();
+    bool prepareHelp();
+    int ShowPopupMessage(const QString &text, int height, int kind);
+    void actOnOsdChoice(int choice);
+    void registerBuiltInWindows();
+    void setupConfiguration();
+
+    TMyVerbosaurian *m_hiddenForm;
+    NamedValues m_values;
+    TZefWindowHub m_hub;
+    TrayAnimation m_tray;
+    int m_tickCount = 0;
+    QTimer m_mainTimer;
+    QTimer m_voiceTimer;
+    QTimer m_threadTimer;
+    int m_threadTimerTag = 0;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QMenu *m_menu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QList<QIcon> m_trayFrames;
+    StartOptions m_options;
+    bool m_returnToMain = false;
+};
+
+} // namespace verbo

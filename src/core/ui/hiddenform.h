@@ -1,0 +1,28 @@
+// The hidden application object: never shown, it owns the on-screen menu and the alerts,
+// takes the requests of later starts and ends the program when the desktop session ends.
+#pragma once
+
+#include <QWidget>
+
+namespace verbo {
+
+class TdmZefData;
+
+class TMyVerbosaurian : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMyVerbosaurian(QWidget *parent = nullptr);
+
+    // Connects the desktop's end-of-session request and the data module.
+    void attach(TdmZefData *data);
+
+    // Ends the process at once with exit code 0 after removing the tray icon (nothing is
+    // saved at that moment: every window writes its data as it changes). Tests replace it.
+    static void setExitHandler(std::function<void(int code)> handler);
+    static void exitNow(int code);
+
+private:
+    TdmZefData *m_data = nullptr;
+};
+
+} // namespace verbo

@@ -1,0 +1,16 @@
+#include "core/workingset.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace verbo {
+
+void ReleaseWorkingSet()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace verbo

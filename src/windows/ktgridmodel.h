@@ -1,0 +1,184 @@
+// The rows, columns and sort order behind every list of the program (TKtGrid).
+#pragma once
+
+#include "core/records.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace verbo {
+
+// Row kinds of a grid, chosen by Setup.
+enum TKtGridKind : qint32 {
+    KtGridGlossary = 0,  // TKtGlossary rows with sentence child rows, 8 columns
+    KtGridTwoText = 1,   // two texts, 2 columns
+    KtGridWebSearch = 2, // TKtWebSearch rows, 6 columns
+    KtGridBasic = 3,     // TKtBasic rows, 4 columns
+};
+
+// Visibility modes of a column.
+enum TKtColumnMode : quint8 {
+    KtColumnVisible = 0,
+    KtColumnHidden = 1,
+    KtColumnAlwaysVisible = 2,
+    KtColumnNeverShown = 3,
+};
+
+// One column as the owner window describes it.
+struct TKtGridColumn {
+    QString caption;
+    qint32 imageIndex = -1;   // flag picture shown in the header; negative = none
+    qint32 defaultWidth = 0;  // 0 or less = none
+    quint8 visibility = KtColumnVisible;
+    quint8 draggable = 1;
+    quint8 sortable = 1;      // a header click sorts
+    quint8 resizable = 1;
+    qint32 textColor = 0;     // BGR; 0 or less = the grid's window text colour
+    quint8 bold = 0;
+    quint8 italic = 0;
+};
+
+// A row of a two-text grid.
+struct TKtTwoText {
+    QString text1;
+    QString text2;
+    qint32 rowNumber = 0;
+};
+
+// Windows colour value ($00BBGGRR) to QColor and back.
+QColor KtColor(qint32 bgr);
+qint32 KtBgr(const QColor &color);
+// The tint mix of a row: (2 * base + tint) / 3 per channel, rounded; base when tint <= 0.
+qint32 KtMixRowColor(qint32 base, qint32 tint);
+
+// Column sizing rules of the header menu.
+constexpr int kKtMaxFitWidth = 500;
+constexpr int kKtNoDefaultWidth = 120;
+// "Size to fit": a resizable column takes its content width (at most 500), others their default.
+int KtSizeToFitWidth(bool resizable, int contentWidth, int defaultWidth);
+// "Size to default": the default width, or 120 when there is none.
+int KtSizeToDefaultWidth(int defaultWidth);
+struct TKtFitColumn {
+    bool resizable = true;
+    int defaultWidth = 0;
+};
+// "Fit to screen" over the visible columns in display order; returns their new widths.
+std::vector<int> KtFitToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth);
+
+// Lines of a multi-line text as the grid shows them: CR LF, CR and LF end a line; a final
+// line break adds no empty line.
+QStringList KtTextLines(const QString &text);
+// True when text has a character other than white space.
+bool KtNotBlank(const QString &text);
+
+class TKtGridModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit TKtGridModel(QObject *parent = nullptr);
+    ~TKtGridModel() override;
+
+    // Clears columns and rows, resets the row counter and the sort, and creates the kind's columns.
+    void Setup(qint32 kind);
+    qint32 Kind() const { return kind_; }
+    // Number of columns of the kind (8, 2, 6, 4).
+    static int ColumnsOfKind(qint32 kind);
+
+    const TKtGridColumn &Column(int index) const;
+    // Applies a column description; false (ignored) for an index beyond the columns.
+    bool SetColumn(int index, const TKtGridColumn &column);
+
+    // Appending returns the new row number.
+    int AddGlossary(const TKtGlossary &record);
+    int AddTwoText(const TKtTwoText &record);
+    int AddWebSearch(const TKtWebSearch &record);
+    int AddBasic(const TKtBasic &record);
+    // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
+    int InsertGlossary(int afterPosition, const TKtGlossary &record);
+    int InsertBasic(int afterPosition, const TKtBasic &record);
+
+    // Records by position (an empty record when out of range).
+    TKtGlossary Glossary(int position) const;
+    TKtTwoText TwoText(int position) const;
+    TKtWebSearch WebSearch(int position) const;
+    TKtBasic Basic(int position) const;
+    // Direct access for painting; position must be valid for the model's kind.
+    const TKtGlossary &GlossaryRef(int position) const { return gloss_[size_t(position)]; }
+    const TKtWebSearch &WebSearchRef(int position) const { return web_[size_t(position)]; }
+    const TKtBasic &BasicRef(int position) const { return basic_[size_t(position)]; }
+
+    // Replacing by row number; the row keeps its number. False when no row has it or the
+    // record does not fit the kind.
+    bool ReplaceGlossary(int rowNumber, const TKtGlossary &record);
+    bool ReplaceTwoText(int rowNumber, const TKtTwoText &record);
+    bool ReplaceWebSearch(int rowNumber, const TKtWebSearch &record);
+    bool ReplaceBasic(int rowNumber, const TKtBasic &record);
+    bool DeleteRowNumber(int rowNumber);
+    // Removes every row; the row counter and the sort are reset.
+    void Clear();
+
+    int RowCount() const { return int(rowNumbers_.size()); }
+    int RowNumberAt(int position) const;
+    int PositionOfRowNumber(int rowNumber) const;
+
+    // Texts as shown: the top-level cell (an empty text becomes one space) and child lines.
+    QString CellText(int position, int column) const;
+    QString RawCellText(int position, int column) const;
+    int ChildCount(int position) const;
+    QString ChildText(int position, int child) const;
+
+    // The column that shows the child rows (the first visible one); set by the view.
+    void SetMainColumn(int column);
+    int MainColumn() const { return mainColumn_; }
+
+    // Sorting: column -1 = by row number (sorting off).
+    void SetSort(int column, Qt::SortOrder order);
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
+    // What a header click on column does to the sort: a new column ascending, ascending
+    // turns descending, descending turns sorting off.
+    void CycleSort(int column);
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Top-level position of an index (its parent's for a child row) and its child index (-1).
+    static int PositionOf(const QModelIndex &index);
+    static int SubRowOf(const QModelIndex &index);
+
+private:
+    template <class R> int appendRow(std::vector<R> &rows, R record);
+    template <class R> int insertRow(std::vector<R> &rows, int afterPosition, R record);
+    template <class R> bool replaceRow(std::vector<R> &rows, int rowNumber, R record);
+    void removeAt(int position);
+    void resort();
+    void applyOrder(const std::vector<int> &order);
+    bool hasChildRows(int position) const;
+
+    qint32 kind_ = KtGridBasic;
+    std::vector<TKtGridColumn> columns_;
+    std::vector<TKtGlossary> gloss_;
+    std::vector<TKtTwoText> two_;
+    std::vector<TKtWebSearch> web_;
+    std::vector<TKtBasic> basic_;
+    std::vector<qint32> rowNumbers_;           // in display order, for every kind
+    mutable std::vector<qint32> childCounts_;  // glossary: -1 until counted
+    mutable std::vector<qint32> positionCache_; // row number -> position; empty when stale
+    int nextRowNumber_ = 0;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    int mainColumn_ = 0;
+};
+
+} // namespace verbo

@@ -1,0 +1,35 @@
+// The grid's header: skinned sections with column pictures and the sort glyph, columns
+// that keep their place when they may not be dragged, and a fixed height of 21 pixels.
+#pragma once
+
+#include <QHeaderView>
+
+namespace verbo {
+
+class TKtGrid;
+
+class TKtGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TKtGridHeader(TKtGrid *grid);
+
+    QSize sizeHint() const override;
+    // Logical column under a point of the header, -1 when none.
+    int ColumnAt(const QPoint &pos) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+
+    TKtGrid *grid_;
+    QFont font_;
+    bool restoreMovable_ = false;
+    bool reverting_ = false;
+};
+
+} // namespace verbo

@@ -1,0 +1,26 @@
+// The pictures the grid draws: its own (status dots, header, highlight, menu pictures),
+// language flags and the row images of basic lists. Loaded on first use and kept.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+namespace verbo {
+
+// Maps an image index to its picture; a null pixmap draws nothing.
+using TKtGridImageProvider = std::function<QPixmap(int index)>;
+
+namespace KtGridPictures {
+
+// One of the grid's own pictures by name ("category_3", "highlight", "columnfit", ...).
+QPixmap Picture(const QString &name);
+// The flag of a language by its flag index (TZeflangList.flagIndex); null when missing.
+QPixmap Flag(int flagIndex);
+// The row images the program knows by index (132..137); null for any other index.
+QPixmap RowImage(int index);
+
+} // namespace KtGridPictures
+
+} // namespace verbo

@@ -1,0 +1,87 @@
+// The glossary exchange file (.vrx): writing a glossary or a selection of it, reading such
+// files into a transfer list, and merging read items into the glossary.
+#pragma once
+
+#include "core/records.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace verbo {
+
+class TZefGlossary;
+
+// The learner's side of an exchange: configuration values 102, 101 and 100.
+struct TZefExchangeUser {
+    QString target;   // target language code, e.g. "EN"
+    QString native;   // native language code
+    QString userName; // author of exported files
+};
+
+// Results of ParseGlossaryFile besides the number of items appended.
+enum : int {
+    kParseCorrupted = -1,
+    kParseWrongLanguagePair = -2,
+    kParseEmpty = -3,
+};
+
+// Largest exchange file read (bigger files are treated as corrupted).
+constexpr qint64 kMaxExchangeFileSize = 256ll * 1024 * 1024;
+// Longest attribute value accepted in an exchange file.
+constexpr qsizetype kMaxExchangeAttribute = 4096;
+// Deepest element nesting accepted (a glossary file needs three levels).
+constexpr int kMaxExchangeDepth = 32;
+
+// The empty glossary file every export starts from.
+QByteArray GlossaryFileTemplate();
+// "EN|HU", or "EN|*" when both codes are the same.
+QString LanguagePairText(const QString &target, const QString &native);
+// "yyyymmddhhnnss" of a DateTime, and the reverse (false for a malformed or invalid one).
+QString ExchangeTimeStamp(TDateTime value);
+bool ParseExchangeTimeStamp(const QString &text, TDateTime *value);
+
+// The exchange file text holding the records of glossary whose id is in ids, in array
+// order (all records when ids is null).
+QByteArray GlossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
+                            const TZefExchangeUser &user, TDateTime now);
+// Writes that text to path atomically; false with *error when it cannot be written.
+bool WriteGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
+                       const QSet<qint32> *ids, const TZefExchangeUser &user, TDateTime now,
+                       QString *error = nullptr);
+
+// Items read from exchange files by one transfer window, with the keys of the items
+// already taken (an item read twice, from one file or several, is listed once).
+class TZefTransferList {
+public:
+    std::vector<TKtGlossary> items;
+    QSet<QByteArray> keys;
+
+    // Reads one file and appends its new items: the number appended, or kParseCorrupted,
+    // kParseWrongLanguagePair or kParseEmpty.
+    int ParseGlossaryFile(const QString &path, const TZefExchangeUser &user);
+    int ParseGlossaryData(const QByteArray &data, const TZefExchangeUser &user);
+
+    void Clear()
+    {
+        items.clear();
+        keys.clear();
+    }
+};
+
+// Called for every merged item so its texts enter the voice catalog (no download now).
+using RequestVoicesFn = std::function<void(const TKtGlossary &item)>;
+
+// Merges items into the glossary: a new expression gets a new id and status 0; an
+// existing one (exact, case-sensitive match) keeps its id, learning level bar, created and
+// author and takes everything else from the item.
+void MergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items,
+                const RequestVoicesFn &requestVoices = {});
+
+// The message key of a parse result (-1, -2, -3); empty for other values.
+QString ParseResultMessageKey(int result);
+
+} // namespace verbo

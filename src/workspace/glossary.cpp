@@ -1,0 +1,220 @@
+#include "workspace/glossary.h"
+
+#include "core/datafile.h"
+#include "core/localisation.h"
+#include "core/recordops.h"
+#include "learning/learnstate.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace verbo {
+
+bool TZefGlossary::LoadGlossary(const QString &path, const TZefLearnState *learn, QString *error, bool quiet)
+{
+    std::vector<TKtGlossary> records;
+    const bool ok = LoadGlossaryFile(path, header, records, quiet);
+    for (TKtGlossary &record : records)
+        record.status = 0;
+    SetRecords(std::move(records));
+    ApplyLearningLevels(learn);
+    if (!ok && error)
+        *error = CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")),
+                                      QFileInfo(path).fileName());
+    return ok;
+}
+
+bool TZefGlossary::SaveGlossary(const QString &path, QString *error)
+{
+    // The header is only taken over once the file is written.
+    TZefDatabaseInfo saved = header;
+    if (!SaveGlossaryFile(path, saved, m_items, error))
+        return false;
+    header = saved;
+    return true;
+}
+
+void TZefGlossary::Clear()
+{
+    m_items.clear();
+    m_indexValid = false;
+}
+
+void TZefGlossary::SetRecords(std::vector<TKtGlossary> records)
+{
+    m_items = std::move(records);
+    m_indexValid = false;
+}
+
+void TZefGlossary::ApplyLearningLevels(const TZefLearnState *learn)
+{
+    for (TKtGlossary &record : m_items) {
+        int level = 0;
+        if (learn) {
+            const int found = learn->FindLearnItem(record.id);
+            if (found >= 0)
+                level = OverallLevel(learn->learnItems[size_t(found)]);
+        }
+        record.status = LevelToStatus(record.status, level);
+    }
+}
+
+void TZefGlossary::ensureIndex() const
+{
+    if (m_indexValid)
+        return;
+    m_byExpression.clear();
+    m_byId.clear();
+    m_byExpression.reserve(qsizetype(m_items.size()));
+    m_byId.reserve(qsizetype(m_items.size()));
+    for (qsizetype i = 0; i < size(); ++i)
+        indexAdd(i);
+    m_indexValid = true;
+}
+
+void TZefGlossary::indexAdd(qsizetype index) const
+{
+    const TKtGlossary &record = m_items[size_t(index)];
+    Positions &positions = m_byExpression[record.expression.trimmed()];
+    positions.insert(std::lower_bound(positions.begin(), positions.end(), index), index);
+    auto it = m_byId.find(record.id);
+    if (it == m_byId.end())
+        m_byId.insert(record.id, index);
+    else if (index < it.value())
+        it.value() = index;
+}
+
+void TZefGlossary::indexRemove(qsizetype index) const
+{
+    const TKtGlossary &record = m_items[size_t(index)];
+    auto it = m_byExpression.find(record.expression.trimmed());
+    if (it != m_byExpression.end()) {
+        Positions &positions = it.value();
+        auto pos = std::lower_bound(positions.begin(), positions.end(), index);
+        if (pos != positions.end() && *pos == index)
+            positions.erase(pos);
+        if (positions.isEmpty())
+            m_byExpression.erase(it);
+    }
+}
+
+bool TZefGlossary::IsDuplicate(const QString &expression, qint32 id) const
+{
+    ensureIndex();
+    auto it = m_byExpression.constFind(expression.trimmed());
+    if (it == m_byExpression.cend())
+        return false;
+    for (qsizetype index : it.value())
+        if (m_items[size_t(index)].id != id)
+            return true;
+    return false;
+}
+
+qsizetype TZefGlossary::IndexOfExpression(const QString &expression) const
+{
+    ensureIndex();
+    auto it = m_byExpression.constFind(expression.trimmed());
+    if (it == m_byExpression.cend() || it.value().isEmpty())
+        return -1;
+    return it.value().front();
+}
+
+qsizetype TZefGlossary::IndexOfId(qint32 id) const
+{
+    ensureIndex();
+    return m_byId.value(id, -1);
+}
+
+TKtGlossary TZefGlossary::FindById(qint32 id) const
+{
+    const qsizetype index = IndexOfId(id);
+    return index < 0 ? TKtGlossary() : m_items[size_t(index)];
+}
+
+void TZefGlossary::AppendRecord(const TKtGlossary &record)
+{
+    m_items.push_back(record);
+    if (m_indexValid)
+        indexAdd(size() - 1);
+}
+
+void TZefGlossary::ReplaceAt(qsizetype index, const TKtGlossary &record)
+{
+    TKtGlossary &old = m_items[size_t(index)];
+    if (!m_indexValid) {
+        old = record;
+        return;
+    }
+    if (old.id != record.id) {
+        old = record;
+        m_indexValid = false;
+        return;
+    }
+    const bool sameKey = old.expression == record.expression ||
+                         old.expression.trimmed() == record.expression.trimmed();
+    if (!sameKey)
+        indexRemove(index);
+    old = record;
+    if (!sameKey)
+        indexAdd(index);
+}
+
+bool TZefGlossary::ReplaceRecord(const TKtGlossary &record)
+{
+    const qsizetype index = IndexOfId(record.id);
+    if (index < 0)
+        return false;
+    ReplaceAt(index, record);
+    return true;
+}
+
+int TZefGlossary::RemoveMarked()
+{
+    const auto firstMarked = std::remove_if(m_items.begin(), m_items.end(),
+                                            [](const TKtGlossary &r) { return (r.flags & 1) != 0; });
+    const int removed = int(m_items.end() - firstMarked);
+    if (removed > 0) {
+        m_items.erase(firstMarked, m_items.end());
+        m_indexValid = false;
+    }
+    return removed;
+}
+
+void TZefGlossary::SetMark(qsizetype index, bool marked, qint32 rowColor)
+{
+    TKtGlossary &record = m_items[size_t(index)];
+    record.flags = marked ? (record.flags | 1) : (record.flags & ~1);
+    record.rowColor = rowColor;
+}
+
+void TZefGlossary::ClearMarks()
+{
+    for (TKtGlossary &record : m_items) {
+        record.flags &= ~1;
+        record.rowColor = 0;
+    }
+}
+
+std::vector<qsizetype> TZefGlossary::FilterIndexes(const QString &filter) const
+{
+    std::vector<qsizetype> result;
+    result.reserve(m_items.size());
+    const QString needle = filter.toLower();
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QString &expression = m_items[size_t(i)].expression;
+        if (needle.isEmpty() || expression.contains(needle, Qt::CaseInsensitive))
+            result.push_back(i);
+    }
+    return result;
+}
+
+qint32 TZefGlossary::HighestId() const
+{
+    qint32 highest = 0;
+    for (const TKtGlossary &record : m_items)
+        highest = std::max(highest, record.id);
+    return highest;
+}
+
+} // namespace verbo

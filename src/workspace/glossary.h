@@ -1,0 +1,84 @@
+// The learner's glossary in memory: the records in file order, the header of MyGlossary,
+// and a hashed index of the trimmed expressions for the duplicate checks.
+#pragma once
+
+#include "core/records.h"
+
+#include <QHash>
+#include <QString>
+#include <QVarLengthArray>
+
+#include <vector>
+
+namespace verbo {
+
+class TZefLearnState;
+
+class TZefGlossary {
+public:
+    TZefDatabaseInfo header;
+
+    // Reads MyGlossary at path (created empty when missing). Every status is recomputed:
+    // 0, then the level bar of the expression's learning record (learn may be null: no
+    // levels). False when the file was damaged (the glossary is then empty; *error says why).
+    bool LoadGlossary(const QString &path, const TZefLearnState *learn, QString *error = nullptr,
+                      bool quiet = false);
+    // Writes the whole glossary: version "1.2", count, lastId raised to the highest id.
+    // On failure the records stay as they are in memory and *error says why.
+    bool SaveGlossary(const QString &path, QString *error = nullptr);
+
+    // Recomputes the level bars of every record from learn (voice bits kept).
+    void ApplyLearningLevels(const TZefLearnState *learn);
+
+    qsizetype size() const { return qsizetype(m_items.size()); }
+    bool isEmpty() const { return m_items.empty(); }
+    const TKtGlossary &at(qsizetype index) const { return m_items[size_t(index)]; }
+    const std::vector<TKtGlossary> &records() const { return m_items; }
+    void Clear();
+    // Replaces every record (the header is kept).
+    void SetRecords(std::vector<TKtGlossary> records);
+
+    // True when a record with another id has this trimmed expression (exact comparison);
+    // id -1 compares against every record.
+    bool IsDuplicate(const QString &expression, qint32 id) const;
+    // Position of the first record whose trimmed expression equals the trimmed argument, or -1.
+    qsizetype IndexOfExpression(const QString &expression) const;
+    qsizetype IndexOfId(qint32 id) const;
+    // Copy of the first record with that id; an empty record when there is none.
+    TKtGlossary FindById(qint32 id) const;
+
+    void AppendRecord(const TKtGlossary &record);
+    // Overwrites the first record with the same id; false when there is none.
+    bool ReplaceRecord(const TKtGlossary &record);
+    void ReplaceAt(qsizetype index, const TKtGlossary &record);
+    // Removes every record whose flags bit 0 is set, keeping the order of the others.
+    int RemoveMarked();
+
+    // Fields that never change the index.
+    void SetStatus(qsizetype index, qint32 status) { m_items[size_t(index)].status = status; }
+    void SetMark(qsizetype index, bool marked, qint32 rowColor);
+    // Clears flags bit 0 and the row tint of every record.
+    void ClearMarks();
+
+    // Positions, in array order, of the records whose lower-case expression contains the
+    // lower-case filter (all records for an empty filter).
+    std::vector<qsizetype> FilterIndexes(const QString &filter) const;
+
+    qint32 HighestId() const;
+
+private:
+    using Positions = QVarLengthArray<qsizetype, 1>;
+    std::vector<TKtGlossary> m_items;
+    mutable QHash<QString, Positions> m_byExpression; // trimmed expression -> positions, ascending
+    mutable QHash<qint32, qsizetype> m_byId;          // id -> first position
+    mutable bool m_indexValid = false;
+
+    void ensureIndex() const;
+    void indexAdd(qsizetype index) const;
+    void indexRemove(qsizetype index) const;
+};
+
+// The tint of a row marked for deletion.
+constexpr qint32 kMarkedRowColor = 0x8080FF;
+
+} // namespace verbo

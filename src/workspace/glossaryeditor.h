@@ -1,0 +1,67 @@
+// The editing rules of the Glossary tab without its widgets: the record being edited, the
+// browse / edit / new modes, taking the typed fields in, saving and cancelling.
+#pragma once
+
+#include "core/records.h"
+#include "workspace/exchange.h"
+
+#include <functional>
+
+namespace verbo {
+
+class TZefGlossary;
+
+enum TZefEditMode : int { kModeBrowse = 0, kModeEdit = 1, kModeNew = 2 };
+
+// The five fields of the detail view as plain text.
+struct TZefDetailFields {
+    QString expression;
+    QString translation;
+    QString derived;
+    QString comment;
+    QString sentences;
+};
+
+enum class TZefPostResult { Saved, Duplicate, Empty };
+
+// Recomputes the voice bits of a status word for the record's texts.
+using VoiceStateFn = std::function<qint32(qint32 status, const TKtGlossary &record)>;
+
+class TZefGlossaryEditor {
+public:
+    explicit TZefGlossaryEditor(TZefGlossary &glossary) : m_glossary(glossary) {}
+
+    int mode = kModeBrowse;
+    TKtGlossary buffer;
+    TKtGlossary backup;
+    qint32 savedStatus = 0;
+
+    bool editing() const { return mode == kModeEdit || mode == kModeNew; }
+
+    // Browse mode: the buffer becomes a copy of record (cleared when there is none).
+    void LoadBuffer(const TKtGlossary *record);
+    // What the detail view shows for the buffer; remembers the saved status.
+    TZefDetailFields FillFields();
+
+    // Starts a new record: empty texts, created and modified now, the next id of the file.
+    void BeginNew(TDateTime now);
+    void BeginEdit();
+    // Takes the typed fields into the buffer: expression and translation trimmed; derived
+    // forms, comment and sentences one trimmed non-empty line each, each ending with CR LF.
+    void TakeFields(const TZefDetailFields &fields, TDateTime now);
+    // True when the buffer's expression would be a duplicate of another record.
+    bool BufferIsDuplicate() const;
+
+    // Saves the buffer into the glossary array (not to disk: the caller writes the file).
+    // Duplicate and Empty leave the mode and the array unchanged.
+    TZefPostResult Post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices = {},
+                        const VoiceStateFn &voiceState = {});
+    // Leaves edit or new mode; the array is never touched. Returns the record the row shows
+    // again (the backup in edit mode), or null for an abandoned new record.
+    const TKtGlossary *Cancel();
+
+private:
+    TZefGlossary &m_glossary;
+};
+
+} // namespace verbo

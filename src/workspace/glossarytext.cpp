@@ -1,0 +1,92 @@
+#include "workspace/glossarytext.h"
+
+#include <QStringList>
+
+namespace verbo {
+
+QStringList FieldLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == n || text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r')) {
+            const QString line = text.mid(start, i - start).trimmed();
+            if (!line.isEmpty())
+                lines.append(line);
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+QString NormaliseLines(const QString &text)
+{
+    QString result;
+    const QStringList lines = FieldLines(text);
+    for (const QString &line : lines) {
+        result += line;
+        result += QLatin1String("\r\n");
+    }
+    return result;
+}
+
+QString TitleCase(const QString &text)
+{
+    QString result = text.toLower();
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (i == 0 || text.at(i - 1) == QLatin1Char(' ')) {
+            // Upper-case one character; a few (e.g. U+00DF) become longer in upper case,
+            // which keeps their lower form so the text does not shift.
+            const QString upper = QString(result.at(i)).toUpper();
+            if (upper.size() == 1)
+                result[i] = upper.at(0);
+        }
+    }
+    return result;
+}
+
+QString TZefCaseCycle::Next(const QString &fieldText)
+{
+    const QString trimmed = fieldText.trimmed();
+    if (base.toLower() != trimmed.toLower())
+        step = 0;
+    if (step == 0)
+        base = trimmed;
+    QString text = trimmed;
+    for (int i = 0; i < 4; ++i) {
+        step = (step + 1) % 4;
+        switch (step) {
+        case 0: text = base; break;
+        case 1: text = base.toLower(); break;
+        case 2: text = base.toUpper(); break;
+        default: text = TitleCase(base); break;
+        }
+        if (text != trimmed)
+            break;
+    }
+    return text;
+}
+
+QByteArray urlEncode(const QString &text)
+{
+    return text.toUtf8().toPercentEncoding();
+}
+
+QString TwitterMessage(const QString &target, const QString &expression, const QString &native,
+                       const QString &translation, const QString &productLink)
+{
+    return QLatin1String("@Verbosaurian (") + target + QLatin1String(") ") + expression +
+           QLatin1String(" = (") + native + QLatin1String(") ") + translation + QLatin1Char(' ') +
+           productLink;
+}
+
+QByteArray TwitterShareUrl(const QString &site, const QString &message)
+{
+    QByteArray url = site.toUtf8();
+    while (url.endsWith('/'))
+        url.chop(1);
+    return url + "/home/?status=" + urlEncode(message);
+}
+
+} // namespace verbo

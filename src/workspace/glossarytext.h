@@ -1,0 +1,49 @@
+// Text rules of glossary fields: trimming, the one-item-per-line fields, change case and
+// the percent-encoding of shared messages.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace verbo {
+
+// The longest text a data file reads back (262,144 UTF-16 code units); longer texts must
+// never reach the glossary, or the record stream behind them could not be read.
+constexpr qsizetype kMaxFieldLength = 262144;
+
+// Splits text into lines (CR LF, LF or CR), trims every line, drops the empty ones and
+// joins the rest, each followed by CR LF: "a\n\n b " gives "a\r\nb\r\n".
+QString NormaliseLines(const QString &text);
+// The lines of a one-per-line field (derived forms, sentences), trimmed and non-empty.
+QStringList FieldLines(const QString &text);
+
+// Title case: a character is upper-cased when it is the first one or follows a space
+// (U+0020); every other character is lower-cased.
+QString TitleCase(const QString &text);
+
+// The change-case button of one field: it remembers the base text and a step 0..3.
+struct TZefCaseCycle {
+    QString base;
+    int step = 0;
+
+    void Reset() { step = 0; }
+    // The next text of the field for one click: original, lower, upper, title, skipping
+    // forms that look the same as the trimmed text before the click.
+    QString Next(const QString &fieldText);
+};
+
+// The UTF-8 bytes of text percent-encoded as a URL query value: unreserved characters
+// (A-Z a-z 0-9 - . _ ~) stay, every other byte becomes %XX.
+QByteArray urlEncode(const QString &text);
+
+// "@Verbosaurian (EN) house = (HU) ház <link>"
+QString TwitterMessage(const QString &target, const QString &expression, const QString &native,
+                       const QString &translation, const QString &productLink);
+// The address that shares message on the Twitter web site.
+QByteArray TwitterShareUrl(const QString &site, const QString &message);
+
+// Default addresses of the share message (settings may change them).
+inline constexpr const char *kProductShortLink = "https://verbosaurian.example/s";
+inline constexpr const char *kTwitterSite = "https://twitter.com";
+
+} // namespace verbo

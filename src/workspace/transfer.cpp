@@ -1,0 +1,73 @@
+#include "workspace/transfer.h"
+
+#include "workspace/glossary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace verbo {
+
+QStringList TransferFiles(const QString &dir, const QString &extension)
+{
+    QDir folder(dir);
+    if (!folder.exists())
+        QDir().mkpath(dir);
+    folder.setNameFilters({QStringLiteral("*.") + extension});
+    folder.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    folder.setSorting(QDir::Name);
+    QStringList paths;
+    const QStringList names = folder.entryList();
+    for (const QString &name : names)
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
+bool TransferFilesWaiting(const QString &dir, const QString &extension)
+{
+    return !TransferFiles(dir, extension).isEmpty();
+}
+
+int DeleteTransferFiles(const QString &dir, const QString &extension)
+{
+    int failed = 0;
+    // Only entries directly inside the folder are removed; a link is removed, not its target.
+    for (const QString &path : TransferFiles(dir, extension))
+        if (!QFile::remove(path))
+            ++failed;
+    return failed;
+}
+
+QString TransferErrorLine(const QString &path, const QString &message)
+{
+    return QFileInfo(path).fileName() + QLatin1String(": ") + message + QLatin1String("\r\n");
+}
+
+TZefTransferScan ScanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
+                                              TZefTransferList &list, const TextLookupFn &text)
+{
+    TZefTransferScan scan;
+    const QStringList files = TransferFiles(transferDir, QStringLiteral("vrx"));
+    for (const QString &path : files) {
+        ++scan.filesFound;
+        const int result = list.ParseGlossaryFile(path, user);
+        if (result < 0)
+            scan.errorLog += TransferErrorLine(path, text ? text(ParseResultMessageKey(result)) : ParseResultMessageKey(result));
+    }
+    for (const QString &path : files)
+        QFile::remove(path);
+    return scan;
+}
+
+void MergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
+                   const RequestVoicesFn &requestVoices)
+{
+    std::vector<TKtGlossary> items;
+    items.reserve(selected.size());
+    for (qsizetype index : selected)
+        if (index >= 0 && index < qsizetype(list.items.size()))
+            items.push_back(list.items[size_t(index)]);
+    MergeItems(glossary, items, requestVoices);
+}
+
+} // namespace verbo

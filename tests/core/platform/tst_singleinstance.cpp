@@ -1,0 +1,102 @@
+#include "core/platform/singleinstance.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace verbo;
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString name(const char *tag) const { return m_dir.filePath(QString::fromLatin1(tag)); }
+
+private Q_SLOTS:
+    void laterStartHandsItsRequestToTheRunningOne()
+    {
+        // The running program lives in a thread of its own with its own event loop.
+        QThread thread;
+        thread.start();
+        auto *first = new TZefSingleInstance(name("run"));
+        first->moveToThread(&thread);
+        TZefSingleInstance::Outcome outcome{};
+        QMetaObject::invokeMethod(first, [&] { outcome = first->start("activate"); }, Qt::BlockingQueuedConnection);
+        QCOMPARE(outcome, TZefSingleInstance::Outcome::Primary);
+        QSignalSpy spy(first, &TZefSingleInstance::requestReceived);
+
+        TZefSingleInstance second(name("run"));
+        QCOMPARE(second.start("activate"), TZefSingleInstance::Outcome::HandedOver);
+        TZefSingleInstance third(name("run"));
+        QCOMPARE(third.start("osd"), TZefSingleInstance::Outcome::HandedOver);
+        QTRY_COMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("activate"));
+        QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("osd"));
+
+        // A peer that sends garbage is dropped and the server keeps serving.
+        QLocalSocket junk;
+        junk.connectToServer(name("run"));
+        QVERIFY(junk.waitForConnected(2000));
+        junk.write(QByteArray(1000, 'x'));
+        junk.flush();
+        QTRY_COMPARE(junk.state(), QLocalSocket::UnconnectedState);
+        TZefSingleInstance fourth(name("run"));
+        QCOMPARE(fourth.start("activate"), TZefSingleInstance::Outcome::HandedOver);
+        QTRY_COMPARE(spy.size(), 3);
+
+        QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        // Once it has ended, the next start runs by itself.
+        TZefSingleInstance fifth(name("run"));
+        QCOMPARE(fifth.start("activate"), TZefSingleInstance::Outcome::Primary);
+    }
+
+    void socketLeftByACrashIsReplaced()
+    {
+        const QByteArray path = QFile::encodeName(name("stale"));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ::close(fd); // bound, never listened: what a crashed process leaves behind
+        QVERIFY(QFile::exists(name("stale")));
+        TZefSingleInstance instance(name("stale"));
+        QCOMPARE(instance.start("activate"), TZefSingleInstance::Outcome::Primary);
+    }
+
+    void runningOneThatHangsTimesOut()
+    {
+        // The first one listens but never runs its event loop while the second waits.
+        TZefSingleInstance first(name("hang"));
+        QCOMPARE(first.start("activate"), TZefSingleInstance::Outcome::Primary);
+        TZefSingleInstance second(name("hang"));
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(second.start("activate", 500), TZefSingleInstance::Outcome::NoAnswer);
+        QVERIFY(t.elapsed() < 5000);
+    }
+
+    void defaultNameDependsOnTheDataFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString a = TZefSingleInstance::DefaultName();
+        QVERIFY(a.contains(QStringLiteral("verbosaurian-")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+        QStandardPaths::setTestModeEnabled(false);
+        const QString b = TZefSingleInstance::DefaultName();
+        QVERIFY(a != b);
+        qunsetenv("XDG_DATA_HOME");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

@@ -1,0 +1,182 @@
+#include "core/commandline.h"
+#include "core/dateformats.h"
+#include "core/appinfo.h"
+
+#include <QtTest>
+
+using namespace verbo;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString write(const QString &name, const QByteArray &content = "<glossary/>")
+    {
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(content);
+        return path;
+    }
+    QString transfer() const { return m_dir.filePath(QLatin1String(QTest::currentTestFunction()) + QStringLiteral("/Transfer")); }
+
+private Q_SLOTS:
+    void plan_data()
+    {
+        QTest::addColumn<QString>("file");     // created in the temporary folder when not empty
+        QTest::addColumn<QString>("argument"); // relative to the temporary folder
+        QTest::addColumn<int>("kind");
+        QTest::newRow("exchange") << "My.Words.vrx" << "My.Words.vrx" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("upper-case extension") << "a.VRN" << "a.VRN" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("page") << "p.vrw" << "p.vrw" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("backup") << "b.vrb" << "b.vrb" << int(HandOverPlan::BackupFile);
+        QTest::newRow("spaces") << "my words.vrx" << "my words.vrx" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("missing") << "" << "gone.vrx" << int(HandOverPlan::Start);
+        QTest::newRow("missing backup") << "" << "gone.vrb" << int(HandOverPlan::Start);
+        QTest::newRow("other extension") << "x.txt" << "x.txt" << int(HandOverPlan::Start);
+        QTest::newRow("folder named like a file") << "d.vrx/inner" << "d.vrx" << int(HandOverPlan::Start);
+        QTest::newRow("minimize") << "" << "-minimize" << int(HandOverPlan::Start);
+    }
+    void plan()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, argument);
+        QFETCH(int, kind);
+        if (!file.isEmpty())
+            QVERIFY(!write(file).isEmpty());
+        const HandOverPlan p = PlanHandOver({m_dir.filePath(argument)});
+        QCOMPARE(int(p.kind), kind);
+        if (kind != HandOverPlan::Start)
+            QCOMPARE(p.fileName, argument);
+    }
+
+    void minimizeInAnyCase()
+    {
+        QVERIFY(StartMinimized({QStringLiteral("-MINIMIZE")}));
+        QVERIFY(StartMinimized({QStringLiteral("-minimize"), QStringLiteral("x")}));
+        QVERIFY(!StartMinimized({}));
+        QVERIFY(!StartMinimized({QStringLiteral("x"), QStringLiteral("-minimize")}));
+    }
+
+    void transferNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first dot") << "My.Words.vrx" << "My_1234.vrx";
+        QTest::newRow("spaces") << "my words.vrx" << "my words_1234.vrx";
+        QTest::newRow("path") << "../../x.vrx" << "x_1234.vrx";
+        QTest::newRow("back slashes") << "..\\..\\evil.vrn" << "evil_1234.vrn";
+        QTest::newRow("only extension") << ".vrx" << "";
+        QTest::newRow("dots") << "...vrx" << "";
+        QTest::newRow("control character") << "a\nb.vrx" << "";
+        QTest::newRow("undecodable") << QString(QChar::ReplacementCharacter) + ".vrx" << "";
+        QTest::newRow("unicode") << "szótár.vrx" << "szótár_1234.vrx";
+    }
+    void transferNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(TransferFileName(name, ArgumentExtension(name), 51234), expected);
+    }
+
+    void longNamesAreShortened()
+    {
+        const QString name = QString(300, QLatin1Char('w')) + QStringLiteral(".vrx");
+        const QString t = TransferFileName(name, QStringLiteral(".vrx"), 7);
+        QVERIFY(!t.isEmpty());
+        QVERIFY(t.toUtf8().size() < 255);
+        QVERIFY(t.endsWith(QStringLiteral("_7.vrx")));
+    }
+
+    void copyStaysInsideTheTransferFolder()
+    {
+        // The argument climbs out of its folder; the copy still lands in Transfer.
+        write(QStringLiteral("deep/x.vrx"), "payload");
+        const QString arg = m_dir.filePath(QStringLiteral("deep/../deep/x.vrx"));
+        const HandOverResult r = CopyIntoTransfer(arg, transfer(), 20001);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(QFileInfo(r.target).absolutePath(), QFileInfo(transfer()).absoluteFilePath());
+        QCOMPARE(QFileInfo(r.target).fileName(), QStringLiteral("x_1.vrx"));
+        QFile f(r.target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("payload"));
+    }
+
+    void takenNamesAreNeverOverwritten()
+    {
+        const QString src = write(QStringLiteral("w.vrx"), "new");
+        QDir().mkpath(transfer());
+        QFile old(transfer() + QStringLiteral("/w_5.vrx"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside.txt")), transfer() + QStringLiteral("/w_6.vrx")));
+        const HandOverResult r = CopyIntoTransfer(src, transfer(), 5);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(QFileInfo(r.target).fileName(), QStringLiteral("w_7.vrx"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("outside.txt"))));
+    }
+
+    void unreadableAndOddFilesFailWithAReason()
+    {
+        QCOMPARE(CopyIntoTransfer(m_dir.filePath(QStringLiteral("none.vrx")), transfer(), 1).ok, false);
+        const QString src = write(QStringLiteral("locked.vrx"));
+        QFile::setPermissions(src, QFileDevice::WriteOwner);
+        if (QFile(src).open(QIODevice::ReadOnly)) {
+            QFile::setPermissions(src, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            const HandOverResult r = CopyIntoTransfer(src, transfer(), 1);
+            QVERIFY(!r.ok);
+            QVERIFY(!r.error.isEmpty());
+        }
+        const HandOverResult odd = CopyIntoTransfer(write(QStringLiteral(".vrx")), transfer(), 1);
+        QVERIFY(!odd.ok);
+        QVERIFY(!odd.error.isEmpty());
+        QVERIFY(QDir(transfer()).entryList(QDir::Files).isEmpty());
+    }
+
+    void messageTakesTheFileName()
+    {
+        QCOMPARE(FillFileNameMessage(QStringLiteral("Export file: %S is copied, %s stays"), QStringLiteral("a.vrx")),
+                 QStringLiteral("Export file: a.vrx is copied, %s stays"));
+        QCOMPARE(FillFileNameMessage(QStringLiteral("no placeholder"), QStringLiteral("a")), QStringLiteral("no placeholder"));
+    }
+
+    void dateFormatsFollowTheLocaleOrder_data()
+    {
+        QTest::addColumn<QString>("shortFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("US") << "M/d/yy" << "h:mm:ss AP" << "03/07/2026" << "15:04";
+        QTest::newRow("German") << "dd.MM.yy" << "HH:mm:ss" << "07.03.2026" << "15:04";
+        QTest::newRow("ISO") << "yyyy-MM-dd" << "HH.mm" << "2026-03-07" << "15.04";
+        QTest::newRow("Hungarian") << "y. MM. dd." << "H:mm" << "2026.03.07" << "15:04";
+    }
+    void dateFormatsFollowTheLocaleOrder()
+    {
+        QFETCH(QString, shortFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        const DisplayFormats f = DisplayFormatsFor(shortFormat, QString(), timeFormat);
+        QCOMPARE(QDate(2026, 3, 7).toString(f.shortDate), date);
+        QCOMPARE(QTime(15, 4, 9).toString(f.longTime), time);
+    }
+
+    void buildNumber()
+    {
+        QCOMPARE(BuildNumber(QStringLiteral("1.0.0.1")), 1001);
+        QCOMPARE(BuildNumber(QStringLiteral("2.3.4.567")), 234567);
+        QCOMPARE(BuildNumber(QStringLiteral("1.x")), 1001);
+        QCOMPARE(BuildNumber(QString()), 1001);
+        QCOMPARE(BuildNumber(VersionText()), QString(VersionText()).remove(QLatin1Char('.')).toInt());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,336 @@
+// The glossary in memory and the editing rules of the Glossary tab.
+#include "core/datafile.h"
+#include "core/recordops.h"
+#include "learning/learnstate.h"
+#include "workspace/glossary.h"
+#include "workspace/glossaryeditor.h"
+#include "workspace/glossarytext.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+TKtGlossary record(qint32 id, const QString &expression)
+{
+    TKtGlossary r;
+    r.id = id;
+    r.expression = expression;
+    return r;
+}
+
+TZefGlossary glossaryOf(const QStringList &expressions)
+{
+    TZefGlossary g;
+    qint32 id = 0;
+    for (const QString &e : expressions)
+        g.AppendRecord(record(++id, e));
+    g.header.lastId = id;
+    return g;
+}
+
+} // namespace
+
+class TestGlossary : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void duplicateRule_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("duplicate");
+        QTest::addColumn<int>("index");
+        QTest::newRow("same text") << "House" << -1 << true << 1;
+        QTest::newRow("trimmed argument") << "  House " << -1 << true << 1;
+        QTest::newRow("other case is new") << "house" << -1 << false << -1;
+        QTest::newRow("own id excluded") << "House" << 2 << false << 1;
+        QTest::newRow("stored with spaces") << "Mouse" << -1 << true << 2;
+        QTest::newRow("unknown") << "Tree" << -1 << false << -1;
+        QTest::newRow("empty") << "" << -1 << false << -1;
+    }
+    void duplicateRule()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, id);
+        QFETCH(bool, duplicate);
+        QFETCH(int, index);
+        TZefGlossary g = glossaryOf({"cat", "House", " Mouse "});
+        QCOMPARE(g.IsDuplicate(expression, id), duplicate);
+        QCOMPARE(int(g.IndexOfExpression(expression)), index);
+    }
+
+    void indexFollowsEveryChange()
+    {
+        TZefGlossary g = glossaryOf({"a", "b", "a"}); // a stored file may hold repeats
+        QCOMPARE(g.IndexOfExpression("a"), 0);
+        QVERIFY(g.IsDuplicate("a", 1)); // record 3 still has it
+        TKtGlossary renamed = g.at(0);
+        renamed.expression = "z";
+        QVERIFY(g.ReplaceRecord(renamed));
+        QCOMPARE(g.IndexOfExpression("a"), 2);
+        QCOMPARE(g.IndexOfExpression("z"), 0);
+        QVERIFY(!g.ReplaceRecord(record(99, "nobody")));
+        g.SetMark(1, true, kMarkedRowColor);
+        QCOMPARE(g.at(1).rowColor, kMarkedRowColor);
+        QCOMPARE(g.RemoveMarked(), 1);
+        QCOMPARE(g.size(), 2);
+        QCOMPARE(g.IndexOfExpression("b"), -1);
+        QCOMPARE(g.IndexOfExpression("a"), 1);
+        QCOMPARE(g.FindById(3).expression, QString("a"));
+        QCOMPARE(g.FindById(2).id, 0);
+        g.AppendRecord(record(4, "b"));
+        QCOMPARE(g.IndexOfExpression("b"), 2);
+        QCOMPARE(g.IndexOfId(4), 2);
+    }
+
+    void removeMarkedKeepsOrder()
+    {
+        TZefGlossary g = glossaryOf({"a", "b", "c", "d", "e"});
+        g.SetMark(1, true, kMarkedRowColor);
+        g.SetMark(3, true, kMarkedRowColor);
+        QCOMPARE(g.RemoveMarked(), 2);
+        QStringList left;
+        for (const TKtGlossary &r : g.records())
+            left << r.expression;
+        QCOMPARE(left, QStringList({"a", "c", "e"}));
+        g.SetMark(0, true, kMarkedRowColor);
+        g.ClearMarks();
+        QCOMPARE(g.RemoveMarked(), 0);
+        QCOMPARE(g.at(0).rowColor, 0);
+    }
+
+    void filterIsCaseInsensitiveSubstringOfExpression()
+    {
+        TZefGlossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT"});
+        TKtGlossary withTranslation = record(9, "cat");
+        withTranslation.translation = "house cat";
+        g.AppendRecord(withTranslation);
+        QCOMPARE(g.FilterIndexes("OU"), (std::vector<qsizetype>{0, 1, 3}));
+        QCOMPARE(g.FilterIndexes("").size(), size_t(5));
+        QVERIFY(g.FilterIndexes("xyz").empty());
+    }
+
+    void lineRules_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty line and spaces") << "a\n\n b " << "a\r\nb\r\n";
+        QTest::newRow("CR LF and lone CR") << "a\r\nb\rc" << "a\r\nb\r\nc\r\n";
+        QTest::newRow("only blanks") << " \r\n \n" << "";
+        QTest::newRow("already normal") << "x\r\n" << "x\r\n";
+        QTest::newRow("empty") << "" << "";
+    }
+    void lineRules()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(NormaliseLines(typed), stored);
+    }
+
+    void changeCaseCycles()
+    {
+        TZefCaseCycle cycle;
+        QString field = " new york ";
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            field = cycle.Next(field);
+            seen << field;
+        }
+        QCOMPARE(seen, QStringList({"NEW YORK", "New York", "new york", "NEW YORK"}));
+        // Typing another text starts again from it.
+        QCOMPARE(cycle.Next("Budapest"), QString("budapest"));
+        QCOMPARE(TitleCase("élő VÍZ  a"), QString::fromUtf8("Élő Víz  A"));
+        QCOMPARE(TitleCase("straße"), QString::fromUtf8("Straße"));
+    }
+
+    void urlEncoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("unreserved stay") << "Az-09._~" << QByteArray("Az-09._~");
+        QTest::newRow("space and reserved") << "a b&c=d?#/+@" << QByteArray("a%20b%26c%3Dd%3F%23%2F%2B%40");
+        QTest::newRow("UTF-8") << QString::fromUtf8("ház €") << QByteArray("h%C3%A1z%20%E2%82%AC");
+        QTest::newRow("outside the BMP") << QString::fromUtf8("\U0001F600") << QByteArray("%F0%9F%98%80");
+    }
+    void urlEncoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(urlEncode(text), encoded);
+    }
+
+    void twitterMessage()
+    {
+        const QString message = TwitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"),
+                                               "https://x.example/s");
+        QCOMPARE(message, QString::fromUtf8("@Verbosaurian (EN) rain & snow = (HU) eső és hó https://x.example/s"));
+        QCOMPARE(TwitterShareUrl("https://twitter.com/", "a b&"), QByteArray("https://twitter.com/home/?status=a%20b%26"));
+    }
+
+    void newRecordSavedTrimmedThenDuplicateRefused()
+    {
+        TZefGlossary g = glossaryOf({"cat"});
+        TZefGlossaryEditor editor(g);
+        editor.BeginNew(100);
+        QCOMPARE(editor.mode, int(kModeNew));
+        QCOMPARE(editor.buffer.id, 2);
+        editor.TakeFields({" House ", " ház ", "a\n\n b ", " c ", "s1\n"}, 101);
+        QStringList voiced;
+        QCOMPARE(editor.Post(" Anna ", 102, [&](const TKtGlossary &r) { voiced << r.expression; },
+                             [](qint32 status, const TKtGlossary &) { return status | 2; }),
+                 TZefPostResult::Saved);
+        QCOMPARE(voiced, QStringList({"House"}));
+        QCOMPARE(editor.mode, int(kModeBrowse));
+        const TKtGlossary saved = g.FindById(2);
+        QCOMPARE(saved.expression, QString("House"));
+        QCOMPARE(saved.translation, QString::fromUtf8("ház"));
+        QCOMPARE(saved.derived, QString("a\r\nb\r\n"));
+        QCOMPARE(saved.comment, QString("c\r\n"));
+        QCOMPARE(saved.author, QString("Anna"));
+        QCOMPARE(saved.modifier, QString("Anna"));
+        QCOMPARE(saved.created, 102.0);
+        QCOMPARE(saved.status, 2);
+
+        editor.BeginNew(200);
+        editor.TakeFields({"House", "", "", "", ""}, 200);
+        QCOMPARE(editor.Post("Anna", 201), TZefPostResult::Duplicate);
+        QCOMPARE(editor.mode, int(kModeNew));
+        editor.TakeFields({"house", "", "", "", ""}, 200);
+        QCOMPARE(editor.Post("Anna", 201), TZefPostResult::Saved);
+        QCOMPARE(g.size(), 3);
+    }
+
+    void emptyExpressionRefusedAndCancelLeavesArray()
+    {
+        TZefGlossary g = glossaryOf({"cat"});
+        TZefGlossaryEditor editor(g);
+        editor.BeginNew(1);
+        editor.TakeFields({"   ", "t", "", "", ""}, 1);
+        QCOMPARE(editor.Post("A", 2), TZefPostResult::Empty);
+        QCOMPARE(editor.mode, int(kModeNew));
+        QCOMPARE(editor.Cancel(), nullptr);
+        QCOMPARE(editor.mode, int(kModeBrowse));
+        QCOMPARE(g.size(), 1);
+        QCOMPARE(g.header.lastId, 2); // the abandoned id stays counted
+    }
+
+    void editSavesUnchangedRecordAndCancelRestores()
+    {
+        TZefGlossary g = glossaryOf({"cat", "dog"});
+        TKtGlossary dog = g.at(1);
+        dog.status = LevelToStatus(0, 3);
+        dog.author = "Orig";
+        dog.created = 5;
+        g.ReplaceRecord(dog);
+        TZefGlossaryEditor editor(g);
+        editor.LoadBuffer(&g.at(1));
+        editor.FillFields();
+        editor.BeginEdit();
+        editor.TakeFields({"dog", "kutya", "", "", ""}, 50);
+        QCOMPARE(editor.Post("Bea", 51), TZefPostResult::Saved); // not a duplicate of itself
+        const TKtGlossary edited = g.FindById(2);
+        QCOMPARE(edited.translation, QString("kutya"));
+        QCOMPARE(edited.author, QString("Orig"));
+        QCOMPARE(edited.modifier, QString("Bea"));
+        QCOMPARE(edited.created, 5.0);
+        QCOMPARE(edited.status, LevelToStatus(0, 3));
+
+        editor.LoadBuffer(&g.at(1));
+        editor.BeginEdit();
+        editor.TakeFields({"cat", "macska", "", "", ""}, 60);
+        QVERIFY(editor.BufferIsDuplicate());
+        const TKtGlossary *restored = editor.Cancel();
+        QVERIFY(restored);
+        QCOMPARE(restored->translation, QString("kutya"));
+        QCOMPARE(g.FindById(2).expression, QString("dog"));
+    }
+
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void loadRecomputesStatusFromLearningState()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        TZefDatabaseInfo header = NewHeader(kKindGlossary);
+        std::vector<TKtGlossary> stored = {record(3, "learnt"), record(5, "unseen")};
+        stored[0].status = 0x7FFFFFFF; // whatever a file holds is ignored
+        stored[1].status = 0x1F;
+        QVERIFY(SaveGlossaryFile(path, header, stored));
+
+        TZefLearnState learn;
+        TZefLearnItem item;
+        item.id = 3;
+        item.score.fill(20); // sum 180: level 3
+        learn.learnItems.push_back(item);
+
+        TZefGlossary g;
+        QString error;
+        QVERIFY(g.LoadGlossary(path, &learn, &error));
+        QCOMPARE(g.size(), 2);
+        QCOMPARE(g.at(0).status, LevelToStatus(0, 3));
+        QCOMPARE(g.at(1).status, 0);
+        QCOMPARE(g.IndexOfExpression("unseen"), 1);
+        QVERIFY(g.LoadGlossary(path, nullptr, &error));
+        QCOMPARE(g.at(0).status, 0);
+    }
+
+    void saveRaisesLastIdAndFailureKeepsData()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        TZefGlossary g = glossaryOf({"a", "b"});
+        g.header = NewHeader(kKindGlossary);
+        TKtGlossary high = record(40, "c");
+        g.AppendRecord(high);
+        QString error;
+        QVERIFY(g.SaveGlossary(path, &error));
+        QCOMPARE(g.header.lastId, 40);
+        QCOMPARE(g.header.count, 3);
+        TZefGlossary reread;
+        QVERIFY(reread.LoadGlossary(path, nullptr, &error));
+        QCOMPARE(reread.header.lastId, 40);
+        QCOMPARE(reread.size(), 3);
+        QCOMPARE(reread.at(2).expression, QString("c"));
+        // An unwritable place: the file layer's error comes back, nothing in memory is lost.
+        QFile blocker(dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        g.AppendRecord(record(41, "d"));
+        error.clear();
+        QVERIFY(!g.SaveGlossary(dir.filePath("blocker/0.vrs"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(g.size(), 4);
+        QCOMPARE(g.header.lastId, 40); // taken over only by a written file
+    }
+
+    void damagedFileLoadsEmptyWithMessage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(500, 'x'));
+        f.close();
+        TZefGlossary g = glossaryOf({"keep"});
+        QString error;
+        QVERIFY(!g.LoadGlossary(path, nullptr, &error, true));
+        QCOMPARE(g.size(), 0);
+        QVERIFY(error.contains("0.vrs"));
+    }
+
+    void overlongFieldsAreCapped()
+    {
+        TZefGlossary g;
+        TZefGlossaryEditor editor(g);
+        editor.BeginNew(1);
+        editor.TakeFields({"x", "", QString(kMaxFieldLength + 10, 'a'), "", ""}, 1);
+        QCOMPARE(editor.buffer.derived.size(), kMaxFieldLength);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGlossary)
+#include "tst_glossary.moc"

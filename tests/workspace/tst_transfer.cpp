@@ -1,0 +1,119 @@
+// The glossary jobs of the transfer folder.
+#include "workspace/exchange.h"
+#include "workspace/glossary.h"
+#include "workspace/transfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+const TZefExchangeUser kUser{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Me")};
+
+void put(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray exported(const QString &pair, const QStringList &expressions)
+{
+    std::vector<TKtGlossary> items;
+    for (const QString &e : expressions) {
+        TKtGlossary r;
+        r.expression = e;
+        r.translation = e.toUpper();
+        items.push_back(r);
+    }
+    const QString target = pair.section('|', 0, 0);
+    const QString native = pair.section('|', 1, 1);
+    return GlossaryFileText(items, nullptr, {target, native == "*" ? target : native, "Friend"}, 45000);
+}
+
+QString messageText(const QString &key) { return key.section(']', 1); }
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void scanReadsEveryFileLogsFailuresAndEmptiesTheFolder()
+    {
+        QTemporaryDir home;
+        const QString dir = home.filePath("Transfer");
+        QVERIFY(QDir().mkpath(dir));
+        put(dir + "/a_good.vrx", exported("EN|HU", {"one", "two"}));
+        put(dir + "/b_copy.vrx", exported("EN|HU", {"two", "three"})); // "two" is listed once
+        put(dir + "/c_star.VRX", exported("EN|*", {"four"}));
+        put(dir + "/d_foreign.vrx", exported("HU|EN", {"x"}));
+        put(dir + "/e_broken.vrx", "<verbosaurian_glossary");
+        put(dir + "/f_empty.vrx", exported("EN|HU", {}));
+        put(dir + "/note.vrn", "not a glossary");
+        QVERIFY(QDir().mkpath(dir + "/folder.vrx"));
+
+        TZefTransferList list;
+        const TZefTransferScan scan = ScanTransferFolderGlossaries(dir, kUser, list, messageText);
+        QCOMPARE(scan.filesFound, 6);
+        QStringList expressions;
+        for (const TKtGlossary &item : list.items)
+            expressions << item.expression;
+        QCOMPARE(expressions, QStringList({"one", "two", "three", "four"}));
+        QCOMPARE(scan.errorLog, QString("d_foreign.vrx: msgInappropriateLanguagePair\r\n"
+                                        "e_broken.vrx: msgCorruptedFile\r\n"
+                                        "f_empty.vrx: msgEmptyImportFile\r\n"));
+        // Every exchange file is gone, whatever the learner chooses next; nothing else is.
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList({"note.vrn"}));
+        QVERIFY(QDir(dir + "/folder.vrx").exists());
+        QVERIFY(!TransferFilesWaiting(dir, "vrx"));
+        QVERIFY(TransferFilesWaiting(dir, "vrn"));
+    }
+
+    void emptyOrMissingFolder()
+    {
+        QTemporaryDir home;
+        const QString dir = home.filePath("new/Transfer");
+        TZefTransferList list;
+        const TZefTransferScan scan = ScanTransferFolderGlossaries(dir, kUser, list, messageText);
+        QCOMPARE(scan.filesFound, 0);
+        QVERIFY(scan.errorLog.isEmpty());
+        QVERIFY(QDir(dir).exists()); // created on the way
+    }
+
+    void linksAreRemovedButNotTheirTargets()
+    {
+        QTemporaryDir home;
+        const QString dir = home.filePath("Transfer");
+        QVERIFY(QDir().mkpath(dir));
+        const QString outside = home.filePath("precious.vrx");
+        put(outside, exported("EN|HU", {"kept"}));
+        QVERIFY(QFile::link(outside, dir + "/link.vrx"));
+        TZefTransferList list;
+        ScanTransferFolderGlossaries(dir, kUser, list, messageText);
+        QCOMPARE(int(list.items.size()), 1);
+        QVERIFY(QFile::exists(outside));
+        QVERIFY(!QFileInfo(dir + "/link.vrx").isSymLink());
+    }
+
+    void selectedItemsAreMerged()
+    {
+        TZefTransferList list;
+        QCOMPARE(list.ParseGlossaryData(exported("EN|HU", {"a", "b", "c"}), kUser), 3);
+        TZefGlossary glossary;
+        MergeSelected(glossary, list, {2, 0, 99});
+        QCOMPARE(glossary.size(), 2);
+        QCOMPARE(glossary.at(0).expression, QString("c"));
+        QCOMPARE(glossary.at(1).expression, QString("a"));
+        QCOMPARE(glossary.at(1).author, QString("Friend"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "tst_transfer.moc"
