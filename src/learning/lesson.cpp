@@ -57,31 +57,46 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
 {
     TZefLesson lesson;
 
-    // Candidates in glossary order; positions sharing an id share one slot in the tournaments.
-    std::vector<TZefLearnItem> candidates;
+    // Candidates in glossary order. Positions sharing an id share one slot in the tournaments:
+    // the index of the id's learning item, or a slot past the items for an id without one.
+    static const TZefLearnItem unseen;
+    std::vector<const TZefLearnItem *> candidates;
     std::vector<int> slot;
+    std::vector<qint32> idOf;
+    idOf.reserve(learnGlossary.size());
     candidates.reserve(learnGlossary.size());
     slot.reserve(learnGlossary.size());
-    QHash<qint32, int> slotOfId;
-    slotOfId.reserve(qsizetype(learnGlossary.size()));
+    const int itemCount = int(state.learnItems.size());
+    QHash<qint32, int> extraSlots; // ids without a learning item (normally none)
     for (const TKtGlossary &g : learnGlossary) {
         if (!PassesTimeFilter(g.created, filterDays, now))
             continue;
-        auto it = slotOfId.constFind(g.id);
-        const int s = it == slotOfId.constEnd() ? int(candidates.size()) : it.value();
-        if (it == slotOfId.constEnd())
-            slotOfId.insert(g.id, s);
-        slot.push_back(s);
-        candidates.push_back(ItemFor(state, g.id));
+        idOf.push_back(g.id);
+        const int li = state.FindLearnItem(g.id);
+        if (li >= 0) {
+            slot.push_back(li);
+            candidates.push_back(&state.learnItems[size_t(li)]);
+        } else {
+            auto it = extraSlots.constFind(g.id);
+            if (it == extraSlots.constEnd())
+                it = extraSlots.insert(g.id, itemCount + int(extraSlots.size()));
+            slot.push_back(it.value());
+            candidates.push_back(&unseen);
+        }
     }
     const int n = int(candidates.size());
-    const int distinct = int(slotOfId.size());
-
+    std::vector<int> stamp(size_t(itemCount) + size_t(extraSlots.size()), -1);
+    int distinct = 0;
+    for (int s : slot) {
+        if (stamp[size_t(s)] != 0) {
+            stamp[size_t(s)] = 0;
+            ++distinct;
+        }
+    }
     std::vector<qint32> lessonIds;
     if (n > 0) {
         const int m = std::min(TournamentSize(n), distinct);
         const int h = std::min(distinct, kLessonSizePerExercise);
-        std::vector<int> stamp(size_t(n), -1);
         std::vector<int> drawn;
         drawn.reserve(size_t(m));
         int tournament = 0;
@@ -99,24 +114,24 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
                         p = random.Uniform(0, n - 1);
                     stamp[size_t(slot[size_t(p)])] = tournament;
                     drawn.push_back(p);
-                    if (winner < 0 || LessonScore(candidates[size_t(p)].score[size_t(k)]) <
-                                          LessonScore(candidates[size_t(winner)].score[size_t(k)]))
+                    if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
+                                          LessonScore(candidates[size_t(winner)]->score[size_t(k)]))
                         winner = p;
                 }
-                if (isChosen(candidates[size_t(winner)].id)) {
+                if (isChosen(idOf[size_t(winner)])) {
                     if (++discards < kMaxDiscards)
                         continue;
                     winner = -1;
                     for (int p : drawn) {
-                        if (isChosen(candidates[size_t(p)].id))
+                        if (isChosen(idOf[size_t(p)]))
                             continue;
-                        if (winner < 0 || LessonScore(candidates[size_t(p)].score[size_t(k)]) <
-                                              LessonScore(candidates[size_t(winner)].score[size_t(k)]))
+                        if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
+                                              LessonScore(candidates[size_t(winner)]->score[size_t(k)]))
                             winner = p;
                     }
                 }
                 discards = 0;
-                const qint32 id = candidates[size_t(winner)].id;
+                const qint32 id = idOf[size_t(winner)];
                 chosen.push_back(id);
                 if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end())
                     lessonIds.push_back(id);
