@@ -1,5 +1,6 @@
 // Verbosaurian: the resident vocabulary trainer.
 #include "core/commandline.h"
+#include "core/config.h"
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -21,10 +21,7 @@ namespace {
 // configuration is loaded).
 void loadGuiLanguage()
 {
-    const QString code = QSettings(QStringLiteral("Verbosaurian"), QStringLiteral("Verbosaurian"))
-                             .value(QStringLiteral("GUI"), QStringLiteral("EN"))
-                             .toString()
-                             .trimmed();
+    const QString code = ReadGuiLanguage().trimmed();
     if (code.isEmpty() || !LoadLanguage(code))
         LoadLanguage(QStringLiteral("EN"));
 }
@@ -71,6 +68,11 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")));
+
+    // A text the language files lack is named in a plain box; the program goes on.
+    SetMissingKeyHandler([](const QString &key) {
+        QMessageBox::information(nullptr, QStringLiteral("Verbosaurian"), QStringLiteral("Missing lang key: ") + key);
+    });
 
     QStringList args = QApplication::arguments();
     args.removeFirst();

@@ -132,16 +132,37 @@ void Config::WritePublicIdentity() const
     WritePublicInfo(path, 2, ConfigText(kCfgNativeLanguage));
 }
 
-bool SwitchLanguage(Config &config, const QString &code)
+bool ApplyStartupConfiguration(Config &config, const QString &versionText)
+{
+    const QString info = config.Values().GetValue(QLatin1String(names::MyPublicInfo));
+    if (!info.isEmpty())
+        StampPublicInfoAtStartup(info, versionText);
+    config.SetConfigDefaults();
+    const bool loaded = config.LoadConfig();
+    config.WritePublicIdentity();
+    const QString language = config.ConfigText(kCfgInterfaceLanguage);
+    LoadLanguage(QStringLiteral("EN"));
+    if (!language.isEmpty() && language.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0)
+        LoadLanguage(language);
+    return loaded;
+}
+
+bool SwitchLanguage(Config &config, const QString &code, QString *saveError)
 {
     const QString c = code.trimmed().toUpper();
-    config.SetConfigText(kCfgInterfaceLanguage, c);
+    const QString previous = config.ConfigText(kCfgInterfaceLanguage);
     LoadLanguage(QStringLiteral("EN"));
-    bool ok = true;
-    if (c != QLatin1String("EN"))
-        ok = LoadLanguage(c);
+    if (c != QLatin1String("EN") && !LoadLanguage(c)) {
+        // The language cannot be read: everything stays as it was.
+        LoadLanguage(QStringLiteral("EN"));
+        if (!previous.isEmpty() && previous.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0)
+            LoadLanguage(previous);
+        return false;
+    }
+    config.SetConfigText(kCfgInterfaceLanguage, c);
     WriteGuiLanguage(c);
-    return config.SaveConfig() && ok;
+    config.SaveConfig(saveError);
+    return true;
 }
 
 namespace {

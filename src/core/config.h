@@ -86,10 +86,18 @@ private:
     std::function<void()> m_afterSave;
 };
 
-// The user's change of interface language: stores code as value 103, loads English and
-// then code over it, remembers code for the hand-over messages (WriteGuiLanguage) and
-// saves the configuration. The caller then renews the captions it shows.
-bool SwitchLanguage(Config &config, const QString &code);
+// The configuration part of the program's start, in order: public information lines 5
+// and 3, the defaults, MyConfig over them, public information lines 0..2 and the interface
+// language of value 103 (over English). The OSD hotkey and RegisterShell follow in the
+// caller. False when MyConfig was damaged or could not be created (the defaults stay).
+bool ApplyStartupConfiguration(Config &config, const QString &versionText);
+
+// The user's change of interface language: loads English and then code over it, stores
+// code as value 103, remembers it for the hand-over messages (WriteGuiLanguage) and saves
+// the configuration (a failed save leaves its reason in *saveError). False when code
+// cannot be read: then the previous language is loaded again and nothing changes. The
+// caller then renews the captions it shows.
+bool SwitchLanguage(Config &config, const QString &code, QString *saveError = nullptr);
 
 // The interface language remembered outside the data files (the "GUI" setting), read at
 // process start to word the exchange-file messages; "" when none is stored.

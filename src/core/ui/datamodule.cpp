@@ -5,6 +5,8 @@
 #include "core/localisation.h"
 #include "core/ui/hiddenform.h"
 #include "core/workingset.h"
+#include "windows/ui/ktalert.h"
+#include "windows/ui/zefwindow.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -72,6 +74,7 @@ void TdmZefData::create(const StartOptions &options)
     }
 
     m_mainTimer.start();
+    registerDesktop();
     registerBuiltInWindows();
     loadTrayFrames();
     buildTrayMenu();
@@ -123,6 +126,7 @@ void TdmZefData::QueueTrayCommand(int delay, int code)
 void TdmZefData::ShowAlert(const QString &text, int lifetime)
 {
     Q_EMIT alertRequested(text, lifetime);
+    verbo::ShowAlert(text, lifetime, m_hiddenForm);
 }
 
 void TdmZefData::ReleaseWorkingSet()
@@ -137,16 +141,13 @@ void TdmZefData::ForceForeground(QWidget *window)
 
 bool TdmZefData::GeneralOptionsSet() const
 {
-    for (int no : {100, 101, 102, 103})
-        if (configText(no).isEmpty())
-            return false;
-    return true;
+    return m_config.GeneralOptionsSet();
 }
 
 void TdmZefData::ResetStatusText(QWidget *window) const
 {
-    if (window)
-        QMetaObject::invokeMethod(window, "SetStatusText", Q_ARG(QString, DefaultStatusText(versionText)));
+    if (auto *framed = qobject_cast<TwndZefWindow *>(window))
+        framed->SetStatusText(DefaultStatusText(versionText));
 }
 
 } // namespace verbo

@@ -3,6 +3,7 @@
 // one reference per tool window, and opens every tool window.
 #pragma once
 
+#include "core/config.h"
 #include "core/namedvalues.h"
 #include "core/traylogic.h"
 #include "core/ui/windowhub.h"
@@ -82,8 +83,9 @@ public:
     bool switchInterfaceLanguage(const QString &code);
 
     NamedValues &values() { return m_values; }
-    QString configText(int no) const;
-    bool configBool(int no) const { return configText(no) == QLatin1String("1"); }
+    Config &config() { return m_config; }
+    QString configText(int no) const { return m_config.ConfigText(no); }
+    bool configBool(int no) const { return m_config.ConfigBool(no); }
 
     // --- data module state
     QString versionText;
@@ -123,9 +125,11 @@ private:
     void actOnOsdChoice(int choice);
     void registerBuiltInWindows();
     void setupConfiguration();
+    void registerDesktop();
 
     TMyVerbosaurian *m_hiddenForm;
     NamedValues m_values;
+    Config m_config{m_values};
     TZefWindowHub m_hub;
     TrayAnimation m_tray;
     int m_tickCount = 0;

@@ -1,47 +1,48 @@
 // The data module's folders, configuration, interface language and help pages.
 #include "core/ui/datamodule.h"
 
+#include "core/datafile.h"
 #include "core/folders.h"
 #include "core/helppages.h"
 #include "core/localisation.h"
+#include "core/publicinfo.h"
+#include "core/shellintegration.h"
+#include "windows/ui/popup.h"
+#include "windows/ui/zefwindow.h"
 
-#include <QMessageBox>
+#include <QCryptographicHash>
+#include <QtEndian>
+#include <QFile>
 
 namespace verbo {
-
-namespace {
-
-QString configName(int no)
-{
-    return QStringLiteral("!") + QChar(4) + QStringLiteral("4") + QString::number(no);
-}
-
-} // namespace
 
 void TdmZefData::setupConfiguration()
 {
     ResolvePaths(m_values);
     EnsureFolders(m_values);
-    m_values.GetValue(configName(103), QStringLiteral("EN"), true);
-    m_values.GetValue(configName(123), QStringLiteral("0"), true);
-    LoadLanguage(configText(103));
-}
+    const QString publicInfo = m_values.GetValue(QLatin1String(names::MyPublicInfo));
+    StampPublicInfoAtStartup(publicInfo, versionText);
+    // A stable number for this installation: its data folder and the time of its first start.
+    const QByteArray seed = (m_values.GetValue(QLatin1String(names::AppDir)) + QLatin1Char('|') +
+                             ReadPublicInfo(publicInfo, 5)).toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha1);
+    installationNumber = int(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffff);
 
-QString TdmZefData::configText(int no) const
-{
-    return m_values.GetValue(configName(no)).trimmed();
+    m_config.SetConfigDefaults();
+    m_config.LoadConfig();
+    m_config.WritePublicIdentity();
+    if (!LoadLanguage(configText(kCfgInterfaceLanguage)))
+        LoadLanguage(QStringLiteral("EN"));
 }
 
 bool TdmZefData::switchInterfaceLanguage(const QString &code)
 {
-    if (code == configText(103))
+    if (code == configText(kCfgInterfaceLanguage))
         return true;
-    if (!LoadLanguage(code)) {
-        LoadLanguage(configText(103));
+    if (!SwitchLanguage(m_config, code))
         return false;
-    }
-    m_values.SetValue(configName(103), code);
     LocaliseTray();
+    TwndZefWindow::RetranslateAll();
     Q_EMIT languageChanged();
     return true;
 }
@@ -60,9 +61,26 @@ bool TdmZefData::prepareHelp()
 
 int TdmZefData::ShowPopupMessage(const QString &text, int height, int kind)
 {
-    Q_UNUSED(height);
-    QMessageBox box(kind == 1 ? QMessageBox::Warning : QMessageBox::Information, QStringLiteral("Verbosaurian"), text);
-    return box.exec() == QMessageBox::Ok ? 6 : 2;
+    return ShowPopup(nullptr, text, height, 0, kind);
+}
+
+void TdmZefData::registerDesktop()
+{
+    // A data file that cannot be read is named in an error popup.
+    SetCorruptedFileReporter([](const QString &fileName) {
+        ShowPopup(nullptr,
+                  CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
+                  0, 0, 1);
+    });
+    if (!m_options.registerShell)
+        return;
+    ShellOptions shell;
+    QFile icon(QStringLiteral(":/images/icons/verbosaurian-256.png"));
+    if (icon.open(QIODevice::ReadOnly))
+        shell.appIconPng = icon.readAll();
+    QString error;
+    if (!RegisterShell(configBool(kCfgRunAtLogin), shell, &error))
+        qWarning("Verbosaurian: desktop integration incomplete: %s", qPrintable(error));
 }
 
 } // namespace verbo

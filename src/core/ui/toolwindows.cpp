@@ -8,6 +8,8 @@
 #include "core/recordstream.h"
 
 #include <QFile>
+#include "windows/ui/aboutwindow.h"
+#include "windows/ui/helpwindow.h"
 #include "windows/ui/mainwindow.h"
 
 namespace verbo {
@@ -47,6 +49,21 @@ void TdmZefData::registerBuiltInWindows()
         auto *w = new TwndZefMain(std::move(env));
         connect(w, &TwndZefMain::chosen, this, [this](int entry) { mainChoice = entry; });
         connect(this, &TdmZefData::languageChanged, w, &TwndZefMain::retranslate);
+        return w;
+    });
+
+    m_hub.registerWindow(ToolWindow::About, [this](int) -> QWidget * {
+        auto *w = new TwndZefAbout(versionText, VendorWebAddress());
+        w->CentreOn(nullptr);
+        return w;
+    });
+
+    // The help window opens at the chapter asked for in help_page_name, which is then cleared.
+    m_hub.registerWindow(ToolWindow::Help, [this](int) -> QWidget * {
+        const QString anchor = m_values.GetValue(QStringLiteral("help_page_name"));
+        m_values.Remove(QStringLiteral("help_page_name"));
+        auto *w = new TwndZefHelp(m_values.GetValue(QLatin1String(names::HelpDir)), anchor);
+        w->CentreOn(nullptr);
         return w;
     });
 }
