@@ -1,0 +1,31 @@
+// The skin's square picture button (the popup's 32 x 32 buttons and the like): a glyph on a
+// soft rounded plate that lights up under the mouse and sinks when pressed.
+#pragma once
+
+#include <QAbstractButton>
+#include <QImage>
+
+namespace verbo {
+
+class TKtSkinButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TKtSkinButton(const QImage &glyph, QWidget *parent = nullptr);
+    void SetGlyph(const QImage &glyph);
+    // The default button of a window gets a light ring.
+    void SetDefault(bool on);
+    bool IsDefault() const { return default_; }
+    QSize sizeHint() const override { return QSize(32, 32); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QImage glyph_;
+    bool hot_ = false;
+    bool default_ = false;
+};
+
+} // namespace verbo
