@@ -153,6 +153,16 @@ void BM_ScrollAndRepaintScreenful(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollAndRepaintScreenful)->Unit(benchmark::kMillisecond);
 
+// The header menu's "Size to fit" over the visible columns measures every row.
+void BM_SizeVisibleColumnsToFit(benchmark::State &state)
+{
+    GlossaryGrid g;
+    g.fill();
+    for (auto _ : state)
+        g.grid.SizeVisibleToFit();
+}
+BENCHMARK(BM_SizeVisibleColumnsToFit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -132,6 +132,21 @@ void Config::WritePublicIdentity() const
     WritePublicInfo(path, 2, ConfigText(kCfgNativeLanguage));
 }
 
+bool ApplyStartupConfiguration(Config &config, const QString &versionText)
+{
+    const QString info = config.Values().GetValue(QLatin1String(names::MyPublicInfo));
+    if (!info.isEmpty())
+        StampPublicInfoAtStartup(info, versionText);
+    config.SetConfigDefaults();
+    const bool loaded = config.LoadConfig();
+    config.WritePublicIdentity();
+    const QString language = config.ConfigText(kCfgInterfaceLanguage);
+    LoadLanguage(QStringLiteral("EN"));
+    if (!language.isEmpty() && language.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0)
+        LoadLanguage(language);
+    return loaded;
+}
+
 bool SwitchLanguage(Config &config, const QString &code)
 {
     const QString c = code.trimmed().toUpper();

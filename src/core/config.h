@@ -86,6 +86,12 @@ private:
     std::function<void()> m_afterSave;
 };
 
+// The configuration part of the program's start, in order: public information lines 5
+// and 3, the defaults, MyConfig over them, public information lines 0..2 and the interface
+// language of value 103 (over English). The OSD hotkey and RegisterShell follow in the
+// caller. False when MyConfig was damaged or could not be created (the defaults stay).
+bool ApplyStartupConfiguration(Config &config, const QString &versionText);
+
 // The user's change of interface language: stores code as value 103, loads English and
 // then code over it, remembers code for the hand-over messages (WriteGuiLanguage) and
 // saves the configuration. The caller then renews the captions it shows.

@@ -99,6 +99,13 @@ QStringList KtTextLines(const QString &text)
     return lines;
 }
 
+QString KtDateTimeText(TDateTime value)
+{
+    if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3.0e6)
+        return QString();
+    return FormatShortDateLongTime(value);
+}
+
 bool KtNotBlank(const QString &text)
 {
     for (const QChar c : text)
@@ -115,14 +122,6 @@ QString singleLine(QString text)
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;
-}
-
-// Date-time columns in the program's short date and long time formats; an unset time is blank.
-QString dateTimeText(TDateTime value)
-{
-    if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3.0e6)
-        return QString();
-    return FormatShortDateLongTime(value);
 }
 
 template <class V> void permute(V &values, const std::vector<int> &order)
@@ -420,9 +419,9 @@ QString TKtGridModel::RawCellText(int position, int column) const
         case 2: return g.translation;
         case 3: return singleLine(g.comment);
         case 4: return g.author;
-        case 5: return dateTimeText(g.created);
+        case 5: return KtDateTimeText(g.created);
         case 6: return g.modifier;
-        case 7: return dateTimeText(g.modified);
+        case 7: return KtDateTimeText(g.modified);
         default: return QString();
         }
     }

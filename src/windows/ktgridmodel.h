@@ -72,6 +72,8 @@ std::vector<int> KtFitToScreen(const std::vector<TKtFitColumn> &visible, int cli
 // Lines of a multi-line text as the grid shows them: CR LF, CR and LF end a line; a final
 // line break adds no empty line.
 QStringList KtTextLines(const QString &text);
+// A date-time column's text: the program's short date and long time; an unset time is blank.
+QString KtDateTimeText(TDateTime value);
 // True when text has a character other than white space.
 bool KtNotBlank(const QString &text);
 

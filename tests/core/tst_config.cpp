@@ -334,6 +334,32 @@ private Q_SLOTS:
         QCOMPARE(ReadPublicInfo(info, 3), QStringLiteral("1.0.0.8"));
     }
 
+    void startupSequence()
+    {
+        Setup s;
+        {
+            Config first(s.values);
+            QVERIFY(ApplyStartupConfiguration(first, QStringLiteral("1.0.0.1")));
+            QCOMPARE(storedEntries(s.path("MyConfig")).size(), std::size_t(0));
+            first.SetConfigText(kCfgUserName, QStringLiteral("Ann"));
+            first.SetConfigText(kCfgInterfaceLanguage, QStringLiteral("ES"));
+            QVERIFY(first.SaveConfig());
+        }
+        NamedValues values;
+        ResolvePaths(values, s.path("AppDir"));
+        Config c(values);
+        QVERIFY(ApplyStartupConfiguration(c, QStringLiteral("1.0.0.2")));
+        QCOMPARE(c.ConfigText(kCfgUserName), QStringLiteral("Ann"));
+        QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Salir"));
+        // A key Spanish lacks is English, whatever was loaded before.
+        QCOMPARE(LocalText(QStringLiteral("[Achievements]shortNameAchieve00")), QStringLiteral("TBB"));
+        const QString info = s.path("MyPublicInfo");
+        QCOMPARE(ReadPublicInfo(info, 0), QStringLiteral("Ann"));
+        QCOMPARE(ReadPublicInfo(info, 3), QStringLiteral("1.0.0.2"));
+        QCOMPARE(ReadPublicInfo(info, 5).size(), 14);
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+    }
+
     void switchLanguage()
     {
         Setup s;

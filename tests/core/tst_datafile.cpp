@@ -181,12 +181,19 @@ private Q_SLOTS:
 
     void ciphertextAsLongAsCompressed()
     {
+        // The header carries the creation time, so the compressed length varies from run to
+        // run: add notes until the stream ends in a partial block.
         TZefStream s;
-        WriteHeader(s, NewHeader(kKindNoteCatalog));
-        for (int i = 0; i < 50; ++i)
-            WriteNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
         QByteArray compressed;
-        QVERIFY(DeflateData(s.data(), &compressed));
+        for (int n = 50; n < 80; ++n) {
+            s = TZefStream();
+            WriteHeader(s, NewHeader(kKindNoteCatalog));
+            for (int i = 0; i < n; ++i)
+                WriteNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
+            QVERIFY(DeflateData(s.data(), &compressed));
+            if (compressed.size() % 8 != 0)
+                break;
+        }
         QVERIFY(compressed.size() % 8 != 0); // ends in a partial block
         QVERIFY(SaveDataFile(path(QStringLiteral("len.vrs")), s));
         QCOMPARE(QFileInfo(path(QStringLiteral("len.vrs"))).size(), compressed.size());

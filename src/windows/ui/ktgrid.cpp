@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
+
 namespace verbo {
 
 namespace {
@@ -114,24 +117,46 @@ void TKtGrid::SetColorAlternate(qint32 bgr)
 void TKtGrid::SetImages(TKtGridImageProvider provider)
 {
     images_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::RowImage);
+    shownImages_.clear();
     viewport()->update();
 }
 
 void TKtGrid::SetFlags(TKtGridImageProvider provider)
 {
     flags_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::Flag);
+    shownFlags_.clear();
     viewport()->update();
     header_->viewport()->update();
 }
 
 QPixmap TKtGrid::ImagePicture(int index) const
 {
-    return index < 0 ? QPixmap() : images_(index);
+    if (index < 0)
+        return QPixmap();
+    auto it = shownImages_.constFind(index);
+    if (it != shownImages_.constEnd())
+        return it.value();
+    // row images are shown at most 18 x 18
+    QPixmap image = images_(index);
+    if (image.width() > 18 || image.height() > 18)
+        image = image.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shownImages_.insert(index, image);
+    return image;
 }
 
 QPixmap TKtGrid::FlagPicture(int flagIndex) const
 {
-    return flagIndex < 0 ? QPixmap() : flags_(flagIndex);
+    if (flagIndex < 0)
+        return QPixmap();
+    auto it = shownFlags_.constFind(flagIndex);
+    if (it != shownFlags_.constEnd())
+        return it.value();
+    // flags are shown at most 16 x 16
+    QPixmap flag = flags_(flagIndex);
+    if (flag.width() > 16 || flag.height() > 16)
+        flag = flag.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shownFlags_.insert(flagIndex, flag);
+    return flag;
 }
 
 QFont TKtGrid::RowFont(bool bold, bool italic) const
@@ -574,6 +599,59 @@ void TKtGrid::columnMoved()
     viewport()->update();
 }
 
+namespace {
+
+// Finds the widest of many texts without shaping each one: the sum of the character
+// advances comes within a few pixels of the shaped width, so only the texts that come
+// close to the widest estimate are measured exactly.
+class WidestText {
+public:
+    explicit WidestText(const QFontMetrics &fm) : fm_(fm), advances_(65536, -1), wide_(fm.horizontalAdvance(u'W')) {}
+
+    void add(const QString &text, int extra)
+    {
+        if (text.isEmpty())
+            return;
+        int w = extra;
+        for (const QChar c : text) {
+            if (c.isSurrogate()) {
+                w += wide_;
+                continue;
+            }
+            qint16 &advance = advances_[c.unicode()];
+            if (advance < 0)
+                advance = qint16(qBound(0, fm_.horizontalAdvance(c), 32767));
+            w += advance;
+        }
+        best_ = qMax(best_, w);
+        candidates_.push_back({w, extra, text});
+    }
+
+    int widest() const
+    {
+        const int slack = qMax(8, best_ / 10);
+        int widest = 0;
+        for (const Candidate &c : candidates_)
+            if (c.estimate >= best_ - slack)
+                widest = qMax(widest, c.extra + fm_.horizontalAdvance(c.text));
+        return widest;
+    }
+
+private:
+    struct Candidate {
+        int estimate;
+        int extra;
+        QString text;
+    };
+    QFontMetrics fm_;
+    std::vector<qint16> advances_;
+    int wide_;
+    int best_ = 0;
+    std::vector<Candidate> candidates_;
+};
+
+} // namespace
+
 int TKtGrid::ContentWidth(int column) const
 {
     if (column < 0 || column >= model_->columnCount())
@@ -594,19 +672,37 @@ int TKtGrid::ContentWidth(int column) const
         return qMax(widest, lead + 2 + 40);
     if (kind == KtGridWebSearch && column == 0)
         return qMax(widest, 40);
-    const QFontMetrics fm(RowFont(c.bold, c.italic));
-    const QFontMetrics plain(fonts_[0]);
-    for (int i = 0; i < model_->RowCount(); ++i) {
-        int w = lead + fm.horizontalAdvance(model_->RawCellText(i, column)) + 4;
-        if (kind == KtGridGlossary && column == 1 && KtNotBlank(model_->GlossaryRef(i).derived))
-            w += 18;
-        widest = qMax(widest, w);
-        if (main && kind == KtGridGlossary && isExpanded(model_->index(i, 0))) {
-            for (const QString &line : KtTextLines(model_->GlossaryRef(i).sentences))
-                widest = qMax(widest, 2 * indent_ + 8 + plain.horizontalAdvance(line));
+
+    WidestText cells{QFontMetrics(RowFont(c.bold, c.italic))};
+    WidestText sentences{QFontMetrics(fonts_[0])};
+    const int rows = model_->RowCount();
+    if (kind == KtGridGlossary && (column == 5 || column == 7)) {
+        // date-time texts differ by their day; the time of day is measured at its widest
+        std::vector<qint64> days;
+        days.reserve(size_t(rows));
+        for (int i = 0; i < rows; ++i) {
+            const TKtGlossary &g = model_->GlossaryRef(i);
+            const double value = column == 5 ? g.created : g.modified;
+            if (value != 0 && std::isfinite(value) && std::fabs(value) < 3.0e6)
+                days.push_back(qint64(std::floor(value)));
+        }
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        for (qint64 day : days)
+            cells.add(KtDateTimeText(double(day) + 0.99998), lead + 4); // 23:59:58
+    } else {
+        for (int i = 0; i < rows; ++i) {
+            int extra = lead + 4;
+            if (kind == KtGridGlossary && column == 1 && KtNotBlank(model_->GlossaryRef(i).derived))
+                extra += 18;
+            cells.add(model_->RawCellText(i, column), extra);
+            if (main && kind == KtGridGlossary && model_->ChildCount(i) > 0 && isExpanded(model_->index(i, 0))) {
+                for (const QString &line : KtTextLines(model_->GlossaryRef(i).sentences))
+                    sentences.add(line, 2 * indent_ + 8);
+            }
         }
     }
-    return widest;
+    return qMax(widest, qMax(cells.widest(), sentences.widest()));
 }
 
 void TKtGrid::SizeColumnToFit(int column)

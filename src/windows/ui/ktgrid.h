@@ -54,7 +54,9 @@ public:
     void SetImages(TKtGridImageProvider provider);
     // Flag pictures of web-search rows and of column headers, by flag index.
     void SetFlags(TKtGridImageProvider provider);
+    // A row image as the grid shows it (at most 18 x 18).
     QPixmap ImagePicture(int index) const;
+    // A flag as the grid shows it (at most 16 x 16).
     QPixmap FlagPicture(int flagIndex) const;
 
     // Clears columns and rows and sets the grid up for a row kind (TKtGridKind).
@@ -194,6 +196,8 @@ private:
     bool pressBlocked_ = false;
     QFont fonts_[4];                 // plain, bold, italic, bold italic
     mutable QHash<qint32, QPixmap> statusPictures_;
+    mutable QHash<int, QPixmap> shownFlags_;
+    mutable QHash<int, QPixmap> shownImages_;
 };
 
 } // namespace verbo

@@ -80,10 +80,8 @@ void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     if (column.imageIndex >= 0) {
         const QPixmap flag = grid_->FlagPicture(column.imageIndex);
         if (!flag.isNull()) {
-            const QSize size = flag.size().boundedTo(QSize(16, 16));
-            const QPixmap shown = flag.size() == size ? flag : flag.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            painter->drawPixmap(left, rect.top() + (rect.height() - shown.height()) / 2, shown);
-            left += shown.width() + 4;
+            painter->drawPixmap(left, rect.top() + (rect.height() - flag.height()) / 2, flag);
+            left += flag.width() + 4;
         }
     }
     const bool sorted = grid_->SortColumn() == logicalIndex;

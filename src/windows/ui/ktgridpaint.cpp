@@ -89,20 +89,16 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
         const int xs[2] = {2, 20};
         const int flags[2] = {w.flagFrom, w.flagTo};
         for (int i = 0; i < 2; ++i) {
-            QPixmap flag = FlagPicture(flags[i]);
+            const QPixmap flag = FlagPicture(flags[i]);
             if (flag.isNull())
                 continue;
-            if (flag.width() > 16 || flag.height() > 16)
-                flag = flag.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             p->drawPixmap(cell.left() + xs[i], cell.top() + (cell.height() - flag.height()) / 2, flag);
         }
         return;
     } else if (kind == KtGridBasic && column == 0) {
         const TKtBasic &b = model_->BasicRef(position);
         if (b.image >= 0) {
-            QPixmap image = ImagePicture(b.image);
-            if (image.width() > 18 || image.height() > 18)
-                image = image.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QPixmap image = ImagePicture(b.image);
             if (!image.isNull())
                 p->drawPixmap(cell.left() + 2, cell.top() + 1, image);
         }

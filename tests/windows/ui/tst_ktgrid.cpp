@@ -285,6 +285,16 @@ private Q_SLOTS:
         QCOMPARE(header->sectionSize(1), 500);
         grid.SizeColumnToFit(2);
         QVERIFY(header->sectionSize(2) < 150);
+        // the widest text decides, however many narrow letters another one has
+        int widestText = 0;
+        for (const char *text : {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "WWWWWWWWWWWWWW", "mmmmmmmmmmmmmmmmm"}) {
+            TKtGlossary g = word(9, "x", 1);
+            g.translation = text;
+            grid.AddGlossary(g);
+            widestText = qMax(widestText, QFontMetrics(grid.RowFont()).horizontalAdvance(text));
+        }
+        grid.SizeColumnToFit(2);
+        QCOMPARE(header->sectionSize(2), 4 + widestText + 4);
         grid.SizeColumnToFit(0); // not resizable: its default
         QCOMPARE(header->sectionSize(0), 80);
         grid.SetColumn(3, column("Comment", 0));
@@ -372,6 +382,39 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> common(plain.CreateHeaderMenu(0));
         QCOMPARE(common->actions().at(0)->text(), QString("Columns"));
         QCOMPARE(common->actions().at(1)->text(), QString("Current column"));
+
+        // a picture of the menu with a highlighted item, to look at
+        onColumn->adjustSize();
+        onColumn->setActiveAction(onColumn->actions().at(2));
+        onColumn->grab().save(QCoreApplication::applicationDirPath() + "/tst_ktgrid_menu.png");
+        QMenu *submenu = onColumn->actions().at(0)->menu();
+        submenu->adjustSize();
+        submenu->grab().save(QCoreApplication::applicationDirPath() + "/tst_ktgrid_columns.png");
+    }
+
+    void draggedColumnsAndTheMainColumn()
+    {
+        TKtGrid grid;
+        setupGlossary(grid);
+        grid.AddGlossary(word(1, "w", 1, "a sentence"));
+        TKtGridHeader *header = grid.GridHeader();
+        // the status column may not be dragged, nor may another column pass it
+        header->moveSection(header->visualIndex(2), 0);
+        QCOMPARE(header->logicalIndex(0), 0);
+        header->moveSection(0, 3);
+        QCOMPARE(header->logicalIndex(0), 0);
+        QCOMPARE(grid.GridModel()->MainColumn(), 0);
+
+        // with a draggable first column, the first visible column shows the child rows
+        TKtGridColumn status = grid.Column(0);
+        status.draggable = 1;
+        grid.SetColumn(0, status);
+        header->moveSection(header->visualIndex(2), 0);
+        QCOMPARE(header->logicalIndex(0), 2);
+        QCOMPARE(grid.GridModel()->MainColumn(), 2);
+        QCOMPARE(grid.treePosition(), 2);
+        const QModelIndex parent = grid.GridModel()->index(0, 0);
+        QCOMPARE(grid.GridModel()->data(grid.GridModel()->index(0, 2, parent)).toString(), QString("a sentence"));
     }
 
     void focusedColumnScrollsIntoView()
@@ -492,6 +535,24 @@ private Q_SLOTS:
         QVERIFY(drawn);
         for (int x = 2; x < 18; ++x)
             QCOMPARE(pixel(rows, x, 29), KtColor(grid.ColorWindow()));
+
+        // every row image the program knows, and real flags, in a picture to look at
+        for (int image = 132; image <= 137; ++image) {
+            b.image = image;
+            b.text1 = QStringLiteral("image %1").arg(image);
+            grid.AddBasic(b);
+        }
+        grid.resize(400, 200);
+        grid.grab().save(QCoreApplication::applicationDirPath() + "/tst_ktgrid_basic.png");
+        grid.Setup(KtGridWebSearch);
+        grid.SetFlags({});
+        grid.SetColumn(0, column("", 40));
+        grid.SetColumn(2, column("Name", 200));
+        w.flagFrom = 14;
+        w.flagTo = 30;
+        w.name = "Dictionary";
+        grid.AddWebSearch(w);
+        grid.grab().save(QCoreApplication::applicationDirPath() + "/tst_ktgrid_websearch.png");
     }
 };
 
