@@ -64,14 +64,12 @@ TZefCipher::TZefCipher(const QByteArray &password)
 {
     initGcrypt();
     QByteArray key = Sha1(password.isEmpty() ? DataPassword() : password);
+    // In CBC with a zero chaining value, enciphering a zero block gives E(0^8).
     if (gcry_cipher_open(&m_cbc, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CBC, 0) ||
-        gcry_cipher_open(&m_ecb, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) ||
         gcry_cipher_setkey(m_cbc, key.constData(), std::size_t(key.size())) ||
-        gcry_cipher_setkey(m_ecb, key.constData(), std::size_t(key.size())) ||
-        gcry_cipher_encrypt(m_ecb, m_iv, 8, nullptr, 0)) {
+        gcry_cipher_encrypt(m_cbc, m_iv, 8, nullptr, 0)) {
         gcry_cipher_close(m_cbc);
-        gcry_cipher_close(m_ecb);
-        m_cbc = m_ecb = nullptr;
+        m_cbc = nullptr;
     }
     wipe(key.data(), std::size_t(key.size()));
     reset();
@@ -80,7 +78,6 @@ TZefCipher::TZefCipher(const QByteArray &password)
 TZefCipher::~TZefCipher()
 {
     gcry_cipher_close(m_cbc); // closing wipes the key schedule
-    gcry_cipher_close(m_ecb);
     wipe(m_iv, sizeof m_iv);
     wipe(m_chain, sizeof m_chain);
 }
@@ -94,8 +91,10 @@ void TZefCipher::reset()
 
 bool TZefCipher::partialBlock(char *data, std::size_t size)
 {
-    unsigned char pad[8];
-    if (gcry_cipher_encrypt(m_ecb, pad, 8, m_chain, 8))
+    // E(chain) = CBC encryption of a zero block with chain as chaining value. This ends the
+    // stream, so the handle's chaining value may be spent.
+    unsigned char pad[8] = {};
+    if (gcry_cipher_setiv(m_cbc, m_chain, 8) || gcry_cipher_encrypt(m_cbc, pad, 8, nullptr, 0))
         return false;
     for (std::size_t i = 0; i < size; ++i)
         data[i] = char(data[i] ^ pad[i]);

@@ -27,7 +27,7 @@ public:
     TZefCipher(const TZefCipher &) = delete;
     TZefCipher &operator=(const TZefCipher &) = delete;
 
-    bool isValid() const { return m_cbc && m_ecb; }
+    bool isValid() const { return m_cbc != nullptr; }
 
     // Work in place, carrying the chaining value from call to call. Every call but the last
     // of a stream must pass a multiple of 8 bytes; the last may end in a partial block.
@@ -40,7 +40,6 @@ public:
 private:
     bool partialBlock(char *data, std::size_t size);
     gcry_cipher_handle *m_cbc = nullptr;
-    gcry_cipher_handle *m_ecb = nullptr;
     unsigned char m_iv[8] = {};
     unsigned char m_chain[8] = {};
 };

@@ -14,18 +14,30 @@ bool deflateOnce(const QByteArray &plain, QByteArray *compressed, int level, int
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, strategy) != Z_OK)
         return false;
-    const uLong bound = deflateBound(&z, uLong(plain.size()));
-    if (bound > uLong(std::numeric_limits<int>::max() - 64)) {
-        deflateEnd(&z);
-        return false;
-    }
-    compressed->resize(qsizetype(bound));
+    // Grow the output as needed rather than allocating the worst case up front: saving
+    // then needs little more memory than the record stream itself.
+    qsizetype capacity = std::max<qsizetype>(64 * 1024, plain.size() / 4);
+    compressed->resize(capacity);
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
     z.avail_in = uInt(plain.size());
-    z.next_out = reinterpret_cast<Bytef *>(compressed->data());
-    z.avail_out = uInt(bound);
-    const int rc = deflate(&z, Z_FINISH);
-    const qsizetype produced = qsizetype(z.total_out);
+    int rc = Z_OK;
+    qsizetype produced = 0;
+    while (true) {
+        z.next_out = reinterpret_cast<Bytef *>(compressed->data() + produced);
+        z.avail_out = uInt(capacity - produced);
+        rc = deflate(&z, Z_FINISH);
+        produced = qsizetype(z.total_out);
+        if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR))
+            break;
+        if (z.avail_out == 0) {
+            if (capacity > std::numeric_limits<int>::max() / 3 * 2 - 64) {
+                rc = Z_MEM_ERROR;
+                break;
+            }
+            capacity += capacity / 2;
+            compressed->resize(capacity);
+        }
+    }
     deflateEnd(&z);
     if (rc != Z_STREAM_END) {
         compressed->clear();

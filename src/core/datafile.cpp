@@ -120,13 +120,17 @@ bool PackData(const QByteArray &plain, QByteArray *packed, const QByteArray &pas
 
 bool UnpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password)
 {
+    return UnpackData(QByteArray(packed), plain, password);
+}
+
+bool UnpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &password)
+{
     plain->clear();
-    QByteArray compressed = packed;
-    compressed.detach();
+    QByteArray compressed = std::move(packed);
     TZefCipher cipher(password);
-    if (!cipher.decrypt(compressed.data(), std::size_t(compressed.size())))
+    if (!cipher.decrypt(compressed.data(), std::size_t(compressed.size()))) // detaches when shared
         return false;
-    return InflateData(compressed, plain, InflateLimitFor(packed.size()));
+    return InflateData(compressed, plain, InflateLimitFor(compressed.size()));
 }
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
@@ -236,7 +240,7 @@ bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
     }
     QByteArray plain;
     if (ok)
-        ok = UnpackData(packed, &plain, password);
+        ok = UnpackData(std::move(packed), &plain, password);
     if (!ok) {
         ReportCorruptedFile(path, quiet);
         return false;
@@ -465,7 +469,25 @@ bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, 
 
 bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records, bool quiet)
 {
-    return loadRecordFile(path, kKindGlossary, header, records, quiet, kGlossaryRecordMinSize, ReadGlossaryRecord);
+    // Authors and modifiers mostly repeat: share their texts instead of copying each.
+    QString author, modifier;
+    auto read = [&author, &modifier](TZefStream &s) {
+        TKtGlossary r;
+        r.id = s.readInt();
+        r.status = s.readInt();
+        r.expression = s.readWide();
+        r.derived = s.readWide();
+        r.sentences = s.readWide();
+        r.translation = s.readWide();
+        r.comment = s.readWide();
+        r.author = author = s.readWideLike(author);
+        r.created = s.readDateTime();
+        r.modifier = modifier = s.readWideLike(modifier);
+        r.modified = s.readDateTime();
+        r.flags = s.readInt();
+        return r;
+    };
+    return loadRecordFile(path, kKindGlossary, header, records, quiet, kGlossaryRecordMinSize, read);
 }
 
 bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,

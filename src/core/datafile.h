@@ -59,6 +59,8 @@ void ReportCorruptedFile(const QString &path, bool quiet);
 bool PackData(const QByteArray &plain, QByteArray *packed, const QByteArray &password = QByteArray());
 // Deciphers and inflates; false (and *plain empty) for damaged data or a zlib bomb.
 bool UnpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password = QByteArray());
+// The same, deciphering packed in place.
+bool UnpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &password = QByteArray());
 
 // Writes the whole stream to path as a data file, replacing the file atomically: the old
 // file stays intact when anything fails, and the error text goes to *error. A file that

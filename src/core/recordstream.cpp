@@ -91,6 +91,20 @@ QString TZefStream::readWide()
     return text;
 }
 
+QString TZefStream::readWideLike(const QString &previous)
+{
+    const qsizetype at = m_pos;
+    if (remaining() >= 4 + previous.size() * 2 && !previous.isEmpty()) {
+        const qint32 bytes = qFromLittleEndian<qint32>(m_data.constData() + at);
+        if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && bytes == previous.size() * 2 &&
+            std::memcmp(m_data.constData() + at + 4, previous.utf16(), std::size_t(bytes)) == 0) {
+            m_pos += 4 + bytes;
+            return previous;
+        }
+    }
+    return readWide();
+}
+
 QByteArray TZefStream::readAnsi()
 {
     const qint32 bytes = readInt();

@@ -45,6 +45,9 @@ public:
     double readDateTime();
     QString readWide();
     QByteArray readAnsi();
+    // readWide that shares previous (no copy) when the stored text is the same: for fields
+    // such as the author that repeat from record to record.
+    QString readWideLike(const QString &previous);
     // A length-prefixed block of bytes of any size up to the rest of the stream (documents
     // inside exported files); a length that does not fit reads as empty and is not skipped.
     QByteArray readBlob();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -203,7 +204,10 @@ bool RegisterShell(bool runAtLogin, const ShellOptions &options, QString *error)
     }
 
     if (!options.appIconPng.isEmpty()) {
-        const QString icons = dataHome + QStringLiteral("/icons/hicolor/64x64");
+        // The icon theme keeps pictures by their size.
+        const QSize size = QImage::fromData(options.appIconPng).size();
+        const int edge = size.isValid() && size.width() == size.height() ? size.width() : 64;
+        const QString icons = dataHome + QStringLiteral("/icons/hicolor/%1x%1").arg(edge);
         bool changed = false;
         if (!writeIfDifferent(icons + QStringLiteral("/apps/verbosaurian.png"), options.appIconPng, &changed, &oneError)) {
             ok = false;

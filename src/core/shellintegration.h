@@ -21,7 +21,8 @@ struct ShellOptions {
     QString programPath;      // "" = the running program
     QString dataHome;         // "" = $XDG_DATA_HOME
     QString configHome;       // "" = $XDG_CONFIG_HOME
-    QByteArray appIconPng;    // installed as the program's and the file types' icon when given
+    QByteArray appIconPng;    // a square PNG, installed as the program's and the file types'
+                              // icon in the hicolor theme folder of its size when given
     bool runDatabaseTools = true;  // refresh the desktop's mime and menu caches after a change
 };
 

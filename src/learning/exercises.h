@@ -113,6 +113,29 @@ TZefPoolCheck CheckLetterPool(const QString &expression, const QString &input);
 // Seconds still shown after elapsedMs of the 3000 ms countdown: 3, 2, 1, 0.
 int CountdownSeconds(qint64 elapsedMs);
 
+// The expression is flashed for 3000 ms, or until a key is pressed.
+class TZefCountdown {
+public:
+    void Start(qint64 tickMs)
+    {
+        m_start = tickMs;
+        m_ended = false;
+    }
+    bool Running(qint64 tickMs) const { return !m_ended && tickMs - m_start < kCountdownMs; }
+    int SecondsLeft(qint64 tickMs) const { return CountdownSeconds(tickMs - m_start); }
+    // Ends the countdown; returns the input's first character: the key's character when its
+    // code is above 32, otherwise nothing.
+    QString End(QChar key = QChar())
+    {
+        m_ended = true;
+        return key.unicode() > 32 ? QString(key) : QString();
+    }
+
+private:
+    qint64 m_start = 0;
+    bool m_ended = true;
+};
+
 // ---- Exercise 7: the mask ---------------------------------------------------------------------
 QString MaskOf(const QString &expression, int phase);
 struct TZefMaskCheck {

@@ -1,5 +1,9 @@
 #include "learning/learningglossary.h"
 
+#include "core/datafile.h"
+
+#include <QFileInfo>
+
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +34,18 @@ std::vector<TKtGlossary> LearningGlossaryFrom(const std::vector<TKtGlossary> &gl
             out.push_back(g);
     }
     return out;
+}
+
+bool LoadLearningGlossary(const QString &path, std::vector<TKtGlossary> &learnGlossary, bool quiet)
+{
+    learnGlossary.clear();
+    if (!QFileInfo::exists(path))
+        EnsureGlossaryFile(path);
+    TZefDatabaseInfo header;
+    std::vector<TKtGlossary> all;
+    const bool ok = LoadGlossaryFile(path, header, all, quiet);
+    learnGlossary = LearningGlossaryFrom(all);
+    return ok;
 }
 
 bool PassesTimeFilter(TDateTime created, int days, TDateTime now)

@@ -23,6 +23,9 @@ inline bool SameText(const QString &a, const QString &b) { return NormalisedText
 
 // The expressions whose expression and translation are both non-empty after trimming, in glossary order.
 std::vector<TKtGlossary> LearningGlossaryFrom(const std::vector<TKtGlossary> &glossary);
+// Reads the glossary file (created empty when missing) and keeps the usable expressions.
+// A damaged file gives no expressions and false (with the container's message unless quiet).
+bool LoadLearningGlossary(const QString &path, std::vector<TKtGlossary> &learnGlossary, bool quiet = false);
 
 // Whether an expression created at `created` passes a filter of `days` days at time `now`:
 // everything passes 0 days, otherwise it must be created at or after floor(now - days).

@@ -1,7 +1,10 @@
 // The localised texts of the learning engine, read from the interface text table when shown.
 #pragma once
 
+#include "learning/achievements.h"
 #include "learning/judge.h"
+#include "learning/learnpictures.h"
+#include "learning/linechart.h"
 
 #include <QString>
 
@@ -15,5 +18,15 @@ QString MinimumExpressionsMessage();
 QString SearchResultLabel(const TZefSearchGrid &grid);
 // The texts of the answer messages.
 TZefFeedbackTexts FeedbackTexts();
+
+// Legend captions of pie 0, 1 or 2 (only the first `*slices` are used).
+std::array<QString, 3> PieCaptions(int pie, int *slices);
+TZefLineLegendTexts LineLegendTexts();
+// Short name (four characters) and the date the level was reached, in the short date format.
+TZefBadgeTexts BadgeTexts(int k, const TZefAchievement &achievement);
+// "June 2026".
+QString CalendarTitle(int year, int month);
+// "Exercise completed" for the task bars.
+QString ExerciseCompletedText();
 
 } // namespace verbo

@@ -162,6 +162,63 @@ QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
     return image;
 }
 
+QImage DrawSignPicture(int index)
+{
+    index = std::clamp(index, 0, 31);
+    static const char *const colours[4] = {"2f7fd1", "3aa845", "e08a1e", "b43ca8"};
+    const QColor colour = Hex(colours[index / 8]);
+    QImage image = NewImage(kSignPictureSize, kSignPictureSize);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(24, 24);
+    QLinearGradient g(0, 4, 0, 44);
+    g.setColorAt(0, colour.lighter(140));
+    g.setColorAt(1, colour.darker(120));
+    p.setPen(QPen(colour.darker(160), 1.5));
+    p.setBrush(g);
+    QPainterPath path;
+    switch (index % 8) {
+    case 0:
+        path.addEllipse(c, 19, 19);
+        break;
+    case 1:
+        path.addRoundedRect(QRectF(6, 6, 36, 36), 7, 7);
+        break;
+    case 2:
+        path.addPolygon(QPolygonF{{24, 4}, {44, 42}, {4, 42}, {24, 4}});
+        break;
+    case 3:
+        path.addPolygon(QPolygonF{{24, 3}, {45, 24}, {24, 45}, {3, 24}, {24, 3}});
+        break;
+    case 4:
+        path = Star(c, 21, 9, 5);
+        break;
+    case 5: {
+        QPolygonF hexagon;
+        for (int i = 0; i <= 6; ++i)
+            hexagon << QPointF(24 + 20 * std::cos(M_PI / 3 * i), 24 + 20 * std::sin(M_PI / 3 * i));
+        path.addPolygon(hexagon);
+        break;
+    }
+    case 6: // heart
+        path.moveTo(24, 42);
+        path.cubicTo(2, 28, 6, 6, 24, 15);
+        path.cubicTo(42, 6, 46, 28, 24, 42);
+        break;
+    default: // cross
+        path.addRoundedRect(QRectF(17, 4, 14, 40), 3, 3);
+        path.addRoundedRect(QRectF(4, 17, 40, 14), 3, 3);
+        path.setFillRule(Qt::WindingFill);
+        path = path.simplified();
+        break;
+    }
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 90));
+    p.drawEllipse(QPointF(18, 16), 6, 4); // a highlight
+    return image;
+}
+
 int TaskBarFill(qint64 points)
 {
     return int(std::clamp<qint64>(RoundHalfEven(double(std::max<qint64>(points, 0)) / 600.0 * 600.0), 0, 600));

@@ -26,6 +26,11 @@ QImage DrawBadge(int k, const TZefAchievement &achievement, const TZefBadgeTexts
 // The level emblem (0 .. XII) shown on a badge.
 QImage DrawLevelEmblem(int level);
 
+// The sign picture of a question (index 0..31, see SignPictureIndex): one of eight shapes in
+// one of four colours.
+constexpr int kSignPictureSize = 48;
+QImage DrawSignPicture(int index);
+
 // Fill of round(points / 600 x 600) pixels, at most 600; the text is drawn from 600 points on.
 int TaskBarFill(qint64 points);
 QImage DrawTaskBar(qint64 points, const QString &completedText);

@@ -57,31 +57,54 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
 {
     TZefLesson lesson;
 
-    // Candidates in glossary order; positions sharing an id share one slot in the tournaments.
-    std::vector<TZefLearnItem> candidates;
+    // Candidates in glossary order. Positions sharing an id share one slot in the tournaments:
+    // the index of the id's learning item, or a slot past the items for an id without one.
+    static const TZefLearnItem unseen;
+    std::vector<const TZefLearnItem *> candidates;
     std::vector<int> slot;
+    std::vector<qint32> idOf;
+    std::vector<int> glossaryIndex; // of each candidate
+    idOf.reserve(learnGlossary.size());
+    glossaryIndex.reserve(learnGlossary.size());
     candidates.reserve(learnGlossary.size());
     slot.reserve(learnGlossary.size());
-    QHash<qint32, int> slotOfId;
-    slotOfId.reserve(qsizetype(learnGlossary.size()));
-    for (const TKtGlossary &g : learnGlossary) {
+    const int itemCount = int(state.learnItems.size());
+    QHash<qint32, int> extraSlots; // ids without a learning item (normally none)
+    for (size_t gi = 0; gi < learnGlossary.size(); ++gi) {
+        const TKtGlossary &g = learnGlossary[gi];
         if (!PassesTimeFilter(g.created, filterDays, now))
             continue;
-        auto it = slotOfId.constFind(g.id);
-        const int s = it == slotOfId.constEnd() ? int(candidates.size()) : it.value();
-        if (it == slotOfId.constEnd())
-            slotOfId.insert(g.id, s);
-        slot.push_back(s);
-        candidates.push_back(ItemFor(state, g.id));
+        idOf.push_back(g.id);
+        glossaryIndex.push_back(int(gi));
+        const int li = state.FindLearnItem(g.id);
+        if (li >= 0) {
+            slot.push_back(li);
+            candidates.push_back(&state.learnItems[size_t(li)]);
+        } else {
+            auto it = extraSlots.constFind(g.id);
+            if (it == extraSlots.constEnd())
+                it = extraSlots.insert(g.id, itemCount + int(extraSlots.size()));
+            slot.push_back(it.value());
+            candidates.push_back(&unseen);
+        }
     }
     const int n = int(candidates.size());
-    const int distinct = int(slotOfId.size());
-
+    std::vector<int> stamp(size_t(itemCount) + size_t(extraSlots.size()), -1);
+    std::vector<int> firstRecord(stamp.size(), -1); // glossary index of each slot's first candidate
+    int distinct = 0;
+    for (int p = 0; p < n; ++p) {
+        const size_t s = size_t(slot[size_t(p)]);
+        if (stamp[s] != 0) {
+            stamp[s] = 0;
+            firstRecord[s] = glossaryIndex[size_t(p)];
+            ++distinct;
+        }
+    }
     std::vector<qint32> lessonIds;
+    std::vector<int> lessonRecords; // glossary index of the first record of each lesson id
     if (n > 0) {
         const int m = std::min(TournamentSize(n), distinct);
         const int h = std::min(distinct, kLessonSizePerExercise);
-        std::vector<int> stamp(size_t(n), -1);
         std::vector<int> drawn;
         drawn.reserve(size_t(m));
         int tournament = 0;
@@ -99,34 +122,37 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
                         p = random.Uniform(0, n - 1);
                     stamp[size_t(slot[size_t(p)])] = tournament;
                     drawn.push_back(p);
-                    if (winner < 0 || LessonScore(candidates[size_t(p)].score[size_t(k)]) <
-                                          LessonScore(candidates[size_t(winner)].score[size_t(k)]))
+                    if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
+                                          LessonScore(candidates[size_t(winner)]->score[size_t(k)]))
                         winner = p;
                 }
-                if (isChosen(candidates[size_t(winner)].id)) {
+                if (isChosen(idOf[size_t(winner)])) {
                     if (++discards < kMaxDiscards)
                         continue;
                     winner = -1;
                     for (int p : drawn) {
-                        if (isChosen(candidates[size_t(p)].id))
+                        if (isChosen(idOf[size_t(p)]))
                             continue;
-                        if (winner < 0 || LessonScore(candidates[size_t(p)].score[size_t(k)]) <
-                                              LessonScore(candidates[size_t(winner)].score[size_t(k)]))
+                        if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
+                                              LessonScore(candidates[size_t(winner)]->score[size_t(k)]))
                             winner = p;
                     }
                 }
                 discards = 0;
-                const qint32 id = candidates[size_t(winner)].id;
+                const qint32 id = idOf[size_t(winner)];
                 chosen.push_back(id);
-                if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end())
+                if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end()) {
                     lessonIds.push_back(id);
+                    lessonRecords.push_back(firstRecord[size_t(slot[size_t(winner)])]);
+                }
             }
         }
     }
 
     lesson.rows.reserve(lessonIds.size());
-    for (qint32 id : lessonIds) {
-        const int gi = FindGlossaryRecord(learnGlossary, id);
+    for (size_t i = 0; i < lessonIds.size(); ++i) {
+        const qint32 id = lessonIds[i];
+        const int gi = lessonRecords[i];
         if (gi < 0)
             continue;
         TKtGlossary row = learnGlossary[size_t(gi)];

@@ -39,6 +39,9 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
 std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossary> &rows,
                                                     const TZefLearnState &state, TKtRandom &random);
 
+// Image of exercise k's icon on the Lesson tab: 77 + 3k when recommended, 78 + 3k otherwise.
+inline int LessonIconImage(int k, bool recommended) { return (recommended ? 77 : 78) + 3 * k; }
+
 // Whether the lesson is big enough for exercise k.
 bool CheckLessonSize(int lessonRows, int k);
 // Replaces the first "%d" (in any case) of text by number.

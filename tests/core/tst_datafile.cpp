@@ -227,6 +227,17 @@ private Q_SLOTS:
             QVERIFY(t.readAnsi().isEmpty());
             QCOMPARE(t.readInt(), 99);
         }
+        // A repeated text is shared with the previous one; a different one is read as usual.
+        TZefStream like;
+        like.writeWide(QStringLiteral("Anna"));
+        like.writeWide(QStringLiteral("Anne"));
+        const QString anna = QStringLiteral("Anna");
+        const QString first = like.readWideLike(anna);
+        QCOMPARE(first, anna);
+        QVERIFY(first.constData() == anna.constData());
+        QCOMPARE(like.readWideLike(anna), QStringLiteral("Anne"));
+        QVERIFY(like.atEnd());
+
         // The largest accepted length.
         TZefStream big;
         big.writeWide(QString(0x40000, QLatin1Char('x')));

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace verbo;
 
 namespace {
@@ -256,6 +258,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::newRow("no file") << "ZZ";
         QTest::newRow("folder named like a file") << "YY";
+        QTest::newRow("pipe named like a file") << "PP";
         QTest::newRow("path in code") << "../lang/de";
         QTest::newRow("empty") << "";
     }
@@ -263,6 +266,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         QVERIFY(QDir(m_langDir).mkdir(QStringLiteral("yy.lng")));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_langDir + QStringLiteral("/pp.lng")).constData(), 0600), 0);
         writeLanguage(QStringLiteral("de.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler.\r\n");
         QVERIFY(!LoadLanguage(code));
         QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Error occurred."));

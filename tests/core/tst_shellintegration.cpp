@@ -1,6 +1,8 @@
 #include "core/shellintegration.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -123,9 +125,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ShellOptions o = options(dir);
-        o.appIconPng = QByteArray("\x89PNG fake", 9);
+        QImage picture(48, 48, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        QBuffer png(&o.appIconPng);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        QVERIFY(picture.save(&png, "PNG"));
         QVERIFY(RegisterShell(false, o));
-        const QString icons = o.dataHome + QStringLiteral("/icons/hicolor/64x64/");
+        const QString icons = o.dataHome + QStringLiteral("/icons/hicolor/48x48/");
         QCOMPARE(readAll(icons + QStringLiteral("apps/verbosaurian.png")), o.appIconPng);
         QCOMPARE(readAll(icons + QStringLiteral("mimetypes/application-x-verbosaurian-backup.png")), o.appIconPng);
     }

@@ -167,6 +167,22 @@ private Q_SLOTS:
         QVERIFY(QuestionTimedOut(1000, 121001));
     }
 
+    void countdownEndsByTimeOrKey()
+    {
+        TZefCountdown c;
+        QVERIFY(!c.Running(0));
+        c.Start(1000);
+        QVERIFY(c.Running(3999));
+        QCOMPARE(c.SecondsLeft(1000), 3);
+        QVERIFY(!c.Running(4000));
+        c.Start(1000);
+        QCOMPARE(c.End(QLatin1Char('k')), QString("k"));
+        QVERIFY(!c.Running(1500));
+        c.Start(1000);
+        QCOMPARE(c.End(QLatin1Char(' ')), QString());
+        QCOMPARE(c.End(QChar(0x1B)), QString());
+    }
+
     void unmatchedOptionsHaveOneSingle()
     {
         auto g = Numbered(12);

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 using namespace verbo;
 using namespace verbo::testing;
 
@@ -206,6 +208,30 @@ private Q_SLOTS:
         QVERIFY(f.Task(4).points >= 1200);
         QCOMPARE(ScoreOf(f.state, 6, 4), 35);
         QCOMPARE(f.saves, 10);
+    }
+
+    void taskPointsAreUniform()
+    {
+        // Exercise 3 draws 60..120, exercise 7 draws 120..240: every value of each range appears
+        // and the means sit in the middle.
+        Fixture f;
+        std::map<int, int> selecting, typing;
+        double selectingSum = 0, typingSum = 0;
+        const int answers = 3000;
+        for (int i = 0; i < answers; ++i) {
+            const int a = f.Submit(f.Question(2, 5), Chose(5)).points;
+            const int b = f.Submit(f.Question(6, 5), Typed("Maus")).points;
+            ++selecting[a];
+            ++typing[b];
+            selectingSum += a;
+            typingSum += b;
+        }
+        QCOMPARE(selecting.size(), size_t(61));
+        QCOMPARE(selecting.begin()->first, 60);
+        QCOMPARE(typing.size(), size_t(121));
+        QCOMPARE(typing.rbegin()->first, 240);
+        QVERIFY(std::abs(selectingSum / answers - 90.0) < 1.5);
+        QVERIFY(std::abs(typingSum / answers - 180.0) < 3.0);
     }
 
     void levelsAreRecountedAfterEachAnswer()

@@ -240,6 +240,20 @@ private Q_SLOTS:
         QVERIFY(At(fresh, 21 + 2, 120).green() < 0x40);
     }
 
+    void signPictures()
+    {
+        // Thirty-two different pictures, each with something drawn in its middle.
+        QSet<QByteArray> seen;
+        for (int i = 0; i < 32; ++i) {
+            const QImage image = DrawSignPicture(i);
+            QCOMPARE(image.size(), QSize(48, 48));
+            QCOMPARE(qAlpha(image.pixel(24, 30)), 255);
+            seen.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+        }
+        QCOMPARE(seen.size(), 32);
+        QCOMPARE(DrawSignPicture(99).size(), QSize(48, 48));
+    }
+
     void taskBar()
     {
         QCOMPARE(TaskBarFill(0), 0);

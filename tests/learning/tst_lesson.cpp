@@ -1,3 +1,4 @@
+#include "core/datafile.h"
 #include "learning/learningglossary.h"
 #include "learning/learnstate.h"
 #include "learning/lesson.h"
@@ -14,6 +15,8 @@ using namespace verbo::testing;
 class TestLesson : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void tournamentSize_data()
     {
         QTest::addColumn<int>("candidates");
@@ -40,6 +43,27 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), size_t(2));
         QCOMPARE(kept[0].id, 1);
         QCOMPARE(kept[1].id, 4);
+    }
+
+    void learningGlossaryFromTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("0.vrs");
+        std::vector<TKtGlossary> loaded{Expr(9, "x", "y")};
+        QVERIFY(LoadLearningGlossary(path, loaded, true)); // missing: created empty
+        QVERIFY(loaded.empty());
+        QVERIFY(QFileInfo::exists(path));
+        TZefDatabaseInfo header;
+        QVERIFY(SaveGlossaryFile(path, header, {Expr(1, "Katze", "cat"), Expr(2, "Hund", "")}));
+        QVERIFY(LoadLearningGlossary(path, loaded, true));
+        QCOMPARE(loaded.size(), size_t(1));
+        QCOMPARE(loaded[0].expression, QString("Katze"));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a data file at all");
+        damaged.close();
+        QVERIFY(!LoadLearningGlossary(path, loaded, true));
+        QVERIFY(loaded.empty());
     }
 
     void exactlyFiveQualifyingMakeTheLesson()

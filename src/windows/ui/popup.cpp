@@ -60,6 +60,7 @@ constexpr int kContentTop = 32;
 constexpr int kMargin = 12;
 constexpr int kButtonsArea = 48;
 constexpr int kButtonStep = 36;
+constexpr int kUnansweredTimeout = 5000;
 
 // Jobs may never let an exception reach the event loop.
 template <typename F>
@@ -636,8 +637,17 @@ int ShowPopup(QWidget *owner, const QString &text, int height, int width, int ki
         }
     } else {
         if (!KindStartsWork(kind) && !PopupTestHook::hasOnShown() &&
-            QGuiApplication::platformName() == QLatin1String("offscreen"))
-            qWarning("popup of kind %d waits for an answer: %s", kind, qPrintable(text));
+            QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Nobody can answer on the offscreen platform: a test that forgot to queue an
+            // answer gets Cancel after a while instead of hanging.
+            const QString shown = text;
+            QTimer::singleShot(kUnansweredTimeout, window, [guard, kind, shown] {
+                if (!guard || !guard->IsModalRunning())
+                    return;
+                qWarning("popup of kind %d was not answered, closing it with Cancel: %s", kind, qPrintable(shown));
+                guard->SetModalResult(popup::Cancel);
+            });
+        }
         result = window->ShowModal();
     }
     PopupTestHook::record({text, kind, height, width, result});

@@ -59,8 +59,6 @@ TwndZefWindow::TwndZefWindow(QWidget *owner)
     clientMargins_ = QMargins(2, skin::kTitleHeight + 1, 3, skin::kStatusHeight);
     caption_ = QStringLiteral("Verbosaurian");
     setWindowTitle(caption_);
-    if (!Skin().icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(Skin().icon)));
     // The body is dark: texts of labels and check boxes are light, edits keep their colours.
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(232, 238, 246));
@@ -253,8 +251,12 @@ void TwndZefWindow::drawSurface()
     const QSize sz = size();
     if (sz.isEmpty())
         return;
-    if (surface_.size() != sz)
-        surface_ = QImage(sz, QImage::Format_ARGB32_Premultiplied);
+    // drawn in logical pixels on an image of the screen's pixel density
+    const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+    if (surface_.size() != sz * dpr || surface_.devicePixelRatio() != dpr) {
+        surface_ = QImage(sz * dpr, QImage::Format_ARGB32_Premultiplied);
+        surface_.setDevicePixelRatio(dpr);
+    }
     surface_.fill(Qt::transparent);
     if (inert_)
         return;

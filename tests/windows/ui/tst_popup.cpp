@@ -474,6 +474,16 @@ private Q_SLOTS:
         QCOMPARE(editShown, QStringLiteral("buenos días"));
     }
 
+    void unansweredPopupDoesNotHang()
+    {
+        QTest::ignoreMessage(QtWarningMsg,
+                             "popup of kind 6 was not answered, closing it with Cancel: Nobody answers this");
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Nobody answers this"), 0, 0, popup::Information), popup::Cancel);
+        QVERIFY(clock.elapsed() < 20000);
+    }
+
     void kindAboveTwelveShowsOnlyTheMessage()
     {
         PopupTestHook::setOnShown([](TwndZefPopup &p) { QTest::keyClick(&p, Qt::Key_Escape); });

@@ -293,6 +293,24 @@ private Q_SLOTS:
         QVERIFY(s.pixel(290, 240) != r.Surface().pixel(290, 240) || s.pixel(292, 242) != r.Surface().pixel(292, 242));
     }
 
+    void inertWindowLeavesTheMouseAlone()
+    {
+        TwndZefWindow w;
+        w.SetCaptionButtons(allButtons());
+        w.SetInert(true);
+        w.setGeometry(200, 150, 300, 250);
+        w.show();
+        const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
+        press(&w, close.center());
+        release(&w, close.center());
+        QVERIFY(w.isVisible());
+        press(&w, QPoint(60, 10));
+        drag(&w, QPoint(90, 30));
+        release(&w, QPoint(90, 30));
+        QCOMPARE(w.pos(), QPoint(200, 150));
+        QCOMPARE(qAlpha(w.Surface().pixel(150, 100)), 0);   // it draws itself
+    }
+
     void minimumSizeHolds()
     {
         TwndZefWindow w;

@@ -1,0 +1,123 @@
+// Speed of the learning engine on a large learner: 100,000 expressions, ten years of days.
+#include "learning/achievements.h"
+#include "learning/learningglossary.h"
+#include "learning/learnstate.h"
+#include "learning/lesson.h"
+#include "learning/linechart.h"
+#include "learning/randomsource.h"
+#include "learning/statistics.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace verbo;
+
+namespace {
+
+constexpr int kExpressions = 100000;
+constexpr int kDays = 3650;
+
+struct Learner {
+    std::vector<TKtGlossary> glossary;
+    TZefLearnState state;
+    Learner()
+    {
+        TKtStdRandom random(42);
+        glossary.reserve(kExpressions);
+        for (int i = 1; i <= kExpressions; ++i) {
+            TKtGlossary g;
+            g.id = i;
+            g.expression = QStringLiteral("expression %1").arg(i);
+            g.translation = QStringLiteral("translation %1").arg(i);
+            g.created = 40000 + i / 100;
+            glossary.push_back(g);
+        }
+        auto copy = glossary;
+        state.SyncLearnItems(copy);
+        // A third practised, with scores spread over the whole range.
+        for (auto &item : state.learnItems)
+            for (auto &s : item.score)
+                if (random.Uniform(0, 2) == 0)
+                    s = random.Uniform(kMinScore, kMaxScore);
+        for (int d = 0; d < kDays; ++d) {
+            TZefLearnDay day;
+            day.date = 41000 + d + (d / 7); // a day off every week
+            day.netTimeMs = random.Uniform(0, 3600000);
+            for (auto &t : day.task) {
+                t.asked = random.Uniform(0, 60);
+                t.correct = random.Uniform(0, t.asked);
+                t.points = t.correct * 90;
+            }
+            for (auto &c : day.levelCount)
+                c = random.Uniform(0, 20000);
+            state.learnDays.push_back(day);
+        }
+    }
+};
+
+Learner &TheLearner()
+{
+    static Learner learner;
+    return learner;
+}
+
+void BM_NewLesson(benchmark::State &st)
+{
+    Learner &l = TheLearner();
+    TKtStdRandom random(7);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(NewLesson(l.glossary, l.state, 0, 45000, random));
+}
+BENCHMARK(BM_NewLesson)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshAchievements(benchmark::State &st)
+{
+    Learner &l = TheLearner();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(ComputeAchievements(l.state.learnDays));
+}
+BENCHMARK(BM_RefreshAchievements)->Unit(benchmark::kMillisecond);
+
+void BM_MonthSeries(benchmark::State &st)
+{
+    Learner &l = TheLearner();
+    const QDate last = LearnDayToDate(l.state.learnDays.back().date);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(MonthSeries(l.state.learnDays, last.year(), last.month(), last.day()));
+}
+BENCHMARK(BM_MonthSeries)->Unit(benchmark::kMillisecond);
+
+void BM_RecountLevels(benchmark::State &st)
+{
+    Learner &l = TheLearner();
+    TZefLearnDay day;
+    for (auto _ : st) {
+        l.state.RecountLevels(day);
+        benchmark::DoNotOptimize(day.levelCount);
+    }
+}
+BENCHMARK(BM_RecountLevels)->Unit(benchmark::kMillisecond);
+
+void BM_LineChart(benchmark::State &st)
+{
+    Learner &l = TheLearner();
+    const QDate last = LearnDayToDate(l.state.learnDays.back().date);
+    const TZefMonthSeries series = MonthSeries(l.state.learnDays, last.year(), last.month(), 31);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(TKtLineChart::Draw(series));
+}
+BENCHMARK(BM_LineChart)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
