@@ -1,5 +1,6 @@
 // verbosaurian-data: reads and writes the learner's data files from the command line.
 #include "tools/commands.h"
+#include "tools/glossarycommands.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,10 @@ namespace {
 const TToolCommand kCommands[] = {
     {"dump", "[--raw] FILE", "print a data file as JSON (--raw: its plain bytes)", RunDump},
     {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", RunWrite},
+    {"import", "FILE.vrx", "merge a glossary exchange file into the glossary", RunImport},
+    {"export", "FILE.vrx", "write the whole glossary as an exchange file (- for stdout)", RunExport},
+    {"import-tsv", "FILE.tsv", "merge tab-separated lines (expression, translation, comment, derived, sentences)", RunImportTsv},
+    {"export-tsv", "FILE.tsv", "write the glossary as tab-separated lines (- for stdout)", RunExportTsv},
 };
 
 void printUsage(FILE *to)

@@ -371,6 +371,7 @@ int TZefTransferList::ParseGlossaryData(const QByteArray &data, const TZefExchan
 
 void MergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items, const RequestVoicesFn &requestVoices)
 {
+    glossary.Reserve(glossary.size() + qsizetype(items.size()));
     for (const TKtGlossary &source : items) {
         TKtGlossary item = source;
         item.flags = 0;

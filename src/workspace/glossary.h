@@ -48,6 +48,7 @@ public:
     TKtGlossary FindById(qint32 id) const;
 
     void AppendRecord(const TKtGlossary &record);
+    void Reserve(qsizetype count) { m_items.reserve(size_t(count)); }
     // Overwrites the first record with the same id; false when there is none.
     bool ReplaceRecord(const TKtGlossary &record);
     void ReplaceAt(qsizetype index, const TKtGlossary &record);

@@ -5,6 +5,7 @@
 #include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
 #include "workspace/glossarytext.h"
+#include "workspace/glossarytsv.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -320,6 +321,41 @@ private Q_SLOTS:
         QVERIFY(!g.LoadGlossary(path, nullptr, &error, true));
         QCOMPARE(g.size(), 0);
         QVERIFY(error.contains("0.vrs"));
+    }
+
+    void tsvFields_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("lines") << "a\r\nb\r\n" << "a\\nb";
+        QTest::newRow("tab and backslash") << "x\ty\\z" << "x\\ty\\\\z";
+        QTest::newRow("plain") << "house" << "house";
+        QTest::newRow("backslash n typed") << "C:\\new" << "C:\\\\new";
+    }
+    void tsvFields()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QCOMPARE(EscapeTsvField(stored), written);
+        QCOMPARE(NormaliseLines(UnescapeTsvField(written)), NormaliseLines(stored));
+    }
+
+    void tsvRoundTripKeepsRecords()
+    {
+        TKtGlossary r = record(1, "a\\b");
+        r.translation = "t";
+        r.comment = "c1\r\nc2\r\n";
+        r.derived = "d\r\n";
+        r.sentences = "s\tx\r\n";
+        const TZefTsvResult back = ParseGlossaryTsv("# comment line\n\n" + GlossaryToTsv({r, record(2, "b")}));
+        QVERIFY(back.error.isEmpty());
+        QCOMPARE(back.items.size(), size_t(2));
+        QCOMPARE(back.items[0].expression, r.expression);
+        QCOMPARE(back.items[0].comment, r.comment);
+        QCOMPARE(back.items[0].derived, r.derived);
+        QCOMPARE(back.items[0].sentences, r.sentences);
+        QVERIFY(!ParseGlossaryTsv("x\t" + QByteArray(300000, 'y') + "\n").error.isEmpty());
+        QVERIFY(!ParseGlossaryTsv("bad \xC3\x28 utf8\n").error.isEmpty());
     }
 
     void overlongFieldsAreCapped()

@@ -210,7 +210,11 @@ private Q_SLOTS:
         QCOMPARE(grid.FocusedSubRow(), -1);
         QCOMPARE(changes.size(), reported);
 
-        // editing the focused row still works, and the header offers no menu
+        // the header offers no menu
+        Q_EMIT grid.GridHeader()->customContextMenuRequested(QPoint(120, 10));
+        QVERIFY(!QApplication::activePopupWidget());
+
+        // editing the focused row still works
         TKtGlossary edited = grid.Glossary(1);
         edited.expression = "two (edited)";
         QVERIFY(grid.ReplaceGlossary(edited));
@@ -220,6 +224,11 @@ private Q_SLOTS:
         grid.SetBusy(false);
         QTest::keyClick(grid.viewport(), Qt::Key_Down);
         QCOMPARE(changes.last(), (QVariantList{1, 0}));
+        Q_EMIT grid.GridHeader()->customContextMenuRequested(QPoint(120, 10));
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString("gridHeaderMenu"));
+        menu->close();
     }
 
     void deletingAndInsertingAroundTheFocus()
@@ -461,6 +470,8 @@ private Q_SLOTS:
         grid.expand(grid.GridModel()->index(2, 0));
         QVERIFY(grid.SelectRow(2));
 
+        QCOMPARE(grid.GridHeader()->height(), TKtGrid::kHeaderHeight);
+        QCOMPARE(grid.visualRect(grid.GridModel()->index(1, 1)).height(), TKtGrid::kRowHeight);
         const QImage shot = grid.grab().toImage();
         shot.save(QCoreApplication::applicationDirPath() + "/tst_ktgrid_glossary.png");
         const QImage rows = grid.viewport()->grab().toImage();

@@ -1,0 +1,103 @@
+// Voice states of a large glossary against a large voice catalog, and decoding one voice file.
+#include "core/datafile.h"
+#include "speech/voicecatalog.h"
+#include "speech/voicefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace verbo;
+
+namespace {
+
+QByteArray fileName(int i, int voice)
+{
+    return QByteArray::number(i * 2 + voice).rightJustified(32, '0');
+}
+
+// 150,000 catalogued texts in every state (10,000 of them ready with their two files on
+// disk) and 100,000 glossary records, each with one sentence line.
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TZefVoiceCatalog> catalog;
+    std::vector<TKtGlossary> glossary;
+
+    Fixture()
+    {
+        const QString voiceDir = dir.filePath(QStringLiteral("a"));
+        QDir().mkpath(voiceDir);
+        std::vector<TZefVoiceCat> entries;
+        entries.reserve(150000);
+        for (int i = 0; i < 150000; ++i) {
+            TZefVoiceCat e{QStringLiteral("expression number %1").arg(i), "EN", {}, double(i % 3)};
+            if (i % 15 == 0) {
+                e.files = fileName(i, 0) + ',' + fileName(i, 1);
+                e.date = 45000;
+                for (int v = 0; v < 2; ++v) {
+                    QFile f(voiceDir + QLatin1Char('/') + QLatin1String(fileName(i, v)));
+                    (void)f.open(QIODevice::WriteOnly);
+                }
+            }
+            entries.push_back(std::move(e));
+        }
+        TZefDatabaseInfo header = NewHeader(kKindVoiceCatalog);
+        SaveVoiceCatalogFile(dir.filePath(QStringLiteral("1.vrs")), header, entries);
+        catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
+            dir.filePath(QStringLiteral("1.vrs")), voiceDir, [] { return QStringLiteral("EN"); }});
+        glossary.resize(100000);
+        for (int i = 0; i < 100000; ++i) {
+            glossary[std::size_t(i)].expression = QStringLiteral("expression number %1").arg(i * 3 / 2);
+            glossary[std::size_t(i)].sentences = QStringLiteral("expression number %1").arg(i + 200000);
+        }
+    }
+};
+
+void BM_GetVoiceState_100k_vs_150k(benchmark::State &state)
+{
+    static Fixture fixture;
+    for (auto _ : state) {
+        TZefVoiceCatalog::FolderSnapshot snapshot(*fixture.catalog);
+        qint32 all = 0;
+        for (TKtGlossary &g : fixture.glossary) {
+            GetVoiceState(g.status, g.expression, g.sentences, VoiceModeFiles, *fixture.catalog);
+            all |= g.status;
+        }
+        benchmark::DoNotOptimize(all);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_GetVoiceState_100k_vs_150k)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeVoiceFile_30KB(benchmark::State &state)
+{
+    TKtVoiceInfo info;
+    info.version = QStringLiteral("1.0");
+    info.audio.resize(30 * 1024);
+    QRandomGenerator gen(7);
+    for (char &c : info.audio)
+        c = char(gen.bounded(256)); // MP3 data hardly compresses
+    const QByteArray file = EncodeVoiceFile(info);
+    for (auto _ : state) {
+        const TKtVoiceInfo decoded = DecodeVoiceFile(file);
+        benchmark::DoNotOptimize(decoded.audio.size());
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+    state.counters["file_bytes"] = double(file.size());
+}
+BENCHMARK(BM_DecodeVoiceFile_30KB)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The small audio component: plays MP3 data from a file or from memory on the default
+// audio output, and reads the file's tags before opening it. It never raises: the text of
+// its last failure stays in LastError().
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QAudioSink;
+class QIODevice;
+class QTimer;
+
+namespace verbo {
+
+class Mp3Decoder;
+class PcmSource;
+
+class TKtPlayer : public QObject {
+    Q_OBJECT
+public:
+    enum Status { Closed, Stopped, Playing, Paused };
+    Q_ENUM(Status)
+
+    explicit TKtPlayer(QObject *parent = nullptr);
+    ~TKtPlayer() override;
+
+    void LoadFile(const QString &path);
+    void LoadStream(const QByteArray &data);
+    void LoadStream(QIODevice &stream);
+    void Play();
+    void PauseResume();
+    void Stop();
+    void Close();
+    void SetPosition(qint64 ms);
+
+    qint64 Length() const;   // milliseconds
+    qint64 Position() const; // milliseconds
+    Status status() const { return m_status; }
+
+    QString LastError() const { return m_lastError; }
+    QString Artist() const { return m_artist; }
+    QString Title() const { return m_title; }
+    QString SyncedLyrics() const { return m_syncedLyrics; }
+    QString Lyrics() const { return m_lyrics; }
+    QString Lyrics3Text() const { return m_lyrics3; }
+
+Q_SIGNALS:
+    void OnPosChanged(qint64 ms);
+    void OnPlayFinished();
+
+private:
+    void clearTexts();
+    void openData(QByteArray data, const QString &errorPrefix);
+    void releaseSink();
+    void sinkStateChanged();
+    void finishPlay();
+
+    std::unique_ptr<Mp3Decoder> m_decoder;
+    PcmSource *m_source = nullptr;
+    QAudioSink *m_sink = nullptr;
+    QTimer *m_posTimer = nullptr;
+    Status m_status = Closed;
+    qint64 m_startPosition = 0;
+    qint64 m_seekBaseMs = 0;
+    qint64 m_processedAtSeekUs = 0;
+    qint64 m_lastReported = -1;
+    QString m_lastError, m_artist, m_title, m_syncedLyrics, m_lyrics, m_lyrics3;
+};
+
+} // namespace verbo

@@ -1,0 +1,100 @@
+// The speech component: speaks texts with the speech voices installed on the machine and
+// plays downloaded voice files. It never raises: the text of its last failure stays in
+// LastError().
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QVoice>
+
+class QTextToSpeech;
+
+namespace verbo {
+
+class TKtPlayer;
+
+// The text handed to a speech engine: wrapped in an emph element when an emphasis level
+// other than "none" is set and the engine reads speech markup, else the bare text.
+QString EmphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup);
+
+class TKtVoice : public QObject {
+    Q_OBJECT
+public:
+    // engine: a Qt TextToSpeech engine name; empty picks DefaultEngine().
+    explicit TKtVoice(const QString &engine = QString(), QObject *parent = nullptr);
+    ~TKtVoice() override;
+
+    // "speechd" when speech-dispatcher is installed, else "flite".
+    static QString DefaultEngine();
+    QString EngineName() const { return m_engineName; }
+    bool EngineReadsMarkup() const { return false; }
+
+    const QStringList &VoiceNames() const { return m_voiceNames; }
+
+    QString Voice() const { return m_voice; }
+    void SetVoice(const QString &voice);
+    int Volume() const { return m_volume; }
+    void SetVolume(int volume);
+    int Speed() const { return m_speed; }
+    void SetSpeed(int speed);
+    QString Emphasize() const { return m_emphasize; }
+    void SetEmphasize(const QString &level);
+    int Flags() const { return m_flags; }
+    void SetFlags(int flags);
+
+    // Speaks asynchronously; while an utterance is in progress the text waits its turn.
+    void Speak(const QString &text);
+    // Ends the utterance in progress and forgets the waiting ones.
+    void StopSpeaking();
+    bool IsSpeaking() const;
+
+    // Downloaded voice files (see voicefile.h).
+    void PlayVoiceFile(const QString &path);
+    void PlayVoiceStream(const QByteArray &data);
+
+    bool SapiFinished() const { return m_sapiFinished; }
+    bool FileFinished() const { return m_fileFinished; }
+    QString LastError() const { return m_lastError; }
+    TKtPlayer *Player() const { return m_player; }
+
+Q_SIGNALS:
+    // An utterance ended (also when it failed).
+    void UtteranceFinished();
+    // A voice file finished playing.
+    void VoiceFileFinished();
+
+private:
+    struct Utterance {
+        QString text;
+        int voiceIndex = 0;
+        int volume = 100;
+        int speed = 0;
+    };
+    void start(const Utterance &u);
+    void speechStateChanged();
+    void finishUtterance(bool goOn);
+
+    QTextToSpeech *m_speech = nullptr;
+    QString m_engineName;
+    QStringList m_voiceNames;
+    QList<QVoice> m_voices;
+    QList<QLocale> m_voiceLocales;
+    QQueue<Utterance> m_waiting;
+    bool m_busy = false;
+    quint64 m_serial = 0; // counts started utterances
+    TKtPlayer *m_player = nullptr;
+
+    QString m_lastError;
+    bool m_sapiFinished = true;
+    bool m_fileFinished = true;
+    int m_volume = 100;
+    QString m_voice;
+    int m_flags = 1;
+    QString m_emphasize = QStringLiteral("none");
+    int m_speed = 0;
+};
+
+} // namespace verbo

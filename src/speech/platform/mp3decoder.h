@@ -1,0 +1,46 @@
+// MPEG audio decoding from memory through libmpg123, to signed 16-bit PCM.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace verbo {
+
+class Mp3Decoder {
+public:
+    Mp3Decoder();
+    ~Mp3Decoder();
+    Mp3Decoder(const Mp3Decoder &) = delete;
+    Mp3Decoder &operator=(const Mp3Decoder &) = delete;
+
+    // Opens the MP3 data (kept by the decoder); false with ErrorText() when it is no MPEG audio.
+    bool Open(QByteArray data);
+    void Close();
+    bool IsOpen() const;
+
+    int SampleRate() const { return m_rate; }
+    int Channels() const { return m_channels; }
+    qint64 LengthSamples() const { return m_samples; }
+    qint64 LengthMs() const;
+
+    // Decodes up to maxBytes of interleaved 16-bit samples; 0 at the end, -1 on an error.
+    qint64 Read(char *out, qint64 maxBytes);
+    bool AtEnd() const { return m_atEnd; }
+    bool SeekMs(qint64 ms);
+    qint64 PositionMs() const;
+    QString ErrorText() const { return m_error; }
+
+    struct Handle;
+
+private:
+    std::unique_ptr<Handle> m_handle;
+    int m_rate = 0;
+    int m_channels = 0;
+    qint64 m_samples = 0;
+    bool m_atEnd = false;
+    QString m_error;
+};
+
+} // namespace verbo

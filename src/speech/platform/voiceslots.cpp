@@ -1,0 +1,93 @@
+#include "speech/platform/voiceslots.h"
+
+#include "speech/platform/ktvoice.h"
+#include "speech/voicecatalog.h"
+
+#include <QAction>
+#include <QActionGroup>
+
+namespace verbo {
+
+TZefVoiceSlots::TZefVoiceSlots(std::function<QString(int)> configText,
+                               std::function<QString(const QString &)> localText, QObject *parent)
+    : QObject(parent), m_configText(std::move(configText)), m_localText(std::move(localText))
+{
+    m_group = new QActionGroup(this);
+    m_group->setExclusive(true);
+    m_voice0 = new QAction(this);
+    m_voice0->setObjectName(QStringLiteral("general_voice0"));
+    m_voice1 = new QAction(this);
+    m_voice1->setObjectName(QStringLiteral("general_voice1"));
+    for (QAction *a : {m_voice0, m_voice1}) {
+        a->setCheckable(true);
+        a->setVisible(false);
+        m_group->addAction(a);
+    }
+}
+
+void TZefVoiceSlots::LoadVoiceSettings()
+{
+    bool ok = false;
+    m_mode = m_configText(106).trimmed().toInt(&ok);
+    if (!ok)
+        m_mode = 0;
+    m_first = m_configText(108).trimmed();
+    m_second = m_configText(109).trimmed();
+    const QString target = m_configText(102).trimmed();
+    if (m_mode == 1) {
+        if (IsOnlineVoiceLanguage(target)) {
+            m_first = m_localText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile01_Caption"));
+            m_second = m_localText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile02_Caption"));
+        } else {
+            m_mode = 0;
+        }
+    } else if (m_mode == 2) {
+        if (m_first.isEmpty())
+            m_first = m_second;
+        if (m_first == m_second)
+            m_second.clear();
+        if (m_first.isEmpty() && m_second.isEmpty())
+            m_mode = 0;
+    }
+    if (m_mode != 1 && m_mode != 2) {
+        m_mode = 0;
+        m_first.clear();
+        m_second.clear();
+    }
+    m_target = target;
+    m_voice0->setText(QStringLiteral("  ") + m_first + QStringLiteral("  "));
+    m_voice1->setText(QStringLiteral("  ") + m_second + QStringLiteral("  "));
+    m_voice0->setVisible(!m_first.isEmpty());
+    m_voice1->setVisible(!m_second.isEmpty());
+    m_voice0->setChecked(true);
+    Q_EMIT DownloadActionEnabledChanged(DownloadActionEnabled());
+}
+
+void TZefVoiceSlots::SpeakExpression(const QString &rawText)
+{
+    const QString text = rawText.trimmed();
+    if (text.isEmpty() || m_mode == 0 || !m_voice)
+        return;
+    if (m_mode == 2) {
+        if (m_voice0->isVisible() && m_voice0->isChecked())
+            m_voice->SetVoice(m_first);
+        else if (m_voice1->isVisible() && m_voice1->isChecked())
+            m_voice->SetVoice(m_second);
+        else
+            return;
+        m_voice->Speak(text);
+        return;
+    }
+    if (m_mode != 1 || !m_catalog || !IsOnlineVoiceLanguage(m_configText(102).trimmed()))
+        return;
+    const int slot = m_voice0->isChecked() ? 0 : 1;
+    const TZefVoiceCat entry = m_catalog->Lookup(text);
+    if (entry.files.isEmpty())
+        return; // not downloaded: silent, and no request
+    const QByteArray name = entry.files.split(',').value(slot);
+    if (!IsVoiceFileName(name))
+        return;
+    m_voice->PlayVoiceFile(m_catalog->VoiceDir() + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace verbo

@@ -1,0 +1,62 @@
+// The voice configuration as the data module holds it, the user's two voice slots (the
+// actions general_voice0 and general_voice1 of every speaker button's menu) and the one
+// service that pronounces an expression.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+
+namespace verbo {
+
+class TKtVoice;
+class TZefVoiceCatalog;
+
+class TZefVoiceSlots : public QObject {
+    Q_OBJECT
+public:
+    // configText: a configuration value by number (100..123); localText: an interface text.
+    TZefVoiceSlots(std::function<QString(int)> configText, std::function<QString(const QString &)> localText,
+                   QObject *parent = nullptr);
+
+    // The speech component and the catalog, once they exist (both may stay null).
+    void SetVoice(TKtVoice *voice) { m_voice = voice; }
+    void SetCatalog(TZefVoiceCatalog *catalog) { m_catalog = catalog; }
+
+    // Reads values 102, 106, 108 and 109 and refreshes the two actions.
+    void LoadVoiceSettings();
+    // Pronounces a text of the target language with the current mode and slot; never
+    // shows anything and never starts a request.
+    void SpeakExpression(const QString &text);
+
+    int VoiceMode() const { return m_mode; }
+    QString FirstVoiceName() const { return m_first; }
+    QString SecondVoiceName() const { return m_second; }
+    QString TargetLanguageCode() const { return m_target; }
+    // "Download voice files" is offered only with voice files.
+    bool DownloadActionEnabled() const { return m_mode == 1; }
+
+    QAction *Voice0() const { return m_voice0; }
+    QAction *Voice1() const { return m_voice1; }
+
+Q_SIGNALS:
+    // After LoadVoiceSettings: the glossary enables its download action with it.
+    void DownloadActionEnabledChanged(bool enabled);
+
+private:
+    std::function<QString(int)> m_configText;
+    std::function<QString(const QString &)> m_localText;
+    TKtVoice *m_voice = nullptr;
+    TZefVoiceCatalog *m_catalog = nullptr;
+    QActionGroup *m_group;
+    QAction *m_voice0;
+    QAction *m_voice1;
+    int m_mode = 0;
+    QString m_first, m_second, m_target;
+};
+
+} // namespace verbo

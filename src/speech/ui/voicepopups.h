@@ -1,0 +1,25 @@
+// The speech side of the popup dialog: the two voice download popups and the voice test's
+// speaker.
+#pragma once
+
+#include "core/records.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace verbo {
+
+class TKtVoice;
+class TZefVoiceService;
+
+// The glossary's "Download voice files": the popup of kind 2 over all records.
+int ShowBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
+                           std::function<void(bool)> checked = {});
+// After saving an expression: the nearly invisible popup of kind 12.
+int ShowSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download);
+// The voice test popup (kind 5) pronounces with this speech component.
+void InstallVoiceTestSpeaker(TKtVoice &voice);
+
+} // namespace verbo

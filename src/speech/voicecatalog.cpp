@@ -1,0 +1,260 @@
+#include "speech/voicecatalog.h"
+
+#include "core/datafile.h"
+#include "core/datetime.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace verbo {
+
+const QStringList &OnlineVoiceLanguages()
+{
+    static const QStringList languages = {QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("FR"),
+                                          QStringLiteral("DE")};
+    return languages;
+}
+
+int OnlineVoiceCount(const QString &language)
+{
+    static const int counts[] = {2, 2, 2, 2};
+    const int i = int(OnlineVoiceLanguages().indexOf(language));
+    return i < 0 ? 0 : counts[i];
+}
+
+bool IsOnlineVoiceLanguage(const QString &language) { return OnlineVoiceLanguages().contains(language); }
+
+bool IsVoiceFileName(const QByteArray &name)
+{
+    if (name.size() != 32)
+        return false;
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+TZefVoiceCatalog::TZefVoiceCatalog(Options options) : m_options(std::move(options))
+{
+    std::vector<TZefVoiceCat> all;
+    EnsureVoiceCatalogFile(m_options.catalogPath);
+    LoadVoiceCatalogFile(m_options.catalogPath, m_header, all);
+    const QByteArray language = m_options.language().toLatin1();
+    for (TZefVoiceCat &entry : all)
+        if (entry.language == language)
+            m_entries.push_back(std::move(entry));
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        index(i);
+}
+
+void TZefVoiceCatalog::index(int i) { m_byText[m_entries[std::size_t(i)].text].push_back(i); }
+
+bool TZefVoiceCatalog::Save(QString *error)
+{
+    m_saveError.clear();
+    if (!SaveVoiceCatalogFile(m_options.catalogPath, m_header, m_entries, &m_saveError)) {
+        if (error)
+            *error = m_saveError;
+        return false;
+    }
+    return true;
+}
+
+void TZefVoiceCatalog::Clear()
+{
+    m_entries.clear();
+    m_byText.clear();
+}
+
+const QByteArray &TZefVoiceCatalog::language() const
+{
+    const QString current = m_options.language();
+    if (current != m_languageText || (m_languageCode.isEmpty() && !current.isEmpty())) {
+        m_languageText = current;
+        m_languageCode = current.toLatin1();
+    }
+    return m_languageCode;
+}
+
+int TZefVoiceCatalog::find(const QString &text) const
+{
+    const auto it = m_byText.constFind(text);
+    if (it == m_byText.constEnd())
+        return -1;
+    const QByteArray &language = this->language();
+    for (int i : *it)
+        if (m_entries[std::size_t(i)].language == language)
+            return i;
+    return -1;
+}
+
+bool TZefVoiceCatalog::Add(const QString &text)
+{
+    const QString language = m_options.language();
+    if (!IsOnlineVoiceLanguage(language) || find(text) >= 0)
+        return false;
+    m_entries.push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
+    index(int(m_entries.size()) - 1);
+    Save();
+    return true;
+}
+
+bool TZefVoiceCatalog::fileExists(const QByteArray &name) const
+{
+    // Names from the catalog file are checked like names from the server: nothing else
+    // may become a path.
+    if (!IsVoiceFileName(name))
+        return false;
+    if (m_snapshot)
+        return m_snapshot->contains(name);
+    return QFileInfo::exists(m_options.voiceDir + QLatin1Char('/') + QLatin1String(name));
+}
+
+TZefVoiceCat TZefVoiceCatalog::Lookup(const QString &text)
+{
+    TZefVoiceCat result;
+    result.date = -1.0;
+    const int i = find(text);
+    if (i < 0)
+        return result;
+    TZefVoiceCat &entry = m_entries[std::size_t(i)];
+    if (!entry.files.isEmpty()) {
+        const QList<QByteArray> names = entry.files.split(',');
+        if (names.size() != OnlineVoiceCount(m_languageText)) {
+            entry.files.clear();
+            entry.date = 0;
+        } else {
+            for (const QByteArray &name : names) {
+                if (!fileExists(name)) {
+                    entry.files.clear();
+                    entry.date = 0;
+                    Save();
+                    break;
+                }
+            }
+        }
+    }
+    return entry;
+}
+
+int TZefVoiceCatalog::CountWaiting() const
+{
+    const QByteArray language = m_options.language().toLatin1();
+    int n = 0;
+    for (const TZefVoiceCat &e : m_entries)
+        n += e.language == language && e.date > 0 && e.files.isEmpty();
+    return n;
+}
+
+int TZefVoiceCatalog::CountNotSent() const
+{
+    const QByteArray language = m_options.language().toLatin1();
+    int n = 0;
+    for (const TZefVoiceCat &e : m_entries)
+        n += e.language == language && e.date == 0;
+    return n;
+}
+
+QString TZefVoiceCatalog::OldestWaiting() const
+{
+    const QByteArray language = m_options.language().toLatin1();
+    const TZefVoiceCat *oldest = nullptr;
+    for (const TZefVoiceCat &e : m_entries)
+        if (e.language == language && e.date > 0 && e.files.isEmpty() && (!oldest || e.date < oldest->date))
+            oldest = &e;
+    return oldest ? oldest->text : QString();
+}
+
+QString TZefVoiceCatalog::FirstNotSent() const
+{
+    const QByteArray language = m_options.language().toLatin1();
+    for (const TZefVoiceCat &e : m_entries)
+        if (e.language == language && e.date == 0)
+            return e.text;
+    return {};
+}
+
+bool TZefVoiceCatalog::MarkSent(const QString &text) { return SetFiles(text, QByteArray()); }
+
+bool TZefVoiceCatalog::SetFiles(const QString &text, const QByteArray &files)
+{
+    const int i = find(text);
+    if (i < 0)
+        return false;
+    m_entries[std::size_t(i)].files = files;
+    m_entries[std::size_t(i)].date = NowDateTime();
+    Save();
+    return true;
+}
+
+TZefVoiceCatalog::FolderSnapshot::FolderSnapshot(TZefVoiceCatalog &catalog) : m_catalog(catalog)
+{
+    if (catalog.m_snapshot)
+        return; // an outer snapshot serves
+    m_owner = true;
+    auto *names = new QSet<QByteArray>;
+    QDirIterator it(catalog.m_options.voiceDir, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names->insert(it.fileName().toLatin1());
+    }
+    catalog.m_snapshot = names;
+}
+
+TZefVoiceCatalog::FolderSnapshot::~FolderSnapshot()
+{
+    if (!m_owner)
+        return;
+    delete m_catalog.m_snapshot;
+    m_catalog.m_snapshot = nullptr;
+}
+
+QStringList VoiceTexts(const QString &expression, const QString &sentences)
+{
+    QStringList texts;
+    qsizetype start = 0;
+    const qsizetype n = sentences.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && sentences.at(i) != QLatin1Char('\r') && sentences.at(i) != QLatin1Char('\n'))
+            continue;
+        const QString t = sentences.mid(start, i - start).trimmed();
+        if (!t.isEmpty())
+            texts.append(t);
+        start = i + 1;
+    }
+    const QString e = expression.trimmed();
+    if (!e.isEmpty())
+        texts.append(e);
+    return texts;
+}
+
+void GetVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
+                   TZefVoiceCatalog &catalog)
+{
+    status &= 0x3E0;
+    if (voiceMode == VoiceModeNone) {
+        status |= VoiceNone;
+        return;
+    }
+    if (voiceMode == VoiceModeInstalled) {
+        status |= VoiceReady;
+        return;
+    }
+    // Texts are looked up trimmed, as they were catalogued.
+    for (const QString &text : VoiceTexts(expression, sentences)) {
+        const TZefVoiceCat e = catalog.Lookup(text);
+        if (e.text.isEmpty())
+            status |= VoiceNone;
+        else if (e.date == 0)
+            status |= VoiceNotSent;
+        else if (e.date > 0 && e.files.isEmpty())
+            status |= VoiceWaiting;
+        else if (e.date > 0)
+            status |= VoiceReady;
+        else
+            status |= VoiceBadDate;
+    }
+}
+
+} // namespace verbo

@@ -1,0 +1,109 @@
+// The voice catalog: per text of the target language, whether its voices were requested
+// from the voice server and which downloaded voice files belong to it. Saved to its data
+// file on every change. Also the voice state of glossary records.
+#pragma once
+
+#include "core/records.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace verbo {
+
+// Languages that have online voices, and the number of voices of each.
+const QStringList &OnlineVoiceLanguages(); // EN, ES, FR, DE
+int OnlineVoiceCount(const QString &language); // 0 for other languages
+bool IsOnlineVoiceLanguage(const QString &language);
+
+// Voice state bits (the low five bits of a glossary record's status).
+enum : qint32 {
+    VoiceNone = 1,
+    VoiceNotSent = 2,
+    VoiceWaiting = 4,
+    VoiceBadDate = 8,
+    VoiceReady = 16,
+    VoiceStateMask = 0x1F,
+};
+
+// Voice modes of the configuration.
+enum : int { VoiceModeNone = 0, VoiceModeFiles = 1, VoiceModeInstalled = 2 };
+
+// A voice file name as the server gives it: exactly 32 characters of [0-9A-Za-z].
+bool IsVoiceFileName(const QByteArray &name);
+
+class TZefVoiceCatalog {
+public:
+    struct Options {
+        QString catalogPath; // the data file
+        QString voiceDir;    // the folder of the voice files
+        // The current target language (trimmed configuration value 102).
+        std::function<QString()> language;
+    };
+
+    // Loads the catalog, keeping the entries of the current target language only.
+    explicit TZefVoiceCatalog(Options options);
+
+    bool Save(QString *error = nullptr);
+    void Clear();
+
+    bool Add(const QString &text);
+    // A copy of the first entry of text in the current language, checked against the voice
+    // folder; no entry: empty texts and date -1.
+    TZefVoiceCat Lookup(const QString &text);
+    int CountWaiting() const;
+    int CountNotSent() const;
+    QString OldestWaiting() const;
+    QString FirstNotSent() const;
+    bool MarkSent(const QString &text);
+    bool SetFiles(const QString &text, const QByteArray &files);
+
+    const std::vector<TZefVoiceCat> &Entries() const { return m_entries; }
+    QString VoiceDir() const { return m_options.voiceDir; }
+    QString LastSaveError() const { return m_saveError; }
+
+    // While a FolderSnapshot lives, Lookup checks files against one listing of the voice
+    // folder taken at its start instead of asking the file system for every file.
+    class FolderSnapshot {
+    public:
+        explicit FolderSnapshot(TZefVoiceCatalog &catalog);
+        ~FolderSnapshot();
+        FolderSnapshot(const FolderSnapshot &) = delete;
+        FolderSnapshot &operator=(const FolderSnapshot &) = delete;
+
+    private:
+        TZefVoiceCatalog &m_catalog;
+        bool m_owner = false;
+    };
+
+private:
+    int find(const QString &text) const;
+    const QByteArray &language() const;
+    bool fileExists(const QByteArray &name) const;
+    void index(int i);
+
+    Options m_options;
+    TZefDatabaseInfo m_header;
+    std::vector<TZefVoiceCat> m_entries;
+    QHash<QString, std::vector<int>> m_byText;
+    QSet<QByteArray> *m_snapshot = nullptr;
+    QString m_saveError;
+    mutable QString m_languageText;   // the last target language seen...
+    mutable QByteArray m_languageCode; // ...and its 8-bit form
+};
+
+// Sets the low five bits of status from the voice states of expression and of each line of
+// sentences; bits 5..9 are kept.
+void GetVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
+                   TZefVoiceCatalog &catalog);
+
+// The non-blank lines of sentences, then the expression when not blank, each trimmed: the
+// texts whose voices belong to a glossary record.
+QStringList VoiceTexts(const QString &expression, const QString &sentences);
+
+} // namespace verbo

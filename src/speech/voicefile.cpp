@@ -1,0 +1,58 @@
+#include "speech/voicefile.h"
+
+#include "core/cipher.h"
+#include "core/compression.h"
+#include "core/recordstream.h"
+
+namespace verbo {
+
+TKtVoiceInfo DecodeVoiceFile(const QByteArray &file, const QByteArray &password)
+{
+    TKtVoiceInfo info;
+    const QByteArray plain = DecipherData(file, password);
+    if (plain.size() != file.size()) {
+        info.error = QStringLiteral("Crypt: the voice file cannot be deciphered");
+        return info;
+    }
+    QByteArray record;
+    if (!InflateData(plain, &record, InflateLimitFor(plain.size()))) {
+        info.error = QStringLiteral("Zip: the voice file is damaged");
+        return info;
+    }
+    TZefStream stream(std::move(record));
+    info.version = stream.readWide();
+    if (info.version != QLatin1String(kVoiceFileVersion)) {
+        info.error = QStringLiteral("Voice: Unsupported version");
+        return info;
+    }
+    for (QString &text : info.texts)
+        text = stream.readWide();
+    info.value1 = stream.readInt();
+    info.value2 = stream.readInt();
+    const qsizetype before = stream.position();
+    const qint32 size = stream.readInt();
+    if (stream.position() - before != 4 || size < 0 || size > stream.remaining()) {
+        info.error = QStringLiteral("Rec: the audio data is truncated");
+        return info;
+    }
+    info.audio = stream.data().mid(stream.position(), size);
+    return info;
+}
+
+QByteArray EncodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password)
+{
+    TZefStream stream;
+    stream.writeWide(info.version);
+    for (const QString &text : info.texts)
+        stream.writeWide(text);
+    stream.writeInt(info.value1);
+    stream.writeInt(info.value2);
+    stream.writeInt(qint32(info.audio.size()));
+    stream.writeRaw(info.audio.constData(), info.audio.size());
+    QByteArray compressed;
+    if (!DeflateData(stream.data(), &compressed))
+        return {};
+    return EncipherData(compressed, password);
+}
+
+} // namespace verbo

@@ -1,0 +1,61 @@
+#include "speech/voicejobs.h"
+
+#include "speech/voiceservice.h"
+
+namespace verbo {
+
+PopupJob MakeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
+                           std::function<void(bool)> checked)
+{
+    PopupJob job;
+    job.abort = [&service] { service.Abort(); };
+    job.run = [&service, records = std::move(records), checked = std::move(checked)](PopupJobContext &ctx) {
+        const int total = int(records.size());
+        const auto show = [&ctx, total](int done) {
+            ctx.setProgress(done);
+            ctx.setProgressCaption(QString::number(total) + QStringLiteral(" / ") + QString::number(done));
+        };
+        ctx.setProgressMaximum(total);
+        if (checked)
+            checked(true);
+        bool flag = true;
+        int done = 0;
+        for (const TKtGlossary &record : records) {
+            show(done);
+            ctx.processEvents();
+            if (ctx.stopRequested())
+                break;
+            flag = service.RequestVoicesForExpression(record, flag);
+            ++done;
+            if (service.AbortRequested())
+                break;
+        }
+        show(done);
+        if (checked)
+            checked(false);
+        if (!service.AbortRequested() && !ctx.stopRequested())
+            ctx.wait(500);
+    };
+    return job;
+}
+
+PopupJob MakeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download)
+{
+    PopupJob job;
+    job.abort = [&service] { service.Abort(); };
+    job.run = [&service, record = std::move(record), download](PopupJobContext &ctx) {
+        TZefVoiceHost &host = service.Host();
+        const std::function<void()> previous = host.requestStarting;
+        host.requestStarting = [&ctx, &previous] {
+            ctx.setAlpha(255);
+            ctx.processEvents();
+            if (previous)
+                previous();
+        };
+        service.RequestVoicesForExpression(record, download);
+        host.requestStarting = previous;
+    };
+    return job;
+}
+
+} // namespace verbo

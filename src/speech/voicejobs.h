@@ -1,0 +1,24 @@
+// The voice downloads that run inside the popup dialog: the whole glossary (kind 2, the
+// glossary's "Download voice files") and the one expression just saved (kind 12).
+#pragma once
+
+#include "core/records.h"
+#include "windows/popupkind.h"
+
+#include <functional>
+#include <vector>
+
+namespace verbo {
+
+class TZefVoiceService;
+
+// Walks the records in order with RequestVoicesForExpression, showing "total / done" on the
+// progress bar; checked(true/false) marks the glossary's action while it runs.
+PopupJob MakeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
+                           std::function<void(bool)> checked = {});
+
+// Requests the voices of one record (download: automatic download is on). The popup stays
+// almost transparent and becomes visible only when a request is really sent.
+PopupJob MakeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download);
+
+} // namespace verbo

@@ -1,0 +1,287 @@
+#include "tools/glossarycommands.h"
+
+#include "core/config.h"
+#include "core/datetime.h"
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "tools/commands.h"
+#include "workspace/exchange.h"
+#include "workspace/glossary.h"
+#include "workspace/glossarytsv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace verbo::tool {
+
+namespace {
+
+// What the commands need of the learner's set-up.
+struct Setup {
+    NamedValues values;
+    TZefExchangeUser user;
+    QString glossaryPath;
+};
+
+bool loadSetup(Setup &setup)
+{
+    ResolvePaths(setup.values);
+    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
+    const QString configPath = setup.values.GetValue(QLatin1String(names::MyConfig));
+    if (QFileInfo::exists(configPath)) {
+        Config config(setup.values);
+        if (!config.LoadConfig()) {
+            PrintError(QStringLiteral("%1: the configuration file is damaged").arg(configPath));
+            return false;
+        }
+        setup.user.userName = config.ConfigText(kCfgUserName);
+        setup.user.native = config.ConfigText(kCfgNativeLanguage);
+        setup.user.target = config.ConfigText(kCfgTargetLanguage);
+    }
+    if (setup.user.target.isEmpty() || setup.user.native.isEmpty()) {
+        PrintError(QStringLiteral("the languages are not chosen yet: start Verbosaurian once and set your native "
+                                  "and target language"));
+        return false;
+    }
+    return true;
+}
+
+bool refuseWhileRunning()
+{
+    if (!ProgramIsRunning())
+        return false;
+    PrintError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary in "
+                              "memory and would overwrite these changes with its next save."));
+    return true;
+}
+
+bool loadGlossary(const Setup &setup, TZefGlossary &glossary)
+{
+    QString error;
+    if (!glossary.LoadGlossary(setup.glossaryPath, nullptr, &error, true)) {
+        PrintError(QStringLiteral("%1: the glossary file is damaged; nothing was changed").arg(setup.glossaryPath));
+        return false;
+    }
+    return true;
+}
+
+bool saveGlossary(const Setup &setup, TZefGlossary &glossary)
+{
+    QDir().mkpath(QFileInfo(setup.glossaryPath).absolutePath());
+    QString error;
+    if (!glossary.SaveGlossary(setup.glossaryPath, &error)) {
+        PrintError(QStringLiteral("%1: cannot write the glossary: %2").arg(setup.glossaryPath, error));
+        return false;
+    }
+    return true;
+}
+
+// Counts how many items are new expressions before merging them.
+int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items)
+{
+    QSet<QString> seen;
+    int added = 0;
+    for (const TKtGlossary &item : items) {
+        const QString key = item.expression.trimmed();
+        if (glossary.IndexOfExpression(key) < 0 && !seen.contains(key)) {
+            seen.insert(key);
+            ++added;
+        }
+    }
+    return added;
+}
+
+void report(int items, int added)
+{
+    std::printf("%d expression(s) imported: %d new, %d updated.\n", items, added, items - added);
+}
+
+bool writeOut(const QString &path, const QByteArray &bytes)
+{
+    if (path == QLatin1String("-"))
+        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+               std::fflush(stdout) == 0;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        PrintError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
+{
+    QFile file;
+    if (path == QLatin1String("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly)) {
+            PrintError(QStringLiteral("cannot read the standard input"));
+            return false;
+        }
+    } else {
+        file.setFileName(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            PrintError(QStringLiteral("%1: cannot read the file").arg(path));
+            return false;
+        }
+    }
+    *bytes = file.read(limit + 1);
+    if (bytes->size() > limit) {
+        PrintError(QStringLiteral("%1: the file is too large").arg(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ProgramSocketPath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QByteArray tag =
+        QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') +
+           QString::fromLatin1(tag);
+}
+
+bool ProgramIsRunning()
+{
+    const QByteArray path = QFile::encodeName(ProgramSocketPath());
+    sockaddr_un address{};
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    // A socket file left by a crash refuses the connection: only a live program counts.
+    const bool running = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return running;
+}
+
+int RunImport(const QStringList &args)
+{
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("usage: import FILE.vrx"));
+        return 2;
+    }
+    if (refuseWhileRunning())
+        return 1;
+    Setup setup;
+    if (!loadSetup(setup))
+        return 1;
+    LoadLanguage(QStringLiteral("EN"));
+    TZefTransferList list;
+    const int result = list.ParseGlossaryFile(args[0], setup.user);
+    if (result < 0) {
+        PrintError(QStringLiteral("%1: %2").arg(args[0], LocalText(ParseResultMessageKey(result))));
+        return 1;
+    }
+    TZefGlossary glossary;
+    if (!loadGlossary(setup, glossary))
+        return 1;
+    const int added = countNew(glossary, list.items);
+    MergeItems(glossary, list.items);
+    if (!saveGlossary(setup, glossary))
+        return 1;
+    report(int(list.items.size()), added);
+    return 0;
+}
+
+int RunExport(const QStringList &args)
+{
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("usage: export FILE.vrx"));
+        return 2;
+    }
+    if (refuseWhileRunning())
+        return 1;
+    Setup setup;
+    if (!loadSetup(setup))
+        return 1;
+    TZefGlossary glossary;
+    if (!loadGlossary(setup, glossary))
+        return 1;
+    if (!writeOut(args[0], GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime())))
+        return 1;
+    if (args[0] != QLatin1String("-"))
+        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
+    return 0;
+}
+
+int RunImportTsv(const QStringList &args)
+{
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("usage: import-tsv FILE.tsv (or - for the standard input)"));
+        return 2;
+    }
+    if (refuseWhileRunning())
+        return 1;
+    Setup setup;
+    if (!loadSetup(setup))
+        return 1;
+    QByteArray bytes;
+    if (!readIn(args[0], &bytes, kMaxExchangeFileSize))
+        return 1;
+    TZefTsvResult tsv = ParseGlossaryTsv(bytes);
+    if (!tsv.error.isEmpty()) {
+        PrintError(QStringLiteral("%1: %2; nothing was imported").arg(args[0], tsv.error));
+        return 1;
+    }
+    TZefGlossary glossary;
+    if (!loadGlossary(setup, glossary))
+        return 1;
+    const TDateTime now = NowDateTime();
+    for (TKtGlossary &item : tsv.items) {
+        item.author = setup.user.userName;
+        item.modifier = setup.user.userName;
+        item.created = now;
+        item.modified = now;
+    }
+    const int added = countNew(glossary, tsv.items);
+    MergeItems(glossary, tsv.items);
+    if (!saveGlossary(setup, glossary))
+        return 1;
+    report(int(tsv.items.size()), added);
+    if (tsv.skipped > 0)
+        std::printf("%d line(s) without an expression were left out.\n", tsv.skipped);
+    return 0;
+}
+
+int RunExportTsv(const QStringList &args)
+{
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("usage: export-tsv FILE.tsv (or - for the standard output)"));
+        return 2;
+    }
+    if (refuseWhileRunning())
+        return 1;
+    Setup setup;
+    ResolvePaths(setup.values);
+    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
+    TZefGlossary glossary;
+    if (!loadGlossary(setup, glossary))
+        return 1;
+    if (!writeOut(args[0], GlossaryToTsv(glossary.records())))
+        return 1;
+    if (args[0] != QLatin1String("-"))
+        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
+    return 0;
+}
+
+} // namespace verbo::tool

@@ -1,0 +1,251 @@
+// Voice files (decoding) and the voice catalog with the voice states of glossary records.
+#include "core/datafile.h"
+#include "core/datetime.h"
+#include "speech/voicecatalog.h"
+#include "speech/voicefile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+TDateTime g_now = 45000.5;
+TDateTime fixedNow() { return g_now; }
+
+QByteArray packed(const TZefStream &record)
+{
+    QByteArray out;
+    PackData(record.data(), &out);
+    return out;
+}
+
+QByteArray name(char c) { return QByteArray(32, c); }
+
+} // namespace
+
+class TestVoiceCatalog : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_language = QStringLiteral("EN");
+
+    TZefVoiceCatalog::Options options()
+    {
+        return {m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
+                [this] { return m_language; }};
+    }
+    void touch(const QByteArray &file)
+    {
+        QDir().mkpath(m_dir->filePath(QStringLiteral("a")));
+        QFile f(m_dir->filePath(QStringLiteral("a/") + QLatin1String(file)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SetNowProvider(&fixedNow);
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_language = QStringLiteral("EN");
+    }
+
+    // ---- voice files ----
+
+    void voiceFileRoundTrip()
+    {
+        TKtVoiceInfo info;
+        info.version = QStringLiteral("1.0");
+        info.texts[6] = QStringLiteral("seventh");
+        info.value2 = -7;
+        info.audio = QByteArray(30000, '\x5A');
+        const TKtVoiceInfo back = DecodeVoiceFile(EncodeVoiceFile(info));
+        QCOMPARE(back.error, QString());
+        QCOMPARE(back.texts[6], QStringLiteral("seventh"));
+        QCOMPARE(back.value2, -7);
+        QCOMPARE(back.audio, info.audio);
+    }
+
+    void voiceFileErrors_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        TKtVoiceInfo v11;
+        v11.version = QStringLiteral("1.1");
+        v11.audio = "mp3";
+        QTest::newRow("version 1.1") << EncodeVoiceFile(v11) << "Voice: Unsupported version";
+        QTest::newRow("empty") << QByteArray() << "Zip: ";
+        QTest::newRow("random bytes") << QByteArray(5000, '\x17') << "Zip: ";
+        TZefStream truncated;
+        truncated.writeWide(QStringLiteral("1.0"));
+        for (int i = 0; i < 7; ++i)
+            truncated.writeWide(QString());
+        truncated.writeInt(0);
+        truncated.writeInt(0);
+        truncated.writeInt(100000);
+        truncated.writeRaw("abc", 3);
+        QTest::newRow("audio shorter than its size") << packed(truncated) << "Rec: ";
+        TZefStream negative = truncated;
+        negative.data().chop(7);
+        negative.writeInt(-1);
+        QTest::newRow("negative audio size") << packed(negative) << "Rec: ";
+        TZefStream cut;
+        cut.writeWide(QStringLiteral("1.0"));
+        cut.writeWide(QStringLiteral("only one text"));
+        QTest::newRow("record ends early") << packed(cut) << "Rec: ";
+    }
+    void voiceFileErrors()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        const TKtVoiceInfo info = DecodeVoiceFile(file);
+        QVERIFY2(info.error.startsWith(error), qPrintable(info.error));
+        QVERIFY(info.audio.isEmpty());
+    }
+
+    void oversizedTextLengthIsNotSkipped()
+    {
+        // A text length beyond 0x80000 reads as empty and the next field starts right after it.
+        TZefStream s;
+        s.writeWide(QStringLiteral("1.0"));
+        s.writeInt(0x80001);
+        for (int i = 0; i < 6; ++i)
+            s.writeWide(QString());
+        s.writeInt(11);
+        s.writeInt(22);
+        s.writeInt(3);
+        s.writeRaw("mp3", 3);
+        const TKtVoiceInfo info = DecodeVoiceFile(packed(s));
+        QCOMPARE(info.error, QString());
+        QCOMPARE(info.audio, QByteArray("mp3"));
+    }
+
+    // ---- the catalog ----
+
+    void entriesMoveThroughTheirStates()
+    {
+        TZefVoiceCatalog catalog(options());
+        QVERIFY(catalog.Add(QStringLiteral("dog")));
+        QVERIFY(!catalog.Add(QStringLiteral("dog")));
+        QVERIFY(catalog.Add(QStringLiteral("Dog"))); // case matters
+        QCOMPARE(catalog.Lookup(QStringLiteral("cat")).date, -1.0);
+        QCOMPARE(catalog.CountNotSent(), 2);
+        QCOMPARE(catalog.FirstNotSent(), QStringLiteral("dog"));
+
+        g_now = 45000.6;
+        QVERIFY(catalog.MarkSent(QStringLiteral("Dog")));
+        g_now = 45000.7;
+        QVERIFY(catalog.MarkSent(QStringLiteral("dog")));
+        QCOMPARE(catalog.CountWaiting(), 2);
+        QCOMPARE(catalog.OldestWaiting(), QStringLiteral("Dog"));
+        QVERIFY(!catalog.MarkSent(QStringLiteral("cat")));
+
+        touch(name('a'));
+        touch(name('b'));
+        QVERIFY(catalog.SetFiles(QStringLiteral("dog"), name('a') + ',' + name('b')));
+        QCOMPARE(catalog.Lookup(QStringLiteral("dog")).files, name('a') + ',' + name('b'));
+
+        // Everything was saved: a new catalog reads the same.
+        TZefVoiceCatalog again(options());
+        QCOMPARE(again.Entries().size(), std::size_t(2));
+        QCOMPARE(again.Lookup(QStringLiteral("dog")).date, 45000.7);
+        QCOMPARE(again.CountWaiting(), 1);
+    }
+
+    void otherLanguagesAreIgnoredThenDropped()
+    {
+        {
+            TZefVoiceCatalog catalog(options());
+            catalog.Add(QStringLiteral("dog"));
+            m_language = QStringLiteral("DE");
+            QCOMPARE(catalog.Lookup(QStringLiteral("dog")).date, -1.0);
+            QCOMPARE(catalog.CountNotSent(), 0);
+            QVERIFY(catalog.Add(QStringLiteral("Hund")));
+            QCOMPARE(catalog.FirstNotSent(), QStringLiteral("Hund"));
+            m_language = QStringLiteral("HU");
+            QVERIFY(!catalog.Add(QStringLiteral("kutya")));
+        }
+        m_language = QStringLiteral("DE");
+        TZefVoiceCatalog catalog(options());
+        QCOMPARE(catalog.Entries().size(), std::size_t(1));
+        catalog.Save();
+        m_language = QStringLiteral("EN");
+        TZefVoiceCatalog english(options());
+        QCOMPARE(english.Entries().size(), std::size_t(0));
+    }
+
+    void lookupChecksTheFiles()
+    {
+        TZefVoiceCatalog catalog(options());
+        for (const char *t : {"three", "missing", "unsafe"})
+            catalog.Add(QString::fromLatin1(t));
+        touch(name('a'));
+        touch(name('b'));
+        catalog.SetFiles(QStringLiteral("three"), name('a') + ',' + name('b') + ',' + name('a'));
+        catalog.SetFiles(QStringLiteral("missing"), name('a') + ',' + name('c'));
+        catalog.SetFiles(QStringLiteral("unsafe"), name('a') + ",../../../../../../etc/passwd.............");
+
+        // A wrong count resets the entry in memory only.
+        QCOMPARE(catalog.Lookup(QStringLiteral("three")).date, 0.0);
+        QCOMPARE(TZefVoiceCatalog(options()).Entries().front().files.isEmpty(), false);
+        // A missing (or unsafe) file resets it and saves.
+        QCOMPARE(catalog.Lookup(QStringLiteral("missing")).files, QByteArray());
+        QCOMPARE(catalog.Lookup(QStringLiteral("unsafe")).date, 0.0);
+        QCOMPARE(TZefVoiceCatalog(options()).Lookup(QStringLiteral("missing")).date, 0.0);
+        QCOMPARE(catalog.FirstNotSent(), QStringLiteral("three"));
+    }
+
+    void voiceStates_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("sentences");
+        QTest::addColumn<int>("state");
+        QTest::newRow("mode 0") << 0 << "ready" << "" << int(VoiceNone);
+        QTest::newRow("mode 2") << 2 << "unknown" << "" << int(VoiceReady);
+        QTest::newRow("not catalogued") << 1 << "unknown" << "" << int(VoiceNone);
+        QTest::newRow("ready") << 1 << "ready" << "" << int(VoiceReady);
+        QTest::newRow("ready, sentence waiting") << 1 << "ready" << "waiting" << int(VoiceReady | VoiceWaiting);
+        QTest::newRow("lines are trimmed") << 1 << " ready " << "\r\n  notsent \r\n\r\n" << int(VoiceReady | VoiceNotSent);
+        QTest::newRow("bad date") << 1 << "bad" << "" << int(VoiceBadDate);
+        QTest::newRow("blank record") << 1 << "  " << " \n " << 0;
+    }
+    void voiceStates()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, expression);
+        QFETCH(QString, sentences);
+        QFETCH(int, state);
+        // A catalog file made directly, with one entry of each state.
+        touch(name('r'));
+        touch(name('s'));
+        TZefDatabaseInfo header = NewHeader(kKindVoiceCatalog);
+        const std::vector<TZefVoiceCat> entries = {{QStringLiteral("ready"), "EN", name('r') + ',' + name('s'), 2.0},
+                                                   {QStringLiteral("waiting"), "EN", "", 3.0},
+                                                   {QStringLiteral("notsent"), "EN", "", 0.0},
+                                                   {QStringLiteral("bad"), "EN", "", -4.0}};
+        QVERIFY(SaveVoiceCatalogFile(options().catalogPath, header, entries));
+        TZefVoiceCatalog catalog(options());
+        qint32 status = 0x3E0 | VoiceStateMask;
+        GetVoiceState(status, expression, sentences, mode, catalog);
+        QCOMPARE(status & VoiceStateMask, state);
+        QCOMPARE(status & 0x3E0, 0x3E0);
+    }
+
+    void fileNames()
+    {
+        QVERIFY(IsVoiceFileName("0123456789abcdefABCDEFxyzXYZ0123"));
+        QVERIFY(!IsVoiceFileName("0123456789abcdefABCDEFxyzXYZ012"));
+        QVERIFY(!IsVoiceFileName("0123456789abcdefABCDEFxyzXYZ01/3"));
+        QVERIFY(!IsVoiceFileName("../3456789abcdefABCDEFxyzXYZ0123"));
+        QCOMPARE(OnlineVoiceCount(QStringLiteral("FR")), 2);
+        QCOMPARE(OnlineVoiceCount(QStringLiteral("fr")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVoiceCatalog)
+#include "tst_voicecatalog.moc"

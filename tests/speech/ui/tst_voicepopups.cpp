@@ -1,0 +1,151 @@
+// The voice download popups (kinds 2 and 12) and the voice test's speaker (kind 5).
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "speech/platform/ktvoice.h"
+#include "speech/platform/voicehttp.h"
+#include "speech/ui/voicepopups.h"
+#include "speech/voiceservice.h"
+#include "support/fakevoiceserver.h"
+#include "windows/ui/popup.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace verbo;
+
+class TestVoicePopups : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::FakeVoiceServer> m_server;
+    std::unique_ptr<TZefVoiceCatalog> m_catalog;
+    std::unique_ptr<TZefVoiceHttp> m_http;
+    std::unique_ptr<TZefVoiceService> m_service;
+    QPointer<TwndZefPopup> m_popup;
+    QList<double> m_opacityAtRequest;
+
+    TKtGlossary record(const QString &expression, const QString &sentences = QString())
+    {
+        TKtGlossary g;
+        g.expression = expression;
+        g.sentences = sentences;
+        return g;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_server = std::make_unique<test::FakeVoiceServer>();
+        QVERIFY(m_server->Listen());
+        m_catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
+            m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
+            [] { return QStringLiteral("EN"); }});
+        m_http = std::make_unique<TZefVoiceHttp>();
+        TZefVoiceSettings settings;
+        settings.mode = VoiceModeFiles;
+        settings.targetLanguage = QStringLiteral("EN");
+        settings.nativeLanguage = QStringLiteral("ES");
+        settings.serverUrl = m_server->Url();
+        TZefVoiceHost host;
+        host.requestStarting = [this] { m_opacityAtRequest.append(m_popup ? m_popup->windowOpacity() : -1); };
+        m_service = std::make_unique<TZefVoiceService>(*m_catalog, *m_http, [settings] { return settings; }, host);
+        m_opacityAtRequest.clear();
+        PopupTestHook::setOnShown([this](TwndZefPopup &p) { m_popup = &p; });
+    }
+
+    void cleanup()
+    {
+        PopupTestHook::clear();
+        SetVoiceTestSpeaker({});
+        SetPopupNamedValues(nullptr);
+    }
+
+    void singleDownloadStaysUnseenWithoutRequests()
+    {
+        QCOMPARE(ShowSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog")), false), popup::Cancel);
+        QVERIFY(m_server->Requests().isEmpty());
+        QCOMPARE(m_catalog->CountNotSent(), 1);
+        QVERIFY(m_opacityAtRequest.isEmpty());
+        const auto history = PopupTestHook::history();
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().kind, popup::SingleVoiceDownload);
+        QCOMPARE(history.first().text, QStringLiteral("Downloading voices..."));
+    }
+
+    void singleDownloadShowsItselfWhenItAsks()
+    {
+        QCOMPARE(ShowSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog"), QStringLiteral("A dog.")),
+                                         true),
+                 popup::Cancel);
+        QCOMPARE(m_server->VoiceRequests().size(), 2);
+        QCOMPARE(m_catalog->CountWaiting(), 2);
+        QCOMPARE(m_opacityAtRequest, (QList<double>{1.0, 1.0}));
+        // The service's own hook is back once the popup is gone.
+        m_service->Host().requestStarting();
+        QCOMPARE(m_opacityAtRequest.size(), 3);
+        QCOMPARE(m_opacityAtRequest.last(), -1.0);
+    }
+
+    void batchWalksTheGlossary()
+    {
+        QList<bool> checked;
+        const std::vector<TKtGlossary> records = {record(QStringLiteral("one")), record(QStringLiteral("two")),
+                                                  record(QStringLiteral("three"))};
+        QCOMPARE(ShowBatchVoiceDownload(nullptr, *m_service, records, [&checked](bool on) { checked.append(on); }),
+                 popup::Cancel);
+        QCOMPARE(checked, (QList<bool>{true, false}));
+        QCOMPARE(m_server->VoiceRequests().size(), 3);
+        QCOMPARE(m_catalog->CountWaiting(), 3);
+        QCOMPARE(PopupTestHook::history().first().kind, popup::VoiceDownload);
+    }
+
+    void batchStopsAtError3AndOnCancel()
+    {
+        m_server->QueueAnswer(QStringLiteral("one"), "error:3");
+        const std::vector<TKtGlossary> records = {record(QStringLiteral("one")), record(QStringLiteral("two"))};
+        ShowBatchVoiceDownload(nullptr, *m_service, records);
+        QCOMPARE(m_server->VoiceRequests().size(), 1); // the flag carries to the next record
+        QCOMPARE(m_catalog->CountNotSent(), 2);
+
+        m_server->ClearLog();
+        PopupTestHook::queueAnswer(popup::Cancel);
+        ShowBatchVoiceDownload(nullptr, *m_service, {record(QStringLiteral("three"))});
+        QVERIFY(m_server->Requests().isEmpty());
+    }
+
+    void voiceTestSpeaksWithTheNamedVoice()
+    {
+        NamedValues values;
+        values.SetValue(QStringLiteral("config_test_engine"), QStringLiteral("Not Installed"));
+        SetPopupNamedValues(&values);
+        TKtVoice voice(QStringLiteral("flite"));
+        InstallVoiceTestSpeaker(voice);
+        PopupTestHook::setOnShown([](TwndZefPopup &p) {
+            QTimer::singleShot(50, &p, [&p] {
+                p.editVoiceTest->setText(QStringLiteral("  Hello  "));
+                p.buttonVoiceTestClick();
+                p.buttonYesClick();
+            });
+        });
+        ShowPopup(nullptr, LocalText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0,
+                  popup::VoiceTest);
+        QCOMPARE(voice.Voice(), QStringLiteral("Not Installed"));
+        QCOMPARE(voice.LastError(), QStringLiteral("Unknown SAPI Voice"));
+        QCOMPARE(values.GetValue(QStringLiteral("config_test_engine_text")), QStringLiteral("Hello"));
+    }
+};
+
+QTEST_MAIN(TestVoicePopups)
+#include "tst_voicepopups.moc"

@@ -1,0 +1,68 @@
+// A voice server of our own on 127.0.0.1 for tests: it takes voice requests (multipart POST
+// to /bin/voicegen.php?postphrase) and serves voice files under /vcs/. By default the
+// first request of a phrase is answered "OK" and every later one with the list of its
+// file names; tests may script other answers per phrase.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace verbo::test {
+
+class FakeVoiceServer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QMap<QByteArray, QByteArray> fields; // form fields of a POST
+        QList<QByteArray> fieldOrder;
+        QByteArray userAgent;
+        QByteArray accept;
+    };
+
+    explicit FakeVoiceServer(QObject *parent = nullptr);
+    ~FakeVoiceServer() override;
+
+    bool Listen();
+    QString Url() const; // "http://127.0.0.1:<port>"
+
+    // The file names the server lists for a phrase (two, derived from the phrase), and
+    // the bytes it serves under them (a voice file built from spoken audio by default).
+    QList<QByteArray> NamesFor(const QString &phrase) const;
+    void SetFileContent(const QByteArray &name, const QByteArray &bytes);
+    void SetDefaultFileContent(const QByteArray &bytes) { m_defaultFile = bytes; }
+
+    // Scripted answers for a phrase, used in order before the default behaviour.
+    void QueueAnswer(const QString &phrase, const QByteArray &body);
+    // Answers of voice requests come after this delay (a hanging server: a long one).
+    void SetAnswerDelay(int ms) { m_answerDelayMs = ms; }
+
+    const QList<Request> &Requests() const { return m_requests; }
+    QList<Request> VoiceRequests() const;
+    QList<QByteArray> Downloads() const;
+    void ClearLog() { m_requests.clear(); }
+
+private:
+    void serve(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, int status, const QByteArray &body, int delayMs = 0);
+    QByteArray voiceAnswer(const Request &r);
+
+    QTcpServer *m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Request> m_requests;
+    QHash<QString, QList<QByteArray>> m_scripted;
+    QHash<QString, int> m_asked;
+    QHash<QByteArray, QByteArray> m_files;
+    QByteArray m_defaultFile;
+    int m_answerDelayMs = 0;
+};
+
+} // namespace verbo::test

@@ -1,0 +1,179 @@
+// verbosaurian-data import, export, import-tsv and export-tsv, run as the learner runs them.
+#include "core/config.h"
+#include "core/folders.h"
+#include "core/platform/singleinstance.h"
+#include "workspace/exchange.h"
+#include "workspace/glossary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestGlossaryTool : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_tool;
+
+    Run run(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess p;
+        p.start(m_tool, args);
+        if (!p.waitForStarted(10000))
+            return {};
+        if (!input.isEmpty())
+            p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString glossaryPath() const { return AppDataFolder() + "/0.vrs"; }
+
+    TZefGlossary glossary()
+    {
+        TZefGlossary g;
+        g.LoadGlossary(glossaryPath(), nullptr, nullptr, true);
+        return g;
+    }
+
+    QString writeExchange(const QString &name, const QString &pair, const QStringList &expressions)
+    {
+        std::vector<TKtGlossary> items;
+        for (const QString &e : expressions) {
+            TKtGlossary r;
+            r.expression = e;
+            r.translation = "t:" + e;
+            r.sentences = "A sentence with " + e + ".\r\n";
+            items.push_back(r);
+        }
+        const QString path = m_home.filePath(name);
+        WriteGlossaryFile(path, items, nullptr, {pair.section('|', 0, 0), pair.section('|', 1, 1), "Friend"}, 45000);
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The tool and this test see the same temporary home, never the real one.
+        for (const char *dir : {"data", "config", "runtime"})
+            QVERIFY(QDir().mkpath(m_home.filePath(dir)));
+        QFile::setPermissions(m_home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", m_home.filePath("runtime").toUtf8());
+        m_tool = QStringLiteral(QT_TESTCASE_BUILDDIR "/../src/verbosaurian-data");
+        if (!QFile::exists(m_tool))
+            QSKIP("verbosaurian-data is not built");
+
+        NamedValues values;
+        ResolvePaths(values);
+        QVERIFY(values.GetValue(names::AppDir).startsWith(m_home.path()));
+        EnsureFolders(values);
+        Config config(values);
+        config.SetConfigText(kCfgUserName, "Anna");
+        config.SetConfigText(kCfgNativeLanguage, "HU");
+        config.SetConfigText(kCfgTargetLanguage, "EN");
+        QString error;
+        QVERIFY2(config.SaveConfig(&error), qPrintable(error));
+    }
+
+    void importMergesAndReportsBadFiles()
+    {
+        const Run ok = run({"import", writeExchange("a.vrx", "EN|HU", {"house", "tree"})});
+        QCOMPARE(ok.status, 0);
+        QVERIFY2(ok.out.contains("2 expression(s) imported: 2 new, 0 updated."), qPrintable(ok.out + ok.err));
+        QCOMPARE(glossary().size(), 2);
+
+        const Run again = run({"import", writeExchange("b.vrx", "EN|*", {"house", "cat"})});
+        QCOMPARE(again.status, 0);
+        QVERIFY(again.out.contains("1 new, 1 updated"));
+        const TZefGlossary g = glossary();
+        QCOMPARE(g.size(), 3);
+        QCOMPARE(g.at(0).author, QString("Friend"));
+
+        const Run foreign = run({"import", writeExchange("c.vrx", "HU|EN", {"x"})});
+        QCOMPARE(foreign.status, 1);
+        QVERIFY2(foreign.err.contains("Inappropriate language pair!"), qPrintable(foreign.err));
+        const Run empty = run({"import", writeExchange("d.vrx", "EN|HU", {})});
+        QCOMPARE(empty.status, 1);
+        QVERIFY(empty.err.contains("The import file is empty!"));
+        const Run missing = run({"import", m_home.filePath("none.vrx")});
+        QCOMPARE(missing.status, 1);
+        QVERIFY(missing.err.contains("Corrupted Verbosaurian XML file!"));
+        QCOMPARE(glossary().size(), 3);
+    }
+
+    void exportWritesTheWholeGlossary()
+    {
+        const QString path = m_home.filePath("out.vrx");
+        const Run r = run({"export", path});
+        QCOMPARE(r.status, 0);
+        TZefTransferList list;
+        QCOMPARE(list.ParseGlossaryFile(path, {"EN", "HU", {}}), int(glossary().size()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("langpair=\"EN|HU\""));
+    }
+
+    void tsvRoundTrip()
+    {
+        const Run out = run({"export-tsv", "-"});
+        QCOMPARE(out.status, 0);
+        QVERIFY2(out.out.contains("house\tt:house\t\t\tA sentence with house.\n"), qPrintable(out.out));
+        const QByteArray input = "house\tház\tnote\\nline two\tHouses\tMy house is big.\\nOur house.\n"
+                                 "\t\tno expression\n"
+                                 "  tree \t fa \n";
+        const Run in = run({"import-tsv", "-"}, input);
+        QCOMPARE(in.status, 0);
+        QVERIFY2(in.out.contains("2 expression(s) imported: 0 new, 2 updated."), qPrintable(in.out + in.err));
+        QVERIFY(in.out.contains("1 line(s) without an expression"));
+        const TZefGlossary g = glossary();
+        const TKtGlossary house = g.at(g.IndexOfExpression("house"));
+        QCOMPARE(house.translation, QString::fromUtf8("ház"));
+        QCOMPARE(house.comment, QString("note\r\nline two\r\n"));
+        QCOMPARE(house.sentences, QString("My house is big.\r\nOur house.\r\n"));
+        QCOMPARE(house.author, QString("Friend")); // an existing expression keeps its author
+        QCOMPARE(house.modifier, QString("Anna"));
+        QCOMPARE(g.at(g.IndexOfExpression("tree")).translation, QString("fa"));
+
+        const Run bad = run({"import-tsv", "-"}, "a\tb\tc\td\te\tf\n");
+        QCOMPARE(bad.status, 1);
+        QVERIFY(bad.err.contains("line 1 has 6 fields"));
+        const Run notText = run({"import-tsv", "-"}, "\xff\xfe\x00h\n");
+        QCOMPARE(notText.status, 1);
+    }
+
+    void refusesWhileTheProgramRuns()
+    {
+        const qint64 before = QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch();
+        TZefSingleInstance program(TZefSingleInstance::DefaultName());
+        QCOMPARE(program.start("activate"), TZefSingleInstance::Outcome::Primary);
+        // The tool connects from another process; this one must keep accepting.
+        QProcess p;
+        p.start(m_tool, {"import", writeExchange("e.vrx", "EN|HU", {"new one"})});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("Verbosaurian is running"));
+        QCOMPARE(QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch(), before);
+        QCOMPARE(glossary().IndexOfExpression("new one"), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGlossaryTool)
+#include "tst_glossarytool.moc"
