@@ -179,16 +179,7 @@ void TKtGridModel::Setup(qint32 kind)
         kind = KtGridBasic;
     beginResetModel();
     kind_ = kind;
-    gloss_.clear();
-    two_.clear();
-    web_.clear();
-    basic_.clear();
-    rowNumbers_.clear();
-    childCounts_.clear();
-    positionCache_.clear();
-    nextRowNumber_ = 0;
-    sortColumn_ = -1;
-    sortOrder_ = Qt::AscendingOrder;
+    clearRows();
     mainColumn_ = 0;
     columns_.assign(size_t(ColumnsOfKind(kind)), TKtGridColumn());
     endResetModel();
@@ -374,9 +365,8 @@ bool TKtGridModel::DeleteRowNumber(int rowNumber)
     return true;
 }
 
-void TKtGridModel::Clear()
+void TKtGridModel::clearRows()
 {
-    beginResetModel();
     gloss_.clear();
     two_.clear();
     web_.clear();
@@ -387,6 +377,12 @@ void TKtGridModel::Clear()
     nextRowNumber_ = 0;
     sortColumn_ = -1;
     sortOrder_ = Qt::AscendingOrder;
+}
+
+void TKtGridModel::Clear()
+{
+    beginResetModel();
+    clearRows();
     endResetModel();
 }
 

@@ -160,6 +160,8 @@ public:
     static int SubRowOf(const QModelIndex &index);
 
 private:
+    // Drops every row and the sort state; callers wrap it in a model reset.
+    void clearRows();
     template <class R> int appendRow(std::vector<R> &rows, R record);
     template <class R> int insertRow(std::vector<R> &rows, int afterPosition, R record);
     template <class R> bool replaceRow(std::vector<R> &rows, int rowNumber, R record);
