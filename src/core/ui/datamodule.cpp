@@ -65,6 +65,8 @@ void TdmZefData::create(const StartOptions &options)
     SetupDateFormats();
 
     setupConfiguration();
+    setupSpeech();
+    LoadLearningState();
 
     // Menu and tab font percentages from the point size of the menu font.
     const int pointSize = QFontInfo(QApplication::font("QMenu")).pointSize();

@@ -7,6 +7,7 @@
 #include "core/namedvalues.h"
 #include "core/traylogic.h"
 #include "core/ui/windowhub.h"
+#include "learning/learnstate.h"
 
 #include <QHash>
 #include <QIcon>
@@ -23,6 +24,10 @@ class QSystemTrayIcon;
 namespace verbo {
 
 class TMyVerbosaurian;
+class TKtVoice;
+class TZefVoiceCatalog;
+class TZefVoiceService;
+class TZefVoiceSlots;
 
 class TdmZefData : public QObject {
     Q_OBJECT
@@ -49,6 +54,9 @@ public:
     void OpenAbout();
     void OpenMainWindow();
     void OpenOsdMenu();
+    // Grabs the OSD hotkey chosen in the configuration (none: releases it). False, with
+    // the reason in error, when the desktop refuses it.
+    bool RegisterOsdHotkey(QString *error = nullptr);
     bool IsIdle() const { return verbo::IsIdle(m_hub.openWindows()); }
 
     // Runs a tray action by name (tp_about .. tp_exit, tp_osd, tp_main).
@@ -81,6 +89,20 @@ public:
     // Switches the interface language ("EN", "ES", "HU", ...), saves the choice and renews
     // every text on screen. False when the language cannot be loaded.
     bool switchInterfaceLanguage(const QString &code);
+
+    // --- speech: null while speech is not set up (tests, or no engine on the machine)
+    TKtVoice *voice() const { return m_voice; }
+    TZefVoiceSlots *voiceSlots() const { return m_voiceSlots; }
+    TZefVoiceService *voiceService() const { return m_voiceService; }
+    TZefVoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
+
+    // --- the learning state in memory, shared by the glossary, the Learning Centre and restore
+    TZefLearnState &learnState() { return m_learn; }
+    // Reads MyLearn into learnState (at start-up and after a restore); false when the file
+    // is damaged (it was reported, and the state starts empty).
+    bool LoadLearningState();
+    // Writes learnState to MyLearn; on failure the old file stays and error says why.
+    bool SaveLearningState(QString *error = nullptr);
 
     NamedValues &values() { return m_values; }
     Config &config() { return m_config; }
@@ -124,6 +146,14 @@ private:
     int ShowPopupMessage(const QString &text, int height, int kind);
     void actOnOsdChoice(int choice);
     void registerBuiltInWindows();
+    // One registration per tool window family, each in its own toolwindows_*.cpp.
+    void registerGlossaryWindows();
+    void registerPreferencesWindow();
+    void registerOsdWindow();
+    void registerLearningCentreWindow();
+    void registerFlashcardsWindow();
+    // Creates the speech component, the voice catalog, service and slots.
+    void setupSpeech();
     void setupConfiguration();
     void registerDesktop();
 
@@ -143,6 +173,11 @@ private:
     QList<QIcon> m_trayFrames;
     StartOptions m_options;
     bool m_returnToMain = false;
+    TZefLearnState m_learn;
+    TKtVoice *m_voice = nullptr;
+    TZefVoiceSlots *m_voiceSlots = nullptr;
+    TZefVoiceService *m_voiceService = nullptr;
+    TZefVoiceCatalog *m_voiceCatalog = nullptr;
 };
 
 } // namespace verbo

@@ -32,6 +32,12 @@ int GlossaryExpressionCount(const QString &path)
 
 void TdmZefData::registerBuiltInWindows()
 {
+    registerGlossaryWindows();
+    registerPreferencesWindow();
+    registerOsdWindow();
+    registerLearningCentreWindow();
+    registerFlashcardsWindow();
+
     m_hub.registerWindow(ToolWindow::Main, [this](int) -> QWidget * {
         TwndZefMain::Environment env;
         env.generalOptionsSet = [this] { return GeneralOptionsSet(); };

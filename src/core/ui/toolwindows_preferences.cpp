@@ -1,0 +1,10 @@
+// Registers the preferences window family with the window hub.
+#include "core/ui/datamodule.h"
+
+namespace verbo {
+
+void TdmZefData::registerPreferencesWindow()
+{
+}
+
+} // namespace verbo
