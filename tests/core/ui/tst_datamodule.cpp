@@ -49,6 +49,9 @@ class TestDataModule : public QObject {
         options.showTrayIcon = false;
         options.registerShell = false;
         m_data->create(options);
+        // Again after the start, which registers the program's own windows.
+        for (ToolWindow kind : plugged)
+            plug(kind);
     }
     FakeWindow *plug(ToolWindow kind)
     {
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // Test mode keeps the data under $HOME/.qttest: a home of its own for this test.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
         TMyVerbosaurian::setExitHandler([this](int code) { m_exits.append(code); });
