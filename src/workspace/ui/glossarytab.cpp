@@ -60,6 +60,15 @@ TfrmZefGlossaryTab::TfrmZefGlossaryTab(TZefWorkspaceEnvironment env, TwndZefWind
     : QWidget(parent), m_env(std::move(env)), m_owner(owner)
 {
     setObjectName(QStringLiteral("tabsheet_glossary"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xfa));
+    pal.setColor(QPalette::WindowText, QColor(0x20, 0x24, 0x2c));
+    pal.setColor(QPalette::ButtonText, QColor(0x20, 0x24, 0x2c));
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Button, QColor(0xe8, 0xec, 0xf2));
+    setPalette(pal);
     createActions();
     createToolbar();
     createGrid();
@@ -250,8 +259,9 @@ void TfrmZefGlossaryTab::createToolbar()
     inputSearch->setObjectName(QStringLiteral("inputSearch"));
     inputSearch->setMaxLength(kSearchMaxLength);
     inputSearch->setFixedWidth(0);
-    inputSearch->setVisible(false);
-    toolbar->addWidget(inputSearch)->setObjectName(QStringLiteral("inputSearchAction"));
+    m_searchBox = toolbar->addWidget(inputSearch);
+    m_searchBox->setObjectName(QStringLiteral("inputSearchAction"));
+    m_searchBox->setVisible(false);
     connect(inputSearch, &QLineEdit::textChanged, this, [this] { searchTextChanged(); });
     inputSearch->installEventFilter(this);
     toolbar->addAction(gl_refresh);

@@ -92,6 +92,8 @@ public:
     QTimer searchTimer;
     QTimer AniTimer;
 
+    // The search box is shown (its width is above 0).
+    bool SearchBoxShown() const;
     bool PanelOpen() const;
     int PanelTarget() const { return m_panelTarget; }
     // Opens or closes the detail panel, animated or at once.
@@ -186,6 +188,7 @@ private:
     QMenu *m_deleteMenu = nullptr;
     QMenu *m_transferMenu = nullptr;
     QToolButton *m_deleteButton = nullptr;
+    QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
     QWidget *m_badgeColumn = nullptr;
 };
 

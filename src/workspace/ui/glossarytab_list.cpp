@@ -91,7 +91,7 @@ void TfrmZefGlossaryTab::RebuildList(const QString &filter)
 void TfrmZefGlossaryTab::ForceRebuild()
 {
     m_filter = QStringLiteral("*");
-    RebuildList(inputSearch && !inputSearch->isHidden() ? inputSearch->text().trimmed() : QString());
+    RebuildList(inputSearch && SearchBoxShown() ? inputSearch->text().trimmed() : QString());
 }
 
 QString TfrmZefGlossaryTab::CounterText() const
@@ -156,7 +156,7 @@ void TfrmZefGlossaryTab::searchTick()
     ++m_searchStep;
     width = std::clamp(width, 0, int(kSearchWidth));
     inputSearch->setFixedWidth(width);
-    inputSearch->setVisible(width > 0);
+    m_searchBox->setVisible(width > 0);
     if (opening && width == kSearchWidth) {
         searchTimer.stop();
         inputSearch->setFocus();
@@ -167,9 +167,14 @@ void TfrmZefGlossaryTab::searchTick()
     }
 }
 
+bool TfrmZefGlossaryTab::SearchBoxShown() const
+{
+    return m_searchBox && m_searchBox->isVisible();
+}
+
 void TfrmZefGlossaryTab::searchTextChanged()
 {
-    if (!inputSearch->isHidden())
+    if (SearchBoxShown())
         guarded("inputSearchChange", [this] { RebuildList(inputSearch->text().trimmed()); });
 }
 

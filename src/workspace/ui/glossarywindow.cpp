@@ -48,6 +48,10 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
     ZefTab->setIconSize(QSize(18, 18));
+    QPalette tabs = ZefTab->tabBar()->palette();
+    tabs.setColor(QPalette::WindowText, QColor(0x20, 0x24, 0x2c));
+    tabs.setColor(QPalette::ButtonText, QColor(0x20, 0x24, 0x2c));
+    ZefTab->tabBar()->setPalette(tabs);
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(ZefTab);

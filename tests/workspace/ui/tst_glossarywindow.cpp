@@ -241,7 +241,7 @@ private Q_SLOTS:
 
         // closing the search lists everything again
         tab->gl_search->trigger();
-        QTRY_VERIFY(tab->inputSearch->isHidden());
+        QTRY_VERIFY(!tab->SearchBoxShown());
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("cat"), QStringLiteral("house")}));
     }
 
