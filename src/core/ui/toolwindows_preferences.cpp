@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "speech/platform/ktvoice.h"
 #include "speech/platform/voiceslots.h"
+#include "windows/ui/backupui.h"
 #include "windows/ui/prefwindow.h"
 
 namespace verbo {
@@ -28,6 +29,15 @@ void TdmZefData::registerPreferencesWindow()
             m_values.SetValue(QStringLiteral("help_page_name"), QStringLiteral("#preferences"));
             runAction(QStringLiteral("tp_help"));
         };
+        auto backupEnvironment = [this] {
+            BackupEnvironment b;
+            b.values = &m_values;
+            b.versionText = versionText;
+            b.reloadLearningState = [this] { LoadLearningState(); };
+            return b;
+        };
+        env.backup = [backupEnvironment](QWidget *owner) { RunBackup(owner, backupEnvironment()); };
+        env.restore = [backupEnvironment](QWidget *owner) { RunRestore(owner, backupEnvironment()); };
         env.newsFile = m_values.GetValue(QLatin1String(names::MyNews));
         env.newVersionAvailable = [this] { return newVersionAvailable; };
         return new TwndZefPreference(std::move(env), page);

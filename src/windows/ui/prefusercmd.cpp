@@ -2,7 +2,7 @@
 
 #include "core/localisation.h"
 #include "windows/popupkind.h"
-#include "windows/ui/filedialog.h"
+#include "windows/ui/backupui.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/zefwindowbutton.h"
 
@@ -129,7 +129,11 @@ void TfrmZefConfig_usercmd::chooseFile(int row)
     const QFileInfo info(current);
     const QString folder = current.contains(QLatin1Char('/')) && info.absoluteDir().exists() ? info.absolutePath()
                                                                                              : QString();
-    const QString file = ChooseFileToOpen(window(), QStringLiteral("(*)"), folder);
+    FileDialogRequest request;
+    request.caption = LocalText(QStringLiteral("[Common Dialog]dialogOpen_Caption"));
+    request.directory = folder;
+    request.filter = QStringLiteral("(*)");
+    const QString file = ChooseOpenFileName(window(), request);
     if (!file.isEmpty())
         inputup[size_t(row)]->setText(file);
 }

@@ -3,7 +3,7 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "windows/ui/filedialog.h"
+#include "windows/ui/backupui.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/prefgeneral.h"
 #include "windows/ui/prefosd.h"
@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         LoadLanguage(QStringLiteral("EN"));
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
-        QCOMPARE(FileDialogTestHook::pendingAnswers(), 0);
+        QCOMPARE(FileDialogTestHook::pending(), 0);
     }
 
     // The first start: the learner fills in the general options and presses Done.
@@ -369,8 +369,8 @@ private Q_SLOTS:
         u->chooseFile(2);
         QCOMPARE(u->inputup[2]->text(), dict);
         QCOMPARE(FileDialogTestHook::history().size(), 2);
-        QCOMPARE(FileDialogTestHook::history()[0].start, QString());   // no folder in the path before
-        QCOMPARE(FileDialogTestHook::history()[1].start, m_data->path());
+        QCOMPARE(FileDialogTestHook::history()[0].directory, QString());   // no folder in the path before
+        QCOMPARE(FileDialogTestHook::history()[1].directory, m_data->path());
 
         u->inputuc[2]->setText(QStringLiteral("Dictionary"));
         u->inputup[3]->clear();   // a title without a path

@@ -6,6 +6,7 @@
 #include "core/ui/hiddenform.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/prefgeneral.h"
+#include "windows/ui/preftabs.h"
 #include "windows/ui/prefwindow.h"
 
 #include <QComboBox>
@@ -71,6 +72,9 @@ private Q_SLOTS:
         QCOMPARE(prefs->tabsPreferences->currentIndex(), 0);
         QCOMPARE(prefs->currentOptionPage(), 0);
         QVERIFY(!data.windows().exists(ToolWindow::Glossary));
+        // The program's backup and restore sit behind the backup tab's buttons.
+        QVERIFY(prefs->pageBackup->buttonBackup->isEnabled());
+        QVERIFY(prefs->pageBackup->buttonRestore->isEnabled());
 
         TfrmZefConfig_general *general = prefs->frameGeneral;
         QTest::keyClicks(general->editusername, QStringLiteral("Dora"));
