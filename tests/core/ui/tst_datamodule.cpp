@@ -42,13 +42,14 @@ class TestDataModule : public QObject {
     {
         m_hidden = std::make_unique<TMyVerbosaurian>();
         m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        for (ToolWindow kind : plugged)
-            plug(kind);
         TdmZefData::StartOptions options;
         options.minimized = minimized;
         options.showTrayIcon = false;
         options.registerShell = false;
         m_data->create(options);
+        // Stand-ins replace the real windows once the program has registered its own.
+        for (ToolWindow kind : plugged)
+            plug(kind);
     }
     FakeWindow *plug(ToolWindow kind)
     {
