@@ -51,11 +51,8 @@ private Q_SLOTS:
         QVERIFY(w);
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
-        // An empty glossary: no lesson, no new lesson, and no exercise starts.
-        QVERIFY(w->LessonRows().empty());
-        PopupTestHook::queueAnswer(popup::Yes);
-        w->StartExercise(kExLetterPool);
-        QVERIFY(!w->Running());
+        // Every expression of the glossary file has its learning item.
+        QCOMPARE(data.learnState().learnItems.size(), w->LearningGlossary().size());
         // Today's record exists in memory from the opening.
         QCOMPARE(data.learnState().learnDays.size(), size_t(1));
 
