@@ -248,6 +248,18 @@ private Q_SLOTS:
         QTest::mouseClick(tab->menu->buttonStart, Qt::LeftButton);
         QVERIFY(w->Running());
 
+        // The looks of the option panels when the answer is told.
+        QList<int> correctLooks, wrongLooks;
+        if (tab->options)
+            rec_.onSound = [&] {
+                int correct = 0, wrong = 0;
+                for (int i = 0; i < tab->options->Count(); ++i) {
+                    correct += tab->options->Panel(i)->Look() == TZefOptionLook::Correct;
+                    wrong += tab->options->Panel(i)->Look() == TZefOptionLook::Wrong;
+                }
+                correctLooks << correct;
+                wrongLooks << wrong;
+            };
         const Answer plan[5] = {Answer::Right, Answer::Wrong, Answer::Skip, Answer::Timeout, Answer::Right};
         for (int round = 0; round < 5; ++round) {
             if (k == kExCountdown)
@@ -284,6 +296,12 @@ private Q_SLOTS:
         QCOMPARE(int(results[0]), int(TZefRoundResult::Correct));
         QCOMPARE(int(results[1]), int(TZefRoundResult::WrongOrSkipped));
         QCOMPARE(int(results[4]), int(TZefRoundResult::Correct));
+        if (tab->options) {
+            // Exercise 9 marks the partner of a correct answer too; skipped answers mark nothing.
+            const int right = k == kExRelated ? 2 : 1;
+            QCOMPARE(correctLooks, (QList<int>{right, 0, 0, 0, right}));
+            QCOMPARE(wrongLooks, (QList<int>{0, 1, 0, 0, 0}));
+        }
         // The timed-out question's two minutes count into the day's net time.
         QVERIFY(day.netTimeMs >= 120000);
         QVERIFY(day.firstActivity > 0);
