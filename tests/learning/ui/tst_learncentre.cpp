@@ -515,6 +515,24 @@ private Q_SLOTS:
         QTest::keyClick(s->inputAnswer, Qt::Key_Return);
         QVERIFY(w->Run().QuestionOpen());
         QCOMPARE(rec_.saves, 0);
+
+        // Down moves into the list, Up on its first row back to the input with the caret at the end.
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        s->TypeText(QStringLiteral("o"));
+        s->inputAnswer->setFocus();
+        s->inputAnswer->setCursorPosition(0);
+        QTest::keyClick(s->inputAnswer, Qt::Key_Down);
+        QVERIFY(s->gridSearch->hasFocus());
+        QTest::keyClick(s->gridSearch, Qt::Key_Up);
+        QVERIFY(s->inputAnswer->hasFocus());
+        QCOMPARE(s->inputAnswer->cursorPosition(), 1);
+        // Enter in the list answers with its selected row.
+        QTest::keyClick(s->inputAnswer, Qt::Key_Down);
+        PopupTestHook::queueAnswer(popup::Cancel);
+        QTest::keyClick(s->gridSearch, Qt::Key_Return);
+        QCOMPARE(rec_.saves, 1);
+        QCOMPARE(w->Run().Round(), 1);
     }
 };
 
