@@ -16,7 +16,9 @@
 #include "learning/ui/puzzlepanel.h"
 #include "learning/ui/searchanswer.h"
 #include "learning/ui/typedanswer.h"
+#include "learning/ui/achievementstab.h"
 #include "learning/ui/answeredit.h"
+#include "learning/ui/overviewtab.h"
 #include "windows/popupkind.h"
 #include "windows/ui/ktgrid.h"
 #include "windows/ui/popup.h"
@@ -337,6 +339,9 @@ private Q_SLOTS:
         QVERIFY(!w->Running());
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+        // The overview shows the run once it is the current page again.
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        QVERIFY(!w->overviewPage->isStale());
         QVERIFY(w->close());
     }
 
@@ -346,6 +351,8 @@ private Q_SLOTS:
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
+        QVERIFY(!w->achievementsPage->isStale());
+        QCOMPARE(w->achievementsPage->pointsText(), QStringLiteral("0"));
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
@@ -494,6 +501,10 @@ private Q_SLOTS:
             }
             QVERIFY(!w->Running());
         }
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageAchievements);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_achievements.png")));
     }
 
     void searchGridKeys()
