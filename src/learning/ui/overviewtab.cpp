@@ -342,9 +342,11 @@ void TZefOverviewTab::drawPies(const TZefLearnDay &today)
         int slices = 0;
         const std::array<QString, 3> captions = PieCaptions(i, &slices);
         // the legend lists the slices that can be non-empty: pie 0 has no middle slice
-        const std::array<int, 3> counts =
-            i == 0 ? std::array<int, 3>{values[0], values[2], 0} : values;
-        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values), TKtPieChart::DrawLegend(captions, counts, slices));
+        const bool pie0 = i == 0;
+        const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
+        const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
+        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values),
+                                       TKtPieChart::DrawLegend(captions, counts, slices, sliceOf));
     }
 }
 

@@ -145,7 +145,10 @@ private Q_SLOTS:
         auto *pie0 = tab.findChild<TZefLegendPicture *>(QStringLiteral("imagePie0"));
         QCOMPARE(pie0->legend(), TKtPieChart::DrawLegend({QStringLiteral("New expressions"),
                                                           QStringLiteral("Seen expressions"), QString()},
-                                                         {4, 2, 0}, 2));
+                                                         {4, 2, 0}, 2, {0, 2, 1}));
+        // its "Seen" square (second row, centred at 20, 86) has the colour of the seen slice
+        const QImage legend = pie0->legend();
+        QCOMPARE(legend.pixelColor(20, 86).rgb() & 0xffffff, QColor(0x37, 0xa4, 0xcf).rgb() & 0xffffff);
         // the progress bar of the redraw goes away shortly after it
         QTRY_VERIFY(tab.findChild<QWidget *>(QStringLiteral("progressOverview"))->isHidden());
         const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
