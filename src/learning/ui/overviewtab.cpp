@@ -8,6 +8,7 @@
 #include "learning/linechart.h"
 #include "learning/piechart.h"
 #include "learning/statistics.h"
+#include "windows/skin.h"
 
 #include <QEnterEvent>
 #include <QFrame>
@@ -119,6 +120,8 @@ void TZefLegendPicture::showCurrent()
 TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabOverview"));
+    setAutoFillBackground(true);
+    setPalette(LightPagePalette(palette()));
     if (!m_env.now)
         m_env.now = [] { return NowDateTime(); };
     buildPanel();

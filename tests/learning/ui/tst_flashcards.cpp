@@ -90,6 +90,8 @@ class TestFlashcards : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // test mode keeps the data under $HOME/.qttest: a home of our own for every run
+        qputenv("HOME", m_home.path().toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
@@ -303,6 +305,7 @@ private Q_SLOTS:
             return std::make_pair(std::move(hidden), std::move(data));
         };
         auto [hidden, data] = start();
+        QVERIFY(data->values().GetValue(QLatin1String(names::MyGlossary)).startsWith(m_home.path()));
         data->config().SetConfigText(kCfgUserName, QStringLiteral("Ann"));
         data->config().SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
         data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("EN"));

@@ -2,7 +2,9 @@
 
 #include "core/datetime.h"
 #include "learning/piechart.h"
+#include "learning/ui/achievementstab.h"
 #include "learning/ui/overviewtab.h"
+#include "windows/ui/zefwindow.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -154,6 +156,23 @@ private Q_SLOTS:
         const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
         if (!shot.isEmpty()) {
             tab.grab().save(shot + QStringLiteral("/overview.png"));
+        }
+    }
+
+    void bothTabsStayReadableInsideTheDarkFrame()
+    {
+        TZefLearnState state;
+        TwndZefWindow frame;
+        auto *overview = new TZefOverviewTab({&state, [] { return Now(); }}, frame.ClientArea());
+        auto *achievements = new TZefAchievementsTab({&state, {}, [] { return Now(); }}, frame.ClientArea());
+        for (QWidget *tab : {static_cast<QWidget *>(overview), static_cast<QWidget *>(achievements)}) {
+            const QList<QLabel *> labels = tab->findChildren<QLabel *>();
+            QVERIFY(!labels.isEmpty());
+            for (QLabel *label : labels) {
+                const QColor ink = label->palette().color(label->foregroundRole());
+                const QColor ground = tab->palette().color(QPalette::Window);
+                QVERIFY2(ground.lightness() - ink.lightness() > 100, qPrintable(label->objectName()));
+            }
         }
     }
 
