@@ -256,6 +256,11 @@ void TZefOverviewTab::buildPanel()
 
 void TZefOverviewTab::retranslate()
 {
+    // the number of an exercise names it on hover
+    for (int k = 0; k < 9; ++k)
+        if (auto *number = findChild<QLabel *>(QStringLiteral("labelExercise%1").arg(k + 1)))
+            number->setToolTip(
+                LocalText(QStringLiteral("[Learning Centre Window]labelHelp_Exercise%1_Caption").arg(k + 1)));
     const QStringList days = CalendarDayHeaders();
     for (int i = 0; i < 7; ++i)
         m_dayHeaders[size_t(i)]->setText(days.value(i));
