@@ -241,8 +241,9 @@ void TZefOverviewTab::buildPanel()
     m_lineChart->setFixedSize(TKtLineChart::kWidth, TKtLineChart::kHeight);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kGap, kGap, kGap, kGap);
-    layout->setSpacing(kGap);
+    // fits the Learning Centre's page of about 1000 x 640
+    layout->setContentsMargins(kGap, kGap / 2, kGap, kGap / 2);
+    layout->setSpacing(kGap / 2);
     layout->addLayout(upper);
     layout->addWidget(m_lineChart, 0, Qt::AlignHCenter);
     layout->addStretch();
