@@ -1,5 +1,6 @@
 #include "learning/ui/refreshprogress.h"
 
+#include <QLayout>
 #include <QTimer>
 
 namespace verbo {
@@ -15,7 +16,8 @@ TZefRefreshProgress::TZefRefreshProgress(const QString &name, QWidget *page) : Q
 void TZefRefreshProgress::step(int value)
 {
     const QWidget *page = parentWidget();
-    setGeometry(page->width() / 4, 2, page->width() / 2, 10);
+    // along the bottom edge, clear of the page's title lines
+    setGeometry(page->width() / 4, page->height() - 8, page->width() / 2, 6);
     setValue(value);
     show();
     raise();
@@ -23,6 +25,12 @@ void TZefRefreshProgress::step(int value)
 
 void TZefRefreshProgress::finish(int delayMs)
 {
+    QWidget *page = parentWidget();
+    if (page->layout())
+        page->layout()->activate();
+    for (QWidget *child : page->findChildren<QWidget *>())
+        if (child->layout())
+            child->layout()->activate();
     if (delayMs <= 0)
         hide();
     else

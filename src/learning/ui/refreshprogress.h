@@ -9,9 +9,10 @@ class TZefRefreshProgress : public QProgressBar {
     Q_OBJECT
 public:
     TZefRefreshProgress(const QString &name, QWidget *page);
-    // Shows the bar at value (0..100) over the middle half of the page's top edge.
+    // Shows the bar at value (0..100) over the middle half of the page's bottom edge.
     void step(int value);
-    // Hides the bar after delayMs (at once for 0).
+    // The redraw is over: lays the page's new texts out at once (not with the next round of
+    // events) and hides the bar after delayMs (at once for 0).
     void finish(int delayMs);
 };
 
