@@ -4,6 +4,7 @@
 #include "core/localisation.h"
 #include "learning/learningtexts.h"
 #include "learning/learnpictures.h"
+#include "windows/skin.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -60,6 +61,8 @@ QChar GroupSeparator()
 TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabAchievements"));
+    setAutoFillBackground(true);
+    setPalette(LightPagePalette(palette()));
     if (!m_env.now)
         m_env.now = [] { return NowDateTime(); };
 

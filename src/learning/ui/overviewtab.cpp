@@ -8,6 +8,7 @@
 #include "learning/linechart.h"
 #include "learning/piechart.h"
 #include "learning/statistics.h"
+#include "windows/skin.h"
 
 #include <QEnterEvent>
 #include <QFrame>
@@ -119,6 +120,8 @@ void TZefLegendPicture::showCurrent()
 TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabOverview"));
+    setAutoFillBackground(true);
+    setPalette(LightPagePalette(palette()));
     if (!m_env.now)
         m_env.now = [] { return NowDateTime(); };
     buildPanel();
@@ -342,9 +345,11 @@ void TZefOverviewTab::drawPies(const TZefLearnDay &today)
         int slices = 0;
         const std::array<QString, 3> captions = PieCaptions(i, &slices);
         // the legend lists the slices that can be non-empty: pie 0 has no middle slice
-        const std::array<int, 3> counts =
-            i == 0 ? std::array<int, 3>{values[0], values[2], 0} : values;
-        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values), TKtPieChart::DrawLegend(captions, counts, slices));
+        const bool pie0 = i == 0;
+        const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
+        const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
+        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values),
+                                       TKtPieChart::DrawLegend(captions, counts, slices, sliceOf));
     }
 }
 
