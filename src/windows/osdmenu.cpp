@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/localisation.h"
 
+
 #include <array>
 
 namespace verbo {

@@ -2,8 +2,6 @@
 // state of the menu (page, selected row, fading, sliding) with its keyboard and mouse rules.
 #pragma once
 
-#include "windows/usercommand.h"
-
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -40,7 +38,6 @@ QString OsdCaption(int command, const Config &config, const QString &webAddress)
 int OsdIcon(int command);
 // The trimmed path of user command 14..17; empty for other commands.
 QString OsdUserCommandPath(int command, const Config &config);
-// OpenUserCommand (windows/usercommand.h) opens the path.
 
 // ---- geometry ----------------------------------------------------------------------------
 

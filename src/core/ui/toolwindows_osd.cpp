@@ -6,6 +6,7 @@
 #include "windows/osdmenu.h"
 #include "windows/platform/osdhotkey.h"
 #include "windows/ui/osdwindow.h"
+#include "windows/usercommand.h"
 
 namespace verbo {
 
