@@ -2,12 +2,10 @@
 
 #include "core/localisation.h"
 #include "windows/popupkind.h"
-#include "windows/ui/backupui.h"
+#include "workspace/ui/filedialogs.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/zefwindowbutton.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,15 +123,8 @@ void TfrmZefConfig_usercmd::execute(int row)
 
 void TfrmZefConfig_usercmd::chooseFile(int row)
 {
-    const QString current = inputup[size_t(row)]->text().trimmed();
-    const QFileInfo info(current);
-    const QString folder = current.contains(QLatin1Char('/')) && info.absoluteDir().exists() ? info.absolutePath()
-                                                                                             : QString();
-    FileDialogRequest request;
-    request.caption = LocalText(QStringLiteral("[Common Dialog]dialogOpen_Caption"));
-    request.directory = folder;
-    request.filter = QStringLiteral("(*)");
-    const QString file = ChooseOpenFileName(window(), request);
+    const QString file =
+        ChooseOpenFile(window(), LocalText(QStringLiteral("[Common Dialog]dialogOpen_Caption")), QStringLiteral("(*)"), QString());
     if (!file.isEmpty())
         inputup[size_t(row)]->setText(file);
 }

@@ -1,9 +1,6 @@
-// The open and save file dialogs of the workspace. They go through the program's one
-// dialog helper, whose FileDialogTestHook answers the next dialog with a queued file name
-// (an empty name stands for Cancel).
+// The open and save file dialogs of the workspace, with a test hook that answers the next
+// dialog with a queued file name (an empty name stands for Cancel).
 #pragma once
-
-#include "windows/ui/backupui.h"
 
 #include <QString>
 
@@ -16,5 +13,13 @@ namespace verbo {
 QString ChooseOpenFile(QWidget *owner, const QString &caption, const QString &filter, const QString &defaultSuffix);
 QString ChooseSaveFile(QWidget *owner, const QString &caption, const QString &proposedPath, const QString &filter,
                        const QString &defaultSuffix);
+
+class FileDialogTestHook {
+public:
+    // The next dialog returns name at once without showing anything.
+    static void queueFileName(const QString &name);
+    static int pending();
+    static void clear();
+};
 
 } // namespace verbo

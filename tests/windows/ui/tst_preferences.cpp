@@ -3,7 +3,7 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "windows/ui/backupui.h"
+#include "workspace/ui/filedialogs.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/prefgeneral.h"
 #include "windows/ui/prefosd.h"
@@ -368,9 +368,6 @@ private Q_SLOTS:
         FileDialogTestHook::queueFileName(QString());
         u->chooseFile(2);
         QCOMPARE(u->inputup[2]->text(), dict);
-        QCOMPARE(FileDialogTestHook::history().size(), 2);
-        QCOMPARE(FileDialogTestHook::history()[0].directory, QString());   // no folder in the path before
-        QCOMPARE(FileDialogTestHook::history()[1].directory, m_data->path());
 
         u->inputuc[2]->setText(QStringLiteral("Dictionary"));
         u->inputup[3]->clear();   // a title without a path
