@@ -83,12 +83,18 @@ TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
     buildTabs();
 
     // The learning glossary and the items that belong to it.
+    bool glossaryRead = true;
     if (m_env.glossary)
         m_glossary = LearningGlossaryFrom(*m_env.glossary);
     else
-        LoadLearningGlossary(m_env.glossaryPath, m_glossary);
+        glossaryRead = LoadLearningGlossary(m_env.glossaryPath, m_glossary);
     m_env.glossary.reset();
-    m_state.SyncLearnItems(m_glossary);
+    // A glossary that cannot be read says nothing about which expressions are gone: the
+    // learning items stay as they are instead of being dropped with it.
+    if (glossaryRead)
+        m_state.SyncLearnItems(m_glossary);
+    else
+        m_glossary.clear();
     lessonTab->le_shuffle->setEnabled(!m_glossary.empty());
     m_currentDate = now();
     m_state.EnsureToday(m_currentDate);

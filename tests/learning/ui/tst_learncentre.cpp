@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -505,6 +506,30 @@ private Q_SLOTS:
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageAchievements);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_achievements.png")));
+    }
+
+    void unreadableGlossaryKeepsTheScores()
+    {
+        const QString path = home_.filePath(QStringLiteral("damaged.vrs"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, '\x5a'));
+        file.close();
+        TZefLearnItem item;
+        item.id = 7;
+        item.score.fill(20);
+        state_.learnItems.push_back(item);
+
+        TwndZefLearn::Environment env;
+        env.state = &state_;
+        env.glossaryPath = path;
+        env.now = [this] { return rec_.now; };
+        TwndZefLearn w(std::move(env));
+        QVERIFY(w.LearningGlossary().empty());
+        QVERIFY(w.LessonRows().empty());
+        QVERIFY(!w.lessonTab->le_shuffle->isEnabled());
+        QCOMPARE(state_.learnItems.size(), size_t(1));
+        QCOMPARE(state_.learnItems[0].score[0], 20);
     }
 
     void searchGridKeys()
