@@ -240,9 +240,11 @@ private Q_SLOTS:
         QCOMPARE(listed(tab), QStringList{QStringLiteral("house")});
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("house"), QStringLiteral("cat")}));
 
-        // closing the search lists everything again
-        tab->gl_search->trigger();
+        // closing the search (Escape in the box) lists everything again
+        QTest::keyClick(tab->inputSearch, Qt::Key_Escape);
+        QVERIFY(!tab->gl_search->isChecked());
         QTRY_VERIFY(!tab->SearchBoxShown());
+        QVERIFY(tab->inputSearch->text().isEmpty());
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("cat"), QStringLiteral("house")}));
         tab->gl_search->trigger();
         QTRY_VERIFY(tab->SearchBoxShown());
