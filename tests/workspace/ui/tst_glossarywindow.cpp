@@ -306,6 +306,17 @@ private Q_SLOTS:
         tab->gl_export->trigger();
         QVERIFY(QFile::exists(file + QStringLiteral(".vrx")));
 
+        // opened from the dialog, the file's items arrive unticked and the file stays
+        FileDialogTestHook::queueFileName(file + QStringLiteral(".vrx"));
+        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Import"));
+            QCOMPARE(w.RowCount(), 1);
+            QCOMPARE(w.SelectedCount(), 0);
+            w.buttonCancelClick();
+        });
+        tab->gl_importfile->trigger();
+        QVERIFY(QFile::exists(file + QStringLiteral(".vrx")));
+
         // the learner changes the dog meanwhile; the import takes the file's texts back
         QVERIFY(selectExpression(tab, QStringLiteral("dog")));
         tab->gl_edit->trigger();
