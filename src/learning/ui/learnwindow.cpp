@@ -13,10 +13,12 @@
 #include "learning/learnstate.h"
 #include "learning/platform/learnsounds.h"
 #include "learning/randomsource.h"
+#include "learning/ui/achievementstab.h"
 #include "learning/ui/exercisetab.h"
 #include "learning/ui/learnglyphs.h"
 #include "learning/ui/lessontab.h"
 #include "learning/ui/optionanswer.h"
+#include "learning/ui/overviewtab.h"
 #include "learning/ui/puzzlemenu.h"
 #include "learning/ui/puzzlepanel.h"
 #include "learning/ui/searchanswer.h"
@@ -81,12 +83,18 @@ TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
     buildTabs();
 
     // The learning glossary and the items that belong to it.
+    bool glossaryRead = true;
     if (m_env.glossary)
         m_glossary = LearningGlossaryFrom(*m_env.glossary);
     else
-        LoadLearningGlossary(m_env.glossaryPath, m_glossary);
+        glossaryRead = LoadLearningGlossary(m_env.glossaryPath, m_glossary);
     m_env.glossary.reset();
-    m_state.SyncLearnItems(m_glossary);
+    // A glossary that cannot be read says nothing about which expressions are gone: the
+    // learning items stay as they are instead of being dropped with it.
+    if (glossaryRead)
+        m_state.SyncLearnItems(m_glossary);
+    else
+        m_glossary.clear();
     lessonTab->le_shuffle->setEnabled(!m_glossary.empty());
     m_currentDate = now();
     m_state.EnsureToday(m_currentDate);
@@ -125,9 +133,10 @@ void TwndZefLearn::buildTabs()
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(ZefTab);
 
-    overviewPage = m_env.makeOverview ? m_env.makeOverview(ZefTab) : nullptr;
-    if (!overviewPage)
-        overviewPage = new QWidget(ZefTab);
+    TZefOverviewTab::Environment overview;
+    overview.learnState = &m_state;
+    overview.now = [this] { return now(); };
+    overviewPage = new TZefOverviewTab(std::move(overview), ZefTab);
     overviewPage->setObjectName(QStringLiteral("tabOverview"));
     ZefTab->addTab(overviewPage, QString());
 
@@ -139,9 +148,11 @@ void TwndZefLearn::buildTabs()
         ZefTab->addTab(tab, ExerciseTabIcon(k), QString());
         wireExerciseTab(tab);
     }
-    achievementsPage = m_env.makeAchievements ? m_env.makeAchievements(ZefTab) : nullptr;
-    if (!achievementsPage)
-        achievementsPage = new QWidget(ZefTab);
+    TZefAchievementsTab::Environment achievements;
+    achievements.learnState = &m_state;
+    achievements.userName = [this] { return m_env.configText ? m_env.configText(kCfgUserName) : QString(); };
+    achievements.now = [this] { return now(); };
+    achievementsPage = new TZefAchievementsTab(std::move(achievements), ZefTab);
     achievementsPage->setObjectName(QStringLiteral("tabAchievements"));
     ZefTab->addTab(achievementsPage, QString());
     connect(ZefTab, &QTabWidget::currentChanged, this, &TwndZefLearn::tabChanged);
@@ -239,6 +250,8 @@ void TwndZefLearn::RetranslateUi()
         drawTaskBar(k);
     }
     lessonTab->Retranslate();
+    overviewPage->retranslate();
+    achievementsPage->retranslate();
 }
 
 TZefSoundMode TwndZefLearn::SoundMode() const
@@ -299,14 +312,16 @@ void TwndZefLearn::tabChanged(int index)
 
 void TwndZefLearn::refreshPage(int index)
 {
+    if (m_overviewStale)
+        overviewPage->markStale();
+    if (m_achievementsStale)
+        achievementsPage->markStale();
     if (index == PageOverview && m_overviewStale) {
         m_overviewStale = false;
-        if (m_env.refreshOverview)
-            m_env.refreshOverview(overviewPage);
+        overviewPage->RefreshOverview();
     } else if (index == PageAchievements && m_achievementsStale) {
         m_achievementsStale = false;
-        if (m_env.refreshAchievements)
-            m_env.refreshAchievements(achievementsPage);
+        achievementsPage->RefreshAchievements();
     }
 }
 
@@ -342,6 +357,13 @@ bool TwndZefLearn::event(QEvent *event)
     case QEvent::Show:
         if (m_env.shown)
             m_env.shown();
+        // Desktops that do not activate a new window still get the first page drawn.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_activatedOnce) {
+                m_overviewStale = m_achievementsStale = true;
+                refreshPage(ZefTab->currentIndex());
+            }
+        });
         if (m_env.resetStatusText)
             m_env.resetStatusText(this);
         break;

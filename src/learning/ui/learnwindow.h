@@ -27,10 +27,12 @@ class QTimer;
 namespace verbo {
 
 class TKtRandom;
+class TZefAchievementsTab;
 class TZefExerciseTab;
 class TZefLearnSounds;
 class TZefLearnState;
 class TZefLessonTab;
+class TZefOverviewTab;
 
 class TwndZefLearn : public TwndZefWindow, public TZefToolWindowHooks {
     Q_OBJECT
@@ -62,11 +64,6 @@ public:
         std::function<void(int id)> playSound;
         // Waits while the window stays responsive (default: a local event loop).
         std::function<void(int ms)> wait;
-        // The overview and achievements pages, and how to redraw them when stale.
-        std::function<QWidget *(QWidget *parent)> makeOverview;
-        std::function<void(QWidget *page)> refreshOverview;
-        std::function<QWidget *(QWidget *parent)> makeAchievements;
-        std::function<void(QWidget *page)> refreshAchievements;
         // The window was shown or switched tabs: stop the tray icon turning, renew the status text.
         std::function<void()> shown;
         std::function<void(QWidget *window)> resetStatusText;
@@ -111,8 +108,8 @@ public:
     QTabWidget *ZefTab = nullptr;
     TZefLessonTab *lessonTab = nullptr;
     std::array<TZefExerciseTab *, kExerciseCount> exerciseTabs{};
-    QWidget *overviewPage = nullptr;
-    QWidget *achievementsPage = nullptr;
+    TZefOverviewTab *overviewPage = nullptr;
+    TZefAchievementsTab *achievementsPage = nullptr;
     QTimer *timerClock = nullptr;
     QTimer *timerCountdown = nullptr;
 

@@ -15,6 +15,10 @@ namespace verbo {
 
 namespace {
 
+// The light card the aids are shown on.
+constexpr const char *kCardStyle = "background: #f4f7fa; color: #1e2a36; border: 1px solid #c9d3dc;"
+                                   " border-radius: 6px; padding: 6px 10px;";
+
 QFont BigFont(const QFont &base, int points)
 {
     QFont f = base;
@@ -51,16 +55,19 @@ void TZefMaskView::SetMask(const QString &mask, int validated)
 QSize TZefMaskView::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(m_mask) + 16, fm.height() + 12);
+    return QSize(fm.horizontalAdvance(m_mask) + 24, fm.height() + 16);
 }
 
 void TZefMaskView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc9, 0xd3, 0xdc), 1));
+    p.setBrush(QColor(0xf4, 0xf7, 0xfa));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.setFont(font());
     const QFontMetrics fm(font());
-    const int x = 8;
+    const int x = 12;
     const int y = (height() - fm.height()) / 2;
     if (m_validated > 0) {
         const int w = fm.horizontalAdvance(m_mask.left(m_validated));
@@ -109,6 +116,7 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
         labelFlash->setObjectName(QStringLiteral("labelFlash"));
         labelFlash->setTextFormat(Qt::PlainText);
         labelFlash->setFont(BigFont(font(), 22));
+        labelFlash->setStyleSheet(QLatin1String(kCardStyle));
         labelCountdown = new QLabel(this);
         labelCountdown->setObjectName(QStringLiteral("labelCountdown"));
         labelCountdown->setFont(BigFont(font(), 22));
@@ -126,6 +134,7 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
         labelPool->setTextFormat(Qt::PlainText);
         labelPool->setFont(MaskFont(font()));
         labelPool->setWordWrap(true);
+        labelPool->setStyleSheet(QLatin1String(kCardStyle));
         layout->addWidget(labelPool);
     } else if (k == kExMask) {
         viewMask = new TZefMaskView(this);

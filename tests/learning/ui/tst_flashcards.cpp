@@ -165,6 +165,12 @@ private Q_SLOTS:
         QCOMPARE(again.deck().Size(), 1);
         QCOMPARE(Shown(again), QStringLiteral("word1"));
         QVERIFY(again.cardView()->starFilled());
+        const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
+        if (!shot.isEmpty()) {
+            again.tabs()->setCurrentIndex(1);
+            again.grab().save(shot + QStringLiteral("/flashcards_starred.png"));
+            again.tabs()->setCurrentIndex(0);
+        }
         // double click in the starred list pronounces the expression
         Q_EMIT again.starredGrid()->OnCellDblClick(0, -1, 1);
         QCOMPARE(host.spoken, QStringList{QStringLiteral("word1")});

@@ -16,7 +16,9 @@
 #include "learning/ui/puzzlepanel.h"
 #include "learning/ui/searchanswer.h"
 #include "learning/ui/typedanswer.h"
+#include "learning/ui/achievementstab.h"
 #include "learning/ui/answeredit.h"
+#include "learning/ui/overviewtab.h"
 #include "windows/popupkind.h"
 #include "windows/ui/ktgrid.h"
 #include "windows/ui/popup.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -248,6 +251,18 @@ private Q_SLOTS:
         QTest::mouseClick(tab->menu->buttonStart, Qt::LeftButton);
         QVERIFY(w->Running());
 
+        // The looks of the option panels when the answer is told.
+        QList<int> correctLooks, wrongLooks;
+        if (tab->options)
+            rec_.onSound = [&] {
+                int correct = 0, wrong = 0;
+                for (int i = 0; i < tab->options->Count(); ++i) {
+                    correct += tab->options->Panel(i)->Look() == TZefOptionLook::Correct;
+                    wrong += tab->options->Panel(i)->Look() == TZefOptionLook::Wrong;
+                }
+                correctLooks << correct;
+                wrongLooks << wrong;
+            };
         const Answer plan[5] = {Answer::Right, Answer::Wrong, Answer::Skip, Answer::Timeout, Answer::Right};
         for (int round = 0; round < 5; ++round) {
             if (k == kExCountdown)
@@ -284,6 +299,12 @@ private Q_SLOTS:
         QCOMPARE(int(results[0]), int(TZefRoundResult::Correct));
         QCOMPARE(int(results[1]), int(TZefRoundResult::WrongOrSkipped));
         QCOMPARE(int(results[4]), int(TZefRoundResult::Correct));
+        if (tab->options) {
+            // Exercise 9 marks the partner of a correct answer too; skipped answers mark nothing.
+            const int right = k == kExRelated ? 2 : 1;
+            QCOMPARE(correctLooks, (QList<int>{right, 0, 0, 0, right}));
+            QCOMPARE(wrongLooks, (QList<int>{0, 1, 0, 0, 0}));
+        }
         // The timed-out question's two minutes count into the day's net time.
         QVERIFY(day.netTimeMs >= 120000);
         QVERIFY(day.firstActivity > 0);
@@ -319,6 +340,9 @@ private Q_SLOTS:
         QVERIFY(!w->Running());
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+        // The overview shows the run once it is the current page again.
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        QVERIFY(!w->overviewPage->isStale());
         QVERIFY(w->close());
     }
 
@@ -328,6 +352,8 @@ private Q_SLOTS:
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
+        QVERIFY(!w->achievementsPage->isStale());
+        QCOMPARE(w->achievementsPage->pointsText(), QStringLiteral("0"));
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
@@ -476,6 +502,34 @@ private Q_SLOTS:
             }
             QVERIFY(!w->Running());
         }
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageAchievements);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_achievements.png")));
+    }
+
+    void unreadableGlossaryKeepsTheScores()
+    {
+        const QString path = home_.filePath(QStringLiteral("damaged.vrs"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, '\x5a'));
+        file.close();
+        TZefLearnItem item;
+        item.id = 7;
+        item.score.fill(20);
+        state_.learnItems.push_back(item);
+
+        TwndZefLearn::Environment env;
+        env.state = &state_;
+        env.glossaryPath = path;
+        env.now = [this] { return rec_.now; };
+        TwndZefLearn w(std::move(env));
+        QVERIFY(w.LearningGlossary().empty());
+        QVERIFY(w.LessonRows().empty());
+        QVERIFY(!w.lessonTab->le_shuffle->isEnabled());
+        QCOMPARE(state_.learnItems.size(), size_t(1));
+        QCOMPARE(state_.learnItems[0].score[0], 20);
     }
 
     void searchGridKeys()
@@ -497,6 +551,24 @@ private Q_SLOTS:
         QTest::keyClick(s->inputAnswer, Qt::Key_Return);
         QVERIFY(w->Run().QuestionOpen());
         QCOMPARE(rec_.saves, 0);
+
+        // Down moves into the list, Up on its first row back to the input with the caret at the end.
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        s->TypeText(QStringLiteral("o"));
+        s->inputAnswer->setFocus();
+        s->inputAnswer->setCursorPosition(0);
+        QTest::keyClick(s->inputAnswer, Qt::Key_Down);
+        QVERIFY(s->gridSearch->hasFocus());
+        QTest::keyClick(s->gridSearch, Qt::Key_Up);
+        QVERIFY(s->inputAnswer->hasFocus());
+        QCOMPARE(s->inputAnswer->cursorPosition(), 1);
+        // Enter in the list answers with its selected row.
+        QTest::keyClick(s->inputAnswer, Qt::Key_Down);
+        PopupTestHook::queueAnswer(popup::Cancel);
+        QTest::keyClick(s->gridSearch, Qt::Key_Return);
+        QCOMPARE(rec_.saves, 1);
+        QCOMPARE(w->Run().Round(), 1);
     }
 };
 

@@ -126,6 +126,7 @@ private Q_SLOTS:
         TZefLearnState state = PractisedState();
         TZefOverviewTab tab({&state, [] { return Now(); }});
         tab.resize(tab.sizeHint());
+        QVERIFY(tab.minimumSizeHint().height() <= 640);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
         tab.refresh();

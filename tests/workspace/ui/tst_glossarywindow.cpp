@@ -264,7 +264,8 @@ private Q_SLOTS:
             QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Multi delete"));
             QCOMPARE(w.SelectedCount(), 0);
             w.SelectAll();
-            w.ToggleRow(0); // "a" stays
+            w.grid->SelectRow(0);
+            QTest::keyClick(w.grid, Qt::Key_Space); // "a" stays
             w.ToggleRow(6); // "g" stays
             QCOMPARE(w.StatusText(), QStringLiteral("selected item(s): 5/7"));
             PopupTestHook::queueAnswer(2); // the first answer keeps the window open
