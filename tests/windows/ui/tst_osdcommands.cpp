@@ -78,6 +78,10 @@ private Q_SLOTS:
         keys(osd, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
         QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
         QCOMPARE(m_data->osdChoice, 12);
+        // The backup page of the preferences opens once the menu has gone.
+        QTRY_VERIFY(m_data->windows().exists(ToolWindow::Preferences));
+        m_data->windows().window(ToolWindow::Preferences)->close();
+        QTRY_VERIFY(m_data->IsIdle());
     }
 
     void userCommandStartsItsProgram()
