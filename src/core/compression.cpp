@@ -57,6 +57,77 @@ bool DeflateData(const QByteArray &plain, QByteArray *compressed)
            deflateOnce(plain, compressed, 0, Z_DEFAULT_STRATEGY);
 }
 
+struct TZefInflateStream::State {
+    z_stream z{};
+    bool initialised = false;
+    QByteArray input;
+    bool inputDone = false;
+};
+
+TZefInflateStream::TZefInflateStream(Input input, qint64 limit)
+    : m_state(std::make_unique<State>()), m_input(std::move(input)), m_limit(limit)
+{
+    m_state->initialised = inflateInit(&m_state->z) == Z_OK;
+    m_failed = !m_state->initialised;
+    m_state->input.resize(64 * 1024);
+}
+
+TZefInflateStream::~TZefInflateStream()
+{
+    if (m_state->initialised)
+        inflateEnd(&m_state->z);
+}
+
+bool TZefInflateStream::read(QByteArray &out, qsizetype want)
+{
+    if (m_ended || m_failed || want <= 0)
+        return false;
+    z_stream &z = m_state->z;
+    const qsizetype start = out.size();
+    out.resize(start + want);
+    qsizetype produced = 0;
+    while (produced < want) {
+        if (z.avail_in == 0 && !m_state->inputDone) {
+            const qsizetype n = m_input(m_state->input.data(), m_state->input.size());
+            if (n < 0) {
+                m_failed = true;
+                break;
+            }
+            if (n == 0)
+                m_state->inputDone = true;
+            z.next_in = reinterpret_cast<Bytef *>(m_state->input.data());
+            z.avail_in = uInt(n);
+        }
+        z.next_out = reinterpret_cast<Bytef *>(out.data() + start + produced);
+        z.avail_out = uInt(want - produced);
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        produced = want - qsizetype(z.avail_out);
+        if (rc == Z_STREAM_END) {
+            m_ended = true;
+            break;
+        }
+        if ((rc != Z_OK && rc != Z_BUF_ERROR) || (z.avail_in == 0 && m_state->inputDone && z.avail_out != 0)) {
+            m_failed = true; // damaged, or the input ended before the stream did
+            break;
+        }
+    }
+    m_total += produced;
+    if (m_total > m_limit)
+        m_failed = true;
+    out.resize(start + produced);
+    return produced > 0 && !m_failed;
+}
+
+bool TZefInflateStream::finish()
+{
+    QByteArray scratch;
+    while (!m_ended && !m_failed) {
+        scratch.resize(0);
+        read(scratch, 64 * 1024);
+    }
+    return m_ended && !m_failed;
+}
+
 qint64 InflateLimitFor(qint64 compressedSize)
 {
     constexpr qint64 kFloor = 16 << 20;     // any small file may hold up to 16 MiB

@@ -322,6 +322,92 @@ private Q_SLOTS:
         QCOMPARE(records[1].expression, sampleExpression(2).expression);
     }
 
+    // Reading while inflating sees exactly what reading the whole plain stream sees, also
+    // where texts straddle the reading window and where the reading rules skip nothing.
+    void streamedReadingMatchesWholeStream_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        std::mt19937 rng(5);
+        TZefStream records;
+        TZefDatabaseInfo h = NewHeader(kKindGlossary);
+        h.count = 2500;
+        WriteHeader(records, h);
+        for (int i = 0; i < 2500; ++i) {
+            TKtGlossary g = sampleExpression(i);
+            g.expression = QString(int(rng() % 900), QChar(u'a' + i % 26));
+            g.author = i % 7 ? QStringLiteral("Anna") : QStringLiteral("Zoé");
+            if (i == 1200)
+                g.sentences = QString(kMaxTextBytes / 2, QChar(u'ß')); // the longest text allowed
+            WriteGlossaryRecord(records, g);
+        }
+        QTest::newRow("records across windows") << records.data();
+
+        TZefStream overLimit;
+        h.count = 40;
+        WriteHeader(overLimit, h);
+        for (int i = 0; i < 40; ++i) {
+            WriteGlossaryRecord(overLimit, sampleExpression(i));
+            if (i % 9 == 0) {
+                overLimit.writeInt(kMaxTextBytes + 1); // read as empty, its bytes not skipped
+                overLimit.writeRaw(randomBytes(70000, unsigned(i)).constData(), 70000);
+            }
+        }
+        QTest::newRow("lengths out of range") << overLimit.data();
+
+        TZefStream junk;
+        h.count = 100000;
+        WriteHeader(junk, h);
+        junk.writeRaw(randomBytes(300000, 11).constData(), 300000);
+        QTest::newRow("random after the header") << junk.data();
+    }
+    void streamedReadingMatchesWholeStream()
+    {
+        QFETCH(QByteArray, plain);
+        const QString file = path(QStringLiteral("streamed.vrs"));
+        QVERIFY(SaveDataFile(file, TZefStream(plain)));
+
+        const auto readAll = [](TZefStream &s) {
+            TZefDatabaseInfo header = ReadHeader(s);
+            QString author;
+            std::vector<TKtGlossary> out = ReadRecords<TKtGlossary>(s, header.count, kGlossaryRecordMinSize, [&](TZefStream &r) {
+                TKtGlossary g = ReadGlossaryRecord(r);
+                author = g.author = r.readWideLike(author);
+                return g;
+            });
+            return std::make_pair(out, s.position());
+        };
+        TZefStream whole;
+        QVERIFY(LoadDataFile(file, whole));
+        const auto expected = readAll(whole);
+        std::pair<std::vector<TKtGlossary>, qsizetype> streamed;
+        QVERIFY(ReadDataFile(file, [&](TZefStream &s) {
+            streamed = readAll(s);
+            return true;
+        }));
+        QCOMPARE(streamed.second, expected.second);
+        QCOMPARE(streamed.first.size(), expected.first.size());
+        for (std::size_t i = 0; i < expected.first.size(); ++i) {
+            const TKtGlossary &a = expected.first[i], &b = streamed.first[i];
+            QVERIFY2(a.id == b.id && a.expression == b.expression && a.sentences == b.sentences &&
+                         a.author == b.author && a.modified == b.modified && a.flags == b.flags,
+                     qPrintable(QString::number(i)));
+        }
+        // A file cut short gives no records, even though its start reads well.
+        QByteArray packed = fileBytes(file);
+        putFile(file, packed.left(packed.size() - 3));
+        bool called = false;
+        QVERIFY(!ReadDataFile(
+            file,
+            [&](TZefStream &s) {
+                called = !readAll(s).first.empty();
+                return true;
+            },
+            {}, true));
+        QVERIFY(called);
+        QVERIFY(IsMarkedDamaged(file));
+        QFile::remove(file);
+    }
+
     void roundTrips()
     {
         TZefDatabaseInfo h;
