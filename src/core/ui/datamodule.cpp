@@ -65,6 +65,7 @@ void TdmZefData::create(const StartOptions &options)
     SetupDateFormats();
 
     setupConfiguration();
+    RegisterOsdHotkey();
     setupSpeech();
     LoadLearningState();
 

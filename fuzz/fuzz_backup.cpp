@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to the backup reader and restores what it accepts into a scratch
+// data folder. Nothing may crash, hang, grow beyond the input's bounds or write a file
+// outside the scratch folder's notes and workbook folders and data files.
+#include "core/folders.h"
+#include "core/namedvalues.h"
+#include "windows/backupfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace verbo;
+
+namespace {
+
+const TZefBackupPaths &scratch()
+{
+    static const TZefBackupPaths paths = [] {
+        const char *dir = std::getenv("TMPDIR");
+        const QString root = QString::fromLocal8Bit(dir ? dir : "/tmp") +
+                             QStringLiteral("/verbo-fuzz-backup-%1").arg(::getpid());
+        NamedValues values;
+        ResolvePaths(values, root);
+        EnsureFolders(values);
+        return TZefBackupPaths::FromValues(values);
+    }();
+    return paths;
+}
+
+// Every file under the scratch folder must be one a backup can hold.
+void checkOnlyAllowedFiles(const TZefBackupPaths &paths)
+{
+    QDirIterator it(QFileInfo(paths.appDir).absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    const QString prefix = paths.appDir + QLatin1Char('/');
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.startsWith(prefix) || BackupTargetPath(path.mid(prefix.size()), paths).isEmpty())
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    TZefBackupImage image;
+    if (ReadBackupImage(input, &image) == BackupReadResult::Ok) {
+        qsizetype total = 0;
+        for (const TZefBackupEntry &e : image.entries) {
+            total += e.content.size();
+            BackupTargetPath(e.path, scratch());
+        }
+        if (total > input.size())
+            std::abort();
+    }
+    RestoreBackup(input, scratch());
+    checkOnlyAllowedFiles(scratch());
+    return 0;
+}

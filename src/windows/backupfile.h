@@ -1,0 +1,95 @@
+// The backup file (.vrb): the learner's glossary, workbook, notes and learning state in one
+// file, each data file carried byte for byte under its path relative to the data folder.
+//
+// Layout (integers 32-bit little-endian; a text is its byte length followed by its bytes):
+//   text "vrb", text version, 8-byte double creation time, further texts up to the text
+//   holding the single character 0x02, then entries (text path, integer size, bytes)
+//   until the end of the file.
+#pragma once
+
+#include "core/records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace verbo {
+
+class NamedValues;
+
+// The texts of the header are read with this limit; a longer length field reads as empty.
+constexpr qint32 kBackupMaxText = 524288;
+// The largest backup file the restore loads into memory.
+constexpr qint64 kBackupMaxFileSize = qint64(1) << 30;
+
+struct TZefBackupEntry {
+    QString path;        // relative, with "\" between folder and file name
+    QByteArray content;
+};
+
+struct TZefBackupImage {
+    QString version;
+    TDateTime created = 0;
+    std::vector<TZefBackupEntry> entries;
+};
+
+// The data files a backup carries, taken from the named values (AppDir, MyGlossary, ...).
+struct TZefBackupPaths {
+    QString appDir;
+    QString glossary;
+    QString bookCatalog;
+    QString bookDir;
+    QString noteCatalog;
+    QString noteDir;
+    QString learn;
+
+    static TZefBackupPaths FromValues(const NamedValues &values);
+};
+
+// Creates the four data files that are missing (empty glossary, catalogs and learning
+// file). False with *error when one cannot be written.
+bool EnsureBackupDataFiles(const TZefBackupPaths &paths, QString *error = nullptr);
+
+// The name of a workbook page or note file: 16 upper-case hexadecimal digits.
+QString BackupHexName(qint64 number);
+
+// Collects the entries in backup order: glossary; workbook catalog and, for each page of
+// it, the translation editor's and the reading page's file; note catalog and each note's
+// file; learning file. Files that do not exist are left out. False with *error when an
+// existing file cannot be read.
+bool CollectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries,
+                          QString *error = nullptr);
+
+// The whole backup file in memory.
+QByteArray WriteBackupImage(const TZefBackupImage &image);
+
+enum class BackupReadResult {
+    Ok,
+    NotABackup,   // wrong magic or a header that cannot be read
+    BrokenEntry,  // an entry after the header is truncated or names a path a backup cannot hold
+};
+
+// Parses bytes completely; on failure *image holds what was read before the fault and
+// *error says what was wrong (English, for the details of the message).
+BackupReadResult ReadBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error = nullptr);
+
+// The path inside the data folder that an entry may be restored to ("0.vrs", "c/0000..."),
+// or an empty text when the entry's path names anything else (absolute paths, "..",
+// other folders, other files).
+QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths);
+
+enum class RestoreResult {
+    Done,
+    NotABackup,   // nothing was changed
+    Failed,       // nothing was changed, or the learner's files were put back
+};
+
+// Restores the backup in bytes into the data folder. The backup is read and checked
+// completely before anything is touched. The current page and note files and the data
+// files are then kept aside in a folder beside them; every file of the notes and workbook
+// folders is removed and the entries are written. When a write fails, the kept files are
+// put back. *error says what went wrong (English).
+RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error = nullptr);
+
+} // namespace verbo

@@ -1,0 +1,210 @@
+#include "windows/ui/backupui.h"
+
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "core/datafile.h"
+#include "windows/backupfile.h"
+#include "windows/popupkind.h"
+#include "windows/ui/popup.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QQueue>
+#include <QStandardPaths>
+
+namespace verbo {
+
+namespace {
+
+QQueue<QString> &queuedNames()
+{
+    static QQueue<QString> names;
+    return names;
+}
+
+QList<FileDialogRequest> &requests()
+{
+    static QList<FileDialogRequest> list;
+    return list;
+}
+
+// The wait cursor for the work between the dialogs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    void release()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+QString withSuffix(const QString &fileName, const QString &suffix)
+{
+    if (fileName.isEmpty() || suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + QLatin1Char('.') + suffix;
+}
+
+QString runDialog(QWidget *owner, const FileDialogRequest &request, bool save)
+{
+    requests().append(request);
+    if (!queuedNames().isEmpty())
+        return withSuffix(queuedNames().dequeue(), request.defaultSuffix);
+    QFileDialog dialog(owner, request.caption, request.directory, request.filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (save && !request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+FileDialogRequest backupDialog(bool save)
+{
+    FileDialogRequest r;
+    r.caption = LocalText(save ? QStringLiteral("[Common Dialog]dialogSave_Caption")
+                               : QStringLiteral("[Common Dialog]dialogOpen_Caption"));
+    r.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (r.directory.isEmpty() || !QFileInfo(r.directory).isDir())
+        r.directory = QDir::homePath();
+    r.filter = QStringLiteral("Verbosaurian Backup (*.vrb)");
+    r.defaultSuffix = QStringLiteral("vrb");
+    if (save)
+        r.proposedName = QStringLiteral("backup_") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                         QStringLiteral(".vrb");
+    return r;
+}
+
+void showError(QWidget *owner, const QString &key, const QString &detail)
+{
+    QString text = LocalText(key);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n") + detail;
+    ShowPopup(owner, text, 0, 0, popup::Error);
+}
+
+} // namespace
+
+QString ChooseSaveFileName(QWidget *owner, const FileDialogRequest &request)
+{
+    return runDialog(owner, request, true);
+}
+
+QString ChooseOpenFileName(QWidget *owner, const FileDialogRequest &request)
+{
+    return runDialog(owner, request, false);
+}
+
+void FileDialogTestHook::queueFileName(const QString &fileName)
+{
+    queuedNames().enqueue(fileName);
+}
+
+int FileDialogTestHook::pending()
+{
+    return int(queuedNames().size());
+}
+
+QList<FileDialogRequest> FileDialogTestHook::history()
+{
+    return requests();
+}
+
+void FileDialogTestHook::clear()
+{
+    queuedNames().clear();
+    requests().clear();
+}
+
+bool RunBackup(QWidget *owner, const BackupEnvironment &env)
+{
+    if (!env.values)
+        return false;
+    const TZefBackupPaths paths = TZefBackupPaths::FromValues(*env.values);
+    WaitCursor wait;
+    QString error;
+    TZefBackupImage image;
+    image.version = env.versionText;
+    image.created = NowDateTime();
+    if (!EnsureBackupDataFiles(paths, &error) || !CollectBackupEntries(paths, &image.entries, &error)) {
+        wait.release();
+        showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+        return false;
+    }
+    const QByteArray bytes = WriteBackupImage(image);
+    image.entries.clear();
+    wait.release();
+
+    const QString target = ChooseSaveFileName(owner, backupDialog(true));
+    if (target.isEmpty())
+        return false;
+    WaitCursor writing;
+    if (!WriteFileAtomically(target, bytes, &error)) {
+        writing.release();
+        showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+        return false;
+    }
+    return true;
+}
+
+bool RunRestore(QWidget *owner, const BackupEnvironment &env)
+{
+    if (!env.values)
+        return false;
+    const TZefBackupPaths paths = TZefBackupPaths::FromValues(*env.values);
+    QString error;
+    {
+        WaitCursor wait;
+        if (!EnsureBackupDataFiles(paths, &error)) {
+            wait.release();
+            showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+            return false;
+        }
+    }
+    const QString source = ChooseOpenFileName(owner, backupDialog(false));
+    if (source.isEmpty())
+        return false;
+
+    WaitCursor wait;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kBackupMaxFileSize) {
+        wait.release();
+        showError(owner, QStringLiteral("[Backup Messages]msgRestoreFailed"),
+                  file.isOpen() ? QString() : file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const RestoreResult result = RestoreBackup(bytes, paths, &error);
+    wait.release();
+    switch (result) {
+    case RestoreResult::NotABackup:
+        showError(owner, QStringLiteral("[Backup Messages]msgRestoreFailed"), QString());
+        return false;
+    case RestoreResult::Failed:
+        showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+        return false;
+    case RestoreResult::Done:
+        break;
+    }
+    ShowPopup(owner, LocalText(QStringLiteral("[Backup Messages]msgRestoreDone")), 0, 0, popup::Information);
+    if (env.reloadLearningState)
+        env.reloadLearningState();
+    return true;
+}
+
+} // namespace verbo
