@@ -64,6 +64,9 @@ class TestDataModuleSpeech : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // In test mode the data folder lies under the home folder: a home of our own keeps
+        // the saved configuration and catalog away from every other test.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
@@ -82,7 +85,7 @@ private Q_SLOTS:
         m_data.reset();
         m_hidden.reset();
         m_server.reset();
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+        QDir(AppDataFolder()).removeRecursively();
     }
 
     void speechPartsExistAfterStart()
