@@ -31,6 +31,37 @@ QString NormaliseLines(const QString &text)
     return result;
 }
 
+namespace {
+
+// Lower case one UTF-16 unit at a time, so positions stay those of the original text.
+QString lowerSameLength(const QString &text)
+{
+    QString lower = text;
+    for (QChar &c : lower)
+        c = c.toLower();
+    return lower;
+}
+
+} // namespace
+
+std::vector<std::pair<qsizetype, qsizetype>> HighlightRanges(const QString &sentences, const QString &expression,
+                                                             const QString &derived)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    QStringList terms;
+    const QString expr = expression.trimmed();
+    if (!expr.isEmpty())
+        terms << expr;
+    terms << FieldLines(derived);
+    const QString text = lowerSameLength(sentences);
+    for (const QString &term : std::as_const(terms)) {
+        const QString needle = lowerSameLength(term);
+        for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1))
+            ranges.emplace_back(at, needle.size());
+    }
+    return ranges;
+}
+
 QString TitleCase(const QString &text)
 {
     QString result = text.toLower();

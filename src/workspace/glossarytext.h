@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace verbo {
 
 // The longest text a data file reads back (262,144 UTF-16 code units); longer texts must
@@ -16,6 +19,13 @@ constexpr qsizetype kMaxFieldLength = 262144;
 QString NormaliseLines(const QString &text);
 // The lines of a one-per-line field (derived forms, sentences), trimmed and non-empty.
 QStringList FieldLines(const QString &text);
+
+// Where the sentences show the expression and its derived forms: (start, length) of every
+// occurrence of each term, found without regard to case as a plain substring; a match
+// starts the next search one character after its own start, so overlaps all count.
+// Terms: the trimmed expression, then every trimmed non-empty line of derived.
+std::vector<std::pair<qsizetype, qsizetype>> HighlightRanges(const QString &sentences, const QString &expression,
+                                                             const QString &derived);
 
 // Title case: a character is upper-cased when it is the first one or follows a space
 // (U+0020); every other character is lower-cased.

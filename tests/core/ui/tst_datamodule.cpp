@@ -49,6 +49,9 @@ class TestDataModule : public QObject {
         options.showTrayIcon = false;
         options.registerShell = false;
         m_data->create(options);
+        // the fakes stand in for the program's own windows, which the start registers
+        for (ToolWindow kind : plugged)
+            plug(kind);
     }
     FakeWindow *plug(ToolWindow kind)
     {
@@ -113,6 +116,8 @@ private Q_SLOTS:
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_newnote"))->font().bold());
         QCOMPARE(m_data->trayAction(QStringLiteral("tp_web"))->text().trimmed(), QStringLiteral("https://www.verbosaurian.net"));
         // Windows that are not part of the program leave their entries off.
+        m_data->windows().registerWindow(ToolWindow::Glossary, {});
+        m_data->UpdateTrayActions();
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
         plug(ToolWindow::Glossary);
         QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());

@@ -1,0 +1,145 @@
+#include "learning/flashcarddeck.h"
+
+#include "learning/learningglossary.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace verbo {
+
+std::vector<TZefCardSide> CardSides(const TKtGlossary &card)
+{
+    std::vector<TZefCardSide> sides;
+    if (!card.expression.isEmpty())
+        sides.push_back({card.expression, card.expression});
+    if (!card.translation.isEmpty())
+        sides.push_back({card.translation, card.expression});
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = card.sentences.split(lineBreak);
+    for (const QString &line : lines) {
+        if (int(sides.size()) >= kMaxCardSides)
+            break;
+        const QString text = line.trimmed();
+        if (!text.isEmpty())
+            sides.push_back({text, text});
+    }
+    return sides;
+}
+
+QString CardFrontText(const TKtGlossary &card, bool swap)
+{
+    return swap && !card.translation.isEmpty() ? card.translation : card.expression;
+}
+
+int CardFrontSide(const TKtGlossary &card, bool swap)
+{
+    if (swap && !card.translation.isEmpty())
+        return card.expression.isEmpty() ? 0 : 1;
+    return 0;
+}
+
+QString CardMeaningText(const TKtGlossary &card, bool swap)
+{
+    return !swap && !card.translation.isEmpty() ? card.translation : card.expression;
+}
+
+QStringList ParseStarredText(const QString &text)
+{
+    QStringList out;
+    const QStringList pieces = QString(text + QLatin1Char(',')).split(QLatin1Char(','));
+    for (const QString &piece : pieces) {
+        const QString t = piece.trimmed();
+        if (!t.isEmpty())
+            out.append(t);
+    }
+    return out;
+}
+
+void TZefFlashcardDeck::SetCards(std::vector<TKtGlossary> cards)
+{
+    m_cards = std::move(cards);
+    m_deck.clear();
+    m_position = -1;
+}
+
+int TZefFlashcardDeck::CardIndexOfId(qint32 id) const
+{
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i].id == id)
+            return int(i);
+    return -1;
+}
+
+void TZefFlashcardDeck::SetStarredText(const QString &text)
+{
+    m_starred.clear();
+    for (const QString &piece : ParseStarredText(text)) {
+        bool ok = false;
+        const qint32 id = piece.toInt(&ok);
+        if (ok && id > 0 && CardIndexOfId(id) >= 0 && !IsStarred(id))
+            m_starred.push_back(id);
+    }
+}
+
+QString TZefFlashcardDeck::StarredText() const
+{
+    QString text;
+    for (qint32 id : m_starred)
+        text += QString::number(id) + QLatin1Char(',');
+    return text;
+}
+
+bool TZefFlashcardDeck::IsStarred(qint32 id) const
+{
+    return std::find(m_starred.begin(), m_starred.end(), id) != m_starred.end();
+}
+
+bool TZefFlashcardDeck::ToggleStar(qint32 id)
+{
+    const auto it = std::find(m_starred.begin(), m_starred.end(), id);
+    if (it != m_starred.end()) {
+        m_starred.erase(it);
+        return false;
+    }
+    m_starred.push_back(id);
+    return true;
+}
+
+void TZefFlashcardDeck::Build(int days, bool onlyStarred, TDateTime now, TKtRandom &random)
+{
+    m_deck.clear();
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        const TKtGlossary &card = m_cards[i];
+        if (!PassesTimeFilter(card.created, days, now))
+            continue;
+        if (onlyStarred && !IsStarred(card.id))
+            continue;
+        m_deck.push_back(int(i));
+    }
+    const int n = int(m_deck.size());
+    for (int j = 0; j < n; ++j)
+        std::swap(m_deck[size_t(j)], m_deck[size_t(random.Uniform(0, n - 1))]);
+    m_position = -1;
+}
+
+bool TZefFlashcardDeck::Move(bool forward)
+{
+    const int n = Size();
+    if (n == 0)
+        return false;
+    if (m_position < 0)
+        m_position = forward ? 0 : n - 1;
+    else
+        m_position = ((forward ? m_position + 1 : m_position - 1) % n + n) % n;
+    return true;
+}
+
+const TKtGlossary *TZefFlashcardDeck::Current() const
+{
+    if (m_position < 0 || m_position >= Size())
+        return nullptr;
+    return &m_cards[size_t(m_deck[size_t(m_position)])];
+}
+
+} // namespace verbo

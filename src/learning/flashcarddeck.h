@@ -1,0 +1,72 @@
+// The rules of the flashcards: which glossary expressions make the deck, its shuffled
+// order, moving through it with wrap-around, the sides of a card and the starred list kept
+// in the configuration as "id,id,...,".
+#pragma once
+
+#include "core/records.h"
+#include "learning/randomsource.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace verbo {
+
+constexpr int kMaxCardSides = 10;
+
+struct TZefCardSide {
+    QString text;   // shown on the card
+    QString speech; // pronounced for it
+};
+
+// The sides of a card: expression, translation (pronounced as the expression), then the
+// non-empty lines of the sentences, at most ten in all.
+std::vector<TZefCardSide> CardSides(const TKtGlossary &card);
+// The text a card opens with: its translation when swapped and there is one, else its expression.
+QString CardFrontText(const TKtGlossary &card, bool swap);
+// The side index of CardFrontText among CardSides.
+int CardFrontSide(const TKtGlossary &card, bool swap);
+// The meaning line: the other text of the pair (translation unless swapped or missing).
+QString CardMeaningText(const TKtGlossary &card, bool swap);
+
+// The pieces of a stored starred list: split at ",", trimmed, empty pieces dropped.
+QStringList ParseStarredText(const QString &text);
+
+class TZefFlashcardDeck {
+public:
+    // The card glossary in file order, unfiltered.
+    void SetCards(std::vector<TKtGlossary> cards);
+    const std::vector<TKtGlossary> &Cards() const { return m_cards; }
+    int CardIndexOfId(qint32 id) const; // -1 when there is no card with that id
+
+    // Starred list. SetStarredText keeps, in order, the saved ids that are numbers above 0
+    // and name a card (each once); call it after SetCards.
+    void SetStarredText(const QString &text);
+    QString StarredText() const; // each id followed by ","
+    const std::vector<qint32> &Starred() const { return m_starred; }
+    bool IsStarred(qint32 id) const;
+    // Stars an unstarred id (appending it) or unstars a starred one; returns the new state.
+    bool ToggleStar(qint32 id);
+
+    // Builds the deck from the cards created in the last `days` days (0: all) and, with
+    // onlyStarred, starred; then shuffles it. The position is reset to "before the first card".
+    void Build(int days, bool onlyStarred, TDateTime now, TKtRandom &random);
+    const std::vector<int> &Order() const { return m_deck; }
+    int Size() const { return int(m_deck.size()); }
+    bool IsEmpty() const { return m_deck.empty(); }
+    int Position() const { return m_position; } // -1 before the first card
+
+    // Moves to the next (forward) or previous card, wrapping around; false on an empty deck.
+    bool Move(bool forward);
+    // The current card, or null before the first card and on an empty deck.
+    const TKtGlossary *Current() const;
+
+private:
+    std::vector<TKtGlossary> m_cards;
+    std::vector<int> m_deck;
+    std::vector<qint32> m_starred;
+    int m_position = -1;
+};
+
+} // namespace verbo

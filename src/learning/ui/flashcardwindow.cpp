@@ -1,0 +1,473 @@
+#include "learning/ui/flashcardwindow.h"
+
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "learning/exercises.h"
+#include "learning/learningglossary.h"
+#include "learning/learnpictures.h"
+#include "learning/ui/flashcardpictures.h"
+#include "learning/ui/flashcardview.h"
+#include "windows/skin.h"
+#include "windows/ui/ktgrid.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPixmap>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+namespace {
+
+const char *const kFilterNames[] = {"fc_alltime",    "fc_last24h",     "fc_last7days",
+                                    "fc_last14days", "fc_last30days", "fc_last90days"};
+const char *const kFilterCaptions[] = {"menuSettings_AllTimes_Caption",   "menuSettings_Last24Hours_Caption",
+                                       "menuSettings_Last7Days_Caption",  "menuSettings_Last14Days_Caption",
+                                       "menuSettings_Last30Days_Caption", "menuSettings_Last90Days_Caption"};
+
+QString Text(const QString &section, const char *name)
+{
+    return LocalText(QLatin1Char('[') + section + QLatin1Char(']') + QLatin1String(name));
+}
+
+QString MenuCaption(const QString &text)
+{
+    return QStringLiteral("  ") + text;
+}
+
+} // namespace
+
+TwndZefFlashCard::TwndZefFlashCard(Environment env, QWidget *owner) : TwndZefWindow(owner), m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("wndZefFlashCard"));
+    if (!m_env.now)
+        m_env.now = [] { return NowDateTime(); };
+    if (!m_env.random) {
+        m_ownRandom = std::make_unique<TKtStdRandom>(TKtStdRandom::ClockSeed());
+        m_env.random = m_ownRandom.get();
+    }
+    SetCaptionButtons(CaptionButtons{true, true, true, bool(m_env.openHelp)});
+    resize(680, 470);
+    connect(this, &TwndZefWindow::CommandClick, this, [this] {
+        if (m_env.openHelp)
+            m_env.openHelp();
+    });
+
+    buildActions();
+    m_tabs = new QTabWidget(ClientArea());
+    m_tabs->setObjectName(QStringLiteral("ZefTab"));
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // the pages are light under the dark frame: dark texts on them and on their tabs
+    QPalette pal = m_tabs->palette();
+    pal.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(role, QColor(0x20, 0x2a, 0x36));
+    m_tabs->setPalette(pal);
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabs);
+    buildCardTab();
+    buildStarredTab();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) {
+            m_view->finishSlide();
+            m_view->setFocus();
+        }
+    });
+
+    m_savedStarred = m_env.loadStarred ? m_env.loadStarred() : QString();
+    m_tabs->setCurrentIndex(0);
+    RetranslateUi();
+    updateEnabling();
+}
+
+TwndZefFlashCard::~TwndZefFlashCard() = default;
+
+QAction *TwndZefFlashCard::action(const QString &name) const
+{
+    for (QAction *a : m_actions)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void TwndZefFlashCard::buildActions()
+{
+    auto make = [this](const char *name, bool checkable = false) {
+        auto *a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(checkable);
+        m_actions.append(a);
+        return a;
+    };
+    using FlashcardPictures::Glyph;
+    QAction *shuffle = make("fc_shuffle");
+    shuffle->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Shuffle));
+    connect(shuffle, &QAction::triggered, this, [this] { rebuildAndShowFirst(); });
+    QAction *prev = make("fc_prev");
+    prev->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Previous));
+    connect(prev, &QAction::triggered, this, [this] { MoveCard(1); });
+    QAction *next = make("fc_next");
+    next->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Next));
+    connect(next, &QAction::triggered, this, [this] { MoveCard(0); });
+    QAction *say = make("fc_say");
+    say->setIcon(QIcon(QPixmap::fromImage(Skin().buttonSpeaker)));
+    connect(say, &QAction::triggered, this, [this] { Say(); });
+    QAction *settings = make("fc_settings");
+    settings->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Settings));
+
+    m_settingsMenu = new QMenu(this);
+    m_settingsMenu->setObjectName(QStringLiteral("menuSettings"));
+    QAction *reveal = make("fc_showmeaning", true);
+    connect(reveal, &QAction::triggered, this, [this] { refreshMeaning(); });
+    QAction *swap = make("fc_swap", true);
+    connect(swap, &QAction::triggered, this, [this] { swapChanged(); });
+    m_settingsMenu->addAction(reveal);
+    m_settingsMenu->addAction(swap);
+    m_settingsMenu->addSeparator();
+    m_filterGroup = new QActionGroup(this);
+    m_filterGroup->setExclusive(true);
+    for (const char *name : kFilterNames) {
+        QAction *filter = make(name, true);
+        m_filterGroup->addAction(filter);
+        m_filters.append(filter);
+        m_settingsMenu->addAction(filter);
+        connect(filter, &QAction::triggered, this, [this] { rebuildAndShowFirst(); });
+    }
+    m_filters.first()->setChecked(true);
+    m_settingsMenu->addSeparator();
+    QAction *starred = make("fc_onlystarred", true);
+    connect(starred, &QAction::triggered, this, [this] { rebuildAndShowFirst(); });
+    m_settingsMenu->addAction(starred);
+    settings->setMenu(m_settingsMenu);
+}
+
+void TwndZefFlashCard::buildCardTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabFlashcards"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(2);
+
+    m_toolbar = new QToolBar(page);
+    m_toolbar->setObjectName(QStringLiteral("toolbarFlashcards"));
+    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setFocusPolicy(Qt::NoFocus);
+    m_toolbar->addAction(action(QStringLiteral("fc_shuffle")));
+    m_toolbar->addSeparator();
+    m_toolbar->addAction(action(QStringLiteral("fc_prev")));
+    m_toolbar->addAction(action(QStringLiteral("fc_next")));
+    m_toolbar->addSeparator();
+
+    m_speaker = new QToolButton(m_toolbar);
+    m_speaker->setObjectName(QStringLiteral("buttonSpeaker"));
+    m_speaker->setDefaultAction(action(QStringLiteral("fc_say")));
+    m_speaker->setIconSize(QSize(24, 24));
+    m_speaker->setFocusPolicy(Qt::NoFocus);
+    if (!m_env.voiceActions.isEmpty()) {
+        auto *voices = new QMenu(m_speaker);
+        voices->setObjectName(QStringLiteral("menuVoices"));
+        for (QAction *a : m_env.voiceActions)
+            if (a)
+                voices->addAction(a);
+        m_speaker->setMenu(voices);
+        m_speaker->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    m_toolbar->addWidget(m_speaker);
+
+    m_settingsButton = new QToolButton(m_toolbar);
+    m_settingsButton->setObjectName(QStringLiteral("buttonSettings"));
+    m_settingsButton->setDefaultAction(action(QStringLiteral("fc_settings")));
+    m_settingsButton->setPopupMode(QToolButton::InstantPopup);
+    m_settingsButton->setIconSize(QSize(24, 24));
+    m_settingsButton->setFocusPolicy(Qt::NoFocus);
+    m_toolbar->addWidget(m_settingsButton);
+    layout->addWidget(m_toolbar);
+
+    m_view = new TZefFlashCardView(page);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(m_view, 1);
+    connect(m_view, &TZefFlashCardView::leftReleased, this, [this] { MoveCard(0); });
+    connect(m_view, &TZefFlashCardView::rightReleased, this, [this] { Say(); });
+    connect(m_view, &TZefFlashCardView::starClicked, this, [this] { ToggleStar(); });
+    connect(m_view, &TZefFlashCardView::wheelNext, this, [this] { MoveCard(0); });
+    connect(m_view, &TZefFlashCardView::wheelPrevious, this, [this] { MoveCard(1); });
+    connect(m_view, &TZefFlashCardView::dotEntered, this, [this](int i) { ShowSide(i); });
+    m_tabs->addTab(page, QString());
+}
+
+void TwndZefFlashCard::buildStarredTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabStarred"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_grid = new TKtGrid(page);
+    m_grid->setObjectName(QStringLiteral("gridStarred"));
+    layout->addWidget(m_grid);
+    connect(m_grid, &TKtGrid::OnCellDblClick, this, [this](int row, int, int) {
+        const TKtGlossary card = m_grid->Glossary(row);
+        if (canSpeak() && !card.expression.isEmpty())
+            m_env.speak(card.expression);
+    });
+    m_tabs->addTab(page, QString());
+    setupGrid();
+}
+
+void TwndZefFlashCard::setupGrid()
+{
+    m_grid->Setup(KtGridGlossary);
+    const int widths[] = {80, 230, 250, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 8; ++i) {
+        TKtGridColumn c = m_grid->Column(i);
+        c.defaultWidth = widths[i];
+        if (i == 0)
+            c.caption.clear();
+        else if (i == 1) {
+            c.caption = Text(QStringLiteral("Glossary Grid"), "gridExpression_Caption");
+            c.imageIndex = m_env.targetFlag;
+        } else if (i == 2) {
+            c.caption = Text(QStringLiteral("Glossary Grid"), "gridTranslation_Caption");
+            c.imageIndex = m_env.nativeFlag;
+        }
+        m_grid->SetColumn(i, c);
+    }
+    m_grid->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+}
+
+void TwndZefFlashCard::RetranslateUi()
+{
+    SetCaption(Text(QStringLiteral("Tray Popup Menu"), "menuTray_Flashcards_Caption") + QStringLiteral(" - ") +
+               QStringLiteral("Verbosaurian"));
+    const QString window = QStringLiteral("Flashcards Window");
+    const QString toolbar = QStringLiteral("Flashcards Toolbar");
+    m_tabs->setTabText(0, Text(window, "tabFlashcards_Caption"));
+    m_tabs->setTabText(1, Text(window, "tabStarred_Caption"));
+    m_view->setHelpLines({Text(window, "labelLeftClick_Caption"), Text(window, "labelRightClick_Caption"),
+                          Text(window, "labelMouseWheel_Caption")});
+    action(QStringLiteral("fc_shuffle"))->setText(Text(toolbar, "toolbarShuffle_Hint"));
+    action(QStringLiteral("fc_prev"))->setText(Text(toolbar, "toolbarPrev_Hint"));
+    action(QStringLiteral("fc_next"))->setText(Text(toolbar, "toolbarNext_Hint"));
+    action(QStringLiteral("fc_say"))->setText(Text(QStringLiteral("Common Speaker Button"), "buttonSpeaker_Hint"));
+    action(QStringLiteral("fc_settings"))->setText(Text(toolbar, "toolbarSettings_Hint"));
+    action(QStringLiteral("fc_showmeaning"))->setText(MenuCaption(Text(toolbar, "menuSettings_Reveal_Caption")));
+    action(QStringLiteral("fc_swap"))->setText(MenuCaption(Text(toolbar, "menuSettings_Swap_Caption")));
+    for (int i = 0; i < m_filters.size(); ++i)
+        m_filters[i]->setText(MenuCaption(Text(QStringLiteral("Common Settings Menu"), kFilterCaptions[i])));
+    action(QStringLiteral("fc_onlystarred"))->setText(MenuCaption(Text(toolbar, "menuSettings_Starred_Caption")));
+    const QString grid = QStringLiteral("Glossary Grid");
+    TKtGridColumn expression = m_grid->Column(1);
+    expression.caption = Text(grid, "gridExpression_Caption");
+    m_grid->SetColumn(1, expression);
+    TKtGridColumn translation = m_grid->Column(2);
+    translation.caption = Text(grid, "gridTranslation_Caption");
+    m_grid->SetColumn(2, translation);
+    m_grid->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+    refreshMeaning();
+}
+
+void TwndZefFlashCard::showEvent(QShowEvent *event)
+{
+    TwndZefWindow::showEvent(event);
+    if (!event->spontaneous())
+        prepareForShow();
+}
+
+void TwndZefFlashCard::prepareForShow()
+{
+    m_tabs->setCurrentIndex(0);
+    action(QStringLiteral("fc_showmeaning"))->setChecked(false);
+    action(QStringLiteral("fc_swap"))->setChecked(false);
+    action(QStringLiteral("fc_onlystarred"))->setChecked(false);
+    m_filters.first()->setChecked(true);
+    m_deck.SetCards(m_env.loadGlossary ? m_env.loadGlossary() : std::vector<TKtGlossary>());
+    BuildDeck();
+    // the stored starred list keeps only the ids of existing expressions
+    m_deck.SetStarredText(m_savedStarred);
+    m_savedStarred = m_deck.StarredText();
+    setupGrid();
+    for (qint32 id : m_deck.Starred())
+        addStarredRow(m_deck.Cards()[size_t(m_deck.CardIndexOfId(id))]);
+    m_grid->SelectFirst();
+    MoveCard(0);
+    m_view->setFocus();
+}
+
+int TwndZefFlashCard::filterDays() const
+{
+    for (int i = 0; i < m_filters.size(); ++i)
+        if (m_filters[i]->isChecked())
+            return kTimeFilterDays[size_t(i)];
+    return 0;
+}
+
+bool TwndZefFlashCard::canSpeak() const
+{
+    return m_env.speak && (!m_env.voiceMode || m_env.voiceMode() != 0);
+}
+
+void TwndZefFlashCard::BuildDeck()
+{
+    m_deck.Build(filterDays(), action(QStringLiteral("fc_onlystarred"))->isChecked(), m_env.now(), *m_env.random);
+    m_sides.clear();
+    m_side = 0;
+    m_view->clearCard();
+    if (m_deck.IsEmpty()) {
+        m_view->setCounter(QStringLiteral("0/0"));
+        m_view->setStar(false);
+    }
+    refreshMeaning();
+    updateEnabling();
+}
+
+void TwndZefFlashCard::rebuildAndShowFirst()
+{
+    BuildDeck();
+    MoveCard(0);
+}
+
+void TwndZefFlashCard::updateEnabling()
+{
+    const bool cards = !m_deck.IsEmpty();
+    for (const char *name : {"fc_shuffle", "fc_next", "fc_prev"})
+        action(QLatin1String(name))->setEnabled(cards);
+    action(QStringLiteral("fc_say"))->setEnabled(cards && canSpeak());
+}
+
+void TwndZefFlashCard::MoveCard(int direction)
+{
+    if (!m_deck.Move(direction == 0))
+        return;
+    const TKtGlossary &card = *m_deck.Current();
+    const bool swap = action(QStringLiteral("fc_swap"))->isChecked();
+    m_view->showText(CardFrontText(card, swap),
+                     direction == 0 ? TZefFlashCardView::Slide::FromBelow : TZefFlashCardView::Slide::FromAbove);
+    m_sides = CardSides(card);
+    m_side = CardFrontSide(card, swap);
+    m_view->setDots(int(m_sides.size()), m_side);
+    refreshMeaning();
+    m_view->setSign(DrawSignPicture(SignPictureIndex(card.expression)));
+    m_view->setCounter(QString::number(m_deck.Position() + 1) + QLatin1Char('/') + QString::number(m_deck.Size()));
+    m_view->setStar(m_deck.IsStarred(card.id));
+}
+
+void TwndZefFlashCard::ShowSide(int i)
+{
+    if (i < 0 || i >= int(m_sides.size()) || i == m_side)
+        return;
+    m_view->showText(m_sides[size_t(i)].text,
+                     i > m_side ? TZefFlashCardView::Slide::FromRight : TZefFlashCardView::Slide::FromLeft);
+    m_side = i;
+    m_view->setDots(int(m_sides.size()), m_side);
+}
+
+void TwndZefFlashCard::swapChanged()
+{
+    const TKtGlossary *card = m_deck.Current();
+    if (card) {
+        if (action(QStringLiteral("fc_swap"))->isChecked()) {
+            if (!card->translation.isEmpty())
+                ShowSide(CardFrontSide(*card, true));
+        } else {
+            ShowSide(0);
+        }
+    }
+    refreshMeaning();
+}
+
+void TwndZefFlashCard::refreshMeaning()
+{
+    const TKtGlossary *card = m_deck.Current();
+    if (action(QStringLiteral("fc_showmeaning"))->isChecked() && card)
+        SetStatusText(CardMeaningText(*card, action(QStringLiteral("fc_swap"))->isChecked()));
+    else
+        SetStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
+}
+
+void TwndZefFlashCard::ToggleStar()
+{
+    const TKtGlossary *card = m_deck.Current();
+    if (!card)
+        return;
+    const bool starred = m_deck.ToggleStar(card->id);
+    m_view->setStar(starred);
+    if (starred)
+        addStarredRow(*card);
+    else
+        removeStarredRow(card->id);
+    m_savedStarred = m_deck.StarredText();
+}
+
+void TwndZefFlashCard::addStarredRow(const TKtGlossary &card)
+{
+    TKtGlossary row = card;
+    row.derived.clear();
+    m_grid->AddGlossary(row);
+}
+
+void TwndZefFlashCard::removeStarredRow(qint32 id)
+{
+    for (int position = 0; position < m_grid->RowCount(); ++position) {
+        const TKtGlossary row = m_grid->Glossary(position);
+        if (row.id == id) {
+            m_grid->DeleteRow(row.rowNumber);
+            return;
+        }
+    }
+}
+
+void TwndZefFlashCard::Say()
+{
+    if (!m_deck.Current() || !canSpeak() || m_side < 0 || m_side >= int(m_sides.size()))
+        return;
+    m_env.speak(m_sides[size_t(m_side)].speech);
+}
+
+void TwndZefFlashCard::keyPressEvent(QKeyEvent *event)
+{
+    if (m_tabs->currentIndex() == 0) {
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            MoveCard(0);
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            MoveCard(1);
+            return;
+        case Qt::Key_Space:
+            // leafs through the sides of the card
+            if (!m_sides.empty())
+                ShowSide(m_side + 1 < int(m_sides.size()) ? m_side + 1 : 0);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Say();
+            return;
+        default:
+            break;
+        }
+    }
+    TwndZefWindow::keyPressEvent(event);
+}
+
+bool TwndZefFlashCard::QueryClose()
+{
+    m_view->finishSlide();
+    if (m_env.saveStarred)
+        m_env.saveStarred(m_savedStarred);
+    return true;
+}
+
+} // namespace verbo

@@ -1,0 +1,106 @@
+// TwndZefFlashCard: leafing through the glossary one expression at a time. The first tab
+// shows the card with its toolbar (shuffle, previous, next, pronounce, settings); the second
+// lists the starred expressions. Filters and settings reset each time the window is shown;
+// the starred list is written back when the window closes.
+#pragma once
+
+#include "core/records.h"
+#include "learning/flashcarddeck.h"
+#include "learning/randomsource.h"
+#include "windows/ui/zefwindow.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace verbo {
+
+class TKtGrid;
+class TZefFlashCardView;
+
+class TwndZefFlashCard : public TwndZefWindow {
+    Q_OBJECT
+public:
+    struct Environment {
+        std::function<std::vector<TKtGlossary>()> loadGlossary; // every expression, in file order
+        std::function<QString()> loadStarred;                   // the stored starred list
+        std::function<void(const QString &)> saveStarred;       // stores it and saves the configuration
+        std::function<void(const QString &)> speak;             // pronounces an expression; may be empty
+        std::function<int()> voiceMode;                         // 0: no pronouncing at all
+        QList<QAction *> voiceActions;                          // the two voice slots of the speaker menu
+        std::function<void()> openHelp;                         // the manual at the flashcards chapter
+        std::function<QString()> defaultStatusText;
+        std::function<TDateTime()> now;                         // default: the system clock
+        TKtRandom *random = nullptr;                            // default: seeded from the clock
+        int targetFlag = -1;                                    // flag pictures of the grid header
+        int nativeFlag = -1;
+    };
+
+    explicit TwndZefFlashCard(Environment env, QWidget *owner = nullptr);
+    ~TwndZefFlashCard() override;
+
+    // Commands (the toolbar's and the menu's actions run these).
+    void BuildDeck();
+    void MoveCard(int direction); // 0 next, 1 previous
+    void ShowSide(int i);
+    void ToggleStar();
+    void Say();
+
+    const TZefFlashcardDeck &deck() const { return m_deck; }
+    int currentSide() const { return m_side; }
+    TZefFlashCardView *cardView() const { return m_view; }
+    TKtGrid *starredGrid() const { return m_grid; }
+    QTabWidget *tabs() const { return m_tabs; }
+    QAction *action(const QString &name) const;
+
+    void RetranslateUi() override;
+
+protected:
+    bool QueryClose() override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildActions();
+    void buildCardTab();
+    void buildStarredTab();
+    void setupGrid();
+    void prepareForShow();
+    void rebuildAndShowFirst();
+    void swapChanged();
+    void refreshMeaning();
+    void updateEnabling();
+    void addStarredRow(const TKtGlossary &card);
+    void removeStarredRow(qint32 id);
+    int filterDays() const;
+    bool canSpeak() const;
+
+    Environment m_env;
+    std::unique_ptr<TKtRandom> m_ownRandom;
+    TZefFlashcardDeck m_deck;
+    QString m_savedStarred;
+    std::vector<TZefCardSide> m_sides;
+    int m_side = 0;
+
+    QTabWidget *m_tabs = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QToolButton *m_speaker = nullptr;
+    QToolButton *m_settingsButton = nullptr;
+    QMenu *m_settingsMenu = nullptr;
+    QActionGroup *m_filterGroup = nullptr;
+    QList<QAction *> m_actions;
+    QList<QAction *> m_filters;
+    TZefFlashCardView *m_view = nullptr;
+    TKtGrid *m_grid = nullptr;
+};
+
+} // namespace verbo

@@ -1,0 +1,203 @@
+#include "workspace/ui/glossarywindow.h"
+
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "windows/ui/ktgrid.h"
+#include "workspace/transfer.h"
+#include "workspace/ui/glossarytab.h"
+#include "workspace/ui/workspaceicons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+namespace {
+
+const char *const kTabNames[] = {"tabsheet_glossary", "tabsheet_onlinedic", "tabsheet_learning", "tabsheet_workbook",
+                                 "tabsheet_note"};
+const char *const kTabCaptions[] = {"[Main Window]tabGlossary_Caption", "[Main Window]tabDictionary_Caption",
+                                    "[Main Window]tabMemorize_Caption", "[Main Window]tabWorkbook_Caption",
+                                    "[Main Window]tabNotes_Caption"};
+const char *const kTabPictures[] = {"tab_glossary", "tab_dictionary", "tab_memorize", "tab_workbook", "tab_notes"};
+const char *const kHelpAnchors[] = {"glossary", "onlinedictionaries", "memorize", "workbook", "notes"};
+// The tab whose transfer button shows each transfer flag: glossaries, pages, notes.
+const int kFlagTabs[] = {0, 3, 4};
+const char *const kFlagExtensions[] = {"vrx", "vrw", "vrn"};
+
+} // namespace
+
+TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidget *owner)
+    : TwndZefWindow(owner), m_env(std::move(env)), m_start(start)
+{
+    setObjectName(QStringLiteral("wndZefGlossary"));
+    CaptionButtons buttons;
+    buttons.close = true;
+    buttons.maximise = true;
+    buttons.minimise = true;
+    buttons.help = true;
+    SetCaptionButtons(buttons);
+    setMinimumSize(640, 480);
+
+    QWidget *client = ClientArea();
+    ZefTab = new QTabWidget(client);
+    ZefTab->setObjectName(QStringLiteral("ZefTab"));
+    ZefTab->setDocumentMode(true);
+    ZefTab->setIconSize(QSize(18, 18));
+    QPalette tabs = ZefTab->tabBar()->palette();
+    tabs.setColor(QPalette::WindowText, QColor(0x20, 0x24, 0x2c));
+    tabs.setColor(QPalette::ButtonText, QColor(0x20, 0x24, 0x2c));
+    ZefTab->tabBar()->setPalette(tabs);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(ZefTab);
+
+    m_glossaryTab = new TfrmZefGlossaryTab(m_env, this, ZefTab);
+    ZefTab->addTab(m_glossaryTab, QString());
+    for (int i = 1; i < 5; ++i) {
+        auto *page = new QWidget(ZefTab);
+        page->setObjectName(QString::fromLatin1(kTabNames[i]));
+        ZefTab->addTab(page, QString());
+    }
+    RetranslateUi();
+
+    connect(ZefTab, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
+    connect(this, &TwndZefWindow::CommandClick, this, [this] {
+        if (m_env.showHelp)
+            m_env.showHelp(HelpAnchor());
+    });
+    connect(m_glossaryTab, &TfrmZefGlossaryTab::transferDone, this, [this] { RefreshTransferFlags(); });
+
+    generalTimer.setInterval(100);
+    connect(&generalTimer, &QTimer::timeout, this, [this] { generalTimerTick(); });
+
+    const QMargins frame = ClientMargins();
+    resize(900 + frame.left() + frame.right(), 620 + frame.top() + frame.bottom());
+    CentreOn(nullptr);
+
+    if (m_start == kStartNewExpression) {
+        ZefTab->setCurrentIndex(TabGlossary);
+        m_glossaryTab->gl_new->trigger();
+    } else if (m_start == kStartNewNote) {
+        ZefTab->setCurrentIndex(TabNotes);
+    } else if (m_start >= 0 && m_start < 5) {
+        ZefTab->setCurrentIndex(m_start);
+    }
+}
+
+TwndZefGlossary::~TwndZefGlossary() = default;
+
+void TwndZefGlossary::RetranslateUi()
+{
+    SetCaption(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Glossary_Caption")) + QStringLiteral(" - Verbosaurian"));
+    for (int i = 0; i < 5 && i < ZefTab->count(); ++i) {
+        ZefTab->setTabText(i, LocalText(QString::fromLatin1(kTabCaptions[i])));
+        ZefTab->setTabIcon(i, WorkspaceIcon(QString::fromLatin1(kTabPictures[i]), 18));
+    }
+    if (m_glossaryTab)
+        m_glossaryTab->RetranslateUi();
+}
+
+void TwndZefGlossary::selectPage(int page)
+{
+    if (page == kStartNewExpression) {
+        ZefTab->setCurrentIndex(TabGlossary);
+        m_glossaryTab->gl_new->trigger();
+    } else if (page == kStartNewNote) {
+        ZefTab->setCurrentIndex(TabNotes);
+    } else if (page >= 0 && page < ZefTab->count()) {
+        ZefTab->setCurrentIndex(page);
+    }
+}
+
+QString TwndZefGlossary::HelpAnchor() const
+{
+    const int index = ZefTab->currentIndex();
+    return QString::fromLatin1(kHelpAnchors[index >= 0 && index < 5 ? index : 0]);
+}
+
+void TwndZefGlossary::showEvent(QShowEvent *event)
+{
+    TwndZefWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    RefreshTransferFlags();
+    m_glossaryTab->ServeFocusRequest();
+    generalTimer.start();
+}
+
+void TwndZefGlossary::closeEvent(QCloseEvent *event)
+{
+    TwndZefWindow::closeEvent(event);
+    if (event->isAccepted())
+        generalTimer.stop();
+}
+
+void TwndZefGlossary::tabChanged(int)
+{
+    // the status line returns to its default on every tab change
+    SetStatusText(QString());
+    m_lastStatus.clear();
+    if (m_env.trayCommand)
+        m_env.trayCommand(1, 3);
+}
+
+void TwndZefGlossary::RefreshTransferFlags()
+{
+    const QString dir = m_env.values ? m_env.values->GetValue(QStringLiteral("TransferDir")) : QString();
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool waiting = !dir.isEmpty() && TransferFilesWaiting(dir, QString::fromLatin1(kFlagExtensions[kind]));
+        m_transferFlags[size_t(kind)] = waiting;
+        if (!waiting)
+            blinkTransfer(kind);
+    }
+}
+
+// Flag set: the transfer button and the tab show the files-waiting picture for four ticks,
+// then the normal one for four. Flag clear: the normal pictures.
+void TwndZefGlossary::blinkTransfer(int kind)
+{
+    int &counter = m_blink[size_t(kind)];
+    bool waitingPicture = false;
+    if (!m_transferFlags[size_t(kind)]) {
+        counter = 0;
+    } else {
+        if (counter != 0 && counter != 4) {
+            counter = (counter + 1) % 8;
+            return;
+        }
+        waitingPicture = counter == 0;
+        counter = (counter + 1) % 8;
+    }
+    const int tab = kFlagTabs[kind];
+    ZefTab->setTabIcon(tab, WorkspaceIcon(waitingPicture ? QStringLiteral("transfer_waiting")
+                                                         : QString::fromLatin1(kTabPictures[tab]),
+                                          18));
+    if (kind == 0)
+        m_glossaryTab->SetTransferPicture(waitingPicture);
+}
+
+void TwndZefGlossary::generalTimerTick()
+{
+    ++m_ticks;
+    if (m_ticks % kTransferCheckTicks == 0 && isVisible())
+        RefreshTransferFlags();
+    for (int kind = 0; kind < 3; ++kind)
+        if (m_transferFlags[size_t(kind)])
+            blinkTransfer(kind);
+    if (ZefTab->currentIndex() == TabGlossary) {
+        const QString cell = m_glossaryTab->gridGloss->FocusedCellText();
+        if (cell != m_lastStatus) {
+            m_lastStatus = cell;
+            SetStatusText(cell);
+        }
+    }
+    m_glossaryTab->ServeSampleOffer();
+}
+
+} // namespace verbo

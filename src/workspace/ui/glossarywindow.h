@@ -1,0 +1,67 @@
+// The glossary workspace: the learner's main working place, a skinned tool window with
+// the tabs Glossary, Online dictionary, Memorize, Workbook and Notes, its shared 100 ms
+// timer, the transfer-folder watch and the help of each tab.
+#pragma once
+
+#include "core/ui/windowhub.h"
+#include "windows/ui/zefwindow.h"
+#include "workspace/ui/workspaceenv.h"
+
+#include <QTimer>
+
+#include <array>
+
+class QTabWidget;
+
+namespace verbo {
+
+class TfrmZefGlossaryTab;
+
+class TwndZefGlossary : public TwndZefWindow, public TZefToolWindowHooks {
+    Q_OBJECT
+public:
+    enum Tab { TabGlossary = 0, TabDictionary = 1, TabMemorize = 2, TabWorkbook = 3, TabNotes = 4 };
+    // Start values: 0..4 the tab; 10 the Glossary tab with a new expression; 11 the Notes
+    // tab with a new note.
+    static constexpr int kStartNewExpression = 10;
+    static constexpr int kStartNewNote = 11;
+    static constexpr int kTransferCheckTicks = 50;
+
+    TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidget *owner = nullptr);
+    ~TwndZefGlossary() override;
+
+    TfrmZefGlossaryTab *GlossaryTab() const { return m_glossaryTab; }
+    QTabWidget *ZefTab = nullptr;
+    QTimer generalTimer;
+
+    // TZefToolWindowHooks: brings a tab forward when the window is opened again.
+    void selectPage(int page) override;
+    void RetranslateUi() override;
+
+    // Transfer flags: files waiting in the transfer folder (glossaries, pages, notes).
+    void RefreshTransferFlags();
+    bool TransferFlag(int kind) const { return m_transferFlags[size_t(kind)]; }
+    // One tick of the general timer (public for tests).
+    void generalTimerTick();
+    // The manual's anchor of the active tab.
+    QString HelpAnchor() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void blinkTransfer(int kind);
+    void tabChanged(int index);
+
+    TZefWorkspaceEnvironment m_env;
+    int m_start;
+    bool m_shownOnce = false;
+    TfrmZefGlossaryTab *m_glossaryTab = nullptr;
+    int m_ticks = 0;
+    std::array<bool, 3> m_transferFlags{};
+    std::array<int, 3> m_blink{};
+    QString m_lastStatus;
+};
+
+} // namespace verbo

@@ -1,0 +1,110 @@
+// The transfer window: a check list for choosing which items of an exchange file to
+// import, which expressions to export or to delete at once, and which glossaries waiting
+// in the transfer folder to take in.
+#pragma once
+
+#include "workspace/exchange.h"
+#include "windows/ui/zefwindow.h"
+
+#include <functional>
+
+class QToolButton;
+
+namespace verbo {
+
+class TKtGrid;
+class TZefGlossary;
+
+// The jobs, as the ExportFunc value names them.
+enum TZefTransferJob : int {
+    kJobImportFile = 0,
+    kJobExport = 1,
+    kJobTransferFolder = 2,
+    kJobMultiDelete = 3,
+};
+
+// Row pictures of the check list.
+enum : int { kCheckOff = 134, kCheckOn = 135, kCheckOffExisting = 136, kCheckOnExisting = 137 };
+
+// What the window works on; the workspace hands it in.
+struct TZefTransferHost {
+    TZefGlossary *glossary = nullptr;
+    TZefExchangeUser user;
+    QString transferDir;
+    // Enters the texts of a merged item into the voice catalog (may be empty).
+    RequestVoicesFn requestVoices;
+    // After an import, when automatic voice download is on (may be empty).
+    std::function<void()> downloadVoices;
+    // Writes MyGlossary; false when it failed (the learner has been told).
+    std::function<bool()> saveGlossary;
+    // Rebuilds the workspace's list after the glossary changed.
+    std::function<void()> rebuildList;
+    // Where the export's save dialog starts.
+    QString exportFolder;
+};
+
+class TwndZefImport : public TwndZefWindow {
+    Q_OBJECT
+public:
+    // Reads what the job needs (the file, the transfer folder, the glossary) and reports
+    // rejected files. Callers of the import jobs show the window only when IsEmpty() is false.
+    TwndZefImport(int job, const QString &importPath, bool autoSelect, TZefTransferHost host,
+                  QWidget *owner = nullptr);
+    ~TwndZefImport() override;
+
+    int Job() const { return m_job; }
+    bool IsEmpty() const;
+    int RowCount() const;
+    int SelectedCount() const;
+    const TZefTransferList &TransferList() const { return m_list; }
+    QString ErrorLog() const { return m_errorLog; }
+    // Image of the row at a list position.
+    int RowImage(int position) const;
+
+    // Shows the window modally and returns its result (6 after Yes, 2 otherwise). With a
+    // test driver set, the driver works the window instead and nothing is shown.
+    int Run();
+    static void SetTestDriver(std::function<void(TwndZefImport &)> driver);
+
+    void ToggleRow(int position);
+    void SelectAll();
+    void SelectNone();
+    void SelectInverse();
+    void buttonYesClick();
+    void buttonCancelClick();
+    void RetranslateUi() override;
+
+    TKtGrid *grid = nullptr;
+    QToolButton *buttonSelectAll = nullptr;
+    QToolButton *buttonSelectNone = nullptr;
+    QToolButton *buttonSelectInv = nullptr;
+    QToolButton *buttonYes = nullptr;
+    QToolButton *buttonCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void prepareShow();
+    void setupColumns();
+    void fillFromGlossary();
+    void fillFromTransferList();
+    void readImportFile(const QString &path);
+    void readTransferFolder();
+    void setRowImage(int position, int image);
+    void updateCounterText();
+    std::vector<int> selectedIds() const;
+    void finishImport();
+    void finishExport();
+    void finishMultiDelete();
+
+    int m_job;
+    bool m_autoSelect;
+    bool m_shownOnce = false;
+    TZefTransferHost m_host;
+    TZefTransferList m_list;
+    QString m_errorLog;
+};
+
+} // namespace verbo

@@ -1,0 +1,169 @@
+#include "learningfakes.h"
+
+#include "core/datetime.h"
+#include "learning/flashcarddeck.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace verbo;
+
+namespace {
+
+// a function: the epoch behind ToDateTime is not ready during static initialisation
+TDateTime Now()
+{
+    return ToDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
+}
+
+// Five cards created 0, 1, 7, 8 and 100 days before now (at 14:00 of that day).
+std::vector<TKtGlossary> DatedCards()
+{
+    std::vector<TKtGlossary> cards;
+    const int ages[] = {0, 1, 7, 8, 100};
+    for (int i = 0; i < 5; ++i)
+        cards.push_back(testing::Expr(i + 1, QStringLiteral("e%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1),
+                                      Now() - ages[i]));
+    return cards;
+}
+
+std::vector<qint32> DeckIds(const TZefFlashcardDeck &deck)
+{
+    std::vector<qint32> ids;
+    for (int index : deck.Order())
+        ids.push_back(deck.Cards()[size_t(index)].id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class TestFlashcardDeck : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filters_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("onlyStarred");
+        QTest::addColumn<std::vector<qint32>>("ids");
+        QTest::newRow("all times") << 0 << false << std::vector<qint32>{1, 2, 3, 4, 5};
+        // the threshold is the start of the day `days` days ago
+        QTest::newRow("last 24 hours") << 1 << false << std::vector<qint32>{1, 2};
+        QTest::newRow("last 7 days") << 7 << false << std::vector<qint32>{1, 2, 3};
+        QTest::newRow("last 90 days") << 90 << false << std::vector<qint32>{1, 2, 3, 4};
+        QTest::newRow("only starred") << 0 << true << std::vector<qint32>{2, 5};
+        QTest::newRow("starred of the last 7 days") << 7 << true << std::vector<qint32>{2};
+        QTest::newRow("starred of the last 24 hours") << 1 << true << std::vector<qint32>{2};
+    }
+
+    void filters()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, onlyStarred);
+        QFETCH(std::vector<qint32>, ids);
+        TZefFlashcardDeck deck;
+        deck.SetCards(DatedCards());
+        deck.SetStarredText(QStringLiteral("5,2,"));
+        testing::ScriptedRandom random;
+        deck.Build(days, onlyStarred, Now(), random);
+        QCOMPARE(DeckIds(deck), ids);
+        QCOMPARE(deck.Position(), -1);
+        QVERIFY(!deck.Current());
+        QCOMPARE(deck.Move(true), !ids.empty());
+    }
+
+    void shuffleSwapsEachEntryWithADrawnOne()
+    {
+        TZefFlashcardDeck deck;
+        deck.SetCards(testing::Numbered(4));
+        testing::ScriptedRandom random;
+        random.Queue({3, 0, 3, 1});
+        deck.Build(0, false, Now(), random);
+        // [0,1,2,3] -> swap(0,3) [3,1,2,0] -> swap(1,0) [1,3,2,0] -> swap(2,3) [1,3,0,2] -> swap(3,1) [1,2,0,3]
+        QCOMPARE(deck.Order(), (std::vector<int>{1, 2, 0, 3}));
+        QCOMPARE(random.calls, 4);
+    }
+
+    void movingWrapsAroundBothWays()
+    {
+        TZefFlashcardDeck deck;
+        deck.SetCards(testing::Numbered(3));
+        testing::ScriptedRandom random;
+        random.Queue({0, 1, 2});
+        deck.Build(0, false, Now(), random);
+        QVERIFY(deck.Move(true));
+        QCOMPARE(deck.Current()->id, 1);
+        QVERIFY(deck.Move(false)); // previous from the first is the last
+        QCOMPARE(deck.Current()->id, 3);
+        QVERIFY(deck.Move(true)); // next from the last is the first
+        QCOMPARE(deck.Current()->id, 1);
+        deck.Move(true);
+        deck.Move(true);
+        deck.Move(true);
+        QCOMPARE(deck.Position(), 0);
+
+        TZefFlashcardDeck empty;
+        QVERIFY(!empty.Move(true));
+        QVERIFY(!empty.Move(false));
+        QVERIFY(!empty.Current());
+    }
+
+    void starredListRoundTrip()
+    {
+        TZefFlashcardDeck deck;
+        deck.SetCards(testing::Numbered(5));
+        // junk, zero, negative, unknown and repeated ids are dropped; order is kept
+        deck.SetStarredText(QStringLiteral(" 4, x,0,-2, 99,,2 ,4,1.5,3"));
+        QCOMPARE(deck.Starred(), (std::vector<qint32>{4, 2, 3}));
+        QCOMPARE(deck.StarredText(), QStringLiteral("4,2,3,"));
+        QVERIFY(!deck.ToggleStar(2));
+        QVERIFY(deck.ToggleStar(1));
+        QCOMPARE(deck.StarredText(), QStringLiteral("4,3,1,"));
+        TZefFlashcardDeck reopened;
+        reopened.SetCards(testing::Numbered(5));
+        reopened.SetStarredText(deck.StarredText());
+        QCOMPARE(reopened.Starred(), deck.Starred());
+        reopened.SetStarredText(QString());
+        QVERIFY(reopened.Starred().empty());
+        QCOMPARE(reopened.StarredText(), QString());
+    }
+
+    void sidesOfACard_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("sentences");
+        QTest::addColumn<int>("sides");
+        QTest::addColumn<int>("swappedFront");
+        QTest::newRow("three sentences") << "dog" << "Hund" << "a\r\nb\r\n\r\nc" << 5 << 1;
+        QTest::newRow("twelve lines") << "dog" << "Hund" << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << 10 << 1;
+        QTest::newRow("no translation") << "dog" << "" << "" << 1 << 0;
+        QTest::newRow("blank lines only") << "dog" << "Hund" << "  \r\n\t" << 2 << 1;
+    }
+
+    void sidesOfACard()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, translation);
+        QFETCH(QString, sentences);
+        QFETCH(int, sides);
+        QFETCH(int, swappedFront);
+        TKtGlossary card = testing::Expr(1, expression, translation);
+        card.sentences = sentences;
+        const auto all = CardSides(card);
+        QCOMPARE(int(all.size()), sides);
+        QCOMPARE(all[0].text, expression);
+        for (size_t i = 0; i < all.size(); ++i)
+            QCOMPARE(all[i].speech, i < 2 && !translation.isEmpty() ? expression : all[i].text);
+        QCOMPARE(CardFrontSide(card, true), swappedFront);
+        QCOMPARE(all[size_t(swappedFront)].text, CardFrontText(card, true));
+        QCOMPARE(CardFrontText(card, false), expression);
+        QCOMPARE(CardMeaningText(card, false), translation.isEmpty() ? expression : translation);
+        QCOMPARE(CardMeaningText(card, true), expression);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlashcardDeck)
+#include "tst_flashcarddeck.moc"

@@ -1,0 +1,301 @@
+#include "../learningfakes.h"
+
+#include "core/datetime.h"
+#include "learning/ui/flashcardview.h"
+#include "learning/ui/flashcardwindow.h"
+#include "windows/ui/ktgrid.h"
+
+#include <QAction>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+// a function: the epoch behind ToDateTime is not ready during static initialisation
+TDateTime Now()
+{
+    return ToDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
+}
+
+// What the window sees of the rest of the program; the random source keeps the file order.
+struct Host {
+    std::vector<TKtGlossary> glossary;
+    QString stored;
+    QStringList spoken;
+    int voiceMode = 2;
+    testing::ScriptedRandom random;
+
+    Host()
+    {
+        const int ages[] = {0, 3, 10, 40};
+        for (int i = 0; i < 4; ++i) {
+            TKtGlossary g = testing::Expr(i + 1, QStringLiteral("word%1").arg(i + 1),
+                                          QStringLiteral("meaning%1").arg(i + 1), Now() - ages[i]);
+            g.sentences = QStringLiteral("first example %1\r\nsecond example %1").arg(i + 1);
+            g.derived = QStringLiteral("forms");
+            glossary.push_back(g);
+        }
+    }
+
+    TwndZefFlashCard::Environment env()
+    {
+        TwndZefFlashCard::Environment e;
+        e.loadGlossary = [this] { return glossary; };
+        e.loadStarred = [this] { return stored; };
+        e.saveStarred = [this](const QString &text) { stored = text; };
+        e.speak = [this](const QString &text) { spoken.append(text); };
+        e.voiceMode = [this] { return voiceMode; };
+        e.defaultStatusText = [] { return QStringLiteral("default status"); };
+        e.now = [] { return Now(); };
+        e.random = &random;
+        return e;
+    }
+
+    // Keeps the deck in glossary order for the next shuffle of n cards.
+    void keepOrder(int n)
+    {
+        for (int j = 0; j < n; ++j)
+            random.Queue({j});
+    }
+};
+
+void Trigger(TwndZefFlashCard &w, const char *name)
+{
+    QAction *a = w.action(QLatin1String(name));
+    QVERIFY2(a, name);
+    a->trigger();
+}
+
+QString Shown(const TwndZefFlashCard &w)
+{
+    w.cardView()->finishSlide();
+    return w.cardView()->shownText();
+}
+
+} // namespace
+
+class TestFlashcards : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+    }
+
+    void nextAndPreviousWrapAround()
+    {
+        Host host;
+        host.keepOrder(4);
+        TwndZefFlashCard w(host.env());
+        w.show();
+        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        QCOMPARE(w.cardView()->counter(), QStringLiteral("1/4"));
+        Trigger(w, "fc_prev");
+        QCOMPARE(Shown(w), QStringLiteral("word4"));
+        QCOMPARE(w.cardView()->counter(), QStringLiteral("4/4"));
+        Trigger(w, "fc_next");
+        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        // expression, translation and two example sentences
+        QCOMPARE(w.cardView()->dotCount(), 4);
+        QCOMPARE(w.cardView()->currentDot(), 0);
+        QCOMPARE(w.StatusText(), QStringLiteral("default status"));
+    }
+
+    void slidesEaseIntoPlace()
+    {
+        QCOMPARE(TZefFlashCardView::BackEase(0), 0.0);
+        QCOMPARE(TZefFlashCardView::BackEase(1), 1.0);
+        QVERIFY(TZefFlashCardView::BackEase(0.8) > 1.0); // overshoots before settling
+
+        Host host;
+        TwndZefFlashCard w(host.env());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cardView()->finishSlide();
+        Trigger(w, "fc_next");
+        QVERIFY(w.cardView()->isAnimating());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.cardView()->isAnimating(), 5000);
+        QCOMPARE(w.cardView()->step(), TZefFlashCardView::kSteps);
+    }
+
+    void starsSurviveAReopen()
+    {
+        Host host;
+        host.stored = QStringLiteral("99,junk,");
+        host.keepOrder(4);
+        {
+            TwndZefFlashCard w(host.env());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.starredGrid()->RowCount(), 0);
+            QVERIFY(!w.cardView()->starFilled());
+            QTest::mouseClick(w.cardView(), Qt::LeftButton, {}, w.cardView()->starRect().center());
+            QVERIFY(w.cardView()->starFilled());
+            QCOMPARE(Shown(w), QStringLiteral("word1")); // the star click does not turn the card
+            Trigger(w, "fc_next");
+            w.ToggleStar();
+            w.ToggleStar(); // and off again
+            QCOMPARE(w.starredGrid()->RowCount(), 1);
+            QCOMPARE(w.starredGrid()->Glossary(0).expression, QStringLiteral("word1"));
+            QCOMPARE(w.starredGrid()->Glossary(0).derived, QString());
+            w.close();
+        }
+        QCOMPARE(host.stored, QStringLiteral("1,"));
+
+        TwndZefFlashCard again(host.env());
+        again.show();
+        QCOMPARE(again.starredGrid()->RowCount(), 1);
+        QVERIFY(!again.action(QStringLiteral("fc_onlystarred"))->isChecked());
+        Trigger(again, "fc_onlystarred");
+        QCOMPARE(again.deck().Size(), 1);
+        QCOMPARE(Shown(again), QStringLiteral("word1"));
+        QVERIFY(again.cardView()->starFilled());
+        // double click in the starred list pronounces the expression
+        Q_EMIT again.starredGrid()->OnCellDblClick(0, -1, 1);
+        QCOMPARE(host.spoken, QStringList{QStringLiteral("word1")});
+    }
+
+    void filtersResetOnShow_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("all times") << "fc_alltime" << 4;
+        QTest::newRow("last 24 hours") << "fc_last24h" << 1;
+        QTest::newRow("last 7 days") << "fc_last7days" << 2;
+        QTest::newRow("last 30 days") << "fc_last30days" << 3;
+    }
+
+    void filtersResetOnShow()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, cards);
+        Host host;
+        TwndZefFlashCard w(host.env());
+        w.show();
+        Trigger(w, qPrintable(filter));
+        QCOMPARE(w.deck().Size(), cards);
+        QCOMPARE(w.cardView()->counter(), QStringLiteral("1/%1").arg(cards));
+        w.hide();
+        w.show();
+        QVERIFY(w.action(QStringLiteral("fc_alltime"))->isChecked());
+        QCOMPARE(w.deck().Size(), 4);
+    }
+
+    void emptyDeckDoesNothing()
+    {
+        Host host;
+        TwndZefFlashCard w(host.env());
+        w.show();
+        Trigger(w, "fc_onlystarred"); // nothing is starred
+        QVERIFY(w.deck().IsEmpty());
+        QCOMPARE(w.cardView()->counter(), QStringLiteral("0/0"));
+        QCOMPARE(w.cardView()->dotCount(), 0);
+        QCOMPARE(Shown(w), QString());
+        for (const char *name : {"fc_shuffle", "fc_next", "fc_prev", "fc_say"})
+            QVERIFY2(!w.action(QLatin1String(name))->isEnabled(), name);
+        QTest::mouseClick(w.cardView(), Qt::LeftButton, {}, w.cardView()->rect().center());
+        QTest::mouseClick(w.cardView(), Qt::RightButton, {}, w.cardView()->rect().center());
+        w.ToggleStar();
+        QVERIFY(host.spoken.isEmpty());
+        QCOMPARE(w.starredGrid()->RowCount(), 0);
+        QCOMPARE(w.cardView()->counter(), QStringLiteral("0/0"));
+    }
+
+    void swapRevealAndSides()
+    {
+        Host host;
+        host.glossary[1].translation.clear();
+        host.keepOrder(4);
+        TwndZefFlashCard w(host.env());
+        w.show();
+        Trigger(w, "fc_showmeaning");
+        QCOMPARE(w.StatusText(), QStringLiteral("meaning1"));
+        Trigger(w, "fc_swap");
+        QCOMPARE(Shown(w), QStringLiteral("meaning1"));
+        QCOMPARE(w.currentSide(), 1);
+        QCOMPARE(w.StatusText(), QStringLiteral("word1"));
+        // a card without translation shows its expression on its first side
+        Trigger(w, "fc_next");
+        QCOMPARE(Shown(w), QStringLiteral("word2"));
+        QCOMPARE(w.currentSide(), 0);
+        QCOMPARE(w.cardView()->dotCount(), 3);
+        Trigger(w, "fc_prev");
+        Trigger(w, "fc_swap");
+        QCOMPARE(w.currentSide(), 0);
+        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        Trigger(w, "fc_showmeaning");
+        QCOMPARE(w.StatusText(), QStringLiteral("default status"));
+    }
+
+    void mouseWheelAndKeyboard()
+    {
+        Host host;
+        host.keepOrder(4);
+        TwndZefFlashCard w(host.env());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TZefFlashCardView *view = w.cardView();
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        QCOMPARE(Shown(w), QStringLiteral("word2"));
+        QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
+        QCOMPARE(host.spoken, QStringList{QStringLiteral("word2")});
+
+        // moving onto the third dot shows the first example sentence, pronounced as itself
+        QTest::mouseMove(view, view->dotRect(2).center());
+        QTRY_COMPARE(w.currentSide(), 2);
+        QCOMPARE(Shown(w), QStringLiteral("first example 2"));
+        QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
+        QCOMPARE(host.spoken.last(), QStringLiteral("first example 2"));
+
+        auto wheel = [view](int delta) {
+            QWheelEvent e(QPointF(view->rect().center()), view->mapToGlobal(QPointF(view->rect().center())),
+                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view, &e);
+        };
+        wheel(-120);
+        QCOMPARE(Shown(w), QStringLiteral("word3"));
+        wheel(120);
+        wheel(120);
+        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        wheel(60); // half a notch waits for the other half
+        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        wheel(60);
+        QCOMPARE(Shown(w), QStringLiteral("word4"));
+
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        QTest::keyClick(view, Qt::Key_Left);
+        QCOMPARE(Shown(w), QStringLiteral("word4"));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(Shown(w), QStringLiteral("meaning4"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(host.spoken.last(), QStringLiteral("word4"));
+
+        const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
+        if (!shot.isEmpty())
+            w.grab().save(shot + QStringLiteral("/flashcards.png"));
+    }
+
+    void withoutVoicesNothingIsPronounced()
+    {
+        Host host;
+        host.voiceMode = 0;
+        TwndZefFlashCard w(host.env());
+        w.show();
+        QVERIFY(!w.action(QStringLiteral("fc_say"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("fc_next"))->isEnabled());
+        QTest::mouseClick(w.cardView(), Qt::RightButton, {}, w.cardView()->rect().center());
+        QVERIFY(host.spoken.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFlashcards)
+#include "tst_flashcards.moc"

@@ -1,0 +1,464 @@
+// The glossary workspace driven through its actions, with queued popup answers and file
+// names: adding, the duplicate rule, editing, cancelling, deleting, searching, multi
+// delete, export and re-import through the transfer folder, the samples and sharing.
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "core/publicinfo.h"
+#include "windows/ui/ktgrid.h"
+#include "windows/ui/popup.h"
+#include "workspace/glossary.h"
+#include "workspace/transfer.h"
+#include "workspace/ui/filedialogs.h"
+#include "workspace/ui/glossarytab.h"
+#include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/glossarywindow.h"
+#include "workspace/ui/transferwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+struct Workspace {
+    QTemporaryDir home;
+    NamedValues values;
+    QHash<int, QString> config{{100, QStringLiteral("Tester")}, {101, QStringLiteral("HU")}, {102, QStringLiteral("EN")}};
+    QList<QUrl> opened;
+    std::unique_ptr<TwndZefGlossary> window;
+
+    Workspace()
+    {
+        ResolvePaths(values, home.filePath(QStringLiteral("Verbosaurian")));
+        EnsureFolders(values);
+    }
+    TZefWorkspaceEnvironment env()
+    {
+        TZefWorkspaceEnvironment e;
+        e.values = &values;
+        e.configText = [this](int n) { return config.value(n); };
+        e.openUrl = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        return e;
+    }
+    TfrmZefGlossaryTab *open(int start = 0)
+    {
+        window = std::make_unique<TwndZefGlossary>(env(), start);
+        return window->GlossaryTab();
+    }
+    QString path(const char *name) { return values.GetValue(QString::fromLatin1(name)); }
+    // The glossary as it is on disk.
+    QStringList stored()
+    {
+        TZefGlossary g;
+        g.LoadGlossary(path(names::MyGlossary), nullptr);
+        QStringList list;
+        for (const TKtGlossary &r : g.records())
+            list << r.expression;
+        return list;
+    }
+};
+
+void type(TfrmZefGlossaryTab *tab, const QString &expression, const QString &translation = QString())
+{
+    tab->inputExpr->setText(expression);
+    tab->inputTrans->setText(translation);
+}
+
+void add(TfrmZefGlossaryTab *tab, const QString &expression, const QString &translation = QString())
+{
+    tab->gl_new->trigger();
+    type(tab, expression, translation);
+    tab->gl_post->trigger();
+}
+
+QStringList listed(TfrmZefGlossaryTab *tab)
+{
+    QStringList rows;
+    for (int i = 0; i < tab->gridGloss->RowCount(); ++i)
+        rows << tab->gridGloss->Glossary(i).expression;
+    return rows;
+}
+
+bool selectExpression(TfrmZefGlossaryTab *tab, const QString &expression)
+{
+    return tab->gridGloss->SelectRow(int(listed(tab).indexOf(expression)));
+}
+
+QString lastPopup()
+{
+    const auto history = PopupTestHook::history();
+    return history.isEmpty() ? QString() : history.constLast().text;
+}
+
+} // namespace
+
+class TestGlossaryWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(PopupTestHook::pendingAnswers(), 0);
+        PopupTestHook::clear();
+        FileDialogTestHook::clear();
+        TwndZefImport::SetTestDriver({});
+    }
+
+    void addingTrimsSavesAndRefusesDuplicates()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        QCOMPARE(tab->CounterText(), QStringLiteral("0 / 0 (0)"));
+        add(tab, QStringLiteral(" House "), QStringLiteral(" ház "));
+        QCOMPARE(tab->Mode(), int(kModeBrowse));
+        QCOMPARE(ws.stored(), QStringList{QStringLiteral("House")});
+        QCOMPARE(tab->Glossary().at(0).translation, QStringLiteral("ház"));
+        QCOMPARE(tab->Glossary().at(0).author, QStringLiteral("Tester"));
+
+        // the same expression again is refused and stays in new mode; nothing is written
+        PopupTestHook::queueAnswer(6);
+        add(tab, QStringLiteral("House"));
+        QCOMPARE(lastPopup(), QStringLiteral("The expression already exists."));
+        QCOMPARE(tab->Mode(), int(kModeNew));
+        QCOMPARE(tab->inputExpr->palette().color(QPalette::Base), QColor(0xFF, 0xDD, 0xDD));
+        // the rule is case-sensitive
+        tab->inputExpr->setText(QStringLiteral("house"));
+        tab->gl_post->trigger();
+        QCOMPARE(tab->Mode(), int(kModeBrowse));
+        QCOMPARE(ws.stored(), (QStringList{QStringLiteral("House"), QStringLiteral("house")}));
+
+        // an empty expression is refused with its own message
+        PopupTestHook::queueAnswer(6);
+        add(tab, QStringLiteral("   "));
+        QVERIFY(lastPopup().startsWith(QStringLiteral("Expression field is required.")));
+        tab->gl_cancel->trigger();
+        QCOMPARE(tab->CounterText().section(QLatin1Char('('), 1), QStringLiteral("2)"));
+    }
+
+    void editingKeepsItsOwnExpressionAndNormalisesLines()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("run"), QStringLiteral("fut"));
+        QVERIFY(selectExpression(tab, QStringLiteral("run")));
+        tab->gl_edit->trigger();
+        QCOMPARE(tab->Mode(), int(kModeEdit));
+        QVERIFY(!tab->gl_new->isEnabled());
+        QVERIFY(tab->lockImage->isVisibleTo(tab));
+        tab->inputAlt->setPlainText(QStringLiteral("ran\n\n running "));
+        tab->inputSentences->setPlainText(QStringLiteral("I RUN daily.\nShe ran."));
+        tab->gl_post->trigger(); // not a duplicate of itself
+        QCOMPARE(tab->Mode(), int(kModeBrowse));
+        const TKtGlossary saved = tab->Glossary().at(0);
+        QCOMPARE(saved.derived, QStringLiteral("ran\r\nrunning\r\n"));
+        QCOMPARE(saved.sentences, QStringLiteral("I RUN daily.\r\nShe ran.\r\n"));
+        QCOMPARE(saved.modifier, QStringLiteral("Tester"));
+
+        // the sentences show the expression and its derived forms, case-insensitively
+        QTextCursor c(tab->inputSentences->document());
+        c.setPosition(3);
+        c.setPosition(4, QTextCursor::KeepAnchor);
+        QVERIFY(c.charFormat().fontUnderline());
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+        c.setPosition(0);
+        c.setPosition(1, QTextCursor::KeepAnchor);
+        QVERIFY(!c.charFormat().fontUnderline());
+    }
+
+    void cancelLeavesTheGlossaryAlone()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("apple"), QStringLiteral("alma"));
+        const qint32 lastId = tab->Glossary().header.lastId;
+
+        tab->gl_new->trigger();
+        type(tab, QStringLiteral("pear"));
+        QCOMPARE(tab->gridGloss->RowCount(), 2);
+        tab->gl_cancel->trigger();
+        QCOMPARE(listed(tab), QStringList{QStringLiteral("apple")});
+        QCOMPARE(tab->Glossary().size(), 1);
+        QCOMPARE(tab->Glossary().header.lastId, lastId + 1); // the abandoned id stays counted
+
+        tab->gl_edit->trigger();
+        type(tab, QStringLiteral("apricot"), QStringLiteral("kajszi"));
+        QCOMPARE(listed(tab), QStringList{QStringLiteral("apricot")}); // the row follows the typing
+        tab->gl_cancel->trigger();
+        QCOMPARE(listed(tab), QStringList{QStringLiteral("apple")});
+        QCOMPARE(tab->inputTrans->text(), QStringLiteral("alma"));
+        QCOMPARE(ws.stored(), QStringList{QStringLiteral("apple")});
+    }
+
+    void deleteAsksAndOnlyYesDeletes()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        for (const char *e : {"house", "Mouse", "cat"})
+            add(tab, QString::fromLatin1(e));
+        // the search lists the expressions that contain the text in any case
+        tab->gl_search->trigger();
+        QTRY_COMPARE(tab->inputSearch->width(), int(TfrmZefGlossaryTab::kSearchWidth));
+        tab->inputSearch->setText(QStringLiteral(" OU"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("house"), QStringLiteral("Mouse")}));
+        QCOMPARE(tab->CounterText(), QStringLiteral("1 / 2 (3)"));
+
+        QVERIFY(selectExpression(tab, QStringLiteral("Mouse")));
+        PopupTestHook::queueAnswer(2);
+        tab->gl_del->trigger();
+        QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected expression?"));
+        QCOMPARE(tab->Glossary().size(), 3);
+        QVERIFY(!tab->gl_del->isChecked());
+        QCOMPARE(tab->gridGloss->Glossary(1).flags & 1, 0);
+
+        PopupTestHook::queueAnswer(6);
+        tab->gl_del->trigger();
+        QCOMPARE(listed(tab), QStringList{QStringLiteral("house")});
+        QCOMPARE(ws.stored(), (QStringList{QStringLiteral("house"), QStringLiteral("cat")}));
+
+        // closing the search lists everything again
+        tab->gl_search->trigger();
+        QTRY_VERIFY(!tab->SearchBoxShown());
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("cat"), QStringLiteral("house")}));
+    }
+
+    void multiDeleteRemovesTheChosenRows()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        for (const char *e : {"a", "b", "c", "d", "e", "f", "g"})
+            add(tab, QString::fromLatin1(e));
+        int asked = 0;
+        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Multi delete"));
+            QCOMPARE(w.SelectedCount(), 0);
+            w.SelectAll();
+            w.ToggleRow(0); // "a" stays
+            w.ToggleRow(6); // "g" stays
+            QCOMPARE(w.StatusText(), QStringLiteral("selected item(s): 5/7"));
+            PopupTestHook::queueAnswer(2); // the first answer keeps the window open
+            w.buttonYesClick();
+            ++asked;
+            QCOMPARE(w.ModalResult(), 0);
+            PopupTestHook::queueAnswer(6);
+            w.buttonYesClick();
+        });
+        tab->general_massdelete->trigger();
+        QCOMPARE(asked, 1);
+        QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected 5 expression(s)?"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
+        QCOMPARE(tab->CounterText(), QStringLiteral("1 / 2 (2)"));
+        QCOMPARE(ws.stored(), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
+    }
+
+    void exportThenImportThroughTheTransferFolder()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("dog"), QStringLiteral("kutya"));
+        add(tab, QStringLiteral("cat"), QStringLiteral("macska"));
+        const QString file = QDir(ws.path(names::TransferDir)).filePath(QStringLiteral("from_friend"));
+
+        // cancelling the save dialog keeps the window open and writes nothing
+        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.SelectedCount(), 2);
+            FileDialogTestHook::queueFileName(QString());
+            w.buttonYesClick();
+            QCOMPARE(w.ModalResult(), 0);
+            w.ToggleRow(0); // "cat" is not exported
+            FileDialogTestHook::queueFileName(file);
+            w.buttonYesClick();
+        });
+        tab->gl_export->trigger();
+        QVERIFY(QFile::exists(file + QStringLiteral(".vrx")));
+
+        // the learner changes the dog meanwhile; the import takes the file's texts back
+        QVERIFY(selectExpression(tab, QStringLiteral("dog")));
+        tab->gl_edit->trigger();
+        tab->inputTrans->setText(QStringLiteral("eb"));
+        tab->gl_post->trigger();
+        const qint32 dogId = tab->Glossary().at(0).id;
+
+        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Transfer"));
+            QCOMPARE(w.RowCount(), 1);
+            QCOMPARE(w.RowImage(0), int(kCheckOffExisting));
+            w.SelectAll();
+            QCOMPARE(w.RowImage(0), int(kCheckOnExisting));
+            w.buttonYesClick();
+        });
+        tab->gl_import->trigger();
+        QCOMPARE(tab->Glossary().at(0).translation, QStringLiteral("kutya"));
+        QCOMPARE(tab->Glossary().at(0).id, dogId);
+        QCOMPARE(tab->Glossary().size(), 2);
+        QVERIFY(!TransferFilesWaiting(ws.path(names::TransferDir), QStringLiteral("vrx")));
+
+        // an empty transfer folder says so and shows no window
+        bool shown = false;
+        TwndZefImport::SetTestDriver([&](TwndZefImport &) { shown = true; });
+        PopupTestHook::queueAnswer(6);
+        tab->gl_import->trigger();
+        QVERIFY(!shown);
+        QCOMPARE(lastPopup(), QStringLiteral("The transfer folder is empty!"));
+    }
+
+    void transferFolderLogsForeignFilesAndImportFileReportsErrors()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        const QDir transfer(ws.path(names::TransferDir));
+        QFile broken(transfer.filePath(QStringLiteral("broken.vrx")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<verbosaurian_glossary");
+        broken.close();
+        PopupTestHook::queueAnswer(6);
+        tab->gl_import->trigger();
+        QVERIFY(lastPopup().contains(QStringLiteral("broken.vrx: Corrupted Verbosaurian XML file!")));
+        QCOMPARE(PopupTestHook::history().constLast().kind, 4);
+        QVERIFY(!QFile::exists(broken.fileName())); // read once, then removed
+
+        // a file of another language pair, opened from the dialog
+        const QString foreign = transfer.filePath(QStringLiteral("foreign.vrx"));
+        QFile f(foreign);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<verbosaurian_glossary version=\"1.0\" langpair=\"HU|EN\" "
+                "timestamp=\"20260101120000\" author=\"X\"><item><expression>a</expression></item></verbosaurian_glossary>");
+        f.close();
+        FileDialogTestHook::queueFileName(foreign);
+        PopupTestHook::queueAnswer(6);
+        tab->gl_importfile->trigger();
+        QCOMPARE(lastPopup(), QStringLiteral("Inappropriate language pair!"));
+        QVERIFY(tab->Glossary().isEmpty());
+    }
+
+    void sampleOfferComesOnceAndImportsEverything()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        QVERIFY(tab->SampleOfferRaised());
+        QCOMPARE(ReadPublicInfo(ws.path(names::MyPublicInfo), 7), QStringLiteral("f"));
+        int rows = 0;
+        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
+            rows = w.RowCount();
+            QCOMPARE(w.SelectedCount(), rows); // the sample arrives selected
+            w.buttonYesClick();
+        });
+        tab->gl_importsample->trigger();
+        QVERIFY(rows >= 150);
+        QCOMPARE(int(tab->Glossary().size()), rows);
+        QCOMPARE(int(ws.stored().size()), rows);
+
+        // the next opening has a glossary and the entry is set: no offer
+        ws.window.reset();
+        QVERIFY(!ws.open()->SampleOfferRaised());
+    }
+
+    void shareOnTwitterEncodesTheMessage()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        QVERIFY(!tab->gl_twitter->isEnabled());
+        add(tab, QStringLiteral("a&b house"), QStringLiteral("ház + kert"));
+        QVERIFY(tab->gl_twitter->isEnabled());
+        tab->gl_twitter->trigger();
+        QCOMPARE(ws.opened.size(), 1);
+        const QByteArray url = ws.opened.constFirst().toEncoded();
+        QVERIFY2(url.startsWith("https://twitter.com/home/?status=%40Verbosaurian%20%28EN%29%20a%26b%20house%20%3D%20"
+                                "%28HU%29%20h%C3%A1z%20%2B%20kert%20"),
+                 url.constData());
+    }
+
+    void changeCaseCyclesThroughTheForms()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        tab->gl_new->trigger();
+        tab->inputExpr->setText(QStringLiteral(" new york "));
+        auto *button = tab->findChild<QToolButton *>(QStringLiteral("charCapExpr"));
+        QVERIFY(button);
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            button->click();
+            seen << tab->inputExpr->text();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("NEW YORK"), QStringLiteral("New York"), QStringLiteral("new york")}));
+        tab->gl_cancel->trigger();
+    }
+
+    void startValuesAndHelp()
+    {
+        Workspace ws;
+        QString anchor;
+        ws.window = std::make_unique<TwndZefGlossary>(
+            [&] {
+                auto e = ws.env();
+                e.showHelp = [&](const QString &a) { anchor = a; };
+                return e;
+            }(),
+            TwndZefGlossary::kStartNewExpression);
+        QCOMPARE(ws.window->GlossaryTab()->Mode(), int(kModeNew));
+        QCOMPARE(ws.window->ZefTab->count(), 5);
+        Q_EMIT ws.window->CommandClick();
+        QCOMPARE(anchor, QStringLiteral("glossary"));
+        ws.window->GlossaryTab()->gl_cancel->trigger();
+        ws.window->selectPage(4);
+        Q_EMIT ws.window->CommandClick();
+        QCOMPARE(anchor, QStringLiteral("notes"));
+    }
+
+    void aFailedSaveKeepsTheGlossaryAndSaysSo()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("kept"));
+        // the glossary file's place is taken by a folder: it cannot be written
+        QVERIFY(QFile::remove(ws.path(names::MyGlossary)));
+        QVERIFY(QDir().mkpath(ws.path(names::MyGlossary)));
+        PopupTestHook::queueAnswer(6);
+        add(tab, QStringLiteral("also kept"));
+        QCOMPARE(PopupTestHook::history().constLast().kind, 1);
+        QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.")));
+        QCOMPARE(tab->Glossary().size(), 2);
+        QCOMPARE(listed(tab).size(), 2);
+    }
+
+    void transferFlagsFollowTheFolder()
+    {
+        Workspace ws;
+        ws.open();
+        ws.window->RefreshTransferFlags();
+        QVERIFY(!ws.window->TransferFlag(0));
+        QFile f(QDir(ws.path(names::TransferDir)).filePath(QStringLiteral("waiting.vrx")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        ws.window->RefreshTransferFlags();
+        QVERIFY(ws.window->TransferFlag(0));
+        QVERIFY(!ws.window->TransferFlag(2));
+    }
+};
+
+QTEST_MAIN(TestGlossaryWindow)
+#include "tst_glossarywindow.moc"
