@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 
 #include <gcrypt.h>
+#include <zlib.h>
 
 #include <QtTest>
 
@@ -177,6 +178,32 @@ private Q_SLOTS:
         QCOMPARE(EncipherData(big, password), once);
         QCOMPARE(DecipherData(once, password), big);
         QVERIFY(EncipherData(big, "other") != once);
+    }
+
+    // Large streams are compressed in blocks on several threads; the result is still one
+    // zlib stream (checksum over the whole) and compresses as well as a serial run.
+    void largeStreamsCompressAsOne()
+    {
+        std::mt19937 rng(17);
+        QByteArray plain;
+        static const char *words[] = {"ka", "ter", "man", "li", "wor", "sch", "ung", "ba ", "rei", "el\r\n"};
+        while (plain.size() < (9 << 20) + 12345)
+            plain.append(words[rng() % 10]).append('\0');
+        QByteArray compressed;
+        QVERIFY(DeflateData(plain, &compressed));
+        QByteArray back;
+        QVERIFY(InflateData(compressed, &back, InflateLimitFor(compressed.size())));
+        QVERIFY(back == plain);
+        uLongf serialSize = compressBound(uLong(plain.size()));
+        QByteArray serial(qsizetype(serialSize), Qt::Uninitialized);
+        QCOMPARE(compress2(reinterpret_cast<Bytef *>(serial.data()), &serialSize,
+                           reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()), 6),
+                 Z_OK);
+        QVERIFY2(double(compressed.size()) < double(serialSize) * 1.02,
+                 qPrintable(QStringLiteral("%1 against %2").arg(compressed.size()).arg(serialSize)));
+        // A damaged checksum is noticed.
+        compressed[compressed.size() - 1] = char(compressed.back() ^ 1);
+        QVERIFY(!InflateData(compressed, &back, InflateLimitFor(compressed.size())));
     }
 
     void ciphertextAsLongAsCompressed()

@@ -33,12 +33,13 @@ class TestDataModuleSpeech : public QObject {
     {
         m_hidden = std::make_unique<TMyVerbosaurian>();
         m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        m_data->windows().registerWindow(ToolWindow::Glossary, [](int) { return new QWidget; });
         TdmZefData::StartOptions options;
         options.minimized = true;
         options.showTrayIcon = false;
         options.registerShell = false;
         m_data->create(options);
+        // A plain stand-in for the glossary window: only its existence matters here.
+        m_data->windows().registerWindow(ToolWindow::Glossary, [](int) { return new QWidget; });
     }
     void configure(std::initializer_list<std::pair<int, const char *>> values)
     {
