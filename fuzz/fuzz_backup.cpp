@@ -22,7 +22,7 @@ const TZefBackupPaths &scratch()
     static const TZefBackupPaths paths = [] {
         const char *dir = std::getenv("TMPDIR");
         const QString root = QString::fromLocal8Bit(dir ? dir : "/tmp") +
-                             QStringLiteral("/verbo-fuzz-backup-%1").arg(::getpid());
+                             QStringLiteral("/verbo-fuzz-backup-%1/data").arg(::getpid());
         NamedValues values;
         ResolvePaths(values, root);
         EnsureFolders(values);
@@ -31,7 +31,7 @@ const TZefBackupPaths &scratch()
     return paths;
 }
 
-// Every file under the scratch folder must be one a backup can hold.
+// Every file under the scratch folder (and beside it) must be one a backup can hold.
 void checkOnlyAllowedFiles(const TZefBackupPaths &paths)
 {
     QDirIterator it(QFileInfo(paths.appDir).absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

@@ -59,26 +59,30 @@ QStringList ParseStarredText(const QString &text)
 void TZefFlashcardDeck::SetCards(std::vector<TKtGlossary> cards)
 {
     m_cards = std::move(cards);
+    m_indexOfId.clear();
+    m_indexOfId.reserve(qsizetype(m_cards.size()));
+    for (size_t i = m_cards.size(); i-- > 0;)
+        m_indexOfId.insert(m_cards[i].id, int(i));
     m_deck.clear();
     m_position = -1;
 }
 
 int TZefFlashcardDeck::CardIndexOfId(qint32 id) const
 {
-    for (size_t i = 0; i < m_cards.size(); ++i)
-        if (m_cards[i].id == id)
-            return int(i);
-    return -1;
+    return m_indexOfId.value(id, -1);
 }
 
 void TZefFlashcardDeck::SetStarredText(const QString &text)
 {
     m_starred.clear();
+    m_starredSet.clear();
     for (const QString &piece : ParseStarredText(text)) {
         bool ok = false;
         const qint32 id = piece.toInt(&ok);
-        if (ok && id > 0 && CardIndexOfId(id) >= 0 && !IsStarred(id))
+        if (ok && id > 0 && CardIndexOfId(id) >= 0 && !IsStarred(id)) {
             m_starred.push_back(id);
+            m_starredSet.insert(id);
+        }
     }
 }
 
@@ -92,7 +96,7 @@ QString TZefFlashcardDeck::StarredText() const
 
 bool TZefFlashcardDeck::IsStarred(qint32 id) const
 {
-    return std::find(m_starred.begin(), m_starred.end(), id) != m_starred.end();
+    return m_starredSet.contains(id);
 }
 
 bool TZefFlashcardDeck::ToggleStar(qint32 id)
@@ -100,9 +104,11 @@ bool TZefFlashcardDeck::ToggleStar(qint32 id)
     const auto it = std::find(m_starred.begin(), m_starred.end(), id);
     if (it != m_starred.end()) {
         m_starred.erase(it);
+        m_starredSet.remove(id);
         return false;
     }
     m_starred.push_back(id);
+    m_starredSet.insert(id);
     return true;
 }
 

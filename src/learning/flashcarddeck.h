@@ -6,6 +6,8 @@
 #include "core/records.h"
 #include "learning/randomsource.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,8 +66,10 @@ public:
 
 private:
     std::vector<TKtGlossary> m_cards;
+    QHash<qint32, int> m_indexOfId; // the first card of each id
     std::vector<int> m_deck;
     std::vector<qint32> m_starred;
+    QSet<qint32> m_starredSet;
     int m_position = -1;
 };
 

@@ -82,6 +82,11 @@ bool TZefLearnState::LoadLearn(const QString &path, bool quiet)
 
 bool TZefLearnState::SaveLearn(const QString &path, QString *error)
 {
+    return SaveDataFile(path, LearnStream(), QByteArray(), error);
+}
+
+TZefStream TZefLearnState::LearnStream()
+{
     headerA.count = qint32(learnDays.size());
     headerB.count = qint32(learnItems.size());
     headerA.version = headerB.version = KindVersion(kKindLearnDays);
@@ -98,7 +103,7 @@ bool TZefLearnState::SaveLearn(const QString &path, QString *error)
         WriteLearnDay(stream, day);
     for (const TZefLearnItem &item : learnItems)
         WriteLearnItem(stream, item);
-    return SaveDataFile(path, stream, QByteArray(), error);
+    return stream;
 }
 
 } // namespace verbo

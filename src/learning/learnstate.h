@@ -2,6 +2,7 @@
 // operations that keep them consistent. Loaded from and saved to the MyLearn data file.
 #pragma once
 
+#include "core/recordstream.h"
 #include "learning/learnrecords.h"
 
 #include <QHash>
@@ -26,6 +27,8 @@ public:
     // File I/O through the data file container. Load replaces the whole state.
     bool LoadLearn(const QString &path, bool quiet = false);
     bool SaveLearn(const QString &path, QString *error = nullptr);
+    // The plain payload SaveLearn writes (headers brought up to date), for saving elsewhere.
+    TZefStream LearnStream();
 
     int FindLearnItem(qint32 id) const; // index or -1 (hashed)
     void ApplyScore(qint32 id, int k, int delta);

@@ -161,7 +161,7 @@ QImage TKtPieChart::Draw(const std::array<int, 3> &values)
 }
 
 QImage TKtPieChart::DrawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
-                               int sliceCount)
+                               int sliceCount, const std::array<int, 3> &sliceOf)
 {
     QImage image = NewImage(kWidth, kHeight, Hex("b1b1b100"));
     QPainter p(&image);
@@ -172,8 +172,9 @@ QImage TKtPieChart::DrawLegend(const std::array<QString, 3> &captions, const std
     p.setFont(Font(8, true));
     for (int i = 0; i < sliceCount; ++i) {
         const int y = top + i * rowHeight;
-        p.setPen(ColoursOf(i).side);
-        p.setBrush(ColoursOf(i).top);
+        const SliceColours &colours = ColoursOf(std::clamp(sliceOf[size_t(i)], 0, 2));
+        p.setPen(colours.side);
+        p.setBrush(colours.top);
         p.drawRect(QRectF(12.5, y + 8.5, 16, 16));
         const QString text = captions[size_t(i)] + u'\n' + u'[' + QString::number(counts[size_t(i)]) + u']';
         HaloText(p, QRect(36, y, kWidth - 40, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, text, Qt::black,

@@ -32,9 +32,10 @@ public:
     // A new picture of the pie.
     static QImage Draw(const std::array<int, 3> &values);
     // The legend shown instead of the pie while the mouse is over it: a colour square per
-    // caption with caption, a line break and "[count]". Captions may be fewer than three.
+    // caption with caption, a line break and "[count]". Captions may be fewer than three;
+    // sliceOf names the slice whose colour each row shows (pie 0 lists slices 0 and 2).
     static QImage DrawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
-                             int sliceCount);
+                             int sliceCount, const std::array<int, 3> &sliceOf = {0, 1, 2});
 };
 
 } // namespace verbo

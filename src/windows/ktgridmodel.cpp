@@ -229,6 +229,27 @@ template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPo
     return rowNumbers_[size_t(position)];
 }
 
+int TKtGridModel::AddGlossaryRows(std::vector<TKtGlossary> records)
+{
+    if (kind_ != KtGridGlossary || records.empty())
+        return -1;
+    const int first = RowCount();
+    const int firstNumber = nextRowNumber_;
+    beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
+    gloss_.reserve(gloss_.size() + records.size());
+    rowNumbers_.reserve(rowNumbers_.size() + records.size());
+    childCounts_.reserve(childCounts_.size() + records.size());
+    for (TKtGlossary &record : records) {
+        record.rowNumber = nextRowNumber_++;
+        rowNumbers_.push_back(record.rowNumber);
+        childCounts_.push_back(-1);
+        gloss_.push_back(std::move(record));
+    }
+    positionCache_.clear();
+    endInsertRows();
+    return firstNumber;
+}
+
 int TKtGridModel::AddGlossary(const TKtGlossary &record)
 {
     return kind_ == KtGridGlossary ? appendRow(gloss_, record) : -1;
@@ -496,6 +517,16 @@ void TKtGridModel::SetSort(int column, Qt::SortOrder order)
     sortColumn_ = column;
     sortOrder_ = order;
     resort();
+}
+
+void TKtGridModel::SetPresorted(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount()) {
+        column = -1;
+        order = Qt::AscendingOrder;
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
 }
 
 void TKtGridModel::CycleSort(int column)

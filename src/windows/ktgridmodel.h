@@ -98,6 +98,9 @@ public:
     int AddTwoText(const TKtTwoText &record);
     int AddWebSearch(const TKtWebSearch &record);
     int AddBasic(const TKtBasic &record);
+    // Appends many glossary rows at once (one insertion for the view); returns the row
+    // number of the first, -1 when there is none or the grid is not a glossary grid.
+    int AddGlossaryRows(std::vector<TKtGlossary> records);
     // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
     int InsertGlossary(int afterPosition, const TKtGlossary &record);
     int InsertBasic(int afterPosition, const TKtBasic &record);
@@ -140,6 +143,8 @@ public:
     void SetSort(int column, Qt::SortOrder order);
     int SortColumn() const { return sortColumn_; }
     Qt::SortOrder SortOrder() const { return sortOrder_; }
+    // Takes a sort state for rows that were added already in that order (no sorting).
+    void SetPresorted(int column, Qt::SortOrder order);
     // What a header click on column does to the sort: a new column ascending, ascending
     // turns descending, descending turns sorting off.
     void CycleSort(int column);

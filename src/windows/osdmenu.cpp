@@ -3,10 +3,6 @@
 #include "core/config.h"
 #include "core/localisation.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 
 #include <array>
 
@@ -104,28 +100,6 @@ QString OsdUserCommandPath(int command, const Config &config)
     if (command < 14 || command >= kOsdCommands)
         return QString();
     return config.ConfigText(kCfgUserCommand1Path + 2 * (command - 14)).trimmed();
-}
-
-bool OpenUserCommand(const QString &path)
-{
-    const QString target = path.trimmed();
-    if (target.isEmpty())
-        return false;
-    const QFileInfo info(target);
-    if (info.isAbsolute() && info.exists()) {
-        if (info.isFile() && info.isExecutable())
-            return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-    }
-    const QUrl url(target, QUrl::StrictMode);
-    if (url.isValid() && url.scheme().size() > 1 && !url.isLocalFile())
-        return QDesktopServices::openUrl(url);
-    if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
-        return QDesktopServices::openUrl(url);
-    // "www.example.org" without a scheme is a web address too.
-    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive) && !target.contains(QLatin1Char(' ')))
-        return QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + target));
-    return false;
 }
 
 int TZefOsdGeometry::rowAt(const QPoint &p) const

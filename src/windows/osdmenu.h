@@ -38,9 +38,6 @@ QString OsdCaption(int command, const Config &config, const QString &webAddress)
 int OsdIcon(int command);
 // The trimmed path of user command 14..17; empty for other commands.
 QString OsdUserCommandPath(int command, const Config &config);
-// Opens a user command's path with the desktop: a web address in the browser, a program
-// started, any other file with its application. False when nothing could be opened.
-bool OpenUserCommand(const QString &path);
 
 // ---- geometry ----------------------------------------------------------------------------
 

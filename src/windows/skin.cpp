@@ -19,6 +19,18 @@ QImage loadSkinImage(const char *name)
 
 } // namespace
 
+QPalette LightPagePalette(QPalette palette)
+{
+    const QColor ink(0x20, 0x2a, 0x36);
+    palette.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Button, QColor(0xe8, 0xec, 0xf2));
+    return palette;
+}
+
 const SkinImages &Skin()
 {
     static const SkinImages images = [] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPalette>
 #include <QPolygon>
 #include <QRect>
 #include <QSize>
@@ -25,6 +26,10 @@ struct SkinImages {
     QImage alertBackground, alertIcon;
 };
 const SkinImages &Skin();
+
+// The colours of a light page (a tab sheet, a card) inside the dark body of a skinned
+// window: dark texts on a light ground, edits white.
+QPalette LightPagePalette(QPalette palette);
 
 // Colours and fonts of the frame.
 namespace skin {

@@ -217,9 +217,6 @@ void TestOsdMenu::hotkeysAndCaptions()
     QCOMPARE(OsdCaption(8, config, QStringLiteral("https://www.example.org")), QStringLiteral("www.example.org"));
     QCOMPARE(OsdIcon(12), 11);
     QCOMPARE(OsdIcon(1), -1);
-    QVERIFY(!OpenUserCommand(QStringLiteral("   ")));
-    QVERIFY(!OpenUserCommand(QStringLiteral("/no/such/program")));
-    QVERIFY(!OpenUserCommand(QStringLiteral("no such thing")));
 }
 
 QTEST_GUILESS_MAIN(TestOsdMenu)

@@ -4,6 +4,8 @@
 #include "core/localisation.h"
 #include "learning/learningtexts.h"
 #include "learning/learnpictures.h"
+#include "learning/ui/refreshprogress.h"
+#include "windows/skin.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -11,7 +13,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QProgressBar>
 #include <QRadialGradient>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,6 +61,8 @@ QChar GroupSeparator()
 TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabAchievements"));
+    setAutoFillBackground(true);
+    setPalette(LightPagePalette(palette()));
     if (!m_env.now)
         m_env.now = [] { return NowDateTime(); };
 
@@ -137,11 +140,7 @@ TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWi
     layout->addLayout(column);
     layout->addStretch();
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("progressAchievements"));
-    m_progress->setRange(0, 100);
-    m_progress->setTextVisible(false);
-    m_progress->hide();
+    m_progress = new TZefRefreshProgress(QStringLiteral("progressAchievements"), this);
 }
 
 void TZefAchievementsTab::RefreshAchievements()
@@ -156,22 +155,14 @@ void TZefAchievementsTab::retranslate()
         refresh();
 }
 
-void TZefAchievementsTab::showProgress(int value)
-{
-    m_progress->setGeometry(width() / 4, 2, width() / 2, 10);
-    m_progress->setValue(value);
-    m_progress->show();
-    m_progress->raise();
-}
-
 void TZefAchievementsTab::refresh()
 {
     m_stale = false;
     m_drawn = true;
     m_dateTime->setText(FormatShortDateLongTime(m_env.now()));
     m_userName->setText(m_env.userName ? m_env.userName() : QString());
-    showProgress(0);
-    showProgress(10);
+    m_progress->step(0);
+    m_progress->step(10);
     static const std::vector<TZefLearnDay> kNoDays;
     m_result = ComputeAchievements(m_env.learnState ? m_env.learnState->learnDays : kNoDays);
     const QChar separator = GroupSeparator();
@@ -182,13 +173,13 @@ void TZefAchievementsTab::refresh()
     for (int k = 0; k < kAchievementCount; ++k) {
         const TZefAchievement &a = m_result.items[size_t(k)];
         m_badges[size_t(k)]->setPixmap(QPixmap::fromImage(DrawBadge(k, a, BadgeTexts(k, a))));
-        showProgress(16 + 6 * k);
+        m_progress->step(16 + 6 * k);
     }
     for (int k = 0; k < kAchievementCount; ++k) {
         if (m_badges[size_t(k)]->underMouse())
             m_caption->setText(LocalText(AchievementNameKey(k)));
     }
-    m_progress->hide();
+    m_progress->finish(0);
 }
 
 bool TZefAchievementsTab::eventFilter(QObject *watched, QEvent *event)

@@ -20,9 +20,10 @@
 #include <functional>
 
 class QLabel;
-class QProgressBar;
 
 namespace verbo {
+
+class TZefRefreshProgress;
 
 class TZefAchievementsTab : public QWidget {
     Q_OBJECT
@@ -50,7 +51,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showProgress(int value);
 
     Environment m_env;
     bool m_stale = true;
@@ -63,7 +63,7 @@ private:
     QLabel *m_pointsGain = nullptr;
     std::array<QLabel *, kAchievementCount> m_badges{};
     QLabel *m_caption = nullptr;
-    QProgressBar *m_progress = nullptr;
+    TZefRefreshProgress *m_progress = nullptr;
 };
 
 } // namespace verbo

@@ -161,6 +161,11 @@ QRect TZefFlashCardView::textRect(QPoint offset) const
 
 QFont TZefFlashCardView::fittingFont(const QString &text, const QRect &area) const
 {
+    const auto cached = m_fontCache.constFind(text);
+    if (cached != m_fontCache.constEnd())
+        return *cached;
+    if (m_fontCache.size() > 16)
+        m_fontCache.clear();
     QFont f = font();
     f.setBold(true);
     for (int size = 30; size > 9; size -= 2) {
@@ -169,6 +174,7 @@ QFont TZefFlashCardView::fittingFont(const QString &text, const QRect &area) con
         if (need.width() <= area.width() && need.height() <= area.height())
             break;
     }
+    m_fontCache.insert(text, f);
     return f;
 }
 
@@ -289,6 +295,7 @@ void TZefFlashCardView::wheelEvent(QWheelEvent *event)
 
 void TZefFlashCardView::resizeEvent(QResizeEvent *event)
 {
+    m_fontCache.clear();
     finishSlide();
     QWidget::resizeEvent(event);
 }

@@ -4,6 +4,8 @@
 // window decides what they mean.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -71,6 +73,7 @@ private:
     void advance();
     QPoint distance(Slide slide) const;
     QFont fittingFont(const QString &text, const QRect &area) const;
+    mutable QHash<QString, QFont> m_fontCache; // fitted fonts of the texts on the card; cleared on resize
     void drawCardText(QPainter &p, const QString &text, QPoint offset, bool shadow) const;
 
     QString m_outgoing;

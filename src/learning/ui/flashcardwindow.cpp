@@ -65,12 +65,7 @@ TwndZefFlashCard::TwndZefFlashCard(Environment env, QWidget *owner) : TwndZefWin
     m_tabs->setObjectName(QStringLiteral("ZefTab"));
     m_tabs->setFocusPolicy(Qt::NoFocus);
     m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    // the pages are light under the dark frame: dark texts on them and on their tabs
-    QPalette pal = m_tabs->palette();
-    pal.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(role, QColor(0x20, 0x2a, 0x36));
-    m_tabs->setPalette(pal);
+    m_tabs->setPalette(LightPagePalette(m_tabs->palette()));
     auto *layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);

@@ -8,6 +8,8 @@
 #include "learning/linechart.h"
 #include "learning/piechart.h"
 #include "learning/statistics.h"
+#include "learning/ui/refreshprogress.h"
+#include "windows/skin.h"
 
 #include <QEnterEvent>
 #include <QFrame>
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -119,6 +120,8 @@ void TZefLegendPicture::showCurrent()
 TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabOverview"));
+    setAutoFillBackground(true);
+    setPalette(LightPagePalette(palette()));
     if (!m_env.now)
         m_env.now = [] { return NowDateTime(); };
     buildPanel();
@@ -238,21 +241,23 @@ void TZefOverviewTab::buildPanel()
     m_lineChart->setFixedSize(TKtLineChart::kWidth, TKtLineChart::kHeight);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kGap, kGap, kGap, kGap);
-    layout->setSpacing(kGap);
+    // fits the Learning Centre's page of about 1000 x 640
+    layout->setContentsMargins(kGap, kGap / 2, kGap, kGap / 2);
+    layout->setSpacing(kGap / 2);
     layout->addLayout(upper);
     layout->addWidget(m_lineChart, 0, Qt::AlignHCenter);
     layout->addStretch();
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("progressOverview"));
-    m_progress->setRange(0, 100);
-    m_progress->setTextVisible(false);
-    m_progress->hide();
+    m_progress = new TZefRefreshProgress(QStringLiteral("progressOverview"), this);
 }
 
 void TZefOverviewTab::retranslate()
 {
+    // the number of an exercise names it on hover
+    for (int k = 0; k < 9; ++k)
+        if (auto *number = findChild<QLabel *>(QStringLiteral("labelExercise%1").arg(k + 1)))
+            number->setToolTip(
+                LocalText(QStringLiteral("[Learning Centre Window]labelHelp_Exercise%1_Caption").arg(k + 1)));
     const QStringList days = CalendarDayHeaders();
     for (int i = 0; i < 7; ++i)
         m_dayHeaders[size_t(i)]->setText(days.value(i));
@@ -266,20 +271,12 @@ void TZefOverviewTab::RefreshOverview()
         refresh();
 }
 
-void TZefOverviewTab::showProgress(int value)
-{
-    m_progress->setGeometry(width() / 4, 2, width() / 2, 10);
-    m_progress->setValue(value);
-    m_progress->show();
-    m_progress->raise();
-}
-
 void TZefOverviewTab::refresh()
 {
     m_stale = false;
     if (!m_env.learnState)
         return;
-    showProgress(0);
+    m_progress->step(0);
     m_currentDate = m_env.now();
     TZefLearnState &state = *m_env.learnState;
     const int index = state.EnsureToday(m_currentDate);
@@ -287,17 +284,17 @@ void TZefOverviewTab::refresh()
     const int grade = DayGrade(today);
     m_grade->setPixmap(grade ? QPixmap::fromImage(DrawGradePicture(grade)) : QPixmap());
     m_grade->setVisible(grade != 0);
-    showProgress(16);
+    m_progress->step(16);
     drawToday(today);
-    showProgress(32);
+    m_progress->step(32);
     drawCalendar();
-    showProgress(48);
+    m_progress->step(48);
     drawPies(today);
-    showProgress(64);
+    m_progress->step(64);
     drawLineChart();
-    showProgress(80);
-    showProgress(100);
-    QTimer::singleShot(100, m_progress, &QWidget::hide);
+    m_progress->step(80);
+    m_progress->step(100);
+    m_progress->finish(100);
 }
 
 void TZefOverviewTab::drawToday(const TZefLearnDay &today)
@@ -342,9 +339,11 @@ void TZefOverviewTab::drawPies(const TZefLearnDay &today)
         int slices = 0;
         const std::array<QString, 3> captions = PieCaptions(i, &slices);
         // the legend lists the slices that can be non-empty: pie 0 has no middle slice
-        const std::array<int, 3> counts =
-            i == 0 ? std::array<int, 3>{values[0], values[2], 0} : values;
-        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values), TKtPieChart::DrawLegend(captions, counts, slices));
+        const bool pie0 = i == 0;
+        const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
+        const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
+        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values),
+                                       TKtPieChart::DrawLegend(captions, counts, slices, sliceOf));
     }
 }
 

@@ -22,9 +22,10 @@
 #include <functional>
 
 class QGridLayout;
-class QProgressBar;
 
 namespace verbo {
+
+class TZefRefreshProgress;
 
 // A picture that turns into its legend while the mouse is over it.
 class TZefLegendPicture : public QLabel {
@@ -71,7 +72,6 @@ public:
 
 private:
     void buildPanel();
-    void showProgress(int value);
     void drawToday(const TZefLearnDay &today);
     void drawCalendar();
     void drawPies(const TZefLearnDay &today);
@@ -94,7 +94,7 @@ private:
     QLabel *m_calendar = nullptr;
     std::array<TZefLegendPicture *, 3> m_pies{};
     TZefLegendPicture *m_lineChart = nullptr;
-    QProgressBar *m_progress = nullptr;
+    TZefRefreshProgress *m_progress = nullptr;
 };
 
 } // namespace verbo

@@ -14,24 +14,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QQueue>
 #include <QStandardPaths>
 
 namespace verbo {
 
 namespace {
-
-QQueue<QString> &queuedNames()
-{
-    static QQueue<QString> names;
-    return names;
-}
-
-QList<FileDialogRequest> &requests()
-{
-    static QList<FileDialogRequest> list;
-    return list;
-}
 
 // The wait cursor for the work between the dialogs.
 class WaitCursor {
@@ -56,11 +43,9 @@ QString withSuffix(const QString &fileName, const QString &suffix)
     return fileName + QLatin1Char('.') + suffix;
 }
 
-QString runDialog(QWidget *owner, const FileDialogRequest &request, bool save)
+QString desktopDialog(QWidget *owner, const BackupDialogRequest &request)
 {
-    requests().append(request);
-    if (!queuedNames().isEmpty())
-        return withSuffix(queuedNames().dequeue(), request.defaultSuffix);
+    const bool save = request.save;
     QFileDialog dialog(owner, request.caption, request.directory, request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -72,9 +57,10 @@ QString runDialog(QWidget *owner, const FileDialogRequest &request, bool save)
     return dialog.selectedFiles().constFirst();
 }
 
-FileDialogRequest backupDialog(bool save)
+QString chooseFile(QWidget *owner, const BackupEnvironment &env, bool save)
 {
-    FileDialogRequest r;
+    BackupDialogRequest r;
+    r.save = save;
     r.caption = LocalText(save ? QStringLiteral("[Common Dialog]dialogSave_Caption")
                                : QStringLiteral("[Common Dialog]dialogOpen_Caption"));
     r.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -85,7 +71,7 @@ FileDialogRequest backupDialog(bool save)
     if (save)
         r.proposedName = QStringLiteral("backup_") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
                          QStringLiteral(".vrb");
-    return r;
+    return withSuffix(env.chooseFile ? env.chooseFile(owner, r) : desktopDialog(owner, r), r.defaultSuffix);
 }
 
 void showError(QWidget *owner, const QString &key, const QString &detail)
@@ -97,37 +83,6 @@ void showError(QWidget *owner, const QString &key, const QString &detail)
 }
 
 } // namespace
-
-QString ChooseSaveFileName(QWidget *owner, const FileDialogRequest &request)
-{
-    return runDialog(owner, request, true);
-}
-
-QString ChooseOpenFileName(QWidget *owner, const FileDialogRequest &request)
-{
-    return runDialog(owner, request, false);
-}
-
-void FileDialogTestHook::queueFileName(const QString &fileName)
-{
-    queuedNames().enqueue(fileName);
-}
-
-int FileDialogTestHook::pending()
-{
-    return int(queuedNames().size());
-}
-
-QList<FileDialogRequest> FileDialogTestHook::history()
-{
-    return requests();
-}
-
-void FileDialogTestHook::clear()
-{
-    queuedNames().clear();
-    requests().clear();
-}
 
 bool RunBackup(QWidget *owner, const BackupEnvironment &env)
 {
@@ -148,7 +103,7 @@ bool RunBackup(QWidget *owner, const BackupEnvironment &env)
     image.entries.clear();
     wait.release();
 
-    const QString target = ChooseSaveFileName(owner, backupDialog(true));
+    const QString target = chooseFile(owner, env, true);
     if (target.isEmpty())
         return false;
     WaitCursor writing;
@@ -174,7 +129,7 @@ bool RunRestore(QWidget *owner, const BackupEnvironment &env)
             return false;
         }
     }
-    const QString source = ChooseOpenFileName(owner, backupDialog(false));
+    const QString source = chooseFile(owner, env, false);
     if (source.isEmpty())
         return false;
 

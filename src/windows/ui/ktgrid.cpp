@@ -409,6 +409,12 @@ void TKtGrid::SetSort(int column, Qt::SortOrder order)
     header_->viewport()->update();
 }
 
+void TKtGrid::SetPresorted(int column, Qt::SortOrder order)
+{
+    model_->SetPresorted(column, order);
+    header_->viewport()->update();
+}
+
 void TKtGrid::headerClicked(int column)
 {
     if (busy_ || column < 0 || !model_->Column(column).sortable)

@@ -111,6 +111,9 @@ public:
 
     // Sorting: column -1 = by row number.
     void SetSort(int column, Qt::SortOrder order);
+    // Many glossary rows at once, and the sort state of rows added already in that order.
+    int AddGlossaryRows(std::vector<TKtGlossary> records) { return model_->AddGlossaryRows(std::move(records)); }
+    void SetPresorted(int column, Qt::SortOrder order);
     int SortColumn() const { return model_->SortColumn(); }
     Qt::SortOrder SortDirection() const { return model_->SortOrder(); }
 

@@ -50,7 +50,10 @@ TwndZefOSD::TwndZefOSD(Environment env, QWidget *owner) : TwndZefWindow(owner), 
     m_timer->start();
 }
 
-TwndZefOSD::~TwndZefOSD() = default;
+TwndZefOSD::~TwndZefOSD()
+{
+    releaseKeyboard();
+}
 
 void TwndZefOSD::redraw()
 {
@@ -77,6 +80,9 @@ void TwndZefOSD::osdTimerTick()
     if (!wasInteractive && m_nav.interactive()) {
         activateWindow();
         setFocus(Qt::ActiveWindowFocusReason);
+        // The menu came up on a hotkey over another program's window: the keys are the
+        // menu's until it closes, whether or not the desktop hands it the focus.
+        grabKeyboard();
     }
     keepOnTop();
 }
@@ -163,6 +169,7 @@ void TwndZefOSD::closeEvent(QCloseEvent *event)
 {
     // Closed from outside (the tray's right click): no command.
     m_timer->stop();
+    releaseKeyboard();
     if (!m_reported) {
         m_reported = true;
         Q_EMIT chosen(-1);

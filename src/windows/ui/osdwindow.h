@@ -46,7 +46,9 @@ public:
     const TZefLayer &Layer() const { return m_layer; }
     QTimer *Timer() const { return m_timer; }
 
-    // Runs the animation to its next still state at once (tests, screenshots).
+    // One animation step at once, and the animation to its next still state at once
+    // (tests, screenshots).
+    void Step() { osdTimerTick(); }
     void FinishAnimation();
     // Closes without a command, fading out.
     void Cancel();

@@ -186,8 +186,6 @@ void TfrmZefGlossaryTab::createActions()
     gl_new->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     gl_post->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     gl_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    for (QAction *a : {gl_new, gl_post, gl_search})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     connect(gl_new, &QAction::triggered, this, [this] { guarded("gl_new", [this] { gl_newExecute(); }); });
     connect(gl_edit, &QAction::triggered, this, [this] { guarded("gl_edit", [this] { gl_editExecute(); }); });

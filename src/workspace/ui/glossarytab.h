@@ -145,6 +145,8 @@ private:
     void searchTextChanged();
     void gl_searchExecute();
     qint32 voiceBits(const TKtGlossary &record) const;
+    TKtGlossary listedRecord(qsizetype index);
+    void buildSortedOrder();
 
     // editing (glossarytab_edit.cpp)
     void fillDetailView();
@@ -180,6 +182,11 @@ private:
     TZefCaseCycle m_caseExpr;
     TZefCaseCycle m_caseTrans;
     bool m_filling = false;
+    // The array positions in the list's order (expression, ascending), taken from the grid
+    // after a full sort and kept until the glossary changes: a search keystroke then only
+    // picks the matching positions in that order instead of sorting again.
+    std::vector<qsizetype> m_order;
+    bool m_orderValid = false;
     bool m_sampleOffer = false;
     int m_searchStep = 1;
     int m_panelTarget = kPanelClosed;

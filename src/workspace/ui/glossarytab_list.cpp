@@ -21,6 +21,7 @@ void TfrmZefGlossaryTab::LoadGlossary()
 {
     const QString path = m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
     QString error;
+    m_orderValid = false;
     if (!path.isEmpty() && !m_glossary.LoadGlossary(path, m_env.learnState, &error, true))
         showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
     if (!m_glossary.isEmpty())
@@ -36,6 +37,7 @@ bool TfrmZefGlossaryTab::SaveGlossary()
 {
     const QString path = m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
     bool ok = true;
+    m_orderValid = false; // every change of the glossary is saved at once
     if (!path.isEmpty()) {
         QString error;
         ok = m_glossary.SaveGlossary(path, &error);
@@ -60,24 +62,61 @@ qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
     return status;
 }
 
+// The record as its row shows it: the voice bits are recomputed on the way.
+TKtGlossary TfrmZefGlossaryTab::listedRecord(qsizetype index)
+{
+    TKtGlossary record = m_glossary.at(index);
+    const qint32 status = voiceBits(record);
+    if (status != record.status) {
+        m_glossary.SetStatus(index, status);
+        record.status = status;
+    }
+    return record;
+}
+
+// Lists every record sorted by the grid and remembers that order.
+void TfrmZefGlossaryTab::buildSortedOrder()
+{
+    gridGloss->Clear();
+    std::vector<TKtGlossary> rows;
+    rows.reserve(size_t(m_glossary.size()));
+    for (qsizetype i = 0; i < m_glossary.size(); ++i)
+        rows.push_back(listedRecord(i));
+    gridGloss->AddGlossaryRows(std::move(rows));
+    gridGloss->SetSort(1, Qt::AscendingOrder);
+    // rows are numbered in array order, so a row's number is its array position
+    m_order.clear();
+    m_order.reserve(size_t(m_glossary.size()));
+    for (int position = 0; position < gridGloss->RowCount(); ++position)
+        m_order.push_back(gridGloss->GridModel()->RowNumberAt(position));
+    m_orderValid = true;
+}
+
 void TfrmZefGlossaryTab::RebuildList(const QString &filter)
 {
     if (filter == m_filter)
         return;
     m_filter = filter;
-    gridGloss->Clear();
     m_glossary.ClearMarks();
-    const std::vector<qsizetype> shown = m_glossary.FilterIndexes(filter);
-    for (qsizetype index : shown) {
-        TKtGlossary record = m_glossary.at(index);
-        const qint32 status = voiceBits(record);
-        if (status != record.status) {
-            m_glossary.SetStatus(index, status);
-            record.status = status;
-        }
-        gridGloss->AddGlossary(record);
+    bool listedAll = false;
+    if (!m_orderValid) {
+        buildSortedOrder();
+        listedAll = true;
     }
-    gridGloss->SetSort(1, Qt::AscendingOrder);
+    if (!filter.isEmpty() || !listedAll) {
+        gridGloss->Clear();
+        const std::vector<qsizetype> shown = m_glossary.FilterIndexes(filter);
+        std::vector<char> listed(size_t(m_glossary.size()), 0);
+        for (qsizetype index : shown)
+            listed[size_t(index)] = 1;
+        std::vector<TKtGlossary> rows;
+        rows.reserve(shown.size());
+        for (qsizetype index : m_order)
+            if (index >= 0 && index < m_glossary.size() && listed[size_t(index)])
+                rows.push_back(listedRecord(index));
+        gridGloss->AddGlossaryRows(std::move(rows));
+        gridGloss->SetPresorted(1, Qt::AscendingOrder);
+    }
     gridGloss->SelectFirst();
     if (gridGloss->RowCount() == 0) {
         m_editor.LoadBuffer(nullptr);

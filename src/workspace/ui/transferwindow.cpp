@@ -91,6 +91,7 @@ TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect
     connect(buttonYes, &QToolButton::clicked, this, &TwndZefImport::buttonYesClick);
     connect(buttonCancel, &QToolButton::clicked, this, &TwndZefImport::buttonCancelClick);
     connect(grid, &TKtGrid::OnClick, this, [this] { ToggleRow(grid->FocusedRow()); });
+    grid->installEventFilter(this);
 
     RetranslateUi();
     const QMargins frame = ClientMargins();
@@ -371,6 +372,17 @@ void TwndZefImport::keyPressEvent(QKeyEvent *event)
         return;
     }
     TwndZefWindow::keyPressEvent(event);
+}
+
+// The space bar ticks or unticks the focused row, as a click does.
+bool TwndZefImport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        ToggleRow(grid->FocusedRow());
+        return true;
+    }
+    return TwndZefWindow::eventFilter(watched, event);
 }
 
 void TwndZefImport::buttonYesClick()

@@ -1,6 +1,11 @@
 #include "../learningfakes.h"
 
+#include "core/config.h"
+#include "core/datafile.h"
 #include "core/datetime.h"
+#include "core/folders.h"
+#include "core/ui/datamodule.h"
+#include "core/ui/hiddenform.h"
 #include "learning/ui/flashcardview.h"
 #include "learning/ui/flashcardwindow.h"
 #include "windows/ui/ktgrid.h"
@@ -85,6 +90,8 @@ class TestFlashcards : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // test mode keeps the data under $HOME/.qttest: a home of our own for every run
+        qputenv("HOME", m_home.path().toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
@@ -158,6 +165,12 @@ private Q_SLOTS:
         QCOMPARE(again.deck().Size(), 1);
         QCOMPARE(Shown(again), QStringLiteral("word1"));
         QVERIFY(again.cardView()->starFilled());
+        const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
+        if (!shot.isEmpty()) {
+            again.tabs()->setCurrentIndex(1);
+            again.grab().save(shot + QStringLiteral("/flashcards_starred.png"));
+            again.tabs()->setCurrentIndex(0);
+        }
         // double click in the starred list pronounces the expression
         Q_EMIT again.starredGrid()->OnCellDblClick(0, -1, 1);
         QCOMPARE(host.spoken, QStringList{QStringLiteral("word1")});
@@ -282,6 +295,53 @@ private Q_SLOTS:
         const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
         if (!shot.isEmpty())
             w.grab().save(shot + QStringLiteral("/flashcards.png"));
+    }
+
+    void opensFromTheDataModuleAndKeepsStarsOnDisk()
+    {
+        TMyVerbosaurian::setExitHandler([](int) {});
+        auto start = [] {
+            auto hidden = std::make_unique<TMyVerbosaurian>();
+            auto data = std::make_unique<TdmZefData>(hidden.get());
+            TdmZefData::StartOptions options;
+            options.minimized = true;
+            options.showTrayIcon = false;
+            options.registerShell = false;
+            data->create(options);
+            return std::make_pair(std::move(hidden), std::move(data));
+        };
+        auto [hidden, data] = start();
+        QVERIFY(data->values().GetValue(QLatin1String(names::MyGlossary)).startsWith(m_home.path()));
+        data->config().SetConfigText(kCfgUserName, QStringLiteral("Ann"));
+        data->config().SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
+        data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
+        TZefDatabaseInfo header;
+        std::vector<TKtGlossary> glossary = {testing::Expr(7, QStringLiteral("seven"), QStringLiteral("hét")),
+                                             testing::Expr(9, QStringLiteral("nine"), QStringLiteral("kilenc"))};
+        QVERIFY(SaveGlossaryFile(data->values().GetValue(QLatin1String(names::MyGlossary)), header, glossary));
+
+        QVERIFY(data->windows().isAvailable(ToolWindow::Flashcards));
+        data->OpenFlashcards();
+        auto *w = qobject_cast<TwndZefFlashCard *>(data->windows().window(ToolWindow::Flashcards));
+        QVERIFY(w);
+        QCOMPARE(w->deck().Size(), 2);
+        w->ToggleStar();
+        const qint32 starred = w->deck().Current()->id;
+        w->close();
+        QTRY_VERIFY(!data->windows().exists(ToolWindow::Flashcards));
+        QCOMPARE(data->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
+
+        data.reset();
+        hidden.reset();
+        auto [hidden2, data2] = start();
+        QCOMPARE(data2->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
+        data2->OpenFlashcards();
+        auto *again = qobject_cast<TwndZefFlashCard *>(data2->windows().window(ToolWindow::Flashcards));
+        QVERIFY(again);
+        QCOMPARE(again->starredGrid()->RowCount(), 1);
+        QCOMPARE(again->starredGrid()->Glossary(0).id, starred);
+        again->close();
+        QTRY_VERIFY(!data2->windows().exists(ToolWindow::Flashcards));
     }
 
     void withoutVoicesNothingIsPronounced()

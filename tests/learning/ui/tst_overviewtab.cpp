@@ -2,7 +2,9 @@
 
 #include "core/datetime.h"
 #include "learning/piechart.h"
+#include "learning/ui/achievementstab.h"
 #include "learning/ui/overviewtab.h"
+#include "windows/ui/zefwindow.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -124,6 +126,7 @@ private Q_SLOTS:
         TZefLearnState state = PractisedState();
         TZefOverviewTab tab({&state, [] { return Now(); }});
         tab.resize(tab.sizeHint());
+        QVERIFY(tab.minimumSizeHint().height() <= 640);
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
         tab.refresh();
@@ -145,12 +148,32 @@ private Q_SLOTS:
         auto *pie0 = tab.findChild<TZefLegendPicture *>(QStringLiteral("imagePie0"));
         QCOMPARE(pie0->legend(), TKtPieChart::DrawLegend({QStringLiteral("New expressions"),
                                                           QStringLiteral("Seen expressions"), QString()},
-                                                         {4, 2, 0}, 2));
+                                                         {4, 2, 0}, 2, {0, 2, 1}));
+        // its "Seen" square (second row, centred at 20, 86) has the colour of the seen slice
+        const QImage legend = pie0->legend();
+        QCOMPARE(legend.pixelColor(20, 86).rgb() & 0xffffff, QColor(0x37, 0xa4, 0xcf).rgb() & 0xffffff);
         // the progress bar of the redraw goes away shortly after it
         QTRY_VERIFY(tab.findChild<QWidget *>(QStringLiteral("progressOverview"))->isHidden());
         const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
         if (!shot.isEmpty()) {
             tab.grab().save(shot + QStringLiteral("/overview.png"));
+        }
+    }
+
+    void bothTabsStayReadableInsideTheDarkFrame()
+    {
+        TZefLearnState state;
+        TwndZefWindow frame;
+        auto *overview = new TZefOverviewTab({&state, [] { return Now(); }}, frame.ClientArea());
+        auto *achievements = new TZefAchievementsTab({&state, {}, [] { return Now(); }}, frame.ClientArea());
+        for (QWidget *tab : {static_cast<QWidget *>(overview), static_cast<QWidget *>(achievements)}) {
+            const QList<QLabel *> labels = tab->findChildren<QLabel *>();
+            QVERIFY(!labels.isEmpty());
+            for (QLabel *label : labels) {
+                const QColor ink = label->palette().color(label->foregroundRole());
+                const QColor ground = tab->palette().color(QPalette::Window);
+                QVERIFY2(ground.lightness() - ink.lightness() > 100, qPrintable(label->objectName()));
+            }
         }
     }
 

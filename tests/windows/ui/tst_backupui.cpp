@@ -38,6 +38,8 @@ private:
     QTemporaryDir m_tmp;
     NamedValues m_values;
     int m_reloads = 0;
+    QStringList m_answers;                 // the file dialogs' next answers ("" cancels)
+    QList<BackupDialogRequest> m_asked;
 
     BackupEnvironment env()
     {
@@ -45,6 +47,10 @@ private:
         e.values = &m_values;
         e.versionText = QStringLiteral("1.0.0.1");
         e.reloadLearningState = [this] { ++m_reloads; };
+        e.chooseFile = [this](QWidget *, const BackupDialogRequest &r) {
+            m_asked.append(r);
+            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+        };
         return e;
     }
     QString data(const char *name) const { return m_values.GetValue(QLatin1String(name)); }
@@ -61,7 +67,8 @@ private Q_SLOTS:
     void init()
     {
         PopupTestHook::clear();
-        FileDialogTestHook::clear();
+        m_answers.clear();
+        m_asked.clear();
         m_reloads = 0;
     }
 
@@ -69,11 +76,12 @@ private Q_SLOTS:
     {
         // A fresh installation: the data files are made, the dialog proposes today's name.
         const QString file = m_tmp.filePath(QStringLiteral("mine"));
-        FileDialogTestHook::queueFileName(file);
+        m_answers.append(file);
         QVERIFY(RunBackup(nullptr, env()));
         QVERIFY(QFile::exists(data(names::MyGlossary)));
         QVERIFY(QFile::exists(data(names::MyLearn)));
-        const FileDialogRequest asked = FileDialogTestHook::history().value(0);
+        const BackupDialogRequest asked = m_asked.value(0);
+        QVERIFY(asked.save);
         QCOMPARE(asked.proposedName,
                  QStringLiteral("backup_%1.vrb").arg(QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
         QCOMPARE(asked.caption, QStringLiteral("Save As"));
@@ -85,7 +93,7 @@ private Q_SLOTS:
 
         // A note written after the backup is gone after restoring it.
         writeFile(data(names::NoteDir) + QStringLiteral("/0000000000000001"), "later");
-        FileDialogTestHook::queueFileName(file + QStringLiteral(".vrb"));
+        m_answers.append(file + QStringLiteral(".vrb"));
         PopupTestHook::queueAnswer(popup::Yes);
         QVERIFY(RunRestore(nullptr, env()));
         QCOMPARE(PopupTestHook::history().value(0).text, QStringLiteral("Restore done"));
@@ -97,9 +105,9 @@ private Q_SLOTS:
 
     void cancelledDialogsDoNothing()
     {
-        FileDialogTestHook::queueFileName(QString());
+        m_answers.append(QString());
         QVERIFY(!RunBackup(nullptr, env()));
-        FileDialogTestHook::queueFileName(QString());
+        m_answers.append(QString());
         QVERIFY(!RunRestore(nullptr, env()));
         QVERIFY(PopupTestHook::history().isEmpty());
         QCOMPARE(m_reloads, 0);
@@ -125,7 +133,7 @@ private Q_SLOTS:
         const QString file = m_tmp.filePath(QStringLiteral("broken.vrb"));
         writeFile(file, bytes);
         const QByteArray glossary = readFile(data(names::MyGlossary));
-        FileDialogTestHook::queueFileName(file);
+        m_answers.append(file);
         PopupTestHook::queueAnswer(popup::Yes);
         QVERIFY(!RunRestore(nullptr, env()));
         QVERIFY(PopupTestHook::history().value(0).text.startsWith(message));

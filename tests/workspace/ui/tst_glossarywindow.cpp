@@ -225,6 +225,7 @@ private Q_SLOTS:
         tab->inputSearch->setText(QStringLiteral(" OU"));
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("house"), QStringLiteral("Mouse")}));
         QCOMPARE(tab->CounterText(), QStringLiteral("1 / 2 (3)"));
+        QCOMPARE(tab->gridGloss->SortColumn(), 1);
 
         QVERIFY(selectExpression(tab, QStringLiteral("Mouse")));
         PopupTestHook::queueAnswer(2);
@@ -243,6 +244,13 @@ private Q_SLOTS:
         tab->gl_search->trigger();
         QTRY_VERIFY(!tab->SearchBoxShown());
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("cat"), QStringLiteral("house")}));
+        tab->gl_search->trigger();
+        QTRY_VERIFY(tab->SearchBoxShown());
+        tab->inputSearch->setText(QStringLiteral("a"));
+        QCOMPARE(listed(tab), QStringList{QStringLiteral("cat")});
+        add(tab, QStringLiteral("Bat"));
+        tab->inputSearch->setText(QStringLiteral("at"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("Bat"), QStringLiteral("cat")}));
     }
 
     void multiDeleteRemovesTheChosenRows()
@@ -256,7 +264,8 @@ private Q_SLOTS:
             QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Multi delete"));
             QCOMPARE(w.SelectedCount(), 0);
             w.SelectAll();
-            w.ToggleRow(0); // "a" stays
+            w.grid->SelectRow(0);
+            QTest::keyClick(w.grid, Qt::Key_Space); // "a" stays
             w.ToggleRow(6); // "g" stays
             QCOMPARE(w.StatusText(), QStringLiteral("selected item(s): 5/7"));
             PopupTestHook::queueAnswer(2); // the first answer keeps the window open

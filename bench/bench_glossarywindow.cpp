@@ -1,0 +1,128 @@
+// The glossary workspace window with 100,000 expressions: opening it (load, level bars,
+// list in expression order) and one keystroke of the search box rebuilding the list.
+// Targets: opening < 1.0 s, a keystroke < 30 ms.
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "core/namedvalues.h"
+#include "learning/learnstate.h"
+#include "windows/ui/ktgrid.h"
+#include "workspace/ui/glossarytab.h"
+#include "workspace/ui/glossarywindow.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+constexpr int kCount = 100000;
+
+QString word(QRandomGenerator &rng, int minLength, int maxLength)
+{
+    static const char letters[] = "etaoinshrdlucmfwypvbgkjqxz";
+    const int n = minLength + int(rng.bounded(maxLength - minLength + 1));
+    QString w;
+    for (int i = 0; i < n; ++i)
+        w += QLatin1Char(letters[rng.bounded(i == 0 ? 26 : 12)]);
+    return w;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    NamedValues values;
+    TZefLearnState learn;
+
+    Fixture()
+    {
+        ResolvePaths(values, dir.filePath(QStringLiteral("Verbosaurian")));
+        EnsureFolders(values);
+        QRandomGenerator rng(7);
+        std::vector<TKtGlossary> records;
+        records.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            TKtGlossary r;
+            r.id = i + 1;
+            r.expression = word(rng, 3, 9) + QLatin1Char(' ') + word(rng, 2, 8) + QString::number(i);
+            r.translation = word(rng, 3, 12);
+            if (i % 3 == 0)
+                r.sentences = word(rng, 3, 8) + QLatin1Char(' ') + r.expression + QLatin1String(".\r\n");
+            r.author = QStringLiteral("Bench");
+            r.created = 45000 + i / 1000.0;
+            r.modified = r.created;
+            records.push_back(std::move(r));
+            if (i % 2 == 0) {
+                TZefLearnItem item;
+                item.id = i + 1;
+                item.score.fill(i % 40);
+                learn.learnItems.push_back(item);
+            }
+        }
+        TZefDatabaseInfo header = NewHeader(kKindGlossary);
+        SaveGlossaryFile(values.GetValue(QLatin1String(names::MyGlossary)), header, records);
+        // no sample offer
+        values.SetValue(QStringLiteral("MyPublicInfo"), QString());
+    }
+
+    TZefWorkspaceEnvironment env()
+    {
+        TZefWorkspaceEnvironment e;
+        e.values = &values;
+        e.configText = [](int n) {
+            return n == 100 ? QStringLiteral("Bench") : n == 101 ? QStringLiteral("HU") : n == 102 ? QStringLiteral("EN") : QString();
+        };
+        e.learnState = &learn;
+        return e;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenWorkspace(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        TwndZefGlossary window(f.env(), 0);
+        benchmark::DoNotOptimize(window.GlossaryTab()->gridGloss->RowCount());
+    }
+}
+BENCHMARK(BM_OpenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Typing "e", "et", "eta" ... : every keystroke rebuilds the list with the longer filter.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    TwndZefGlossary window(f.env(), 0);
+    TfrmZefGlossaryTab *tab = window.GlossaryTab();
+    const QStringList filters{QStringLiteral("e"), QStringLiteral("et"), QStringLiteral("eta"), QStringLiteral("et"),
+                              QString()};
+    int step = 0;
+    for (auto _ : state)
+        tab->RebuildList(filters.at(step++ % filters.size()));
+    state.counters["rows"] = tab->gridGloss->RowCount();
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

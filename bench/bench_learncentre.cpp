@@ -1,0 +1,138 @@
+// The Learning Centre on a 100,000-expression glossary with three years of practice:
+// opening the window (reading the glossary, synchronising the items, composing the lesson)
+// and one answered question (judging, booking, saving the learning file, redrawing).
+#include "core/datafile.h"
+#include "learning/exercises.h"
+#include "learning/learnstate.h"
+#include "learning/randomsource.h"
+#include "learning/ui/learnwindow.h"
+#include "windows/popupkind.h"
+#include "windows/ui/popup.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+constexpr int kCount = 100000;
+constexpr int kDays = 3 * 365;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString glossaryPath;
+    QString learnPath;
+    TZefLearnState state;
+    qint64 tick = 1000000;
+
+    Fixture()
+    {
+        glossaryPath = dir.filePath(QStringLiteral("0.vrs"));
+        learnPath = dir.filePath(QStringLiteral("6.vrs"));
+        QRandomGenerator rng(11);
+        std::vector<TKtGlossary> records;
+        records.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            TKtGlossary r;
+            r.id = i + 1;
+            r.expression = QStringLiteral("expression %1 %2").arg(i).arg(rng.bounded(1000));
+            r.translation = QStringLiteral("translation %1").arg(rng.bounded(80000));
+            r.created = 45000 + i / 100;
+            records.push_back(r);
+        }
+        TZefDatabaseInfo header = NewHeader(kKindGlossary);
+        SaveGlossaryFile(glossaryPath, header, records);
+        for (int i = 0; i < kCount; ++i) {
+            TZefLearnItem item;
+            item.id = i + 1;
+            for (int k = 0; k < kExerciseCount; ++k)
+                item.score[size_t(k)] = (i + k) % 5 == 0 ? kUnseenScore : int(rng.bounded(46)) - 10;
+            state.learnItems.push_back(item);
+        }
+        const TDateTime today = 46183;
+        for (int d = kDays; d > 0; --d) {
+            TZefLearnDay day;
+            day.date = today - d;
+            day.netTimeMs = 600000;
+            for (int k = 0; k < kExerciseCount; ++k)
+                day.task[size_t(k)] = {int(rng.bounded(900)), 10, 7};
+            state.learnDays.push_back(day);
+        }
+        state.SaveLearn(learnPath);
+    }
+
+    std::unique_ptr<TwndZefLearn> open()
+    {
+        TwndZefLearn::Environment env;
+        env.state = &state;
+        env.glossaryPath = glossaryPath;
+        env.random = std::make_shared<TKtStdRandom>(3);
+        env.tick = [this] { return tick; };
+        env.now = [] { return TDateTime(46183.5); };
+        env.save = [this](QString *error) { return state.SaveLearn(learnPath, error); };
+        env.configText = [](int no) { return no == 101 ? QStringLiteral("EN") : QStringLiteral("DE"); };
+        env.voiceMode = [] { return 0; };
+        env.playSound = [](int) {};
+        env.wait = [](int) {};
+        auto w = std::make_unique<TwndZefLearn>(std::move(env), 0);
+        w->show();
+        return w;
+    }
+};
+
+Fixture &TheFixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenLearningCentre(benchmark::State &st)
+{
+    Fixture &f = TheFixture();
+    for (auto _ : st) {
+        auto w = f.open();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(w.get());
+    }
+}
+BENCHMARK(BM_OpenLearningCentre)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One answer of exercise 3 (five options), from the click to the next question.
+void BM_AnswerQuestion(benchmark::State &st)
+{
+    Fixture &f = TheFixture();
+    auto w = f.open();
+    for (auto _ : st) {
+        if (!w->Running()) {
+            st.PauseTiming();
+            w->StartExercise(kExSelectTranslation);
+            st.ResumeTiming();
+        }
+        f.tick += 1500;
+        PopupTestHook::queueAnswer(popup::Cancel);
+        TZefAnswer a;
+        a.chosenId = w->Run().Question().askedId;
+        w->SubmitAnswer(a);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_AnswerQuestion)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

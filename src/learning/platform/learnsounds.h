@@ -1,0 +1,30 @@
+// The four answer sounds of the Learning Centre (correct, wrong, skipped, task completed),
+// carried as MP3 resources and played one at a time.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <memory>
+
+namespace verbo {
+
+class TKtPlayer;
+
+// The MP3 data of a sound by its id (8100..8103); empty for an unknown id.
+QByteArray LearnSoundData(int id);
+
+class TZefLearnSounds : public QObject {
+    Q_OBJECT
+public:
+    explicit TZefLearnSounds(QObject *parent = nullptr);
+    ~TZefLearnSounds() override;
+    // Stops and frees the current sound, then plays the one with that id.
+    void PlaySound(int id);
+    void Stop();
+
+private:
+    std::unique_ptr<TKtPlayer> m_player;
+};
+
+} // namespace verbo

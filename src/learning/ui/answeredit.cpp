@@ -1,0 +1,58 @@
+#include "learning/ui/answeredit.h"
+
+#include "learning/exercises.h"
+#include "windows/ui/framededit.h"
+
+#include <QKeyEvent>
+
+namespace verbo {
+
+TZefAnswerEdit::TZefAnswerEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("inputAnswer"));
+    QFont f = font();
+    f.setPointSize(14);
+    setFont(f);
+    setMinimumHeight(30);
+    m_frame = TKtEditFrame::Wrap(this, QStringLiteral("frameAnswer"));
+    m_frame->setMinimumHeight(34);
+    SetTint(Qt::white);
+}
+
+void TZefAnswerEdit::SetTint(const QColor &colour)
+{
+    m_tint = colour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, colour);
+    setPalette(pal);
+    if (m_frame)
+        m_frame->update();
+}
+
+void TZefAnswerEdit::focusInEvent(QFocusEvent *event)
+{
+    SetTint(TintValid());
+    QLineEdit::focusInEvent(event);
+}
+
+void TZefAnswerEdit::focusOutEvent(QFocusEvent *event)
+{
+    SetTint(Qt::white);
+    QLineEdit::focusOutEvent(event);
+}
+
+void TZefAnswerEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown) {
+        Q_EMIT DownPressed();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+    // Enter answers; it must not travel on to whatever the answer has put in place (the
+    // countdown of the next question would take it for a key press).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+}
+
+} // namespace verbo

@@ -1,0 +1,34 @@
+// The answer input of the typing exercises: tinted light yellow while it has the focus or
+// its text is still possible, light red when not, white when left.
+#pragma once
+
+#include <QLineEdit>
+
+namespace verbo {
+
+class TKtEditFrame;
+
+class TZefAnswerEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TZefAnswerEdit(QWidget *parent = nullptr);
+    void SetTint(const QColor &colour);
+    QColor Tint() const { return m_tint; }
+    // The frame the edit sits in (created with the edit).
+    TKtEditFrame *Frame() const { return m_frame; }
+
+Q_SIGNALS:
+    // Down or Page Down.
+    void DownPressed();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QColor m_tint = Qt::white;
+    TKtEditFrame *m_frame = nullptr;
+};
+
+} // namespace verbo

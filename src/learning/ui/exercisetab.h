@@ -1,0 +1,45 @@
+// One exercise tab of the Learning Centre: the exercise toolbar, the question panel
+// (exercises 1 to 7), the answer controls of the exercise type, the round indicator and
+// the counter of the day.
+#pragma once
+
+#include "learning/exerciserun.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace verbo {
+
+class TfrmZefPuzzleMenu;
+class TfrmZefPuzzlePanel;
+class TZefOptionAnswer;
+class TZefSearchAnswer;
+class TZefTypedAnswer;
+
+class TZefExerciseTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZefExerciseTab(int k, QWidget *parent = nullptr);
+
+    int Exercise() const { return m_k; }
+    void SetRound(const std::array<TZefRoundResult, 5> &results);
+    // "correct/asked" of the exercise day.
+    void SetCounter(int correct, int asked);
+    QString CounterText() const;
+    // Hides the answer controls (between runs).
+    void HideInputs();
+
+    TfrmZefPuzzleMenu *menu = nullptr;
+    TfrmZefPuzzlePanel *panel = nullptr;  // exercises 1..7
+    TZefSearchAnswer *search = nullptr;   // exercises 1, 2
+    TZefOptionAnswer *options = nullptr;  // exercises 3, 4, 8, 9
+    TZefTypedAnswer *typed = nullptr;     // exercises 5, 6, 7
+    QLabel *imgRound = nullptr;
+    QLabel *labelCounter = nullptr;
+
+private:
+    int m_k;
+};
+
+} // namespace verbo

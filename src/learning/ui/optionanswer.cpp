@@ -1,0 +1,158 @@
+#include "learning/ui/optionanswer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+namespace {
+
+struct LookColours {
+    QColor fill, border, text;
+};
+
+LookColours ColoursOf(TZefOptionLook look)
+{
+    switch (look) {
+    case TZefOptionLook::Hover:
+        return {QColor(0xdc, 0xec, 0xfa), QColor(0x6f, 0xa3, 0xd0), QColor(0x1d, 0x3f, 0x5e)};
+    case TZefOptionLook::Correct:
+        return {QColor(0xdd, 0xf3, 0xdc), QColor(0x4f, 0xa0, 0x55), QColor(0x00, 0x50, 0x00)};
+    case TZefOptionLook::Wrong:
+        return {QColor(0xf8, 0xdc, 0xda), QColor(0xc0, 0x55, 0x4c), QColor(0x50, 0x00, 0x00)};
+    case TZefOptionLook::Normal:
+        break;
+    }
+    return {QColor(0xfb, 0xfc, 0xfd), QColor(0xc5, 0xcf, 0xd8), QColor(0x20, 0x20, 0x20)};
+}
+
+} // namespace
+
+TZefOptionPanel::TZefOptionPanel(int index, QWidget *parent) : QWidget(parent), m_index(index)
+{
+    setObjectName(QStringLiteral("panelOption%1").arg(index));
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(40);
+    m_flag = new QLabel(this);
+    m_flag->setFixedSize(20, 14);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("labelOption%1").arg(index));
+    m_text->setTextFormat(Qt::PlainText);
+    QFont f = m_text->font();
+    f.setPointSize(13);
+    f.setBold(true);
+    m_text->setFont(f);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 4, 12, 4);
+    row->setSpacing(10);
+    row->addWidget(m_flag);
+    row->addWidget(m_text, 1);
+    SetLook(TZefOptionLook::Normal);
+}
+
+void TZefOptionPanel::SetOption(const QString &text, const QPixmap &flag)
+{
+    m_text->setText(text);
+    m_flag->setPixmap(flag);
+}
+
+QString TZefOptionPanel::Text() const
+{
+    return m_text->text();
+}
+
+void TZefOptionPanel::SetLook(TZefOptionLook look)
+{
+    m_look = look;
+    QPalette pal = m_text->palette();
+    pal.setColor(QPalette::WindowText, ColoursOf(look).text);
+    m_text->setPalette(pal);
+    update();
+}
+
+void TZefOptionPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const LookColours c = ColoursOf(m_look);
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+void TZefOptionPanel::enterEvent(QEnterEvent *event)
+{
+    if (!m_locked)
+        SetLook(TZefOptionLook::Hover);
+    QWidget::enterEvent(event);
+}
+
+void TZefOptionPanel::leaveEvent(QEvent *event)
+{
+    if (!m_locked)
+        SetLook(TZefOptionLook::Normal);
+    QWidget::leaveEvent(event);
+}
+
+void TZefOptionPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_locked)
+        Q_EMIT Clicked(m_index);
+    QWidget::mouseReleaseEvent(event);
+}
+
+TZefOptionAnswer::TZefOptionAnswer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("optionAnswer"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(6);
+    for (int i = 0; i < kMaxOptions; ++i) {
+        auto *panel = new TZefOptionPanel(i, this);
+        panel->hide();
+        connect(panel, &TZefOptionPanel::Clicked, this, &TZefOptionAnswer::OptionClicked);
+        layout->addWidget(panel);
+        m_panels[size_t(i)] = panel;
+    }
+    layout->addStretch(1);
+}
+
+void TZefOptionAnswer::SetOptions(const std::vector<Option> &options)
+{
+    m_count = std::min<int>(int(options.size()), kMaxOptions);
+    for (int i = 0; i < kMaxOptions; ++i) {
+        TZefOptionPanel *panel = m_panels[size_t(i)];
+        if (i < m_count) {
+            panel->SetOption(options[size_t(i)].text, options[size_t(i)].flag);
+            panel->SetLocked(false);
+            panel->SetLook(panel->underMouse() ? TZefOptionLook::Hover : TZefOptionLook::Normal);
+            panel->show();
+        } else {
+            panel->hide();
+        }
+    }
+}
+
+void TZefOptionAnswer::SetLook(int index, TZefOptionLook look)
+{
+    if (index >= 0 && index < m_count)
+        m_panels[size_t(index)]->SetLook(look);
+}
+
+void TZefOptionAnswer::SetLocked(bool on)
+{
+    for (TZefOptionPanel *panel : m_panels)
+        panel->SetLocked(on);
+}
+
+void TZefOptionAnswer::HideOptions()
+{
+    for (TZefOptionPanel *panel : m_panels)
+        panel->hide();
+    m_count = 0;
+}
+
+} // namespace verbo

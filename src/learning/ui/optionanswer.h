@@ -1,0 +1,72 @@
+// The answer controls of exercises 3, 4, 8 and 9: up to seven option panels, each a text
+// with its language flag, with a normal, hover, correct and wrong look.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QLabel;
+
+namespace verbo {
+
+enum class TZefOptionLook { Normal, Hover, Correct, Wrong };
+
+class TZefOptionPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZefOptionPanel(int index, QWidget *parent = nullptr);
+    void SetOption(const QString &text, const QPixmap &flag);
+    void SetLook(TZefOptionLook look);
+    TZefOptionLook Look() const { return m_look; }
+    QString Text() const;
+    // While locked the mouse no longer changes the look and clicks are ignored.
+    void SetLocked(bool on) { m_locked = on; }
+
+Q_SIGNALS:
+    void Clicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+    QLabel *m_flag;
+    QLabel *m_text;
+    TZefOptionLook m_look = TZefOptionLook::Normal;
+    bool m_locked = false;
+};
+
+class TZefOptionAnswer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxOptions = 7;
+    struct Option {
+        QString text;
+        QPixmap flag;
+    };
+
+    explicit TZefOptionAnswer(QWidget *parent = nullptr);
+    // Shows the options on the first panels in the normal look and hides the others.
+    void SetOptions(const std::vector<Option> &options);
+    void SetLook(int index, TZefOptionLook look);
+    // Locks every panel (an answer was chosen) or unlocks them.
+    void SetLocked(bool on);
+    void HideOptions();
+    int Count() const { return m_count; }
+    TZefOptionPanel *Panel(int index) const { return m_panels[size_t(index)]; }
+
+Q_SIGNALS:
+    void OptionClicked(int index);
+
+private:
+    std::array<TZefOptionPanel *, kMaxOptions> m_panels{};
+    int m_count = 0;
+};
+
+} // namespace verbo

@@ -1,0 +1,49 @@
+// The question panel of an exercise tab: the question text with its language flag and the
+// sign picture. While masked, hovering over the text shows the real text.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace verbo {
+
+class TfrmZefPuzzlePanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 964;
+    static constexpr int kHeight = 82;
+
+    explicit TfrmZefPuzzlePanel(QWidget *parent = nullptr);
+
+    // A new question: the texts, whether it starts masked, and the caption shown now.
+    void SetQuestion(const QString &realText, const QString &maskText, bool masked);
+    void SetFlag(const QPixmap &flag);
+    // A null picture hides the sign.
+    void SetSign(const QImage &sign);
+    // Shows the real text for good.
+    void Reveal();
+    void Clear();
+
+    bool Masked() const { return m_masked; }
+    QString RealText() const { return m_realText; }
+    QString MaskText() const { return m_maskText; }
+    QString ShownText() const;
+
+    QToolButton *flagAsk = nullptr;
+    QLabel *labelAsk = nullptr;
+    QLabel *imageSignPanel = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_masked = false;
+    QString m_realText;
+    QString m_maskText;
+};
+
+} // namespace verbo

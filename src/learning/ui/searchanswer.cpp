@@ -1,0 +1,224 @@
+#include "learning/ui/searchanswer.h"
+
+#include "learning/exercises.h"
+#include "learning/learningtexts.h"
+#include "learning/ui/answeredit.h"
+#include "windows/ui/framededit.h"
+#include "windows/ui/ktgrid.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace verbo {
+
+TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("searchAnswer"));
+    labelAnswer = new QLabel(this);
+    labelAnswer->setObjectName(QStringLiteral("labelAnswer"));
+    QFont bold = labelAnswer->font();
+    bold.setBold(true);
+    labelAnswer->setFont(bold);
+    flagAnswer = new QLabel(this);
+    flagAnswer->setObjectName(QStringLiteral("flagAnswer"));
+    flagAnswer->setFixedSize(20, 14);
+    inputAnswer = new TZefAnswerEdit(this);
+    labelChosen = new QLabel(this);
+    labelChosen->setObjectName(QStringLiteral("labelChosen"));
+    labelChosen->setTextFormat(Qt::PlainText);
+    QFont chosen = labelChosen->font();
+    chosen.setPointSize(12);
+    chosen.setBold(true);
+    labelChosen->setFont(chosen);
+    labelChosen->setStyleSheet(QStringLiteral("color: #2d5d86;"));
+    labelResults = new QLabel(this);
+    labelResults->setObjectName(QStringLiteral("labelResults"));
+    labelResults->setTextFormat(Qt::PlainText);
+
+    gridSearch = new TKtGrid(this);
+    gridSearch->setObjectName(QStringLiteral("gridSearch"));
+    gridSearch->Setup(KtGridBasic);
+    gridSearch->SetHeaderVisible(false);
+    gridSearch->SetHeaderMenu(false);
+    for (int c = 0; c < 4; ++c) {
+        TKtGridColumn col = gridSearch->Column(c);
+        col.visibility = c == 0 ? KtColumnAlwaysVisible : KtColumnNeverShown;
+        col.sortable = 0;
+        col.draggable = 0;
+        col.defaultWidth = c == 0 ? 600 : 0;
+        gridSearch->SetColumn(c, col);
+    }
+    gridSearch->setMinimumHeight(16 * TKtGrid::kRowHeight + 4);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(flagAnswer);
+    top->addWidget(labelAnswer);
+    top->addStretch(1);
+    auto *inputRow = new QHBoxLayout;
+    inputRow->setSpacing(12);
+    inputRow->addWidget(inputAnswer->Frame(), 2);
+    inputRow->addWidget(labelChosen, 3);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addLayout(inputRow);
+    layout->addWidget(labelResults);
+    layout->addWidget(gridSearch, 1);
+
+    connect(inputAnswer, &QLineEdit::textEdited, this, [this] { search(true); });
+    connect(inputAnswer, &QLineEdit::returnPressed, this, [this] {
+        if (ChosenIndex() >= 0)
+            Q_EMIT SubmitRequested();
+    });
+    connect(inputAnswer, &TZefAnswerEdit::DownPressed, this, [this] {
+        if (gridSearch->RowCount() == 0)
+            return;
+        gridSearch->setFocus();
+        if (ChosenIndex() < 0)
+            gridSearch->SelectFirst();
+    });
+    connect(gridSearch, &TKtGrid::OnRowChange, this, [this](int row, int) { rowChanged(row); });
+    connect(gridSearch, &TKtGrid::OnCellDblClick, this, [this](int row, int, int) {
+        if (row < 0)
+            return;
+        if (ChosenIndex() != row)
+            rowChanged(row);
+        Q_EMIT SubmitRequested();
+    });
+    gridSearch->installEventFilter(this);
+}
+
+void TZefSearchAnswer::SetCaption(const QString &caption, const QPixmap &flag)
+{
+    labelAnswer->setText(caption);
+    flagAnswer->setPixmap(flag);
+}
+
+void TZefSearchAnswer::Bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary)
+{
+    m_search = search;
+    m_glossary = glossary;
+}
+
+void TZefSearchAnswer::NewQuestion()
+{
+    inputAnswer->clear();
+    labelChosen->clear();
+    if (m_search)
+        m_search->Reset();
+    search(false);
+    SetInputsVisible(true);
+    inputAnswer->setFocus();
+}
+
+void TZefSearchAnswer::SetInputsVisible(bool on)
+{
+    for (QWidget *w : {static_cast<QWidget *>(inputAnswer->Frame()), static_cast<QWidget *>(labelChosen),
+                       static_cast<QWidget *>(labelResults), static_cast<QWidget *>(gridSearch)})
+        w->setVisible(on);
+}
+
+void TZefSearchAnswer::SetEnabledInput(bool on)
+{
+    inputAnswer->setEnabled(on);
+    gridSearch->setEnabled(on);
+}
+
+qint32 TZefSearchAnswer::ChosenId() const
+{
+    return m_search ? m_search->ChosenId() : kNothingChosen;
+}
+
+int TZefSearchAnswer::ChosenIndex() const
+{
+    return m_search ? m_search->Selected() : -1;
+}
+
+void TZefSearchAnswer::TypeText(const QString &text)
+{
+    inputAnswer->setText(text);
+    search(true);
+}
+
+void TZefSearchAnswer::search(bool selectFirst)
+{
+    if (!m_search || !m_glossary)
+        return;
+    if (!m_search->Search(*m_glossary, inputAnswer->text(), selectFirst))
+        return;
+    fillGrid();
+    labelResults->setText(SearchResultLabel(*m_search));
+    if (m_search->Rows().empty())
+        labelChosen->clear();
+    inputAnswer->SetTint(m_search->InputTint());
+}
+
+void TZefSearchAnswer::fillGrid()
+{
+    m_filling = true;
+    const int selected = m_search->Selected();
+    gridSearch->setUpdatesEnabled(false);
+    gridSearch->Clear();
+    for (const TZefSearchRow &row : m_search->Rows()) {
+        TKtBasic b;
+        b.id = row.id;
+        b.text1 = row.text;
+        gridSearch->AddBasic(b);
+    }
+    gridSearch->setUpdatesEnabled(true);
+    m_filling = false;
+    if (selected >= 0)
+        gridSearch->SelectRow(selected);
+    else
+        gridSearch->clearSelection();
+    labelChosen->setText(m_search->SelectedText());
+}
+
+void TZefSearchAnswer::rowChanged(int row)
+{
+    if (m_filling || !m_search)
+        return;
+    m_search->Select(row >= 0 && row < int(m_search->Rows().size()) ? row : -1);
+    labelChosen->setText(m_search->SelectedText());
+}
+
+void TZefSearchAnswer::focusInputAtEnd()
+{
+    inputAnswer->setFocus();
+    inputAnswer->setCursorPosition(int(inputAnswer->text().size()));
+}
+
+bool TZefSearchAnswer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gridSearch && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int row = gridSearch->FocusedRow();
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            focusInputAtEnd();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            if (row <= 0) {
+                focusInputAtEnd();
+                return true;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (ChosenIndex() >= 0)
+                Q_EMIT SubmitRequested();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace verbo

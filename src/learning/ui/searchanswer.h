@@ -1,0 +1,64 @@
+// The answer controls of exercises 1 and 2: an input that searches the learning glossary
+// as the learner types and a grid of the first sixteen matches to pick from.
+#pragma once
+
+#include "core/records.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+namespace verbo {
+
+class TKtGrid;
+class TZefAnswerEdit;
+class TZefSearchGrid;
+
+class TZefSearchAnswer : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZefSearchAnswer(QWidget *parent = nullptr);
+
+    void SetCaption(const QString &caption, const QPixmap &flag);
+    // The search and the glossary it walks (sorted by the searched field); both outlive this.
+    void Bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary);
+    // A new question: empty input, the whole list, nothing selected, the input focused.
+    void NewQuestion();
+    // Shows or hides the input, the grid and the labels.
+    void SetInputsVisible(bool on);
+    void SetEnabledInput(bool on);
+
+    qint32 ChosenId() const;
+    int ChosenIndex() const;
+    // The search text as typed (tests type through this too).
+    void TypeText(const QString &text);
+
+    QLabel *labelAnswer = nullptr;
+    QLabel *flagAnswer = nullptr;
+    TZefAnswerEdit *inputAnswer = nullptr;
+    QLabel *labelChosen = nullptr;
+    QLabel *labelResults = nullptr;
+    TKtGrid *gridSearch = nullptr;
+
+Q_SIGNALS:
+    // Enter on a selected row, or a double-click on a row.
+    void SubmitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void search(bool selectFirst);
+    void fillGrid();
+    void rowChanged(int row);
+    void focusInputAtEnd();
+
+    TZefSearchGrid *m_search = nullptr;
+    const std::vector<TKtGlossary> *m_glossary = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace verbo

@@ -1,0 +1,85 @@
+// The answer controls of exercises 5, 6 and 7, where the learner types the expression:
+// with the pool of its letters (5), after seeing it for three seconds (6), or over a mask
+// that hides every second letter (7).
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+
+namespace verbo {
+
+class TZefAnswerEdit;
+
+// The mask of exercise 7, with a highlight over the positions typed correctly so far.
+class TZefMaskView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZefMaskView(QWidget *parent = nullptr);
+    void SetMask(const QString &mask, int validated);
+    QString Mask() const { return m_mask; }
+    int Validated() const { return m_validated; }
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_mask;
+    int m_validated = 0;
+};
+
+class TZefTypedAnswer : public QWidget {
+    Q_OBJECT
+public:
+    // k is 4, 5 or 6 (exercises 5, 6 and 7).
+    explicit TZefTypedAnswer(int k, QWidget *parent = nullptr);
+
+    void SetCaption(const QString &caption, const QPixmap &flag);
+    // A new question about expression; phase is the mask phase of exercise 7. Exercise 6
+    // starts with the countdown: the expression is shown and the input hidden.
+    void NewQuestion(const QString &expression, int phase);
+    void SetCountdown(int seconds);
+    bool InCountdown() const { return m_countdown; }
+    // Ends the countdown: the expression goes, the input appears with firstText and the focus.
+    void EndCountdown(const QString &firstText);
+    void SetInputsVisible(bool on);
+    QString Input() const;
+    // Types into the input as the learner would (tests use it too).
+    void TypeText(const QString &text);
+    // Whether the typed text is still possible (always true in exercise 6).
+    bool InputValid() const { return m_valid; }
+
+    QLabel *labelAnswer = nullptr;
+    QLabel *flagAnswer = nullptr;
+    TZefAnswerEdit *inputAnswer = nullptr;
+    QLabel *labelPool = nullptr;      // exercise 5
+    QLabel *labelFlash = nullptr;     // exercise 6
+    QLabel *labelCountdown = nullptr; // exercise 6
+    TZefMaskView *viewMask = nullptr; // exercise 7
+
+Q_SIGNALS:
+    // Enter with a non-empty input, or a click on the mask.
+    void SubmitRequested();
+    // A key pressed during the countdown, with its character (empty when it has none).
+    void CountdownKey(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void check();
+
+    int m_k;
+    QString m_expression;
+    int m_phase = 0;
+    bool m_countdown = false;
+    bool m_valid = true;
+};
+
+} // namespace verbo

@@ -1,0 +1,576 @@
+// The Learning Centre driven as a learner would: a full run of every exercise type with a
+// right, a wrong, a skipped and a timed-out answer, the refusal to leave during a run, the
+// first page, the voice and sound settings, the clock and the saving after every answer.
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "learning/exercises.h"
+#include "learning/judge.h"
+#include "learning/learningglossary.h"
+#include "learning/learnstate.h"
+#include "learning/randomsource.h"
+#include "learning/ui/exercisetab.h"
+#include "learning/ui/learnwindow.h"
+#include "learning/ui/lessontab.h"
+#include "learning/ui/optionanswer.h"
+#include "learning/ui/puzzlemenu.h"
+#include "learning/ui/puzzlepanel.h"
+#include "learning/ui/searchanswer.h"
+#include "learning/ui/typedanswer.h"
+#include "learning/ui/achievementstab.h"
+#include "learning/ui/answeredit.h"
+#include "learning/ui/overviewtab.h"
+#include "windows/popupkind.h"
+#include "windows/ui/ktgrid.h"
+#include "windows/ui/popup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+// Words that are no part of one another, so a typed word finds only itself.
+const char *const kWords[][2] = {
+    {"Haus", "house"},   {"Baum", "tree"},      {"Katze", "cat"},     {"Hund", "dog"},
+    {"Wasser", "water"}, {"Feuer", "fire"},     {"Brot", "bread"},    {"Milch", "milk"},
+    {"Stuhl", "chair"},  {"Fenster", "window"}, {"Schule", "school"}, {"Guten Tag", "good day"},
+};
+
+std::vector<TKtGlossary> Glossary(int n)
+{
+    std::vector<TKtGlossary> out;
+    for (int i = 0; i < n; ++i) {
+        TKtGlossary g;
+        g.id = i + 1;
+        g.expression = QString::fromUtf8(kWords[i][0]);
+        g.translation = QString::fromUtf8(kWords[i][1]);
+        g.created = 46000;
+        out.push_back(g);
+    }
+    return out;
+}
+
+struct Recorder {
+    qint64 tick = 1000000;
+    TDateTime now = 46183.5; // 10 June 2026, noon
+    int saves = 0;
+    bool saveFails = false;
+    int voiceMode = 1;
+    QList<int> sounds;
+    QStringList spoken;
+    QList<int> waits;
+    std::function<void()> onSound;
+};
+
+enum class Answer { Right, Wrong, Skip, Timeout };
+
+} // namespace
+
+class TestLearnCentre : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+    TZefLearnState state_;
+    Recorder rec_;
+
+    std::unique_ptr<TwndZefLearn> open(int expressions = 12, int page = 0)
+    {
+        TwndZefLearn::Environment env;
+        env.state = &state_;
+        env.glossary = Glossary(expressions);
+        env.random = std::make_shared<TKtStdRandom>(7);
+        env.tick = [this] { return rec_.tick; };
+        env.now = [this] { return rec_.now; };
+        env.save = [this](QString *error) {
+            ++rec_.saves;
+            if (rec_.saveFails && error)
+                *error = QStringLiteral("disk full");
+            return !rec_.saveFails;
+        };
+        env.configText = [](int no) { return no == 101 ? QStringLiteral("EN") : QStringLiteral("DE"); };
+        env.voiceMode = [this] { return rec_.voiceMode; };
+        env.speak = [this](const QString &text) { rec_.spoken << text; };
+        env.hasVoice = [](const QString &) { return true; };
+        env.playSound = [this](int id) {
+            rec_.sounds << id;
+            if (rec_.onSound)
+                rec_.onSound();
+        };
+        env.wait = [this](int ms) { rec_.waits << ms; };
+        auto w = std::make_unique<TwndZefLearn>(std::move(env), page);
+        w->show();
+        return w;
+    }
+
+    static TZefExerciseTab *tabOf(TwndZefLearn &w, int k) { return w.exerciseTabs[size_t(k)]; }
+
+    // The index of an option with the asked id (asked = true) or of one with another translation.
+    static int optionIndex(TwndZefLearn &w, bool asked)
+    {
+        const TZefQuestion &q = w.Run().Question();
+        for (int i = 0; i < int(q.options.size()); ++i) {
+            const qint32 id = q.options[size_t(i)].id;
+            if (asked ? id == q.askedId : id != q.askedId)
+                return i;
+        }
+        return -1;
+    }
+
+    static QString otherTranslation(TwndZefLearn &w)
+    {
+        const TZefQuestion &q = w.Run().Question();
+        for (const TKtGlossary &g : w.LearningGlossary())
+            if (g.id != q.askedId)
+                return g.translation;
+        return QString();
+    }
+
+    static QString otherExpression(TwndZefLearn &w)
+    {
+        const TZefQuestion &q = w.Run().Question();
+        for (const TKtGlossary &g : w.LearningGlossary())
+            if (g.id != q.askedId)
+                return g.expression;
+        return QString();
+    }
+
+    // Answers the open question of exercise k through its controls.
+    void answer(TwndZefLearn &w, int k, Answer how)
+    {
+        PopupTestHook::queueAnswer(popup::Cancel);
+        TZefExerciseTab *tab = tabOf(w, k);
+        if (how == Answer::Skip) {
+            QWidget *focus = tab->search   ? static_cast<QWidget *>(tab->search->inputAnswer)
+                             : tab->typed ? static_cast<QWidget *>(tab->typed->inputAnswer)
+                                          : static_cast<QWidget *>(tab);
+            QTest::keyClick(focus, Qt::Key_Escape);
+            return;
+        }
+        if (how == Answer::Timeout) {
+            rec_.tick += 60000;
+            w.timerClockTimer();
+            QVERIFY(w.Run().QuestionOpen());
+            rec_.tick += 60001;
+            w.timerClockTimer();
+            return;
+        }
+        const bool right = how == Answer::Right;
+        const TKtGlossary &asked = w.Run().Question().asked;
+        if (tab->search) {
+            // Exercise 1 searches translations, exercise 2 expressions.
+            if (k == kExTypeTranslation)
+                tab->search->TypeText(right ? asked.translation : otherTranslation(w));
+            else
+                tab->search->TypeText(right ? asked.expression : otherExpression(w));
+            QCOMPARE(tab->search->gridSearch->RowCount(), 1);
+            QTest::keyClick(tab->search->inputAnswer, Qt::Key_Return);
+        } else if (tab->options) {
+            const int i = optionIndex(w, right);
+            QVERIFY(i >= 0);
+            TZefOptionPanel *panel = tab->options->Panel(i);
+            QVERIFY(panel->isVisible());
+            QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
+        } else {
+            tab->typed->TypeText(right ? asked.expression.toLower() : QStringLiteral("zzz"));
+            QTest::keyClick(tab->typed->inputAnswer, Qt::Key_Return);
+        }
+    }
+
+    // Exercise 6 flashes the expression first; a key or the end of the countdown opens the input.
+    void passCountdown(TwndZefLearn &w, bool byKey)
+    {
+        QVERIFY(w.CountdownActive());
+        QVERIFY(w.Running());
+        QVERIFY(!w.Run().QuestionOpen());
+        TZefTypedAnswer *typed = tabOf(w, kExCountdown)->typed;
+        const qint32 askedId = w.Run().Questions()[size_t(w.Run().Round())];
+        const int gi = FindGlossaryRecord(w.LearningGlossary(), askedId);
+        QVERIFY(gi >= 0);
+        QCOMPARE(typed->labelFlash->text(), w.LearningGlossary()[size_t(gi)].expression);
+        QVERIFY(!typed->inputAnswer->isVisible());
+        if (byKey) {
+            QTest::keyClick(typed, Qt::Key_Q);
+            QCOMPARE(typed->Input(), QStringLiteral("q"));
+        } else {
+            rec_.tick += 1400;
+            w.timerCountdownTimer();
+            QCOMPARE(typed->labelCountdown->text(), QStringLiteral("2"));
+            QVERIFY(w.CountdownActive());
+            rec_.tick += 1600;
+            w.timerCountdownTimer();
+        }
+        QVERIFY(!w.CountdownActive());
+        QVERIFY(w.Run().QuestionOpen());
+        QVERIFY(typed->inputAnswer->isVisible());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+    }
+
+    void init()
+    {
+        state_ = TZefLearnState();
+        rec_ = Recorder();
+        PopupTestHook::clear();
+    }
+
+    void fullRunOfEveryExercise_data()
+    {
+        QTest::addColumn<int>("k");
+        for (int k = 0; k < kExerciseCount; ++k)
+            QTest::addRow("exercise %d", k + 1) << k;
+    }
+
+    void fullRunOfEveryExercise()
+    {
+        QFETCH(int, k);
+        rec_.voiceMode = 0; // sounds only: every answer has its sound
+        auto w = open();
+        QCOMPARE(int(w->LessonRows().size()), 12);
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageFirstExercise + k);
+        TZefExerciseTab *tab = tabOf(*w, k);
+        QVERIFY(tab->menu->buttonStart->isEnabled());
+        QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
+        QTest::mouseClick(tab->menu->buttonStart, Qt::LeftButton);
+        QVERIFY(w->Running());
+
+        // The looks of the option panels when the answer is told.
+        QList<int> correctLooks, wrongLooks;
+        if (tab->options)
+            rec_.onSound = [&] {
+                int correct = 0, wrong = 0;
+                for (int i = 0; i < tab->options->Count(); ++i) {
+                    correct += tab->options->Panel(i)->Look() == TZefOptionLook::Correct;
+                    wrong += tab->options->Panel(i)->Look() == TZefOptionLook::Wrong;
+                }
+                correctLooks << correct;
+                wrongLooks << wrong;
+            };
+        const Answer plan[5] = {Answer::Right, Answer::Wrong, Answer::Skip, Answer::Timeout, Answer::Right};
+        for (int round = 0; round < 5; ++round) {
+            if (k == kExCountdown)
+                passCountdown(*w, round % 2 == 0);
+            QVERIFY(w->Run().QuestionOpen());
+            QVERIFY(tab->menu->buttonGiveUp->isEnabled());
+            QVERIFY(!tab->menu->buttonStart->isEnabled());
+            if (tab->panel && k != kExCountdown)
+                QCOMPARE(tab->panel->RealText(), QuestionText(k, w->Run().Question().asked));
+            answer(*w, k, plan[round]);
+            QCOMPARE(rec_.saves, round + 1);
+            QCOMPARE(w->Run().Round(), round + 1);
+        }
+
+        QVERIFY(!w->Running());
+        QVERIFY(tab->menu->buttonStart->isEnabled());
+        QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
+        QCOMPARE(PopupTestHook::pendingAnswers(), 0);
+        QList<int> kinds;
+        for (const PopupTestHook::Record &r : PopupTestHook::history())
+            kinds << r.kind;
+        QCOMPARE(kinds, (QList<int>{9, 10, 11, 11, 9}));
+        const QString wrongText = PopupTestHook::history()[1].text;
+        QVERIFY2(wrongText.startsWith(QStringLiteral("Wrong! The correct answer is:")), qPrintable(wrongText));
+        QVERIFY(PopupTestHook::history()[3].text.startsWith(QStringLiteral("Skipped...")));
+        QCOMPARE(rec_.sounds, (QList<int>{kSoundCorrect, kSoundWrong, kSoundSkipped, kSoundSkipped, kSoundCorrect}));
+
+        const TZefLearnDay &day = state_.learnDays[size_t(state_.FindDay(rec_.now))];
+        QCOMPARE(day.task[size_t(k)].asked, 5);
+        QCOMPARE(day.task[size_t(k)].correct, 2);
+        QVERIFY(day.task[size_t(k)].points >= 2 * (k <= 3 || k >= 7 ? 60 : 120));
+        QCOMPARE(tab->CounterText(), QStringLiteral("2/5"));
+        const auto results = w->Run().Results();
+        QCOMPARE(int(results[0]), int(TZefRoundResult::Correct));
+        QCOMPARE(int(results[1]), int(TZefRoundResult::WrongOrSkipped));
+        QCOMPARE(int(results[4]), int(TZefRoundResult::Correct));
+        if (tab->options) {
+            // Exercise 9 marks the partner of a correct answer too; skipped answers mark nothing.
+            const int right = k == kExRelated ? 2 : 1;
+            QCOMPARE(correctLooks, (QList<int>{right, 0, 0, 0, right}));
+            QCOMPARE(wrongLooks, (QList<int>{0, 1, 0, 0, 0}));
+        }
+        // The timed-out question's two minutes count into the day's net time.
+        QVERIFY(day.netTimeMs >= 120000);
+        QVERIFY(day.firstActivity > 0);
+        // The answer controls are gone until the next start.
+        if (tab->typed)
+            QVERIFY(!tab->typed->inputAnswer->isVisible());
+        if (tab->options)
+            QCOMPARE(tab->options->Count(), 0);
+    }
+
+    void leavingDuringRunIsRefused()
+    {
+        auto w = open();
+        const int tabIndex = int(TwndZefLearn::PageFirstExercise) + int(kExSelectTranslation);
+        w->ZefTab->setCurrentIndex(tabIndex);
+        w->StartExercise(kExSelectTranslation);
+        QVERIFY(w->Running());
+
+        PopupTestHook::queueAnswer(popup::Yes);
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
+        PopupTestHook::queueAnswer(popup::Yes);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(PopupTestHook::history().size(), 2);
+        for (const PopupTestHook::Record &r : PopupTestHook::history()) {
+            QCOMPARE(r.kind, popup::Error);
+            QCOMPARE(r.text, QStringLiteral("You can not leave this page before the end of the exercise."));
+        }
+
+        for (int round = 0; round < 5; ++round)
+            answer(*w, kExSelectTranslation, Answer::Skip);
+        QVERIFY(!w->Running());
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+        // The overview shows the run once it is the current page again.
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        QVERIFY(!w->overviewPage->isStale());
+        QVERIFY(w->close());
+    }
+
+    void firstActivationShowsRequestedPage()
+    {
+        auto w = open(12, TwndZefLearn::PageAchievements);
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
+        w->FormActivate();
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
+        QVERIFY(!w->achievementsPage->isStale());
+        QCOMPARE(w->achievementsPage->pointsText(), QStringLiteral("0"));
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        w->FormActivate();
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+    }
+
+    void voiceModeDecidesSoundsAndSpeech()
+    {
+        rec_.voiceMode = 0;
+        {
+            auto w = open();
+            QVERIFY(w->lessonTab->le_sounds->isChecked());
+            QVERIFY(!w->lessonTab->le_voices->isEnabled());
+            QVERIFY(!w->lessonTab->le_say->isEnabled());
+            for (TZefExerciseTab *tab : w->exerciseTabs)
+                QVERIFY(!tab->menu->buttonSay->isEnabled());
+            QVERIFY(w->lessonTab->timeFilters[0]->isChecked());
+        }
+        rec_.voiceMode = 2;
+        auto w = open();
+        QVERIFY(w->lessonTab->le_voices->isChecked());
+        // Exercise 1 says the asked expression when the question appears.
+        w->StartExercise(kExTypeTranslation);
+        const QString asked = w->Run().Question().asked.expression;
+        QCOMPARE(rec_.spoken, QStringList{asked});
+        answer(*w, kExTypeTranslation, Answer::Skip);
+        // Exercise 4's correct answer is pronounced instead of the sound.
+        for (int round = 1; round < 5; ++round)
+            answer(*w, kExTypeTranslation, Answer::Skip);
+        rec_.spoken.clear();
+        rec_.sounds.clear();
+        w->StartExercise(kExSelectExpression);
+        const QString expected = w->Run().Question().asked.expression;
+        answer(*w, kExSelectExpression, Answer::Right);
+        QCOMPARE(rec_.spoken, QStringList{expected});
+        QVERIFY(!rec_.sounds.contains(kSoundCorrect));
+        // The speaker button repeats the last text.
+        rec_.spoken.clear();
+        QTest::mouseClick(tabOf(*w, kExSelectExpression)->menu->buttonSay, Qt::LeftButton);
+        QCOMPARE(rec_.spoken, QStringList{expected});
+
+        // Muted: no sound, no speech, the messages still come.
+        w->lessonTab->le_mute->trigger();
+        rec_.spoken.clear();
+        rec_.sounds.clear();
+        const int before = PopupTestHook::history().size();
+        answer(*w, kExSelectExpression, Answer::Right);
+        answer(*w, kExSelectExpression, Answer::Wrong);
+        QVERIFY(rec_.spoken.isEmpty());
+        QVERIFY(rec_.sounds.isEmpty());
+        QCOMPARE(PopupTestHook::history().size(), before + 2);
+    }
+
+    void completingTheTaskPlaysItsSoundOnce()
+    {
+        auto w = open();
+        state_.learnDays[size_t(state_.FindDay(rec_.now))].task[kExTypeTranslation].points = 590;
+        w->StartExercise(kExTypeTranslation);
+        answer(*w, kExTypeTranslation, Answer::Right);
+        QCOMPARE(rec_.sounds.count(kSoundTaskCompleted), 1);
+        QCOMPARE(rec_.waits, QList<int>{kCompletionWaitMs}); // voices on and exercise 1
+        QCOMPARE(tabOf(*w, kExTypeTranslation)->menu->TaskBar().size(), QSize(604, 23));
+        answer(*w, kExTypeTranslation, Answer::Right);
+        QCOMPARE(rec_.sounds.count(kSoundTaskCompleted), 1);
+    }
+
+    void clockContinuesFromTheDay()
+    {
+        TZefLearnDay day;
+        day.date = LearnDayOf(rec_.now);
+        day.netTimeMs = 65000;
+        state_.learnDays.push_back(day);
+        auto w = open();
+        w->StartExercise(kExLetterPool);
+        TfrmZefPuzzleMenu *menu = tabOf(*w, kExLetterPool)->menu;
+        QCOMPARE(menu->ClockText(), QStringLiteral("01:05"));
+        rec_.tick += 10000;
+        w->timerClockTimer();
+        QCOMPARE(menu->ClockText(), QStringLiteral("01:15"));
+        QCOMPARE(state_.learnDays.size(), size_t(1));
+    }
+
+    void tooSmallLessonDoesNotStart()
+    {
+        auto w = open(4);
+        QCOMPARE(int(w->LessonRows().size()), 4);
+        PopupTestHook::queueAnswer(popup::Yes);
+        QTest::mouseClick(tabOf(*w, kExMask)->menu->buttonStart, Qt::LeftButton);
+        QVERIFY(!w->Running());
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history()[0].text,
+                 QStringLiteral("At least 5 expressions and translations needed to start learning."));
+        QCOMPARE(rec_.saves, 0);
+    }
+
+    void failedSaveIsReported()
+    {
+        rec_.saveFails = true;
+        auto w = open();
+        w->StartExercise(kExSelectTranslation);
+        PopupTestHook::queueAnswer(popup::Cancel);
+        answer(*w, kExSelectTranslation, Answer::Right);
+        const auto history = PopupTestHook::history();
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history[0].kind, popup::CorrectAnswer);
+        QCOMPARE(history[1].kind, popup::Error);
+        QVERIFY(history[1].text.contains(QStringLiteral("disk full")));
+        QVERIFY(w->Running());
+    }
+
+    void maskedQuestionRevealsAfterJudging()
+    {
+        auto w = open();
+        w->lessonTab->le_hideexpr->trigger();
+        w->StartExercise(kExSelectTranslation);
+        TfrmZefPuzzlePanel *panel = tabOf(*w, kExSelectTranslation)->panel;
+        const QString expression = w->Run().Question().asked.expression;
+        QVERIFY(panel->Masked());
+        QCOMPARE(panel->ShownText(), HiddenExpression(expression));
+        QString shownWhenJudged;
+        rec_.onSound = [&] { shownWhenJudged = panel->ShownText(); };
+        answer(*w, kExSelectTranslation, Answer::Wrong);
+        QCOMPARE(shownWhenJudged, expression);
+        // The next question is masked again.
+        QVERIFY(panel->Masked());
+    }
+
+    // Pictures of the lesson and of questions of every answer-control kind, for looking at.
+    void screenshots()
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        auto w = open();
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_lesson.png")));
+        for (int k : {kExTypeTranslation, kExSelectTranslation, kExLetterPool, kExCountdown, kExMask, kExUnmatched}) {
+            w->StartExercise(k);
+            if (k == kExLetterPool)
+                tabOf(*w, k)->typed->TypeText(w->Run().Question().asked.expression.left(2));
+            if (k == kExTypeTranslation)
+                tabOf(*w, k)->search->TypeText(QStringLiteral("o"));
+            QVERIFY(w->grab().save(dir + QStringLiteral("/learn_exercise%1.png").arg(k + 1)));
+            for (int round = 0; round < 5; ++round) {
+                if (w->CountdownActive())
+                    passCountdown(*w, false);
+                answer(*w, k, Answer::Skip);
+            }
+            QVERIFY(!w->Running());
+        }
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
+        w->ZefTab->setCurrentIndex(TwndZefLearn::PageAchievements);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/learn_achievements.png")));
+    }
+
+    void unreadableGlossaryKeepsTheScores()
+    {
+        const QString path = home_.filePath(QStringLiteral("damaged.vrs"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, '\x5a'));
+        file.close();
+        TZefLearnItem item;
+        item.id = 7;
+        item.score.fill(20);
+        state_.learnItems.push_back(item);
+
+        TwndZefLearn::Environment env;
+        env.state = &state_;
+        env.glossaryPath = path;
+        env.now = [this] { return rec_.now; };
+        TwndZefLearn w(std::move(env));
+        QVERIFY(w.LearningGlossary().empty());
+        QVERIFY(w.LessonRows().empty());
+        QVERIFY(!w.lessonTab->le_shuffle->isEnabled());
+        QCOMPARE(state_.learnItems.size(), size_t(1));
+        QCOMPARE(state_.learnItems[0].score[0], 20);
+    }
+
+    void searchGridKeys()
+    {
+        auto w = open();
+        w->StartExercise(kExTypeTranslation);
+        TZefSearchAnswer *s = tabOf(*w, kExTypeTranslation)->search;
+        QCOMPARE(s->gridSearch->RowCount(), 12);
+        QCOMPARE(s->ChosenIndex(), -1);
+        QCOMPARE(s->labelResults->text(), QStringLiteral("Results 1 - 12 of 12 for \"\""));
+        s->TypeText(QStringLiteral("o"));
+        QVERIFY(s->gridSearch->RowCount() > 1);
+        QCOMPARE(s->ChosenIndex(), 0);
+        s->TypeText(QStringLiteral("xyz"));
+        QCOMPARE(s->labelResults->text(), QStringLiteral("No results"));
+        QCOMPARE(s->ChosenId(), kNothingChosen);
+        QCOMPARE(s->inputAnswer->Tint(), TintInvalid());
+        // Enter with nothing chosen books nothing.
+        QTest::keyClick(s->inputAnswer, Qt::Key_Return);
+        QVERIFY(w->Run().QuestionOpen());
+        QCOMPARE(rec_.saves, 0);
+
+        // Down moves into the list, Up on its first row back to the input with the caret at the end.
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        s->TypeText(QStringLiteral("o"));
+        s->inputAnswer->setFocus();
+        s->inputAnswer->setCursorPosition(0);
+        QTest::keyClick(s->inputAnswer, Qt::Key_Down);
+        QVERIFY(s->gridSearch->hasFocus());
+        QTest::keyClick(s->gridSearch, Qt::Key_Up);
+        QVERIFY(s->inputAnswer->hasFocus());
+        QCOMPARE(s->inputAnswer->cursorPosition(), 1);
+        // Enter in the list answers with its selected row.
+        QTest::keyClick(s->inputAnswer, Qt::Key_Down);
+        PopupTestHook::queueAnswer(popup::Cancel);
+        QTest::keyClick(s->gridSearch, Qt::Key_Return);
+        QCOMPARE(rec_.saves, 1);
+        QCOMPARE(w->Run().Round(), 1);
+    }
+};
+
+QTEST_MAIN(TestLearnCentre)
+#include "tst_learncentre.moc"

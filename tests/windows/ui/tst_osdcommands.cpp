@@ -1,0 +1,109 @@
+// The on-screen menu inside the running program: opened by its action, a chosen command is
+// what the data module runs after the menu has closed, and user commands start programs.
+#include "core/config.h"
+#include "core/ui/datamodule.h"
+#include "core/ui/hiddenform.h"
+#include "windows/ui/osdwindow.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace verbo;
+
+class TestOsdCommands : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TMyVerbosaurian> m_hidden;
+    std::unique_ptr<TdmZefData> m_data;
+
+    TwndZefOSD *openMenu()
+    {
+        m_data->runAction(QStringLiteral("tp_osd"));
+        auto *osd = qobject_cast<TwndZefOSD *>(m_data->windows().window(ToolWindow::Osd));
+        if (osd)
+            osd->FinishAnimation();
+        return osd;
+    }
+    void keys(TwndZefOSD *osd, const QList<Qt::Key> &list)
+    {
+        for (Qt::Key k : list) {
+            QTest::keyClick(osd, k);
+            osd->FinishAnimation();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+        TMyVerbosaurian::setExitHandler([](int) {});
+        m_hidden = std::make_unique<TMyVerbosaurian>();
+        m_data = std::make_unique<TdmZefData>(m_hidden.get());
+        TdmZefData::StartOptions options;
+        options.minimized = true;
+        options.showTrayIcon = false;
+        options.registerShell = false;
+        m_data->create(options);
+    }
+    void cleanupTestCase()
+    {
+        m_data.reset();
+        m_hidden.reset();
+    }
+
+    void escapeRunsNothingAndTheMenuStaysSingle()
+    {
+        // Without an X display no hotkey can be registered.
+        QString error;
+        QCOMPARE(m_data->RegisterOsdHotkey(&error), false);
+        QVERIFY(!error.isEmpty());
+        TwndZefOSD *osd = openMenu();
+        QVERIFY(osd);
+        QVERIFY(osd->isVisible());
+        QVERIFY(osd->Navigation().interactive());
+        // A second request while it is up keeps the one menu.
+        m_data->runAction(QStringLiteral("tp_osd"));
+        QCOMPARE(m_data->windows().window(ToolWindow::Osd), osd);
+        keys(osd, {Qt::Key_Escape});
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        QCOMPARE(m_data->osdChoice, -1);
+    }
+
+    void backupIsCommandTwelve()
+    {
+        TwndZefOSD *osd = openMenu();
+        QVERIFY(osd);
+        keys(osd, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        QCOMPARE(m_data->osdChoice, 12);
+    }
+
+    void userCommandStartsItsProgram()
+    {
+        const QString marker = m_home.filePath(QStringLiteral("ran"));
+        const QString script = m_home.filePath(QStringLiteral("stamp.sh"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho ran > '" + QFile::encodeName(marker) + "'\n");
+        }
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_data->config().SetConfigText(kCfgUserCommand1Path, QStringLiteral("  ") + script + QStringLiteral(" "));
+        TwndZefOSD *osd = openMenu();
+        QVERIFY(osd);
+        keys(osd, {Qt::Key_Right});
+        // Row 5 of page 1 with the mouse.
+        const QPoint row = osd->Pictures().Geometry().rowHitRect(5).center();
+        QTest::mouseMove(osd, row);
+        QTest::mouseClick(osd, Qt::LeftButton, Qt::NoModifier, row);
+        osd->FinishAnimation();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        QCOMPARE(m_data->osdChoice, 14);
+        QTRY_VERIFY(QFile::exists(marker));
+    }
+};
+
+QTEST_MAIN(TestOsdCommands)
+#include "tst_osdcommands.moc"

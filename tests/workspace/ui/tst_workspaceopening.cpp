@@ -1,0 +1,108 @@
+// The workspace as the running program opens it: through the data module, from the tray's
+// "New Expression" and its tabs, and brought forward again when it is already open.
+#include "core/config.h"
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "core/publicinfo.h"
+#include "core/ui/datamodule.h"
+#include "core/ui/hiddenform.h"
+#include "windows/ui/popup.h"
+#include "workspace/ui/glossarytab.h"
+#include "workspace/ui/glossarywindow.h"
+#include "workspace/ui/plainpasteedit.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace verbo;
+
+class TestWorkspaceOpening : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TMyVerbosaurian> m_hidden;
+    std::unique_ptr<TdmZefData> m_data;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // test mode keeps the data under ~/.qttest: a home of its own keeps it from other runs
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+        TMyVerbosaurian::setExitHandler([](int) {});
+    }
+
+    void cleanup()
+    {
+        m_data.reset();
+        m_hidden.reset();
+        PopupTestHook::clear();
+    }
+
+    void trayNewExpressionOpensTheGlossaryTabWithANewRecord()
+    {
+        m_hidden = std::make_unique<TMyVerbosaurian>();
+        m_data = std::make_unique<TdmZefData>(m_hidden.get());
+        TdmZefData::StartOptions options;
+        options.minimized = true;
+        options.showTrayIcon = false;
+        options.registerShell = false;
+        m_data->create(options);
+        QVERIFY(m_data->windows().isAvailable(ToolWindow::Glossary));
+        m_data->values().SetValue(ConfigValueName(100), QStringLiteral("Ann"));
+        m_data->values().SetValue(ConfigValueName(101), QStringLiteral("HU"));
+        m_data->values().SetValue(ConfigValueName(102), QStringLiteral("EN"));
+        // the sample has been offered before
+        WritePublicInfo(m_data->values().GetValue(QLatin1String(names::MyPublicInfo)), 7, QStringLiteral("f"));
+
+        m_data->OpenGlossaryWindow(10);
+        auto *window = qobject_cast<TwndZefGlossary *>(m_data->windows().window(ToolWindow::Glossary));
+        QVERIFY(window);
+        QCOMPARE(window->ZefTab->currentIndex(), 0);
+        TfrmZefGlossaryTab *tab = window->GlossaryTab();
+        QCOMPARE(tab->Mode(), int(kModeNew));
+        // the speech objects may be missing: pronouncing is then off
+        if (!m_data->voiceSlots())
+            QVERIFY(!tab->gl_say->isEnabled());
+        tab->inputExpr->setText(QStringLiteral("tree"));
+        tab->gl_post->trigger();
+        QCOMPARE(tab->Glossary().size(), 1);
+        QCOMPARE(tab->Glossary().at(0).author, QStringLiteral("Ann"));
+
+        // opened again on another tab: the same window turns to it
+        m_data->OpenGlossaryWindow(3);
+        QCOMPARE(m_data->windows().window(ToolWindow::Glossary), window);
+        QCOMPARE(window->ZefTab->currentIndex(), 3);
+        window->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+    }
+
+    void sentencesPasteOnlyPlainText()
+    {
+        TZefPlainPasteEdit edit;
+        auto *rich = new QMimeData;
+        rich->setHtml(QStringLiteral("<b>bold</b> and <span style=\"color:red\">red</span>"));
+        rich->setText(QStringLiteral("bold and red"));
+        QGuiApplication::clipboard()->setMimeData(rich);
+        edit.paste();
+        QCOMPARE(edit.toPlainText(), QStringLiteral("bold and red"));
+        QTextCursor c(edit.document());
+        c.setPosition(2);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+        c.setPosition(11);
+        QVERIFY(c.charFormat().foreground().color() != QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(TestWorkspaceOpening)
+#include "tst_workspaceopening.moc"
