@@ -106,6 +106,8 @@ QImage TKtLineChart::Draw(const TZefMonthSeries &series)
     }
 
     p.setRenderHint(QPainter::Antialiasing);
+    // the smooth curves may swing a little beyond their points: keep them inside the plot
+    p.setClipRect(plot.adjusted(0, -2, 1, 1));
     const double m = std::max(1, series.maximum);
     const size_t n = series.progress.size();
     const bool upperInFront = n > 0 && n == series.upper.size() &&
@@ -118,6 +120,7 @@ QImage TKtLineChart::Draw(const TZefMonthSeries &series)
         DrawSeries(p, series.progress, m, m, kProgress);
     }
     DrawSeries(p, series.efficiency, m, m, kEfficiency);
+    p.setClipping(false);
 
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(Font(8));

@@ -148,6 +148,17 @@ private Q_SLOTS:
         QCOMPARE(TitleCase("straße"), QString::fromUtf8("Straße"));
     }
 
+    void sentenceHighlighting()
+    {
+        using Ranges = std::vector<std::pair<qsizetype, qsizetype>>;
+        // case-insensitive plain substrings, overlaps included, expression before derived forms
+        QCOMPARE(HighlightRanges("Aaa", " aa ", ""), (Ranges{{0, 2}, {1, 2}}));
+        QCOMPARE(HighlightRanges("I go, he went.", "go", "went\r\n\r\n gone \r\n"), (Ranges{{2, 2}, {9, 4}}));
+        QCOMPARE(HighlightRanges("nothing here", "  ", ""), Ranges{});
+        // positions stay those of the text even where lower case would change its length
+        QCOMPARE(HighlightRanges(QString::fromUtf8("\u0130x ix"), "x", ""), (Ranges{{1, 1}, {4, 1}}));
+    }
+
     void urlEncoding_data()
     {
         QTest::addColumn<QString>("text");

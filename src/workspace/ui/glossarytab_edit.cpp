@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -383,6 +384,13 @@ void TfrmZefGlossaryTab::gl_delExecute()
 
 bool TfrmZefGlossaryTab::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape in the search box closes it, as a second click on Find does.
+    if (watched == inputSearch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && gl_search->isChecked() &&
+        gl_search->isEnabled()) {
+        gl_search->trigger();
+        return true;
+    }
     if (watched == detailLabel && event->type() == QEvent::MouseButtonRelease) {
         SetPanel(m_panelTarget != kPanelOpen, true);
         return true;

@@ -1,6 +1,7 @@
 #include "../learningfakes.h"
 
 #include "core/datetime.h"
+#include "learning/linechart.h"
 #include "learning/piechart.h"
 #include "learning/ui/achievementstab.h"
 #include "learning/ui/overviewtab.h"
@@ -175,6 +176,25 @@ private Q_SLOTS:
                 QVERIFY2(ground.lightness() - ink.lightness() > 100, qPrintable(label->objectName()));
             }
         }
+    }
+
+    void monthChartCurvesStayInsideThePlot()
+    {
+        // a flat month that jumps on its last day swings the smooth curve below its points
+        TZefMonthSeries series;
+        series.progress.assign(15, 0.0);
+        series.upper.assign(15, 0.0);
+        series.efficiency.assign(15, 0.5);
+        series.upper.back() = 40;
+        series.progress.back() = 0.8;
+        series.maximum = 40;
+        const QImage chart = TKtLineChart::Draw(series);
+        const QRect plot = TKtLineChart::PlotArea();
+        for (int y = plot.bottom() + 2; y < chart.height(); ++y)
+            for (int x = 0; x < chart.width(); ++x) {
+                const QColor c = chart.pixelColor(x, y);
+                QVERIFY2(c.alpha() == 0 || c.saturation() < 60, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
     }
 
     void emptyStateDrawsWithoutData()

@@ -240,9 +240,11 @@ private Q_SLOTS:
         QCOMPARE(listed(tab), QStringList{QStringLiteral("house")});
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("house"), QStringLiteral("cat")}));
 
-        // closing the search lists everything again
-        tab->gl_search->trigger();
+        // closing the search (Escape in the box) lists everything again
+        QTest::keyClick(tab->inputSearch, Qt::Key_Escape);
+        QVERIFY(!tab->gl_search->isChecked());
         QTRY_VERIFY(!tab->SearchBoxShown());
+        QVERIFY(tab->inputSearch->text().isEmpty());
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("cat"), QStringLiteral("house")}));
         tab->gl_search->trigger();
         QTRY_VERIFY(tab->SearchBoxShown());
@@ -302,6 +304,17 @@ private Q_SLOTS:
             w.buttonYesClick();
         });
         tab->gl_export->trigger();
+        QVERIFY(QFile::exists(file + QStringLiteral(".vrx")));
+
+        // opened from the dialog, the file's items arrive unticked and the file stays
+        FileDialogTestHook::queueFileName(file + QStringLiteral(".vrx"));
+        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Import"));
+            QCOMPARE(w.RowCount(), 1);
+            QCOMPARE(w.SelectedCount(), 0);
+            w.buttonCancelClick();
+        });
+        tab->gl_importfile->trigger();
         QVERIFY(QFile::exists(file + QStringLiteral(".vrx")));
 
         // the learner changes the dog meanwhile; the import takes the file's texts back

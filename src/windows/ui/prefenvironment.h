@@ -1,0 +1,50 @@
+// What the preferences window needs of the rest of the program.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace verbo {
+
+class Config;
+
+struct PreferencesEnvironment {
+    // The configuration the option pages edit and Done saves (required).
+    Config *config = nullptr;
+    // The installed speech voices (none when speech is not available).
+    std::function<QStringList()> voiceNames;
+    // Grabs the OSD hotkey chosen in the configuration; false with the reason on failure.
+    std::function<bool(QString *error)> registerHotkey;
+    // Done stored a new interface language and loaded it: the tray menu and every other
+    // window take its texts.
+    std::function<void()> interfaceLanguageSaved;
+    // Done saved the configuration: the speech side reads its voice settings again.
+    std::function<void()> voiceSettingsSaved;
+    // Opens a user command's path; without one the desktop opens it.
+    std::function<bool(const QString &path)> openPath;
+    // The backup tab's two buttons (each shows its own dialogs and messages).
+    std::function<void(QWidget *owner)> backup;
+    std::function<void(QWidget *owner)> restore;
+    // The help caption button: the manual at the preferences chapter.
+    std::function<void()> help;
+    // The window is showing: the tray icon stops turning.
+    std::function<void()> windowShown;
+
+    // The update tab.
+    QString newsFile;                        // the stored news page (may be missing)
+    std::function<QString()> updateDate;     // date line of the stored update information
+    std::function<QString()> updateCaption;  // "up to date" / "new version"; "" when unknown
+    std::function<bool()> newVersionAvailable;
+    std::function<void(QWidget *owner)> refreshUpdate;
+    std::function<void(QWidget *owner)> downloadUpdate;
+
+    // The support tab: sends a message; false when it could not be sent.
+    std::function<bool(const QString &subject, const QString &email, const QString &message)> sendSupport;
+    QString supportAddress = QStringLiteral("support@verbosaurian.net");
+};
+
+} // namespace verbo

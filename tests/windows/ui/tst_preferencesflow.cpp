@@ -1,0 +1,96 @@
+// The preferences inside the running program: the first start leads through the general
+// options to the glossary.
+#include "core/config.h"
+#include "core/localisation.h"
+#include "core/ui/datamodule.h"
+#include "core/ui/hiddenform.h"
+#include "windows/ui/popup.h"
+#include "windows/ui/prefgeneral.h"
+#include "windows/ui/preftabs.h"
+#include "windows/ui/prefwindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+// Stands in for the glossary window.
+class FakeGlossary : public QWidget {
+public:
+    explicit FakeGlossary(int page) : page(page) {}
+    int page;
+};
+
+} // namespace
+
+class TestPreferencesFlow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+        TMyVerbosaurian::setExitHandler([](int) {});
+    }
+
+    void firstStartReachesTheGlossaryThroughTheGeneralOptions()
+    {
+        TMyVerbosaurian hidden;
+        TdmZefData data(&hidden);
+        TdmZefData::StartOptions options;
+        options.minimized = true;
+        options.showTrayIcon = false;
+        options.registerShell = false;
+        data.create(options);
+        data.windows().registerWindow(ToolWindow::Glossary, [](int page) { return new FakeGlossary(page); });
+        QVERIFY(data.windows().isAvailable(ToolWindow::Preferences));
+        QVERIFY(!data.GeneralOptionsSet());
+        // No desktop hotkey here (offscreen): the OSD hotkey is off, so Done registers none.
+        data.config().SetConfigBool(kCfgOsdHotkeyEnabled, false);
+
+        PopupTestHook::clear();
+        PopupTestHook::queueAnswer(6);
+        data.OpenGlossaryWindow(0);
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history()[0].text, LocalText(QStringLiteral("[Common Messages]msgSetGeneralOptions")));
+        auto *prefs = qobject_cast<TwndZefPreference *>(data.windows().window(ToolWindow::Preferences));
+        QVERIFY(prefs);
+        QVERIFY(prefs->isVisible());
+        QCOMPARE(prefs->tabsPreferences->currentIndex(), 0);
+        QCOMPARE(prefs->currentOptionPage(), 0);
+        QVERIFY(!data.windows().exists(ToolWindow::Glossary));
+        // The program's backup and restore sit behind the backup tab's buttons.
+        QVERIFY(prefs->pageBackup->buttonBackup->isEnabled());
+        QVERIFY(prefs->pageBackup->buttonRestore->isEnabled());
+
+        TfrmZefConfig_general *general = prefs->frameGeneral;
+        QTest::keyClicks(general->editusername, QStringLiteral("Dora"));
+        general->comboOwnlang->setCurrentIndex(general->comboOwnlang->findText(QStringLiteral("German [DE]")));
+        general->comboTargetlang->setCurrentIndex(general->comboTargetlang->findText(QStringLiteral("English [EN]")));
+        QTest::mouseClick(prefs->buttonYes, Qt::LeftButton);
+
+        QTRY_VERIFY(data.windows().exists(ToolWindow::Glossary));
+        QVERIFY(!data.windows().exists(ToolWindow::Preferences));
+        QVERIFY(data.GeneralOptionsSet());
+        QCOMPARE(data.configText(kCfgUserName), QStringLiteral("Dora"));
+        QCOMPARE(static_cast<FakeGlossary *>(data.windows().window(ToolWindow::Glossary))->page, 0);
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        PopupTestHook::clear();
+    }
+};
+
+QTEST_MAIN(TestPreferencesFlow)
+#include "tst_preferencesflow.moc"
