@@ -7,12 +7,12 @@
 #include "windows/backupfile.h"
 #include "windows/popupkind.h"
 #include "windows/ui/popup.h"
+#include "workspace/ui/filedialogs.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -36,25 +36,13 @@ private:
     bool m_on = true;
 };
 
-QString withSuffix(const QString &fileName, const QString &suffix)
-{
-    if (fileName.isEmpty() || suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
-        return fileName;
-    return fileName + QLatin1Char('.') + suffix;
-}
-
+// The desktop's dialog through the program's file dialog helper.
 QString desktopDialog(QWidget *owner, const BackupDialogRequest &request)
 {
-    const bool save = request.save;
-    QFileDialog dialog(owner, request.caption, request.directory, request.filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (save && !request.proposedName.isEmpty())
-        dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    if (request.save)
+        return ChooseSaveFile(owner, request.caption, request.directory + QLatin1Char('/') + request.proposedName,
+                              request.filter, request.defaultSuffix);
+    return ChooseOpenFile(owner, request.caption, request.filter, request.defaultSuffix);
 }
 
 QString chooseFile(QWidget *owner, const BackupEnvironment &env, bool save)
@@ -71,7 +59,7 @@ QString chooseFile(QWidget *owner, const BackupEnvironment &env, bool save)
     if (save)
         r.proposedName = QStringLiteral("backup_") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
                          QStringLiteral(".vrb");
-    return withSuffix(env.chooseFile ? env.chooseFile(owner, r) : desktopDialog(owner, r), r.defaultSuffix);
+    return env.chooseFile ? env.chooseFile(owner, r) : desktopDialog(owner, r);
 }
 
 void showError(QWidget *owner, const QString &key, const QString &detail)

@@ -4,6 +4,7 @@
 #include "windows/popupkind.h"
 #include "windows/ui/backupui.h"
 #include "windows/ui/popup.h"
+#include "workspace/ui/filedialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ private Q_SLOTS:
     {
         // A fresh installation: the data files are made, the dialog proposes today's name.
         const QString file = m_tmp.filePath(QStringLiteral("mine"));
-        m_answers.append(file);
+        m_answers.append(file + QStringLiteral(".vrb"));
         QVERIFY(RunBackup(nullptr, env()));
         QVERIFY(QFile::exists(data(names::MyGlossary)));
         QVERIFY(QFile::exists(data(names::MyLearn)));
@@ -111,6 +112,16 @@ private Q_SLOTS:
         QVERIFY(!RunRestore(nullptr, env()));
         QVERIFY(PopupTestHook::history().isEmpty());
         QCOMPARE(m_reloads, 0);
+    }
+
+    void programDialogAddsTheExtension()
+    {
+        BackupEnvironment e = env();
+        e.chooseFile = nullptr;
+        FileDialogTestHook::clear();
+        FileDialogTestHook::queueFileName(m_tmp.filePath(QStringLiteral("typed")));
+        QVERIFY(RunBackup(nullptr, e));
+        QVERIFY(QFile::exists(m_tmp.filePath(QStringLiteral("typed.vrb"))));
     }
 
     void failuresAreReported_data()
