@@ -181,13 +181,14 @@ double timeOf(F f)
 }
 
 // Saving the glossary (records to stream, deflate, cipher, atomic write) against deflate
-// level 6 + Blowfish CBC of the same record stream.
+// level 6 + Blowfish CBC of the same record stream. The phases are reported one by one:
+// the snapshot (records to stream) is what a background save costs the interface thread.
 void BM_SaveGlossary(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("0.vrs"));
     const QByteArray plain = recordStream();
-    double save = 0, bare = 0;
+    double save = 0, bare = 0, snapshot = 0, deflate = 0, cipher = 0, write = 0;
     long long peak = 0;
     for (auto _ : state) {
         bare += timeOf([&] {
@@ -197,6 +198,17 @@ void BM_SaveGlossary(benchmark::State &state)
         });
         TZefDatabaseInfo header = NewHeader(kKindGlossary, 45000);
         save += timeOf([&] { SaveGlossaryFile(path, header, glossary()); });
+
+        TZefStream stream;
+        snapshot += timeOf([&] { stream = GlossaryStream(header, glossary()); });
+        QByteArray compressed;
+        deflate += timeOf([&] { DeflateData(stream.data(), &compressed); });
+        cipher += timeOf([&] {
+            TZefCipher c;
+            c.encrypt(compressed.data(), std::size_t(compressed.size()));
+        });
+        write += timeOf([&] { WriteFileAtomically(path, compressed); });
+
         // The same save again, with the heap counted.
         g_heap = 0;
         g_peak = 0;
@@ -205,11 +217,17 @@ void BM_SaveGlossary(benchmark::State &state)
         g_counting = false;
         peak = std::max(peak, g_peak.load());
     }
+    const double n = double(state.iterations());
     state.counters["stream_MB"] = plain.size() / 1e6;
     state.counters["ratio_to_bare"] = save / bare;
     state.counters["peak_over_stream"] = double(peak) / double(plain.size());
+    state.counters["save_ms"] = save / n * 1e3;
+    state.counters["snapshot_ms"] = snapshot / n * 1e3;
+    state.counters["deflate_ms"] = deflate / n * 1e3;
+    state.counters["cipher_ms"] = cipher / n * 1e3;
+    state.counters["write_ms"] = write / n * 1e3;
 }
-BENCHMARK(BM_SaveGlossary)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SaveGlossary)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Loading it (read, decipher, inflate, records) against decipher + inflate of the same bytes.
 void BM_LoadGlossary(benchmark::State &state)
@@ -239,6 +257,8 @@ void BM_LoadGlossary(benchmark::State &state)
     }
     state.counters["file_MB"] = packed.size() / 1e6;
     state.counters["ratio_to_bare"] = load / bare;
+    state.counters["load_ms"] = load / double(state.iterations()) * 1e3;
+    state.counters["bare_ms"] = bare / double(state.iterations()) * 1e3;
 }
 BENCHMARK(BM_LoadGlossary)->Unit(benchmark::kMillisecond)->Iterations(4);
 

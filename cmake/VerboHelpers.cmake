@@ -22,7 +22,8 @@ function(verbo_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} verbo_test_support Qt6::Test)
   target_compile_definitions(${T_NAME} PRIVATE
     VERBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VERBO_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  # Each run gets a fresh home: Qt's test mode keeps its data under $HOME/.qttest.
+  add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-test-home $<TARGET_FILE:${T_NAME}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 180)
   endif()

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <memory>
+
 namespace verbo {
 
 // Level 6, window bits 15, memory level 9; on errors the same again, then Huffman-only,
@@ -12,6 +15,36 @@ bool DeflateData(const QByteArray &plain, QByteArray *compressed);
 // Inflates one complete zlib stream (bytes after its end are ignored). False, with *plain
 // cleared, for a damaged or truncated stream or when the result would exceed limit bytes.
 bool InflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit);
+
+// Inflates one zlib stream piece by piece, for readers that consume the plain bytes as
+// they come instead of holding all of them.
+class TZefInflateStream {
+public:
+    // input fills buffer with up to max compressed bytes and returns how many: 0 at the
+    // end of the input, -1 when it failed. limit bounds the plain bytes (zlib bombs).
+    using Input = std::function<qsizetype(char *buffer, qsizetype max)>;
+    TZefInflateStream(Input input, qint64 limit);
+    ~TZefInflateStream();
+    TZefInflateStream(const TZefInflateStream &) = delete;
+    TZefInflateStream &operator=(const TZefInflateStream &) = delete;
+
+    // Appends up to want plain bytes to out (fewer only at the end). False when nothing
+    // more comes: the stream ended or failed.
+    bool read(QByteArray &out, qsizetype want);
+    // Inflates what is left, dropping it. True when the stream ended soundly (checksum
+    // included) within the limit.
+    bool finish();
+    bool failed() const { return m_failed; }
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    Input m_input;
+    qint64 m_limit;
+    qint64 m_total = 0;
+    bool m_ended = false;
+    bool m_failed = false;
+};
 
 // The bound used for data files: generous for real data, far below what a zlib bomb asks.
 qint64 InflateLimitFor(qint64 compressedSize);

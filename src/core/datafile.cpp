@@ -250,6 +250,51 @@ bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
     return true;
 }
 
+bool ReadDataFile(const QString &path, const std::function<bool(TZefStream &)> &read, const QByteArray &password,
+                  bool quiet)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    const auto damaged = [&] {
+        ReportCorruptedFile(path, quiet);
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDataFileSize)
+        return damaged();
+    TZefCipher cipher(password);
+    if (!cipher.isValid())
+        return damaged();
+    const qint64 fileSize = file.size();
+    qint64 done = 0;
+    // Compressed bytes: read, and deciphered, in whole blocks; only the file's last piece
+    // may end in a partial block.
+    auto input = [&](char *buffer, qsizetype max) -> qsizetype {
+        const qsizetype want = qsizetype(std::min<qint64>(max & ~qsizetype(7), fileSize - done));
+        qsizetype got = 0;
+        while (got < want) {
+            const qint64 n = file.read(buffer + got, want - got);
+            if (n <= 0)
+                return -1; // the file shrank or cannot be read
+            got += qsizetype(n);
+        }
+        done += got;
+        if (got > 0 && !cipher.decrypt(buffer, std::size_t(got)))
+            return -1;
+        return got;
+    };
+    TZefInflateStream inflater(input, InflateLimitFor(fileSize));
+    TZefStream stream;
+    // Real data files compress to about a third; the guess only sizes record lists.
+    stream.setSource([&inflater](QByteArray &buffer, qsizetype want) { return inflater.read(buffer, want); },
+                     qsizetype(std::min<qint64>(fileSize * 4, InflateLimitFor(fileSize))));
+    const bool understood = read(stream);
+    if (!understood || !inflater.finish())
+        return damaged();
+    setDamaged(path, false);
+    return true;
+}
+
 // ---- header and records --------------------------------------------------------------
 
 void WriteHeader(TZefStream &s, const TZefDatabaseInfo &h)
@@ -433,24 +478,28 @@ bool loadRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, 
 {
     records.clear();
     header = NewHeader(kind);
-    if (!QFileInfo::exists(path))
-        return true;
-    TZefStream stream;
-    if (!LoadDataFile(path, stream, QByteArray(), quiet))
-        return false;
-    TZefDatabaseInfo read_header = ReadHeader(stream);
-    if (read_header.kind != kind || read_header.version.isEmpty()) {
-        ReportCorruptedFile(path, quiet);
-        return false;
-    }
-    header = read_header;
-    records = ReadRecords<T>(stream, header.count, minSize, read);
+    TZefDatabaseInfo found;
+    std::vector<T> got;
+    const bool ok = ReadDataFile(
+        path,
+        [&](TZefStream &stream) {
+            found = ReadHeader(stream);
+            if (found.kind != kind || found.version.isEmpty())
+                return false;
+            got = ReadRecords<T>(stream, found.count, minSize, read);
+            return true;
+        },
+        QByteArray(), quiet);
+    if (!ok || found.version.isEmpty())
+        return ok;
+    header = found;
+    records = std::move(got);
     return true;
 }
 
 template <class T, class Writer>
-bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records,
-                    QString *error, qsizetype sizeGuess, Writer write)
+TZefStream recordStream(qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records, qsizetype sizeGuess,
+                        Writer write)
 {
     header.version = KindVersion(kind);
     header.kind = kind;
@@ -462,7 +511,14 @@ bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, 
     WriteHeader(stream, header);
     for (const T &r : records)
         write(stream, r);
-    return SaveDataFile(path, stream, QByteArray(), error);
+    return stream;
+}
+
+template <class T, class Writer>
+bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records,
+                    QString *error, qsizetype sizeGuess, Writer write)
+{
+    return SaveDataFile(path, recordStream(kind, header, records, sizeGuess, write), QByteArray(), error);
 }
 
 } // namespace
@@ -490,8 +546,7 @@ bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector
     return loadRecordFile(path, kKindGlossary, header, records, quiet, kGlossaryRecordMinSize, read);
 }
 
-bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
-                      QString *error)
+TZefStream GlossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records)
 {
     qsizetype bytes = 128;
     for (const TKtGlossary &r : records) {
@@ -500,7 +555,13 @@ bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::
                                                r.translation.size() + r.comment.size() + r.author.size() +
                                                r.modifier.size());
     }
-    return saveRecordFile(path, kKindGlossary, header, records, error, bytes, WriteGlossaryRecord);
+    return recordStream(kKindGlossary, header, records, bytes, WriteGlossaryRecord);
+}
+
+bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
+                      QString *error)
+{
+    return SaveDataFile(path, GlossaryStream(header, records), QByteArray(), error);
 }
 
 bool LoadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,

@@ -74,6 +74,14 @@ bool SaveDataFile(const QString &path, const TZefStream &stream, const QByteArra
 bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &password = QByteArray(),
                   bool quiet = false);
 
+// Reads the data file at path and hands its record stream to read while the file is being
+// deciphered and inflated: only a small window of the plain stream is held at any time.
+// read returns false when the content is not what it expects (the file then counts as
+// damaged). A missing file returns true without calling read. A damaged file is reported
+// (unless quiet) and returns false: whatever read took from it must be dropped.
+bool ReadDataFile(const QString &path, const std::function<bool(TZefStream &)> &read,
+                  const QByteArray &password = QByteArray(), bool quiet = false);
+
 // Replaces path with bytes through a synced temporary file in the same folder.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // Whether path failed to load as corrupted since it was last read or written well.
@@ -106,7 +114,7 @@ std::vector<T> ReadRecords(TZefStream &stream, qint32 count, int minRecordSize, 
     std::vector<T> records;
     if (count <= 0)
         return records;
-    const qsizetype fit = stream.remaining() / std::max(1, minRecordSize);
+    const qsizetype fit = stream.expectedRemaining() / std::max(1, minRecordSize);
     records.reserve(std::size_t(std::min<qsizetype>(count, fit)));
     for (qint32 i = 0; i < count && !stream.atEnd(); ++i)
         records.push_back(read(stream));
@@ -136,6 +144,9 @@ bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector
                       bool quiet = false);
 bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
                       QString *error = nullptr);
+// The record stream SaveGlossaryFile writes (header updated the same way): the snapshot to
+// hand to a TZefBackgroundSaver.
+TZefStream GlossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records);
 bool LoadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
                          bool quiet = false);
 bool SaveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,

@@ -43,9 +43,30 @@ void TZefStream::writeAnsi(const QByteArray &text)
     m_data.append(text);
 }
 
+void TZefStream::setSource(Source source, qsizetype expectedSize)
+{
+    m_source = std::move(source);
+    m_expected = expectedSize;
+}
+
+bool TZefStream::fill(qsizetype n)
+{
+    constexpr qsizetype kWindow = 64 * 1024;
+    if (m_pos > 0) {
+        m_data.remove(0, m_pos);
+        m_base += m_pos;
+        m_pos = 0;
+    }
+    while (m_data.size() < n && m_source) {
+        if (!m_source(m_data, std::max(kWindow, n - m_data.size())))
+            m_source = nullptr;
+    }
+    return m_data.size() >= n;
+}
+
 bool TZefStream::readBytes(void *out, qsizetype n)
 {
-    if (remaining() < n) {
+    if (!ensure(n)) {
         m_pos = m_data.size();
         return false;
     }
@@ -76,7 +97,7 @@ QString TZefStream::readWide()
     const qint32 bytes = readInt();
     if (bytes <= 0 || bytes > kMaxTextBytes)
         return QString();
-    if (remaining() < bytes) {
+    if (!ensure(bytes)) {
         m_pos = m_data.size();
         return QString();
     }
@@ -93,11 +114,10 @@ QString TZefStream::readWide()
 
 QString TZefStream::readWideLike(const QString &previous)
 {
-    const qsizetype at = m_pos;
-    if (remaining() >= 4 + previous.size() * 2 && !previous.isEmpty()) {
-        const qint32 bytes = qFromLittleEndian<qint32>(m_data.constData() + at);
+    if (!previous.isEmpty() && ensure(4 + previous.size() * 2)) {
+        const qint32 bytes = qFromLittleEndian<qint32>(m_data.constData() + m_pos);
         if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && bytes == previous.size() * 2 &&
-            std::memcmp(m_data.constData() + at + 4, previous.utf16(), std::size_t(bytes)) == 0) {
+            std::memcmp(m_data.constData() + m_pos + 4, previous.utf16(), std::size_t(bytes)) == 0) {
             m_pos += 4 + bytes;
             return previous;
         }
@@ -110,7 +130,7 @@ QByteArray TZefStream::readAnsi()
     const qint32 bytes = readInt();
     if (bytes <= 0 || bytes > kMaxTextBytes)
         return QByteArray();
-    if (remaining() < bytes) {
+    if (!ensure(bytes)) {
         m_pos = m_data.size();
         return QByteArray();
     }
@@ -122,7 +142,7 @@ QByteArray TZefStream::readAnsi()
 QByteArray TZefStream::readBlob()
 {
     const qint32 bytes = readInt();
-    if (bytes <= 0 || bytes > remaining())
+    if (bytes <= 0 || !ensure(bytes))
         return QByteArray();
     QByteArray blob(m_data.constData() + m_pos, bytes);
     m_pos += bytes;

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 
 namespace verbo {
 
@@ -18,17 +19,34 @@ public:
     TZefStream() = default;
     explicit TZefStream(QByteArray bytes) : m_data(std::move(bytes)) {}
 
+    // A stream filled while it is read: source appends about want more bytes of the
+    // stream to buffer (fewer only at the end) and returns false once nothing more comes.
+    // Bytes already read are dropped from data(), so only a window of the stream is held.
+    // expectedSize guesses the whole stream's size (to reserve room for records).
+    using Source = std::function<bool(QByteArray &buffer, qsizetype want)>;
+    void setSource(Source source, qsizetype expectedSize);
+
+    // The bytes held: the whole stream, or for a filled stream the window not yet dropped.
     QByteArray &data() { return m_data; }
     const QByteArray &data() const { return m_data; }
-    qsizetype position() const { return m_pos; }
-    void seek(qsizetype pos) { m_pos = std::clamp<qsizetype>(pos, 0, m_data.size()); }
-    qsizetype size() const { return m_data.size(); }
+    qsizetype position() const { return m_base + m_pos; }
+    // Moves within the bytes held.
+    void seek(qsizetype pos) { m_pos = std::clamp<qsizetype>(pos - m_base, 0, m_data.size()); }
+    qsizetype size() const { return m_base + m_data.size(); }
+    // Bytes held after the position.
     qsizetype remaining() const { return m_data.size() - m_pos; }
+    // remaining(), or for a filled stream the expected rest.
+    qsizetype expectedRemaining() const { return std::max(remaining(), m_expected - position()); }
     bool atEnd() const { return m_pos >= m_data.size(); }
+    // The same, filling the stream first.
+    bool atEnd() { return !ensure(1); }
     void clear()
     {
         m_data.clear();
         m_pos = 0;
+        m_base = 0;
+        m_source = nullptr;
+        m_expected = 0;
     }
 
     // Writing appends at the end.
@@ -53,9 +71,15 @@ public:
     QByteArray readBlob();
 
 private:
+    // True when n bytes follow the position, filling the stream as needed.
+    bool ensure(qsizetype n) { return m_data.size() - m_pos >= n || (m_source && fill(n)); }
+    bool fill(qsizetype n);
     bool readBytes(void *out, qsizetype n);
     QByteArray m_data;
     qsizetype m_pos = 0;
+    qsizetype m_base = 0; // stream offset of m_data's first byte
+    Source m_source;
+    qsizetype m_expected = 0;
 };
 
 } // namespace verbo

@@ -111,31 +111,63 @@ bool TZefVoiceCatalog::fileExists(const QByteArray &name) const
     return QFileInfo::exists(m_options.voiceDir + QLatin1Char('/') + QLatin1String(name));
 }
 
-TZefVoiceCat TZefVoiceCatalog::Lookup(const QString &text)
+const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
 {
-    TZefVoiceCat result;
-    result.date = -1.0;
-    const int i = find(text);
-    if (i < 0)
-        return result;
     TZefVoiceCat &entry = m_entries[std::size_t(i)];
-    if (!entry.files.isEmpty()) {
-        const QList<QByteArray> names = entry.files.split(',');
-        if (names.size() != OnlineVoiceCount(m_languageText)) {
-            entry.files.clear();
-            entry.date = 0;
-        } else {
-            for (const QByteArray &name : names) {
-                if (!fileExists(name)) {
-                    entry.files.clear();
-                    entry.date = 0;
-                    Save();
-                    break;
-                }
-            }
+    if (entry.files.isEmpty())
+        return entry;
+    const auto reset = [&entry] {
+        entry.files.clear();
+        entry.date = 0;
+    };
+    if (entry.files.count(',') + 1 != OnlineVoiceCount(m_languageText)) {
+        reset(); // in memory only
+        return entry;
+    }
+    qsizetype start = 0;
+    while (start <= entry.files.size()) {
+        qsizetype end = entry.files.indexOf(',', start);
+        if (end < 0)
+            end = entry.files.size();
+        if (!fileExists(QByteArray::fromRawData(entry.files.constData() + start, end - start))) {
+            reset();
+            // Within a snapshot (a whole glossary being checked) the catalog is saved once
+            // at its end instead of once per reset entry.
+            if (m_snapshot)
+                m_saveAfterSnapshot = true;
+            else
+                Save();
+            break;
         }
+        start = end + 1;
     }
     return entry;
+}
+
+TZefVoiceCat TZefVoiceCatalog::Lookup(const QString &text)
+{
+    const int i = find(text);
+    if (i < 0) {
+        TZefVoiceCat none;
+        none.date = -1.0;
+        return none;
+    }
+    return validate(i);
+}
+
+int TZefVoiceCatalog::VoiceState(const QString &text)
+{
+    const int i = find(text);
+    if (i < 0)
+        return VoiceNone;
+    const TZefVoiceCat &e = validate(i);
+    if (e.text.isEmpty())
+        return VoiceNone;
+    if (e.date == 0)
+        return VoiceNotSent;
+    if (e.date > 0)
+        return e.files.isEmpty() ? VoiceWaiting : VoiceReady;
+    return VoiceBadDate;
 }
 
 int TZefVoiceCatalog::CountWaiting() const
@@ -208,6 +240,10 @@ TZefVoiceCatalog::FolderSnapshot::~FolderSnapshot()
         return;
     delete m_catalog.m_snapshot;
     m_catalog.m_snapshot = nullptr;
+    if (m_catalog.m_saveAfterSnapshot) {
+        m_catalog.m_saveAfterSnapshot = false;
+        m_catalog.Save();
+    }
 }
 
 QStringList VoiceTexts(const QString &expression, const QString &sentences)
@@ -241,20 +277,21 @@ void GetVoiceState(qint32 &status, const QString &expression, const QString &sen
         status |= VoiceReady;
         return;
     }
-    // Texts are looked up trimmed, as they were catalogued.
-    for (const QString &text : VoiceTexts(expression, sentences)) {
-        const TZefVoiceCat e = catalog.Lookup(text);
-        if (e.text.isEmpty())
-            status |= VoiceNone;
-        else if (e.date == 0)
-            status |= VoiceNotSent;
-        else if (e.date > 0 && e.files.isEmpty())
-            status |= VoiceWaiting;
-        else if (e.date > 0)
-            status |= VoiceReady;
-        else
-            status |= VoiceBadDate;
+    // Texts are looked up trimmed, as they were catalogued; the views need no copies.
+    const auto add = [&status, &catalog](QStringView view) {
+        view = view.trimmed();
+        if (!view.isEmpty())
+            status |= catalog.VoiceState(QString::fromRawData(view.data(), view.size()));
+    };
+    const QChar *line = sentences.constData();
+    const QChar *end = line + sentences.size();
+    for (const QChar *p = line; p <= end; ++p) {
+        if (p < end && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
+            continue;
+        add(QStringView(line, p - line));
+        line = p + 1;
     }
+    add(expression);
 }
 
 } // namespace verbo

@@ -56,6 +56,8 @@ public:
     // A copy of the first entry of text in the current language, checked against the voice
     // folder; no entry: empty texts and date -1.
     TZefVoiceCat Lookup(const QString &text);
+    // The voice state bit of text (VoiceNone .. VoiceReady), checked like Lookup.
+    int VoiceState(const QString &text);
     int CountWaiting() const;
     int CountNotSent() const;
     QString OldestWaiting() const;
@@ -83,6 +85,8 @@ public:
 
 private:
     int find(const QString &text) const;
+    // Checks entry i against the voice folder (resetting it when its files are wrong).
+    const TZefVoiceCat &validate(int i);
     const QByteArray &language() const;
     bool fileExists(const QByteArray &name) const;
     void index(int i);
@@ -92,6 +96,7 @@ private:
     std::vector<TZefVoiceCat> m_entries;
     QHash<QString, std::vector<int>> m_byText;
     QSet<QByteArray> *m_snapshot = nullptr;
+    bool m_saveAfterSnapshot = false; // an entry was reset while a snapshot lived
     QString m_saveError;
     mutable QString m_languageText;   // the last target language seen...
     mutable QByteArray m_languageCode; // ...and its 8-bit form

@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 
 #include <gcrypt.h>
+#include <zlib.h>
 
 #include <QtTest>
 
@@ -179,6 +180,32 @@ private Q_SLOTS:
         QVERIFY(EncipherData(big, "other") != once);
     }
 
+    // Large streams are compressed in blocks on several threads; the result is still one
+    // zlib stream (checksum over the whole) and compresses as well as a serial run.
+    void largeStreamsCompressAsOne()
+    {
+        std::mt19937 rng(17);
+        QByteArray plain;
+        static const char *words[] = {"ka", "ter", "man", "li", "wor", "sch", "ung", "ba ", "rei", "el\r\n"};
+        while (plain.size() < (9 << 20) + 12345)
+            plain.append(words[rng() % 10]).append('\0');
+        QByteArray compressed;
+        QVERIFY(DeflateData(plain, &compressed));
+        QByteArray back;
+        QVERIFY(InflateData(compressed, &back, InflateLimitFor(compressed.size())));
+        QVERIFY(back == plain);
+        uLongf serialSize = compressBound(uLong(plain.size()));
+        QByteArray serial(qsizetype(serialSize), Qt::Uninitialized);
+        QCOMPARE(compress2(reinterpret_cast<Bytef *>(serial.data()), &serialSize,
+                           reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()), 6),
+                 Z_OK);
+        QVERIFY2(double(compressed.size()) < double(serialSize) * 1.02,
+                 qPrintable(QStringLiteral("%1 against %2").arg(compressed.size()).arg(serialSize)));
+        // A damaged checksum is noticed.
+        compressed[compressed.size() - 1] = char(compressed.back() ^ 1);
+        QVERIFY(!InflateData(compressed, &back, InflateLimitFor(compressed.size())));
+    }
+
     void ciphertextAsLongAsCompressed()
     {
         // The header carries the creation time, so the compressed length varies from run to
@@ -320,6 +347,92 @@ private Q_SLOTS:
         QCOMPARE(records.size(), std::size_t(2));
         QVERIFY(records.capacity() < 100);
         QCOMPARE(records[1].expression, sampleExpression(2).expression);
+    }
+
+    // Reading while inflating sees exactly what reading the whole plain stream sees, also
+    // where texts straddle the reading window and where the reading rules skip nothing.
+    void streamedReadingMatchesWholeStream_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        std::mt19937 rng(5);
+        TZefStream records;
+        TZefDatabaseInfo h = NewHeader(kKindGlossary);
+        h.count = 2500;
+        WriteHeader(records, h);
+        for (int i = 0; i < 2500; ++i) {
+            TKtGlossary g = sampleExpression(i);
+            g.expression = QString(int(rng() % 900), QChar(u'a' + i % 26));
+            g.author = i % 7 ? QStringLiteral("Anna") : QStringLiteral("Zoé");
+            if (i == 1200)
+                g.sentences = QString(kMaxTextBytes / 2, QChar(u'ß')); // the longest text allowed
+            WriteGlossaryRecord(records, g);
+        }
+        QTest::newRow("records across windows") << records.data();
+
+        TZefStream overLimit;
+        h.count = 40;
+        WriteHeader(overLimit, h);
+        for (int i = 0; i < 40; ++i) {
+            WriteGlossaryRecord(overLimit, sampleExpression(i));
+            if (i % 9 == 0) {
+                overLimit.writeInt(kMaxTextBytes + 1); // read as empty, its bytes not skipped
+                overLimit.writeRaw(randomBytes(70000, unsigned(i)).constData(), 70000);
+            }
+        }
+        QTest::newRow("lengths out of range") << overLimit.data();
+
+        TZefStream junk;
+        h.count = 100000;
+        WriteHeader(junk, h);
+        junk.writeRaw(randomBytes(300000, 11).constData(), 300000);
+        QTest::newRow("random after the header") << junk.data();
+    }
+    void streamedReadingMatchesWholeStream()
+    {
+        QFETCH(QByteArray, plain);
+        const QString file = path(QStringLiteral("streamed.vrs"));
+        QVERIFY(SaveDataFile(file, TZefStream(plain)));
+
+        const auto readAll = [](TZefStream &s) {
+            TZefDatabaseInfo header = ReadHeader(s);
+            QString author;
+            std::vector<TKtGlossary> out = ReadRecords<TKtGlossary>(s, header.count, kGlossaryRecordMinSize, [&](TZefStream &r) {
+                TKtGlossary g = ReadGlossaryRecord(r);
+                author = g.author = r.readWideLike(author);
+                return g;
+            });
+            return std::make_pair(out, s.position());
+        };
+        TZefStream whole;
+        QVERIFY(LoadDataFile(file, whole));
+        const auto expected = readAll(whole);
+        std::pair<std::vector<TKtGlossary>, qsizetype> streamed;
+        QVERIFY(ReadDataFile(file, [&](TZefStream &s) {
+            streamed = readAll(s);
+            return true;
+        }));
+        QCOMPARE(streamed.second, expected.second);
+        QCOMPARE(streamed.first.size(), expected.first.size());
+        for (std::size_t i = 0; i < expected.first.size(); ++i) {
+            const TKtGlossary &a = expected.first[i], &b = streamed.first[i];
+            QVERIFY2(a.id == b.id && a.expression == b.expression && a.sentences == b.sentences &&
+                         a.author == b.author && a.modified == b.modified && a.flags == b.flags,
+                     qPrintable(QString::number(i)));
+        }
+        // A file cut short gives no records, even though its start reads well.
+        QByteArray packed = fileBytes(file);
+        putFile(file, packed.left(packed.size() - 3));
+        bool called = false;
+        QVERIFY(!ReadDataFile(
+            file,
+            [&](TZefStream &s) {
+                called = !readAll(s).first.empty();
+                return true;
+            },
+            {}, true));
+        QVERIFY(called);
+        QVERIFY(IsMarkedDamaged(file));
+        QFile::remove(file);
     }
 
     void roundTrips()

@@ -199,6 +199,33 @@ private Q_SLOTS:
         QCOMPARE(catalog.FirstNotSent(), QStringLiteral("three"));
     }
 
+    // A whole glossary checked under one folder snapshot saves the catalog once, at the
+    // snapshot's end, however many entries lost their files.
+    void snapshotSavesResetsOnce()
+    {
+        TZefVoiceCatalog catalog(options());
+        for (char c : {'p', 'q', 'r'}) {
+            catalog.Add(QString(QLatin1Char(c)));
+            touch(name(c));
+            touch(name(char(c - 32)));
+            catalog.SetFiles(QString(QLatin1Char(c)), name(c) + ',' + name(char(c - 32)));
+        }
+        QFile::remove(m_dir->filePath(QStringLiteral("a/") + QLatin1String(name('p'))));
+        QFile::remove(m_dir->filePath(QStringLiteral("a/") + QLatin1String(name('r'))));
+        {
+            TZefVoiceCatalog::FolderSnapshot snapshot(catalog);
+            qint32 status = 0;
+            for (const char *text : {"p", "q", "r"}) {
+                GetVoiceState(status, QString::fromLatin1(text), QString(), VoiceModeFiles, catalog);
+                QCOMPARE(status & VoiceStateMask, *text == 'q' ? int(VoiceReady) : int(VoiceNotSent));
+            }
+            QCOMPARE(TZefVoiceCatalog(options()).CountNotSent(), 0); // not saved yet
+        }
+        TZefVoiceCatalog reloaded(options());
+        QCOMPARE(reloaded.CountNotSent(), 2);
+        QCOMPARE(reloaded.Lookup(QStringLiteral("q")).files, name('q') + ',' + name('Q'));
+    }
+
     void voiceStates_data()
     {
         QTest::addColumn<int>("mode");

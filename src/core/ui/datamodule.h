@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -95,6 +96,8 @@ public:
     TZefVoiceSlots *voiceSlots() const { return m_voiceSlots; }
     TZefVoiceService *voiceService() const { return m_voiceService; }
     TZefVoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
+    // Reads the voice settings of the configuration again (after the options change).
+    void ReloadVoiceSettings();
 
     // --- the learning state in memory, shared by the glossary, the Learning Centre and restore
     TZefLearnState &learnState() { return m_learn; }
@@ -178,6 +181,8 @@ private:
     TZefVoiceSlots *m_voiceSlots = nullptr;
     TZefVoiceService *m_voiceService = nullptr;
     TZefVoiceCatalog *m_voiceCatalog = nullptr;
+    struct SpeechParts;  // owns the catalog, the voice server client and the service
+    std::shared_ptr<SpeechParts> m_speechParts;
 };
 
 } // namespace verbo

@@ -1,5 +1,6 @@
 #include "core/ui/hiddenform.h"
 
+#include "core/backgroundsave.h"
 #include "core/ui/datamodule.h"
 
 #include <QGuiApplication>
@@ -45,6 +46,8 @@ void TMyVerbosaurian::setExitHandler(std::function<void(int)> handler)
 
 void TMyVerbosaurian::exitNow(int code)
 {
+    // Saves still being written finish first: the process ends without unwinding.
+    TZefBackgroundSaver::FlushAll();
     if (exitHandler()) {
         exitHandler()(code);
         return;

@@ -32,9 +32,26 @@ QString TKtVoice::DefaultEngine()
     return QStringLiteral("flite");
 }
 
-TKtVoice::TKtVoice(const QString &engine, QObject *parent) : QObject(parent)
+TKtVoice::TKtVoice(const QString &engine, QObject *parent) : QObject(parent), m_engineName(engine)
 {
-    m_engineName = engine.isEmpty() ? DefaultEngine() : engine;
+    m_player = new TKtPlayer(this);
+    connect(m_player, &TKtPlayer::OnPlayFinished, this, [this] {
+        m_fileFinished = true;
+        Q_EMIT VoiceFileFinished();
+    });
+}
+
+void TKtVoice::ensureEngine() const
+{
+    if (!m_engineLoaded)
+        const_cast<TKtVoice *>(this)->loadEngine();
+}
+
+void TKtVoice::loadEngine()
+{
+    m_engineLoaded = true;
+    if (m_engineName.isEmpty())
+        m_engineName = DefaultEngine();
     if (QTextToSpeech::availableEngines().contains(m_engineName)) {
         m_speech = new QTextToSpeech(m_engineName, this);
         connect(m_speech, &QTextToSpeech::stateChanged, this, &TKtVoice::speechStateChanged);
@@ -53,11 +70,24 @@ TKtVoice::TKtVoice(const QString &engine, QObject *parent) : QObject(parent)
         m_speech->setLocale(initial);
     }
     m_voice = m_voiceNames.value(0);
-    m_player = new TKtPlayer(this);
-    connect(m_player, &TKtPlayer::OnPlayFinished, this, [this] {
-        m_fileFinished = true;
-        Q_EMIT VoiceFileFinished();
-    });
+}
+
+QString TKtVoice::EngineName() const
+{
+    ensureEngine();
+    return m_engineName;
+}
+
+const QStringList &TKtVoice::VoiceNames() const
+{
+    ensureEngine();
+    return m_voiceNames;
+}
+
+QString TKtVoice::Voice() const
+{
+    ensureEngine();
+    return m_voice;
 }
 
 TKtVoice::~TKtVoice()
@@ -71,6 +101,7 @@ TKtVoice::~TKtVoice()
 
 void TKtVoice::SetVoice(const QString &voice)
 {
+    ensureEngine();
     if (voice != m_voice)
         m_voice = voice;
 }
@@ -103,6 +134,7 @@ bool TKtVoice::IsSpeaking() const { return m_busy || !m_waiting.isEmpty(); }
 
 void TKtVoice::Speak(const QString &text)
 {
+    ensureEngine();
     m_sapiFinished = false;
     const int index = m_voiceNames.indexOf(m_voice);
     if (index < 0 || m_voice.isEmpty()) {
@@ -182,12 +214,18 @@ void TKtVoice::finishUtterance(bool goOn)
 
 void TKtVoice::PlayVoiceFile(const QString &path)
 {
+    // Voice files are downloads of at most a megabyte; anything far larger is not one.
+    constexpr qint64 kLargestVoiceFile = 16 * kVoiceFileMaxBytes;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_lastError = QStringLiteral("Open: ") + file.errorString();
         return;
     }
-    PlayVoiceStream(file.readAll());
+    if (file.size() > kLargestVoiceFile) {
+        m_lastError = QStringLiteral("Open: the file is too large for a voice file");
+        return;
+    }
+    PlayVoiceStream(file.read(kLargestVoiceFile));
 }
 
 void TKtVoice::PlayVoiceStream(const QByteArray &data)

@@ -23,18 +23,20 @@ QString EmphasizedText(const QString &text, const QString &emphasize, bool engin
 class TKtVoice : public QObject {
     Q_OBJECT
 public:
-    // engine: a Qt TextToSpeech engine name; empty picks DefaultEngine().
+    // engine: a Qt TextToSpeech engine name; empty picks DefaultEngine(). The engine is
+    // loaded and its voices enumerated at the first call that needs them (VoiceNames,
+    // Voice, SetVoice, Speak, EngineName), so that creating the component costs nothing.
     explicit TKtVoice(const QString &engine = QString(), QObject *parent = nullptr);
     ~TKtVoice() override;
 
     // "speechd" when speech-dispatcher is installed, else "flite".
     static QString DefaultEngine();
-    QString EngineName() const { return m_engineName; }
+    QString EngineName() const;
     bool EngineReadsMarkup() const { return false; }
 
-    const QStringList &VoiceNames() const { return m_voiceNames; }
+    const QStringList &VoiceNames() const;
 
-    QString Voice() const { return m_voice; }
+    QString Voice() const;
     void SetVoice(const QString &voice);
     int Volume() const { return m_volume; }
     void SetVolume(int volume);
@@ -73,11 +75,14 @@ private:
         int volume = 100;
         int speed = 0;
     };
+    void ensureEngine() const;
+    void loadEngine();
     void start(const Utterance &u);
     void speechStateChanged();
     void finishUtterance(bool goOn);
 
     QTextToSpeech *m_speech = nullptr;
+    bool m_engineLoaded = false;
     QString m_engineName;
     QStringList m_voiceNames;
     QList<QVoice> m_voices;

@@ -1,0 +1,61 @@
+// Writing data files off the interface thread. The caller serialises its records into a
+// record stream (a fast step on the interface thread: the snapshot) and hands it over; a
+// worker thread compresses, enciphers and atomically replaces the file. Saves of one path
+// coalesce: while a snapshot waits, a newer one replaces it, so only the newest is written.
+//
+//     saver.save(path, GlossaryStream(header, records));   // returns at once
+//     ...
+//     saver.flush();                                       // window closes, program quits
+#pragma once
+
+#include "core/recordstream.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace verbo {
+
+class TZefBackgroundSaver : public QObject {
+    Q_OBJECT
+public:
+    explicit TZefBackgroundSaver(QObject *parent = nullptr);
+    // Flushes: every snapshot handed over is written before the saver goes.
+    ~TZefBackgroundSaver() override;
+
+    // Queues the record stream to be written to path as a data file (empty password: the
+    // data password). Returns at once; the bytes are shared, not copied.
+    void save(const QString &path, const QByteArray &plain, const QByteArray &password = QByteArray());
+    void save(const QString &path, const TZefStream &stream, const QByteArray &password = QByteArray())
+    {
+        save(path, stream.data(), password);
+    }
+
+    // Waits until everything queued so far has been written, then reports the outcomes
+    // not yet reported (on the calling thread). True when none of them failed.
+    bool flush();
+    // Whether a snapshot waits or is being written.
+    bool busy() const;
+
+    // Called on the thread the saver lives on (the interface thread) for each failed save,
+    // with the path and the reason; the file on disk keeps its previous content.
+    void setErrorHandler(std::function<void(const QString &path, const QString &error)> handler);
+
+    // Flushes every saver of the process: run before the process ends without unwinding.
+    static void FlushAll();
+
+Q_SIGNALS:
+    void saved(const QString &path);
+    void saveFailed(const QString &path, const QString &error);
+
+private:
+    bool deliver();
+    struct Worker;
+    std::unique_ptr<Worker> m_worker;
+    std::function<void(const QString &, const QString &)> m_onError;
+};
+
+} // namespace verbo
