@@ -25,6 +25,7 @@ class QSystemTrayIcon;
 namespace verbo {
 
 class TMyVerbosaurian;
+class TZefBackgroundSaver;
 class TKtVoice;
 class TZefVoiceCatalog;
 class TZefVoiceService;
@@ -106,6 +107,11 @@ public:
     bool LoadLearningState();
     // Writes learnState to MyLearn; on failure the old file stays and error says why.
     bool SaveLearningState(QString *error = nullptr);
+    // Takes a snapshot of learnState and writes it to MyLearn in the background (after
+    // every answer); a failed write is reported to the learner and the old file stays.
+    void QueueLearningStateSave();
+    // Waits for background writes of the learner's files (before they are read or copied).
+    bool FlushSaves();
 
     NamedValues &values() { return m_values; }
     Config &config() { return m_config; }
@@ -177,6 +183,7 @@ private:
     StartOptions m_options;
     bool m_returnToMain = false;
     TZefLearnState m_learn;
+    TZefBackgroundSaver *m_saver = nullptr;
     TKtVoice *m_voice = nullptr;
     TZefVoiceSlots *m_voiceSlots = nullptr;
     TZefVoiceService *m_voiceService = nullptr;

@@ -2,18 +2,39 @@
 // scores expressions.
 #include "core/ui/datamodule.h"
 
+#include "core/backgroundsave.h"
 #include "core/folders.h"
+#include "core/localisation.h"
 
 namespace verbo {
 
 bool TdmZefData::LoadLearningState()
 {
+    FlushSaves();
     return m_learn.LoadLearn(m_values.GetValue(QLatin1String(names::MyLearn)));
 }
 
 bool TdmZefData::SaveLearningState(QString *error)
 {
+    FlushSaves();
     return m_learn.SaveLearn(m_values.GetValue(QLatin1String(names::MyLearn)), error);
+}
+
+void TdmZefData::QueueLearningStateSave()
+{
+    if (!m_saver) {
+        m_saver = new TZefBackgroundSaver(this);
+        m_saver->setErrorHandler([this](const QString &, const QString &error) {
+            ShowPopupMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
+                             0, 1);
+        });
+    }
+    m_saver->save(m_values.GetValue(QLatin1String(names::MyLearn)), m_learn.LearnStream());
+}
+
+bool TdmZefData::FlushSaves()
+{
+    return m_saver ? m_saver->flush() : true;
 }
 
 } // namespace verbo

@@ -16,7 +16,12 @@ void TdmZefData::registerLearningCentreWindow()
         TwndZefLearn::Environment env;
         env.state = &m_learn;
         env.glossaryPath = m_values.GetValue(QLatin1String(names::MyGlossary));
-        env.save = [this](QString *error) { return SaveLearningState(error); };
+        // Written in the background so an answer never waits for the file; a failed write
+        // is reported by the data module when it happens.
+        env.save = [this](QString *) {
+            QueueLearningStateSave();
+            return true;
+        };
         env.configText = [this](int no) { return configText(no); };
         env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->VoiceMode() : 0; };
         env.speak = [this](const QString &text) {

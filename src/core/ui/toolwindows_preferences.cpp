@@ -12,6 +12,8 @@ namespace verbo {
 void TdmZefData::registerPreferencesWindow()
 {
     m_hub.registerWindow(ToolWindow::Preferences, [this](int page) -> QWidget * {
+        // Backup and restore read and replace the learner's files: nothing may still be writing.
+        FlushSaves();
         PreferencesEnvironment env;
         env.config = &m_config;
         env.voiceNames = [this] { return m_voice ? m_voice->VoiceNames() : QStringList(); };

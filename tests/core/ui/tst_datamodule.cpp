@@ -263,6 +263,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Help));
     }
 
+    // Answers queue their saves; whoever reads the file next (a restore, a backup, the next
+    // start) sees the newest state.
+    void learningStateSavesInTheBackground()
+    {
+        start();
+        TZefLearnState &state = m_data->learnState();
+        state.learnItems.push_back(TZefLearnItem{});
+        state.learnItems.back().id = 7;
+        m_data->QueueLearningStateSave();
+        state.learnItems.back().id = 8;
+        m_data->QueueLearningStateSave();
+        QVERIFY(m_data->FlushSaves());
+        TZefLearnState loaded;
+        QVERIFY(loaded.LoadLearn(m_data->values().GetValue(QLatin1String(names::MyLearn))));
+        QCOMPARE(loaded.learnItems.size(), std::size_t(1));
+        QCOMPARE(loaded.learnItems.front().id, 8);
+        state.learnItems.clear();
+        QVERIFY(m_data->LoadLearningState());
+        QCOMPARE(state.learnItems.size(), std::size_t(1));
+    }
+
     void exitEndsAtOnce()
     {
         start();
