@@ -1,6 +1,7 @@
 // The Learning Centre on a 100,000-expression glossary with three years of practice:
 // opening the window (reading the glossary, synchronising the items, composing the lesson)
 // and one answered question (judging, booking, saving the learning file, redrawing).
+#include "core/backgroundsave.h"
 #include "core/datafile.h"
 #include "learning/exercises.h"
 #include "learning/learnstate.h"
@@ -28,6 +29,7 @@ struct Fixture {
     QTemporaryDir dir;
     QString glossaryPath;
     QString learnPath;
+    TZefBackgroundSaver saver;
     TZefLearnState state;
     qint64 tick = 1000000;
 
@@ -75,7 +77,11 @@ struct Fixture {
         env.random = std::make_shared<TKtStdRandom>(3);
         env.tick = [this] { return tick; };
         env.now = [] { return TDateTime(46183.5); };
-        env.save = [this](QString *error) { return state.SaveLearn(learnPath, error); };
+        // As the program does: the snapshot on this thread, the file written by the saver.
+        env.save = [this](QString *) {
+            saver.save(learnPath, state.LearnStream());
+            return true;
+        };
         env.configText = [](int no) { return no == 101 ? QStringLiteral("EN") : QStringLiteral("DE"); };
         env.voiceMode = [] { return 0; };
         env.playSound = [](int) {};
