@@ -167,5 +167,5 @@ BENCHMARK(BM_SizeVisibleColumnsToFit)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    return verbo::bench::RunWidgetBenchmarks(argc, argv);
+    return verbo::bench::RunGuiBenchmarks(argc, argv);
 }

@@ -1,7 +1,8 @@
-// The start of a benchmark program that shows widgets: off screen unless a platform is
-// chosen, with the application object alive while the benchmarks run.
+// The start of a benchmark program that draws: off screen unless a platform is chosen, with
+// the application object (QApplication, or QGuiApplication for programs without widgets)
+// alive while the benchmarks run.
 //
-//   int main(int argc, char **argv) { return verbo::bench::RunWidgetBenchmarks(argc, argv); }
+//   int main(int argc, char **argv) { return verbo::bench::RunGuiBenchmarks(argc, argv); }
 #pragma once
 
 #include <QApplication>
@@ -10,11 +11,12 @@
 
 namespace verbo::bench {
 
-inline int RunWidgetBenchmarks(int argc, char **argv)
+template <class App = QApplication>
+int RunGuiBenchmarks(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
