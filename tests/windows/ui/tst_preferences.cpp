@@ -404,6 +404,27 @@ private Q_SLOTS:
         QCOMPARE(m_config->ConfigText(kCfgTrayLeftClick), QStringLiteral("4"));
     }
 
+    void backupTabButtonsRunTheirJobs()
+    {
+        // Without the program's jobs (a window on its own) both buttons wait.
+        auto bare = open(2);
+        QVERIFY(!bare->pageBackup->buttonBackup->isEnabled());
+        QVERIFY(!bare->pageBackup->buttonRestore->isEnabled());
+        bare.reset();
+
+        QStringList jobs;
+        QList<QWidget *> owners;
+        m_env.backup = [&](QWidget *owner) { jobs << QStringLiteral("backup"); owners << owner; };
+        m_env.restore = [&](QWidget *owner) { jobs << QStringLiteral("restore"); owners << owner; };
+        auto w = open(2);
+        QCOMPARE(w->tabsPreferences->currentWidget(), w->pageBackup);
+        QTest::mouseClick(w->pageBackup->buttonRestore, Qt::LeftButton);
+        QTest::mouseClick(w->pageBackup->buttonBackup, Qt::LeftButton);
+        QCOMPARE(jobs, (QStringList{"restore", "backup"}));
+        // Each job shows its dialogs over the preferences window.
+        QCOMPARE(owners, (QList<QWidget *>{w.get(), w.get()}));
+    }
+
     void supportFormChecksItsFields()
     {
         QStringList sent;
