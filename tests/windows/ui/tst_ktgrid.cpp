@@ -45,6 +45,14 @@ void setupGlossary(TKtGrid &grid)
     grid.SetColumn(7, column("Modified", 150, KtColumnHidden));
 }
 
+// Shows the grid at size on the screen; false when it never appears.
+bool shown(TKtGrid &grid, QSize size)
+{
+    grid.resize(size);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
+}
+
 void clickHeader(TKtGrid &grid, int column, Qt::MouseButton button = Qt::LeftButton)
 {
     TKtGridHeader *header = grid.GridHeader();
@@ -75,9 +83,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(900, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(900, 300)));
         grid.AddGlossary(GridWord(1, "cherry", 45000));
         grid.AddGlossary(GridWord(2, "apple", 45300));
         grid.AddGlossary(GridWord(3, "Banana", 45100));
@@ -113,9 +119,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(900, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(900, 300)));
         grid.AddGlossary(GridWord(1, "alpha", 1));
         grid.AddGlossary(GridWord(2, "beta", 2, "First one.\r\nSecond one.\r\nThird one."));
         QSignalSpy changes(&grid, &TKtGrid::OnRowChange);
@@ -155,9 +159,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(900, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(900, 300)));
         grid.AddGlossary(GridWord(1, "one", 1));
         grid.AddGlossary(GridWord(2, "two", 2, "a\nb"));
         grid.AddGlossary(GridWord(3, "three", 3));
@@ -212,9 +214,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         grid.Setup(KtGridBasic);
-        grid.resize(600, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(600, 300)));
         for (int id = 1; id <= 4; ++id) {
             TKtBasic b;
             b.id = id;
@@ -259,9 +259,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(700, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(700, 300)));
         TKtGlossary wide = GridWord(1, QString(400, QChar(u'W')), 1);
         wide.translation = "short";
         grid.AddGlossary(wide);
@@ -407,9 +405,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(300, 200);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(300, 200)));
         grid.AddGlossary(GridWord(1, "one", 45000));
         QVERIFY(grid.SelectFirst());
         grid.setCurrentIndex(grid.GridModel()->index(0, 5));
@@ -426,9 +422,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(640, 140);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(640, 140)));
         TKtGlossary house = GridWord(1, "house", 45000);
         house.status = 16 | 0xE0; // voice ready, level 3
         house.translation = "Haus";

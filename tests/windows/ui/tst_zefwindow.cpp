@@ -31,6 +31,11 @@ void press(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseButtonPress, pos,
 void drag(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseMove, pos, Qt::LeftButton); }
 void hover(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseMove, pos); }
 void release(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseButtonRelease, pos, Qt::NoButton, Qt::LeftButton); }
+void click(QWidget *w, QPoint pos)
+{
+    press(w, pos);
+    release(w, pos);
+}
 
 CaptionButtons allButtons()
 {
@@ -180,16 +185,14 @@ private Q_SLOTS:
         const QRect workArea = w.screen()->availableGeometry();
 
         const QRect maxRect = w.SkinGeometry().buttonRect(CaptionButton::Maximise);
-        press(&w, maxRect.center());
-        release(&w, maxRect.center());
+        click(&w, maxRect.center());
         QVERIFY(w.IsMaximised());
         QCOMPARE(w.geometry(), workArea);
         QCOMPARE(w.SkinGeometry().hitAt(QPoint(w.width() - 2, w.height() - 2)), FrameHit::None);
 
         // the second click restores the bounds from before the first one
         const QRect restoreRect = w.SkinGeometry().buttonRect(CaptionButton::Maximise);
-        press(&w, restoreRect.center());
-        release(&w, restoreRect.center());
+        click(&w, restoreRect.center());
         QVERIFY(!w.IsMaximised());
         QCOMPARE(w.geometry(), before);
 
@@ -216,8 +219,7 @@ private Q_SLOTS:
         release(&w, QPoint(100, 100));
         QVERIFY(w.isVisible());
 
-        press(&w, close.center());
-        release(&w, close.center());
+        click(&w, close.center());
         QVERIFY(!w.isVisible());
     }
 
@@ -230,8 +232,7 @@ private Q_SLOTS:
         w.show();
         QSignalSpy spy(&w, &TwndZefWindow::CommandClick);
         const QRect help = w.SkinGeometry().buttonRect(CaptionButton::Help);
-        press(&w, help.center());
-        release(&w, help.center());
+        click(&w, help.center());
         QCOMPARE(spy.count(), 1);
         QVERIFY(w.isVisible());
     }
@@ -297,8 +298,7 @@ private Q_SLOTS:
         w.setGeometry(200, 150, 300, 250);
         w.show();
         const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
-        press(&w, close.center());
-        release(&w, close.center());
+        click(&w, close.center());
         QVERIFY(w.isVisible());
         press(&w, QPoint(60, 10));
         drag(&w, QPoint(90, 30));
@@ -354,8 +354,7 @@ private Q_SLOTS:
         // closed by its close button: Cancel
         QTimer::singleShot(50, &w, [&w] {
             const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
-            press(&w, close.center());
-            release(&w, close.center());
+            click(&w, close.center());
         });
         QCOMPARE(w.ShowModal(), 2);
     }
