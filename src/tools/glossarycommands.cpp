@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 
 #include <sys/socket.h>
@@ -162,14 +163,20 @@ bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
     return true;
 }
 
-// Writes an exported glossary to path (- for the standard output) and says how many went out.
-bool exportTo(const QString &path, const QByteArray &bytes, const TZefGlossary &glossary)
+// The export commands: loads the glossary and writes what render makes of it to the path
+// argument (- for the standard output), saying how many expressions went out.
+int exportCommand(const QStringList &args, const QString &usage, Languages languages,
+                  const std::function<QByteArray(const Setup &, const TZefGlossary &)> &render)
 {
-    if (!writeOut(path, bytes))
-        return false;
-    if (path != QLatin1String("-"))
+    Setup setup;
+    if (const int status = beginCommand(args, usage, languages, setup))
+        return status;
+    TZefGlossary glossary;
+    if (!loadGlossary(setup, glossary) || !writeOut(args[0], render(setup, glossary)))
+        return 1;
+    if (args[0] != QLatin1String("-"))
         std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -223,14 +230,10 @@ int RunImport(const QStringList &args)
 
 int RunExport(const QStringList &args)
 {
-    Setup setup;
-    if (const int status = beginCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed, setup))
-        return status;
-    TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary) ||
-        !exportTo(args[0], GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime()), glossary))
-        return 1;
-    return 0;
+    return exportCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed,
+                         [](const Setup &setup, const TZefGlossary &glossary) {
+                             return GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime());
+                         });
 }
 
 int RunImportTsv(const QStringList &args)
@@ -266,14 +269,9 @@ int RunImportTsv(const QStringList &args)
 
 int RunExportTsv(const QStringList &args)
 {
-    Setup setup;
-    if (const int status = beginCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
-                                        Languages::NotNeeded, setup))
-        return status;
-    TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary) || !exportTo(args[0], GlossaryToTsv(glossary.records()), glossary))
-        return 1;
-    return 0;
+    return exportCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
+                         Languages::NotNeeded,
+                         [](const Setup &, const TZefGlossary &glossary) { return GlossaryToTsv(glossary.records()); });
 }
 
 } // namespace verbo::tool
