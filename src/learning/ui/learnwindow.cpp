@@ -280,9 +280,23 @@ void TwndZefLearn::NewLesson()
     m_lessonStale = false;
 }
 
+bool TwndZefLearn::acceptsPage(int page) const
+{
+    return page >= 0 && page < PageCount;
+}
+
 void TwndZefLearn::selectPage(int page)
 {
-    if (page >= 0 && page < PageCount && !Running())
+    // Never away from the tab of a running exercise: that would only bring the refusal up.
+    if (!acceptsPage(page) || Running() || m_judging)
+        return;
+    m_requestedPage = page;
+    // Brought forward again: the day may have moved on since the pages were drawn.
+    m_overviewStale = true;
+    m_achievementsStale = true;
+    if (ZefTab->currentIndex() == page)
+        refreshPage(page);
+    else
         ZefTab->setCurrentIndex(page);
 }
 
@@ -305,6 +319,8 @@ void TwndZefLearn::tabChanged(int index)
         m_lessonStale = false;
     }
     m_shownTab = index;
+    if (m_env.trayCommand)
+        m_env.trayCommand(1, TrayStop);
     if (isVisible() && m_env.resetStatusText)
         m_env.resetStatusText(this);
     refreshPage(index);
@@ -355,8 +371,8 @@ bool TwndZefLearn::event(QEvent *event)
         FormActivate();
         break;
     case QEvent::Show:
-        if (m_env.shown)
-            m_env.shown();
+        if (m_env.trayCommand)
+            m_env.trayCommand(1, TrayStop);
         // Desktops that do not activate a new window still get the first page drawn.
         QTimer::singleShot(0, this, [this] {
             if (!m_activatedOnce) {

@@ -326,6 +326,9 @@ private Q_SLOTS:
         PopupTestHook::queueAnswer(popup::Yes);
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
+        // Asking for another page from the tray leaves the run where it is, without a message.
+        w->selectPage(TwndZefLearn::PageAchievements);
+        QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
         PopupTestHook::queueAnswer(popup::Yes);
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
