@@ -1,0 +1,19 @@
+// Drop-down menus of the learning windows (voice slots, settings) in the look of the other
+// skinned menus of the program.
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace verbo {
+
+// A new menu owned by parent, drawn like the grid's menus.
+QMenu *NewSkinnedMenu(QWidget *parent, const char *objectName = nullptr);
+// The voice-slot drop-down of a speaker button: a skinned menu with the actions that are
+// set, or null when there are none.
+QMenu *NewVoiceMenu(QWidget *parent, const QList<QAction *> &voices);
+
+} // namespace verbo
