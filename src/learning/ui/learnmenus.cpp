@@ -31,4 +31,18 @@ QMenu *NewVoiceMenu(QWidget *parent, const QList<QAction *> &voices)
     return menu;
 }
 
+QString DarkToolButtonStyle()
+{
+    return QStringLiteral(
+        "QToolButton { color: #d6e4f0; background: transparent; border: 1px solid transparent;"
+        " border-radius: 4px; padding: 3px; }"
+        "QToolButton:hover { background: rgba(255, 255, 255, 34); border-color: rgba(255, 255, 255, 70); }"
+        "QToolButton:pressed, QToolButton:open { background: rgba(0, 0, 0, 70);"
+        " border-color: rgba(255, 255, 255, 50); }"
+        "QToolButton:disabled { background: transparent; border-color: transparent; }"
+        "QToolButton[popupMode=\"1\"] { padding-right: 15px; }"
+        "QToolButton::menu-button { width: 14px; border: none; border-left: 1px solid transparent; }"
+        "QToolButton::menu-button:hover { border-left-color: rgba(255, 255, 255, 60); }");
+}
+
 } // namespace verbo

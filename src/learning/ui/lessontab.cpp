@@ -43,6 +43,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     toolbarLesson = new QToolBar(this);
     toolbarLesson->setObjectName(QStringLiteral("toolbarLesson"));
     toolbarLesson->setIconSize(QSize(22, 22));
+    toolbarLesson->setStyleSheet(DarkToolButtonStyle());
     le_shuffle = toolbarLesson->addAction(LearnGlyph(TZefLearnGlyph::Shuffle), QString());
     le_shuffle->setObjectName(QStringLiteral("le_shuffle"));
 

@@ -58,6 +58,9 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
     bold.setBold(true);
     labelHint->setFont(bold);
 
+    // On the buttons only: a style sheet on the frame would take the light text from its labels.
+    for (QToolButton *b : {buttonStart, buttonGiveUp, buttonSay})
+        b->setStyleSheet(DarkToolButtonStyle());
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 8, 2);
     row->setSpacing(2);
