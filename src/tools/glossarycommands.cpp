@@ -34,10 +34,9 @@ struct Setup {
     QString glossaryPath;
 };
 
-bool loadSetup(Setup &setup)
+// Reads the learner's name and languages from the configuration.
+bool loadUser(Setup &setup)
 {
-    ResolvePaths(setup.values);
-    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
     const QString configPath = setup.values.GetValue(QLatin1String(names::MyConfig));
     if (QFileInfo::exists(configPath)) {
         Config config(setup.values);
@@ -57,13 +56,27 @@ bool loadSetup(Setup &setup)
     return true;
 }
 
-bool refuseWhileRunning()
+enum class Languages { Needed, NotNeeded };
+
+// The start every glossary command shares: checks the argument count, refuses while the
+// program runs and reads the set-up (with the learner's languages when the command needs
+// them). 0 to go on, else the exit status.
+int beginCommand(const QStringList &args, const QString &usage, Languages languages, Setup &setup)
 {
-    if (!ProgramIsRunning())
-        return false;
-    PrintError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary in "
-                              "memory and would overwrite these changes with its next save."));
-    return true;
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("usage: ") + usage);
+        return 2;
+    }
+    if (ProgramIsRunning()) {
+        PrintError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary "
+                                  "in memory and would overwrite these changes with its next save."));
+        return 1;
+    }
+    ResolvePaths(setup.values);
+    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
+    if (languages == Languages::Needed && !loadUser(setup))
+        return 1;
+    return 0;
 }
 
 bool loadGlossary(const Setup &setup, TZefGlossary &glossary)
@@ -102,16 +115,22 @@ int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items
     return added;
 }
 
-void report(int items, int added)
+// Merges items into the glossary, saves it and reports what changed.
+bool mergeAndSave(const Setup &setup, TZefGlossary &glossary, const std::vector<TKtGlossary> &items)
 {
-    std::printf("%d expression(s) imported: %d new, %d updated.\n", items, added, items - added);
+    const int added = countNew(glossary, items);
+    MergeItems(glossary, items);
+    if (!saveGlossary(setup, glossary))
+        return false;
+    std::printf("%d expression(s) imported: %d new, %d updated.\n", int(items.size()), added,
+                int(items.size()) - added);
+    return true;
 }
 
 bool writeOut(const QString &path, const QByteArray &bytes)
 {
     if (path == QLatin1String("-"))
-        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
-               std::fflush(stdout) == 0;
+        return WriteStdout(bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         PrintError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
@@ -140,6 +159,16 @@ bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
         PrintError(QStringLiteral("%1: the file is too large").arg(path));
         return false;
     }
+    return true;
+}
+
+// Writes an exported glossary to path (- for the standard output) and says how many went out.
+bool exportTo(const QString &path, const QByteArray &bytes, const TZefGlossary &glossary)
+{
+    if (!writeOut(path, bytes))
+        return false;
+    if (path != QLatin1String("-"))
+        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
     return true;
 }
 
@@ -176,15 +205,9 @@ bool ProgramIsRunning()
 
 int RunImport(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: import FILE.vrx"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
     Setup setup;
-    if (!loadSetup(setup))
-        return 1;
+    if (const int status = beginCommand(args, QStringLiteral("import FILE.vrx"), Languages::Needed, setup))
+        return status;
     LoadLanguage(QStringLiteral("EN"));
     TZefTransferList list;
     const int result = list.ParseGlossaryFile(args[0], setup.user);
@@ -193,48 +216,29 @@ int RunImport(const QStringList &args)
         return 1;
     }
     TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary))
+    if (!loadGlossary(setup, glossary) || !mergeAndSave(setup, glossary, list.items))
         return 1;
-    const int added = countNew(glossary, list.items);
-    MergeItems(glossary, list.items);
-    if (!saveGlossary(setup, glossary))
-        return 1;
-    report(int(list.items.size()), added);
     return 0;
 }
 
 int RunExport(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: export FILE.vrx"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
     Setup setup;
-    if (!loadSetup(setup))
-        return 1;
+    if (const int status = beginCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed, setup))
+        return status;
     TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary))
+    if (!loadGlossary(setup, glossary) ||
+        !exportTo(args[0], GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime()), glossary))
         return 1;
-    if (!writeOut(args[0], GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime())))
-        return 1;
-    if (args[0] != QLatin1String("-"))
-        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
     return 0;
 }
 
 int RunImportTsv(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: import-tsv FILE.tsv (or - for the standard input)"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
     Setup setup;
-    if (!loadSetup(setup))
-        return 1;
+    if (const int status = beginCommand(args, QStringLiteral("import-tsv FILE.tsv (or - for the standard input)"),
+                                        Languages::Needed, setup))
+        return status;
     QByteArray bytes;
     if (!readIn(args[0], &bytes, kMaxExchangeFileSize))
         return 1;
@@ -253,11 +257,8 @@ int RunImportTsv(const QStringList &args)
         item.created = now;
         item.modified = now;
     }
-    const int added = countNew(glossary, tsv.items);
-    MergeItems(glossary, tsv.items);
-    if (!saveGlossary(setup, glossary))
+    if (!mergeAndSave(setup, glossary, tsv.items))
         return 1;
-    report(int(tsv.items.size()), added);
     if (tsv.skipped > 0)
         std::printf("%d line(s) without an expression were left out.\n", tsv.skipped);
     return 0;
@@ -265,22 +266,13 @@ int RunImportTsv(const QStringList &args)
 
 int RunExportTsv(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: export-tsv FILE.tsv (or - for the standard output)"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
     Setup setup;
-    ResolvePaths(setup.values);
-    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
+    if (const int status = beginCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
+                                        Languages::NotNeeded, setup))
+        return status;
     TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary))
+    if (!loadGlossary(setup, glossary) || !exportTo(args[0], GlossaryToTsv(glossary.records()), glossary))
         return 1;
-    if (!writeOut(args[0], GlossaryToTsv(glossary.records())))
-        return 1;
-    if (args[0] != QLatin1String("-"))
-        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
     return 0;
 }
 

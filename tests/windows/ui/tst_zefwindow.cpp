@@ -1,5 +1,6 @@
 // The skinned frame: caption buttons, hit codes, window shape, size limits, moving,
 // resizing, maximising and the modal run.
+#include "support/testhome.h"
 #include "windows/skin.h"
 #include "windows/ui/framededit.h"
 #include "windows/ui/zefwindow.h"
@@ -10,8 +11,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -51,14 +50,11 @@ QString screenshotDir()
 
 class TestZefWindow : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    test::TestHome home_;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
         QVERIFY(!Skin().titlebar.isNull());
         QVERIFY(!Skin().close.isNull());
     }
