@@ -44,7 +44,7 @@ void TdmZefData::registerLearningCentreWindow()
             env.voice0 = m_voiceSlots->Voice0();
             env.voice1 = m_voiceSlots->Voice1();
         }
-        env.shown = [this] { QueueTrayCommand(1, 3); };
+        env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
         env.resetStatusText = [this](QWidget *window) { ResetStatusText(window); };
         return new TwndZefLearn(std::move(env), page);
     });
