@@ -1,6 +1,7 @@
 #include "learning/ui/exercisetab.h"
 
 #include "learning/ui/learnglyphs.h"
+#include "learning/ui/learnmenus.h"
 #include "learning/ui/optionanswer.h"
 #include "learning/ui/puzzlemenu.h"
 #include "learning/ui/puzzlepanel.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace verbo {
@@ -26,6 +28,23 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
         panel = new TfrmZefPuzzlePanel(this);
         layout->addWidget(panel);
     }
+
+    buttonStartPrompt = new QToolButton(this);
+    buttonStartPrompt->setObjectName(QStringLiteral("buttonStartPrompt"));
+    buttonStartPrompt->setIcon(LearnGlyph(TZefLearnGlyph::Start, 32));
+    buttonStartPrompt->setIconSize(QSize(32, 32));
+    buttonStartPrompt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    buttonStartPrompt->setAutoRaise(true);
+    buttonStartPrompt->setFocusPolicy(Qt::NoFocus);
+    buttonStartPrompt->setCursor(Qt::PointingHandCursor);
+    QFont promptFont = buttonStartPrompt->font();
+    promptFont.setBold(true);
+    promptFont.setPointSize(13);
+    buttonStartPrompt->setFont(promptFont);
+    buttonStartPrompt->setStyleSheet(DarkToolButtonStyle() +
+                                     QStringLiteral("QToolButton { padding: 8px 18px 8px 12px; }"));
+    layout->addWidget(buttonStartPrompt, 0, Qt::AlignHCenter);
+    connect(buttonStartPrompt, &QToolButton::clicked, menu->buttonStart, &QToolButton::click);
 
     QWidget *answer = nullptr;
     if (k == kExTypeTranslation || k == kExTypeExpression)
@@ -72,8 +91,19 @@ QString TZefExerciseTab::CounterText() const
     return labelCounter->text();
 }
 
+void TZefExerciseTab::HideStartPrompt()
+{
+    buttonStartPrompt->hide();
+}
+
+void TZefExerciseTab::SetStartPromptText(const QString &text)
+{
+    buttonStartPrompt->setText(text);
+}
+
 void TZefExerciseTab::HideInputs()
 {
+    buttonStartPrompt->show();
     if (search)
         search->SetInputsVisible(false);
     if (options)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QToolButton;
 
 namespace verbo {
 
@@ -27,8 +28,11 @@ public:
     // "correct/asked" of the exercise day.
     void SetCounter(int correct, int asked);
     QString CounterText() const;
-    // Hides the answer controls (between runs).
+    // Hides the answer controls (between runs) and offers the start in their place.
     void HideInputs();
+    // A question is shown: the start offer makes room for the answer controls.
+    void HideStartPrompt();
+    void SetStartPromptText(const QString &text);
 
     TfrmZefPuzzleMenu *menu = nullptr;
     TfrmZefPuzzlePanel *panel = nullptr;  // exercises 1..7
@@ -37,6 +41,9 @@ public:
     TZefTypedAnswer *typed = nullptr;     // exercises 5, 6, 7
     QLabel *imgRound = nullptr;
     QLabel *labelCounter = nullptr;
+    // The large start button in the empty answer area between runs; it does what the
+    // toolbar's start button does.
+    QToolButton *buttonStartPrompt = nullptr;
 
 private:
     int m_k;

@@ -65,6 +65,7 @@ void TwndZefLearn::showQuestion()
     const int k = m_run.Exercise();
     TZefExerciseTab *tab = exerciseTabs[size_t(k)];
     tab->menu->buttonStart->setEnabled(false);
+    tab->HideStartPrompt();
     if (k != kExCountdown) {
         openQuestion();
         return;

@@ -272,6 +272,7 @@ void TwndZefLearn::RetranslateUi()
         ZefTab->setTabToolTip(PageFirstExercise + k, hint);
         TZefExerciseTab *tab = exerciseTabs[size_t(k)];
         tab->menu->SetupMenu(hint);
+        tab->SetStartPromptText(LocalText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
         if (k == kExTypeTranslation)
             tab->search->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelTranslation_Caption")),
                                     flagOf(false));

@@ -350,6 +350,23 @@ private Q_SLOTS:
         QVERIFY(w->close());
     }
 
+    // Between runs the empty answer area offers the start; it starts the run like the toolbar.
+    void startOfferBetweenRuns()
+    {
+        auto w = open();
+        TZefExerciseTab *tab = tabOf(*w, kExUnmatched);
+        w->ZefTab->setCurrentIndex(int(TwndZefLearn::PageFirstExercise) + int(kExUnmatched));
+        QVERIFY(tab->buttonStartPrompt->isVisible());
+        QCOMPARE(tab->buttonStartPrompt->text(), QStringLiteral("Start exercise"));
+        QTest::mouseClick(tab->buttonStartPrompt, Qt::LeftButton);
+        QVERIFY(w->Running());
+        QVERIFY(!tab->buttonStartPrompt->isVisible());
+        for (int round = 0; round < 5; ++round)
+            answer(*w, kExUnmatched, Answer::Skip);
+        QVERIFY(!w->Running());
+        QVERIFY(tab->buttonStartPrompt->isVisible());
+    }
+
     void firstActivationShowsRequestedPage()
     {
         auto w = open(12, TwndZefLearn::PageAchievements);
