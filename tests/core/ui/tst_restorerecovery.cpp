@@ -4,8 +4,7 @@
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/localisation.h"
-#include "core/ui/datamodule.h"
-#include "core/ui/hiddenform.h"
+#include "support/datamodulefixture.h"
 #include "windows/backupfile.h"
 #include "windows/popupkind.h"
 #include "windows/restorekept.h"
@@ -18,34 +17,13 @@ using namespace verbo;
 class TestRestoreRecovery : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
-
-    void start()
-    {
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        m_data->create(options);
-    }
+    test::DataModuleFixture m_app;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-    }
     void cleanup()
     {
         PopupTestHook::clear();
-        m_data.reset();
-        m_hidden.reset();
+        m_app.stop();
         QDir(AppDataFolder()).removeRecursively();
     }
 
@@ -77,7 +55,7 @@ private Q_SLOTS:
         }
 
         PopupTestHook::queueAnswer(1);
-        start();
+        m_app.start();
         QFile f(paths.glossary);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), glossary);
@@ -95,7 +73,7 @@ private Q_SLOTS:
 
     void aNormalStartSaysNothing()
     {
-        start();
+        m_app.start();
         QTest::qWait(50);
         QCOMPARE(PopupTestHook::history().size(), 0);
     }

@@ -4,8 +4,7 @@
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
-#include "core/ui/datamodule.h"
-#include "core/ui/hiddenform.h"
+#include "support/datamodulefixture.h"
 #include "speech/voicecatalog.h"
 
 #include <QtTest>
@@ -15,9 +14,7 @@ using namespace verbo;
 class TestVoiceCatalogFlush : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
+    test::DataModuleFixture m_data;
 
     QString catalogPath() const { return m_data->values().GetValue(QLatin1String(names::MyVoiceCatalog)); }
 
@@ -49,29 +46,15 @@ class TestVoiceCatalogFlush : public QObject {
         config.SetConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
         QVERIFY(config.SaveConfig());
 
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        m_data->create(options);
+        m_data.start();
         QVERIFY(m_data->voiceCatalog());
         QCOMPARE(m_data->voiceCatalog()->Entries().size(), entries.size());
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-    }
     void cleanup()
     {
-        m_data.reset();
-        m_hidden.reset();
+        m_data.stop();
         QDir(AppDataFolder()).removeRecursively();
     }
 
