@@ -35,6 +35,11 @@ bool TZefGlossary::SaveGlossary(const QString &path, QString *error)
     return true;
 }
 
+TZefStream TZefGlossary::Snapshot()
+{
+    return GlossaryStream(header, m_items);
+}
+
 void TZefGlossary::Clear()
 {
     m_items.clear();

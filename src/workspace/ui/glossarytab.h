@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -25,6 +27,7 @@ class QToolButton;
 namespace verbo {
 
 class TKtGrid;
+class TZefBackgroundSaver;
 class TwndZefWindow;
 class TZefPlainPasteEdit;
 
@@ -45,8 +48,14 @@ public:
     int Mode() const { return m_editor.mode; }
     // Reads MyGlossary (a damaged file is reported and leaves the glossary empty).
     void LoadGlossary();
-    // Writes MyGlossary; false when it failed (the learner was told, the glossary stays).
+    // Writes MyGlossary in the background: the interface thread only takes a snapshot of
+    // the records. A write that fails is reported to the learner when the writer gives
+    // up; the glossary stays in memory and the next change writes all of it again.
+    // False when there is nowhere to write.
     bool SaveGlossary();
+    // Waits until every change is on disk (the window closes, something else is about to
+    // read the file). False when a write failed; the learner has been told.
+    bool FlushSaves();
     // Rebuilds the list when filter differs from the last one ("*" forces the next one).
     void RebuildList(const QString &filter);
     void ForceRebuild();
@@ -131,6 +140,7 @@ private:
     void setupColumns();
     QAction *makeAction(const char *name, const QString &picture);
     QString configValue(int number) const;
+    QString glossaryPath() const;
     QString transferDir() const;
     int voiceMode() const;
     void guarded(const char *what, const std::function<void()> &job);
@@ -197,6 +207,7 @@ private:
     QToolButton *m_deleteButton = nullptr;
     QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
     QWidget *m_badgeColumn = nullptr;
+    std::unique_ptr<TZefBackgroundSaver> m_saver;
 };
 
 } // namespace verbo

@@ -2,6 +2,7 @@
 // search box, the counter and following the focused row.
 #include "workspace/ui/glossarytab.h"
 
+#include "core/backgroundsave.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
@@ -17,11 +18,19 @@
 
 namespace verbo {
 
+QString TfrmZefGlossaryTab::glossaryPath() const
+{
+    return m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
+}
+
 void TfrmZefGlossaryTab::LoadGlossary()
 {
-    const QString path = m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
+    const QString path = glossaryPath();
     QString error;
     m_orderValid = false;
+    // a change of this window may still be on its way to the file
+    if (m_saver)
+        m_saver->flush();
     if (!path.isEmpty() && !m_glossary.LoadGlossary(path, m_env.learnState, &error, true))
         showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
     if (!m_glossary.isEmpty())
@@ -35,21 +44,28 @@ void TfrmZefGlossaryTab::LoadGlossary()
 // The one place the glossary is written: after every change.
 bool TfrmZefGlossaryTab::SaveGlossary()
 {
-    const QString path = m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
-    bool ok = true;
+    const QString path = glossaryPath();
     m_orderValid = false; // every change of the glossary is saved at once
     if (!path.isEmpty()) {
-        QString error;
-        ok = m_glossary.SaveGlossary(path, &error);
-        if (!ok)
-            showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+        if (!m_saver) {
+            m_saver = std::make_unique<TZefBackgroundSaver>();
+            m_saver->setErrorHandler([this](const QString &, const QString &error) {
+                showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+            });
+        }
+        m_saver->save(path, m_glossary.Snapshot());
     }
     if (!m_editor.editing()) {
         loadBufferFromCurrentRow();
         fillDetailView();
         highlightSentences();
     }
-    return ok;
+    return !path.isEmpty();
+}
+
+bool TfrmZefGlossaryTab::FlushSaves()
+{
+    return m_saver ? m_saver->flush() : true;
 }
 
 qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
