@@ -78,6 +78,9 @@ private:
     mutable QHash<QString, Positions> m_byExpression; // trimmed expression -> positions, ascending
     mutable QHash<qint32, qsizetype> m_byId;          // id -> first position
     mutable bool m_indexValid = false;
+    bool m_maybeMarked = false; // some record may carry a mark or a tint
+
+    void noteMarks(const TKtGlossary &record);
 
     void ensureIndex() const;
     void indexAdd(qsizetype index) const;

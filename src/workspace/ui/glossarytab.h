@@ -5,6 +5,7 @@
 
 #include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
+#include "workspace/glossarysearch.h"
 #include "workspace/glossarytext.h"
 #include "workspace/ui/workspaceenv.h"
 
@@ -157,6 +158,7 @@ private:
     qint32 voiceBits(const TKtGlossary &record) const;
     TKtGlossary listedRecord(qsizetype index);
     void buildSortedOrder();
+    void forgetListOrder();
 
     // editing (glossarytab_edit.cpp)
     void fillDetailView();
@@ -192,11 +194,13 @@ private:
     TZefCaseCycle m_caseExpr;
     TZefCaseCycle m_caseTrans;
     bool m_filling = false;
-    // The array positions in the list's order (expression, ascending), taken from the grid
-    // after a full sort and kept until the glossary changes: a search keystroke then only
-    // picks the matching positions in that order instead of sorting again.
-    std::vector<qsizetype> m_order;
-    bool m_orderValid = false;
+    // The list's order (expression, ascending) with the lower-case expressions, taken
+    // from the grid after a full sort and kept until the glossary changes: a search
+    // keystroke then only picks the matching positions in that order instead of sorting.
+    TZefGlossarySearch m_search;
+    // The records in that order, their texts copied afresh one after the other: a
+    // keystroke copies the rows it lists from here, walking memory forwards.
+    std::vector<TKtGlossary> m_listRows;
     bool m_sampleOffer = false;
     int m_searchStep = 1;
     int m_panelTarget = kPanelClosed;
