@@ -1,9 +1,9 @@
 // Speed of the glossary grid with 100,000 expressions: filling, sorting by Expression
 // (locale-aware) and by Created, and repainting a screenful while scrolling.
 // Targets: fill < 150 ms, sort < 250 ms, a screenful < 16 ms.
+#include "benchmain.h"
 #include "windows/ui/ktgrid.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -167,11 +167,5 @@ BENCHMARK(BM_SizeVisibleColumnsToFit)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return verbo::bench::RunGuiBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "core/platform/singleinstance.h"
 #include "core/ui/datamodule.h"
 #include "core/ui/hiddenform.h"
+#include "windows/ui/appstyle.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")));
+    InstallAppStyle();
 
     // A text the language files lack is named in a plain box; the program goes on.
     SetMissingKeyHandler([](const QString &key) {

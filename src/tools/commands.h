@@ -18,5 +18,7 @@ int RunWrite(const QStringList &args);
 
 // Prints "verbosaurian-data: " + message to stderr.
 void PrintError(const QString &message);
+// Writes bytes to stdout and flushes it; false when they did not all go out.
+bool WriteStdout(const QByteArray &bytes);
 
 } // namespace verbo::tool

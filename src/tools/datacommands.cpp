@@ -7,8 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <cstdio>
-
 namespace verbo::tool {
 
 namespace {
@@ -34,12 +32,6 @@ bool loadPlain(const QString &path, TZefStream *stream)
     return true;
 }
 
-bool writeStdout(const QByteArray &bytes)
-{
-    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
-           std::fflush(stdout) == 0;
-}
-
 } // namespace
 
 int RunDump(const QStringList &arguments)
@@ -54,14 +46,14 @@ int RunDump(const QStringList &arguments)
     if (!loadPlain(args[0], &stream))
         return 1;
     if (raw)
-        return writeStdout(stream.data()) ? 0 : 1;
+        return WriteStdout(stream.data()) ? 0 : 1;
     QJsonObject json;
     QString error;
     if (!StreamToJson(stream, &json, &error)) {
         PrintError(args[0] + QStringLiteral(": ") + error + QStringLiteral(" (dump --raw shows its bytes)"));
         return 1;
     }
-    return writeStdout(QJsonDocument(json).toJson(QJsonDocument::Indented)) ? 0 : 1;
+    return WriteStdout(QJsonDocument(json).toJson(QJsonDocument::Indented)) ? 0 : 1;
 }
 
 int RunWrite(const QStringList &args)

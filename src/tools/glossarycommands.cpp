@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 
 #include <sys/socket.h>
@@ -34,10 +35,9 @@ struct Setup {
     QString glossaryPath;
 };
 
-bool loadSetup(Setup &setup)
+// Reads the learner's name and languages from the configuration.
+bool loadUser(Setup &setup)
 {
-    ResolvePaths(setup.values);
-    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
     const QString configPath = setup.values.GetValue(QLatin1String(names::MyConfig));
     if (QFileInfo::exists(configPath)) {
         Config config(setup.values);
@@ -57,13 +57,27 @@ bool loadSetup(Setup &setup)
     return true;
 }
 
-bool refuseWhileRunning()
+enum class Languages { Needed, NotNeeded };
+
+// The start every glossary command shares: checks the argument count, refuses while the
+// program runs and reads the set-up (with the learner's languages when the command needs
+// them). 0 to go on, else the exit status.
+int beginCommand(const QStringList &args, const QString &usage, Languages languages, Setup &setup)
 {
-    if (!ProgramIsRunning())
-        return false;
-    PrintError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary in "
-                              "memory and would overwrite these changes with its next save."));
-    return true;
+    if (args.size() != 1) {
+        PrintError(QStringLiteral("usage: ") + usage);
+        return 2;
+    }
+    if (ProgramIsRunning()) {
+        PrintError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary "
+                                  "in memory and would overwrite these changes with its next save."));
+        return 1;
+    }
+    ResolvePaths(setup.values);
+    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
+    if (languages == Languages::Needed && !loadUser(setup))
+        return 1;
+    return 0;
 }
 
 bool loadGlossary(const Setup &setup, TZefGlossary &glossary)
@@ -102,16 +116,22 @@ int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items
     return added;
 }
 
-void report(int items, int added)
+// Merges items into the glossary, saves it and reports what changed.
+bool mergeAndSave(const Setup &setup, TZefGlossary &glossary, const std::vector<TKtGlossary> &items)
 {
-    std::printf("%d expression(s) imported: %d new, %d updated.\n", items, added, items - added);
+    const int added = countNew(glossary, items);
+    MergeItems(glossary, items);
+    if (!saveGlossary(setup, glossary))
+        return false;
+    std::printf("%d expression(s) imported: %d new, %d updated.\n", int(items.size()), added,
+                int(items.size()) - added);
+    return true;
 }
 
 bool writeOut(const QString &path, const QByteArray &bytes)
 {
     if (path == QLatin1String("-"))
-        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
-               std::fflush(stdout) == 0;
+        return WriteStdout(bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         PrintError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
@@ -141,6 +161,22 @@ bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
         return false;
     }
     return true;
+}
+
+// The export commands: loads the glossary and writes what render makes of it to the path
+// argument (- for the standard output), saying how many expressions went out.
+int exportCommand(const QStringList &args, const QString &usage, Languages languages,
+                  const std::function<QByteArray(const Setup &, const TZefGlossary &)> &render)
+{
+    Setup setup;
+    if (const int status = beginCommand(args, usage, languages, setup))
+        return status;
+    TZefGlossary glossary;
+    if (!loadGlossary(setup, glossary) || !writeOut(args[0], render(setup, glossary)))
+        return 1;
+    if (args[0] != QLatin1String("-"))
+        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
+    return 0;
 }
 
 } // namespace
@@ -176,15 +212,9 @@ bool ProgramIsRunning()
 
 int RunImport(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: import FILE.vrx"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
     Setup setup;
-    if (!loadSetup(setup))
-        return 1;
+    if (const int status = beginCommand(args, QStringLiteral("import FILE.vrx"), Languages::Needed, setup))
+        return status;
     LoadLanguage(QStringLiteral("EN"));
     TZefTransferList list;
     const int result = list.ParseGlossaryFile(args[0], setup.user);
@@ -193,48 +223,25 @@ int RunImport(const QStringList &args)
         return 1;
     }
     TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary))
+    if (!loadGlossary(setup, glossary) || !mergeAndSave(setup, glossary, list.items))
         return 1;
-    const int added = countNew(glossary, list.items);
-    MergeItems(glossary, list.items);
-    if (!saveGlossary(setup, glossary))
-        return 1;
-    report(int(list.items.size()), added);
     return 0;
 }
 
 int RunExport(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: export FILE.vrx"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
-    Setup setup;
-    if (!loadSetup(setup))
-        return 1;
-    TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary))
-        return 1;
-    if (!writeOut(args[0], GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime())))
-        return 1;
-    if (args[0] != QLatin1String("-"))
-        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
-    return 0;
+    return exportCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed,
+                         [](const Setup &setup, const TZefGlossary &glossary) {
+                             return GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime());
+                         });
 }
 
 int RunImportTsv(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: import-tsv FILE.tsv (or - for the standard input)"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
     Setup setup;
-    if (!loadSetup(setup))
-        return 1;
+    if (const int status = beginCommand(args, QStringLiteral("import-tsv FILE.tsv (or - for the standard input)"),
+                                        Languages::Needed, setup))
+        return status;
     QByteArray bytes;
     if (!readIn(args[0], &bytes, kMaxExchangeFileSize))
         return 1;
@@ -253,11 +260,8 @@ int RunImportTsv(const QStringList &args)
         item.created = now;
         item.modified = now;
     }
-    const int added = countNew(glossary, tsv.items);
-    MergeItems(glossary, tsv.items);
-    if (!saveGlossary(setup, glossary))
+    if (!mergeAndSave(setup, glossary, tsv.items))
         return 1;
-    report(int(tsv.items.size()), added);
     if (tsv.skipped > 0)
         std::printf("%d line(s) without an expression were left out.\n", tsv.skipped);
     return 0;
@@ -265,23 +269,9 @@ int RunImportTsv(const QStringList &args)
 
 int RunExportTsv(const QStringList &args)
 {
-    if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: export-tsv FILE.tsv (or - for the standard output)"));
-        return 2;
-    }
-    if (refuseWhileRunning())
-        return 1;
-    Setup setup;
-    ResolvePaths(setup.values);
-    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
-    TZefGlossary glossary;
-    if (!loadGlossary(setup, glossary))
-        return 1;
-    if (!writeOut(args[0], GlossaryToTsv(glossary.records())))
-        return 1;
-    if (args[0] != QLatin1String("-"))
-        std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
-    return 0;
+    return exportCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
+                         Languages::NotNeeded,
+                         [](const Setup &, const TZefGlossary &glossary) { return GlossaryToTsv(glossary.records()); });
 }
 
 } // namespace verbo::tool

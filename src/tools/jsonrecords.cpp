@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
 
 namespace verbo::tool {
 
@@ -132,100 +133,109 @@ TZefDatabaseInfo headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, con
     return h;
 }
 
-QJsonObject toJson(const TKtGlossary &g)
+// One record's fields in stored order: its JSON name and its member. Reading follows the
+// same order, so the first faulty field is the one reported.
+template <class T>
+struct Field {
+    const char *name;
+    std::variant<qint32 T::*, TDateTime T::*, QString T::*, QByteArray T::*> member;
+};
+
+template <class T>
+struct RecordFields; // specialised below for every plain record type
+
+template <>
+struct RecordFields<TKtGlossary> {
+    static constexpr Field<TKtGlossary> list[] = {
+        {"id", &TKtGlossary::id},
+        {"status", &TKtGlossary::status},
+        {"expression", &TKtGlossary::expression},
+        {"derived", &TKtGlossary::derived},
+        {"sentences", &TKtGlossary::sentences},
+        {"translation", &TKtGlossary::translation},
+        {"comment", &TKtGlossary::comment},
+        {"author", &TKtGlossary::author},
+        {"created", &TKtGlossary::created},
+        {"modifier", &TKtGlossary::modifier},
+        {"modified", &TKtGlossary::modified},
+        {"flags", &TKtGlossary::flags},
+    };
+};
+
+template <>
+struct RecordFields<TZefNoteCat> {
+    static constexpr Field<TZefNoteCat> list[] = {
+        {"id", &TZefNoteCat::id}, {"title", &TZefNoteCat::title}, {"created", &TZefNoteCat::created}};
+};
+
+template <>
+struct RecordFields<TZefBookCat> {
+    static constexpr Field<TZefBookCat> list[] = {
+        {"id", &TZefBookCat::id},
+        {"title", &TZefBookCat::title},
+        {"podcast", &TZefBookCat::podcast},
+        {"podcastCaption", &TZefBookCat::podcastCaption},
+        {"created", &TZefBookCat::created},
+    };
+};
+
+template <>
+struct RecordFields<TZefVoiceCat> {
+    static constexpr Field<TZefVoiceCat> list[] = {
+        {"text", &TZefVoiceCat::text},
+        {"language", &TZefVoiceCat::language},
+        {"files", &TZefVoiceCat::files},
+        {"date", &TZefVoiceCat::date},
+    };
+};
+
+template <>
+struct RecordFields<TZefConfigCat> {
+    static constexpr Field<TZefConfigCat> list[] = {{"key", &TZefConfigCat::key}, {"value", &TZefConfigCat::value}};
+};
+
+QJsonValue toJsonValue(qint32 v) { return v; }
+QJsonValue toJsonValue(double v) { return v; }
+QJsonValue toJsonValue(const QString &v) { return v; }
+QJsonValue toJsonValue(const QByteArray &v) { return ansi(v); }
+
+void readField(Reader &r, const QJsonObject &o, const char *key, const QString &w, qint32 &out)
 {
-    return QJsonObject{{QStringLiteral("id"), g.id},
-                       {QStringLiteral("status"), g.status},
-                       {QStringLiteral("expression"), g.expression},
-                       {QStringLiteral("derived"), g.derived},
-                       {QStringLiteral("sentences"), g.sentences},
-                       {QStringLiteral("translation"), g.translation},
-                       {QStringLiteral("comment"), g.comment},
-                       {QStringLiteral("author"), g.author},
-                       {QStringLiteral("created"), g.created},
-                       {QStringLiteral("modifier"), g.modifier},
-                       {QStringLiteral("modified"), g.modified},
-                       {QStringLiteral("flags"), g.flags}};
+    out = r.integer(o, key, w);
+}
+void readField(Reader &r, const QJsonObject &o, const char *key, const QString &w, double &out)
+{
+    out = r.number(o, key, w);
+}
+void readField(Reader &r, const QJsonObject &o, const char *key, const QString &w, QString &out)
+{
+    out = r.wide(o, key, w);
+}
+void readField(Reader &r, const QJsonObject &o, const char *key, const QString &w, QByteArray &out)
+{
+    out = r.latin1(o, key, w);
 }
 
-TKtGlossary glossaryFromJson(Reader &r, const QJsonObject &o, const QString &w)
+template <class T>
+QJsonObject toJson(const T &record)
 {
-    TKtGlossary g;
-    g.id = r.integer(o, "id", w);
-    g.status = r.integer(o, "status", w);
-    g.expression = r.wide(o, "expression", w);
-    g.derived = r.wide(o, "derived", w);
-    g.sentences = r.wide(o, "sentences", w);
-    g.translation = r.wide(o, "translation", w);
-    g.comment = r.wide(o, "comment", w);
-    g.author = r.wide(o, "author", w);
-    g.created = r.number(o, "created", w);
-    g.modifier = r.wide(o, "modifier", w);
-    g.modified = r.number(o, "modified", w);
-    g.flags = r.integer(o, "flags", w);
-    return g;
+    QJsonObject o;
+    for (const Field<T> &f : RecordFields<T>::list)
+        std::visit([&](auto member) { o.insert(QLatin1String(f.name), toJsonValue(record.*member)); }, f.member);
+    return o;
 }
 
-QJsonObject toJson(const TZefNoteCat &n)
+template <class T>
+T fromJson(Reader &r, const QJsonObject &o, const QString &w)
 {
-    return QJsonObject{{QStringLiteral("id"), n.id}, {QStringLiteral("title"), n.title},
-                       {QStringLiteral("created"), n.created}};
+    T record;
+    for (const Field<T> &f : RecordFields<T>::list)
+        std::visit([&](auto member) { readField(r, o, f.name, w, record.*member); }, f.member);
+    return record;
 }
 
-TZefNoteCat noteFromJson(Reader &r, const QJsonObject &o, const QString &w)
-{
-    return TZefNoteCat{r.integer(o, "id", w), r.wide(o, "title", w), r.number(o, "created", w)};
-}
-
-QJsonObject toJson(const TZefBookCat &b)
-{
-    return QJsonObject{{QStringLiteral("id"), b.id},
-                       {QStringLiteral("title"), b.title},
-                       {QStringLiteral("podcast"), b.podcast},
-                       {QStringLiteral("podcastCaption"), b.podcastCaption},
-                       {QStringLiteral("created"), b.created}};
-}
-
-TZefBookCat bookFromJson(Reader &r, const QJsonObject &o, const QString &w)
-{
-    TZefBookCat b;
-    b.id = r.integer(o, "id", w);
-    b.title = r.wide(o, "title", w);
-    b.podcast = r.wide(o, "podcast", w);
-    b.podcastCaption = r.wide(o, "podcastCaption", w);
-    b.created = r.number(o, "created", w);
-    return b;
-}
-
-QJsonObject toJson(const TZefVoiceCat &v)
-{
-    return QJsonObject{{QStringLiteral("text"), v.text},
-                       {QStringLiteral("language"), ansi(v.language)},
-                       {QStringLiteral("files"), ansi(v.files)},
-                       {QStringLiteral("date"), v.date}};
-}
-
-TZefVoiceCat voiceFromJson(Reader &r, const QJsonObject &o, const QString &w)
-{
-    TZefVoiceCat v;
-    v.text = r.wide(o, "text", w);
-    v.language = r.latin1(o, "language", w);
-    v.files = r.latin1(o, "files", w);
-    v.date = r.number(o, "date", w);
-    return v;
-}
-
-QJsonObject toJson(const TZefConfigCat &c)
-{
-    return QJsonObject{{QStringLiteral("key"), c.key}, {QStringLiteral("value"), c.value}};
-}
-
-TZefConfigCat configFromJson(Reader &r, const QJsonObject &o, const QString &w)
-{
-    return TZefConfigCat{r.integer(o, "key", w), r.wide(o, "value", w)};
-}
-
-QJsonObject toJson(const TZefLearnDay &d)
+template <>
+QJsonObject toJson<TZefLearnDay>(const TZefLearnDay &d)
 {
     QJsonArray levels;
     for (qint32 n : d.levelCount)
@@ -243,7 +253,8 @@ QJsonObject toJson(const TZefLearnDay &d)
                        {QStringLiteral("task"), tasks}};
 }
 
-TZefLearnDay dayFromJson(Reader &r, const QJsonObject &o, const QString &w)
+template <>
+TZefLearnDay fromJson<TZefLearnDay>(Reader &r, const QJsonObject &o, const QString &w)
 {
     TZefLearnDay d;
     d.date = r.number(o, "date", w);
@@ -266,7 +277,8 @@ TZefLearnDay dayFromJson(Reader &r, const QJsonObject &o, const QString &w)
     return d;
 }
 
-QJsonObject toJson(const TZefLearnItem &item)
+template <>
+QJsonObject toJson<TZefLearnItem>(const TZefLearnItem &item)
 {
     QJsonArray scores;
     for (qint32 s : item.score)
@@ -274,7 +286,8 @@ QJsonObject toJson(const TZefLearnItem &item)
     return QJsonObject{{QStringLiteral("id"), item.id}, {QStringLiteral("score"), scores}};
 }
 
-TZefLearnItem itemFromJson(Reader &r, const QJsonObject &o, const QString &w)
+template <>
+TZefLearnItem fromJson<TZefLearnItem>(Reader &r, const QJsonObject &o, const QString &w)
 {
     TZefLearnItem item;
     item.id = r.integer(o, "id", w);
@@ -295,13 +308,13 @@ QJsonArray recordsToJson(TZefStream &s, qint32 count, int minSize, ReadFn read)
     return out;
 }
 
-template <class FromJson, class WriteFn>
-qint32 writeRecords(Reader &r, const QJsonArray &records, const QString &name, TZefStream &s, FromJson from,
-                    WriteFn write)
+template <class T>
+qint32 writeRecords(Reader &r, const QJsonArray &records, const QString &name, TZefStream &s,
+                    void (*write)(TZefStream &, const T &))
 {
     for (qsizetype i = 0; i < records.size() && r.ok(); ++i) {
         const QString where = name + QStringLiteral("[%1]").arg(i);
-        write(s, from(r, r.object(records[i], where), where));
+        write(s, fromJson<T>(r, r.object(records[i], where), where));
     }
     return qint32(records.size());
 }
@@ -413,8 +426,8 @@ bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QStr
         b.count = qint32(items.size());
         WriteHeader(s, a);
         WriteHeader(s, b);
-        writeRecords(r, days, QStringLiteral("days"), s, dayFromJson, WriteLearnDay);
-        writeRecords(r, items, QStringLiteral("items"), s, itemFromJson, WriteLearnItem);
+        writeRecords(r, days, QStringLiteral("days"), s, WriteLearnDay);
+        writeRecords(r, items, QStringLiteral("items"), s, WriteLearnItem);
     } else {
         TZefDatabaseInfo h = headerFromJson(r, json.value(QLatin1String("header")), kind, QStringLiteral("header"));
         const QJsonArray list = r.array(json, "records", QString());
@@ -422,26 +435,26 @@ bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QStr
         qint32 count = 0;
         switch (kind) {
         case kKindGlossary:
-            count = writeRecords(r, list, records, s, glossaryFromJson, WriteGlossaryRecord);
+            count = writeRecords(r, list, records, s, WriteGlossaryRecord);
             break;
         case kKindVoiceCatalog:
-            count = writeRecords(r, list, records, s, voiceFromJson, WriteVoiceCat);
+            count = writeRecords(r, list, records, s, WriteVoiceCat);
             break;
         case kKindNoteCatalog:
-            count = writeRecords(r, list, records, s, noteFromJson, WriteNoteCat);
+            count = writeRecords(r, list, records, s, WriteNoteCat);
             break;
         case kKindBookCatalog:
-            count = writeRecords(r, list, records, s, bookFromJson, WriteBookCat);
+            count = writeRecords(r, list, records, s, WriteBookCat);
             break;
         case kKindConfig:
-            count = writeRecords(r, list, records, s, configFromJson, WriteConfigCat);
+            count = writeRecords(r, list, records, s, WriteConfigCat);
             break;
         case kKindNoteExport:
         case kKindPageExport: {
             if (list.size() != 1)
                 r.fail(records, QStringLiteral("an exported note or page holds exactly one record"));
-            count = kind == kKindNoteExport ? writeRecords(r, list, records, s, noteFromJson, WriteNoteCat)
-                                            : writeRecords(r, list, records, s, bookFromJson, WriteBookCat);
+            count = kind == kKindNoteExport ? writeRecords(r, list, records, s, WriteNoteCat)
+                                            : writeRecords(r, list, records, s, WriteBookCat);
             s.writeWide(r.wide(json, "preview", QString()));
             s.writeAnsi(r.latin1(json, "fingerprint", QString()));
             if (kind == kKindNoteExport) {

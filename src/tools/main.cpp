@@ -38,6 +38,12 @@ void PrintError(const QString &message)
     std::fprintf(stderr, "verbosaurian-data: %s\n", message.toLocal8Bit().constData());
 }
 
+bool WriteStdout(const QByteArray &bytes)
+{
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
+           std::fflush(stdout) == 0;
+}
+
 } // namespace verbo::tool
 
 int main(int argc, char **argv)

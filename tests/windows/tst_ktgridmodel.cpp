@@ -1,3 +1,4 @@
+#include "support/gridrows.h"
 #include "windows/ktgridmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -5,34 +6,8 @@
 
 using namespace verbo;
 
-namespace {
-
-TKtGlossary word(qint32 id, const QString &expression, double created = 0, const QString &sentences = {})
-{
-    TKtGlossary g;
-    g.id = id;
-    g.expression = expression;
-    g.created = created;
-    g.sentences = sentences;
-    return g;
-}
-
-// Ids of the rows in display order.
-QList<int> ids(const TKtGridModel &m)
-{
-    QList<int> out;
-    for (int i = 0; i < m.RowCount(); ++i) {
-        switch (m.Kind()) {
-        case KtGridGlossary: out << m.Glossary(i).id; break;
-        case KtGridWebSearch: out << m.WebSearch(i).id; break;
-        case KtGridBasic: out << m.Basic(i).id; break;
-        default: out << m.TwoText(i).rowNumber; break;
-        }
-    }
-    return out;
-}
-
-} // namespace
+using test::GridWord;
+using test::RowIds;
 
 class TestKtGridModel : public QObject {
     Q_OBJECT
@@ -42,18 +17,18 @@ private Q_SLOTS:
         TKtGridModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         m.Setup(KtGridGlossary);
-        m.AddGlossary(word(1, "zebra", 3, "one\r\ntwo\r\nthree"));
-        m.AddGlossary(word(2, "apple", 1));
-        m.AddGlossary(word(3, "mango", 2, "a\nb"));
+        m.AddGlossary(GridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
+        m.AddGlossary(GridWord(2, "apple", 1));
+        m.AddGlossary(GridWord(3, "mango", 2, "a\nb"));
         // open the child rows so that the tester walks them through every change
         QPersistentModelIndex zebraChild = m.index(1, 0, m.index(0, 0));
         QVERIFY(zebraChild.isValid());
         m.SetSort(1, Qt::AscendingOrder);
-        QCOMPARE(ids(m), (QList<int>{2, 3, 1}));
+        QCOMPARE(RowIds(m), (QList<int>{2, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 2); // the child followed its parent
         QCOMPARE(m.data(zebraChild).toString(), QString("two"));
-        m.InsertGlossary(0, word(4, "kiwi", 4, "x"));
-        QCOMPARE(ids(m), (QList<int>{2, 4, 3, 1}));
+        m.InsertGlossary(0, GridWord(4, "kiwi", 4, "x"));
+        QCOMPARE(RowIds(m), (QList<int>{2, 4, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 3);
         TKtGlossary changed = m.Glossary(3);
         changed.sentences = "only one";
@@ -77,7 +52,7 @@ private Q_SLOTS:
         QCOMPARE(m.AddBasic(b), 1);
         b.id = 12;
         QCOMPARE(m.InsertBasic(0, b), 2); // after the first row
-        QCOMPARE(ids(m), (QList<int>{10, 12, 11}));
+        QCOMPARE(RowIds(m), (QList<int>{10, 12, 11}));
         QCOMPARE(m.Basic(1).rowNumber, 2);
         b.id = 99;
         b.text1 = "new";
@@ -86,8 +61,8 @@ private Q_SLOTS:
         QCOMPARE(m.Basic(1).rowNumber, 2);
         QVERIFY(m.DeleteRowNumber(0));
         QVERIFY(!m.DeleteRowNumber(0)); // row numbers are never reused
-        QCOMPARE(ids(m), (QList<int>{99, 11}));
-        QCOMPARE(m.AddGlossary(word(1, "x")), -1); // wrong kind
+        QCOMPARE(RowIds(m), (QList<int>{99, 11}));
+        QCOMPARE(m.AddGlossary(GridWord(1, "x")), -1); // wrong kind
         QCOMPARE(m.Basic(5).id, 0);                // out of range: an empty record
         m.Setup(KtGridBasic);
         QCOMPARE(m.AddBasic(b), 0);
@@ -98,7 +73,7 @@ private Q_SLOTS:
         TKtGridModel m;
         m.Setup(KtGridGlossary);
         QCOMPARE(m.columnCount(), 8);
-        TKtGlossary g = word(1, "house");
+        TKtGlossary g = GridWord(1, "house");
         g.comment = "line one\r\nline two\rthree\nfour";
         m.AddGlossary(g);
         QCOMPARE(m.data(m.index(0, 3)).toString(), QString("line one line two three four"));
@@ -136,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QStringList, children);
         TKtGridModel m;
         m.Setup(KtGridGlossary);
-        m.AddGlossary(word(1, "w", 0, sentences));
+        m.AddGlossary(GridWord(1, "w", 0, sentences));
         const QModelIndex parent = m.index(0, 0);
         QCOMPARE(m.hasChildren(parent), !children.isEmpty());
         QCOMPARE(m.rowCount(parent), children.size());
@@ -153,7 +128,7 @@ private Q_SLOTS:
     {
         TKtGridModel m;
         m.Setup(KtGridGlossary);
-        m.AddGlossary(word(1, "w", 0, "first"));
+        m.AddGlossary(GridWord(1, "w", 0, "first"));
         const QModelIndex parent = m.index(0, 0);
         m.SetMainColumn(2);
         QCOMPARE(m.data(m.index(0, 2, parent)).toString(), QString("first"));
@@ -200,7 +175,7 @@ private Q_SLOTS:
             } rows[] = {{1, "cherry", 10, 0x20, "b\nz"}, {2, "apple", 30, 0x3E0, "b a"},
                         {3, "Banana", 20, 1, "a"}, {4, "\xC3\x84pfel", 5, 0x60, ""}};
             for (const auto &r : rows) {
-                TKtGlossary g = word(r.id, QString::fromUtf8(r.expr), r.created);
+                TKtGlossary g = GridWord(r.id, QString::fromUtf8(r.expr), r.created);
                 g.status = r.status;
                 g.comment = QString::fromUtf8(r.comment);
                 m.AddGlossary(g);
@@ -225,7 +200,7 @@ private Q_SLOTS:
         }
         for (int column : clicks)
             m.CycleSort(column);
-        QCOMPARE(ids(m), expected);
+        QCOMPARE(RowIds(m), expected);
     }
 
     void clearForgetsTheSort()
@@ -235,9 +210,9 @@ private Q_SLOTS:
         m.SetSort(1, Qt::DescendingOrder);
         m.Clear();
         QCOMPARE(m.SortColumn(), -1);
-        m.AddGlossary(word(1, "b"));
-        m.AddGlossary(word(2, "a"));
-        QCOMPARE(ids(m), (QList<int>{1, 2})); // rows stay where they were added
+        m.AddGlossary(GridWord(1, "b"));
+        m.AddGlossary(GridWord(2, "a"));
+        QCOMPARE(RowIds(m), (QList<int>{1, 2})); // rows stay where they were added
         m.SetSort(42, Qt::DescendingOrder);    // an unknown column switches sorting off
         QCOMPARE(m.SortColumn(), -1);
     }

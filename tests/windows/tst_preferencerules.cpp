@@ -1,6 +1,7 @@
 #include "core/config.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "support/testhome.h"
 #include "windows/preferencerules.h"
 #include "windows/usercommand.h"
 
@@ -24,13 +25,11 @@ TZeflangList Lang(const char *code, const char *name, int flag)
 class TestPreferenceRules : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    test::TestHome m_home;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("HOME", m_home.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
         LoadLanguage(QStringLiteral("EN"));
     }
 

@@ -1,5 +1,6 @@
 #include "windows/ui/prefframe.h"
 
+#include "core/localisation.h"
 #include "windows/ui/framededit.h"
 
 #include <QCheckBox>
@@ -22,8 +23,9 @@ QLabel *PreferencesHeading(QWidget *parent, const QString &objectName)
     return label;
 }
 
-TfrmZefConfigFrame::TfrmZefConfigFrame(PreferencesEnvironment &env, const QString &objectName, QWidget *parent)
-    : QWidget(parent), m_env(env)
+TfrmZefConfigFrame::TfrmZefConfigFrame(PreferencesEnvironment &env, const QString &objectName, const char *section,
+                                       QWidget *parent)
+    : QWidget(parent), m_env(env), m_section(section)
 {
     setObjectName(objectName);
     auto *layout = new QVBoxLayout(this);
@@ -75,6 +77,11 @@ QLineEdit *TfrmZefConfigFrame::framedEdit(const QString &name, int maxLength, QW
     wrapped->setMinimumHeight(27);
     *frame = wrapped;
     return edit;
+}
+
+QString TfrmZefConfigFrame::text(const char *key) const
+{
+    return LocalText(QLatin1String(m_section) + QLatin1String(key));
 }
 
 } // namespace verbo

@@ -22,7 +22,9 @@ QLabel *PreferencesHeading(QWidget *parent, const QString &objectName);
 class TfrmZefConfigFrame : public QWidget {
     Q_OBJECT
 public:
-    TfrmZefConfigFrame(PreferencesEnvironment &env, const QString &objectName, QWidget *parent = nullptr);
+    // section: the language file section of the page's texts, e.g. "[Options Voices]".
+    TfrmZefConfigFrame(PreferencesEnvironment &env, const QString &objectName, const char *section,
+                       QWidget *parent = nullptr);
 
     // Sets the captions and, unless captionsOnly, fills the controls from the configuration.
     virtual void LoadFrame(bool captionsOnly) = 0;
@@ -33,6 +35,8 @@ public:
 
 protected:
     Config &config() const { return *m_env.config; }
+    // The localised text of key in the page's section.
+    QString text(const char *key) const;
     // The page's controls go here, below the heading.
     QVBoxLayout *body() const { return m_body; }
     // Controls with their object names, parented to this page.
@@ -45,6 +49,7 @@ protected:
     PreferencesEnvironment &m_env;
 
 private:
+    const char *m_section;
     QLabel *m_heading;
     QVBoxLayout *m_body;
 };

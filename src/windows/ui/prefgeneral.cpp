@@ -14,11 +14,6 @@ namespace verbo {
 
 namespace {
 
-QString General(const char *key)
-{
-    return LocalText(QStringLiteral("[Options General]") + QLatin1String(key));
-}
-
 QLabel *FlagLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
@@ -46,7 +41,7 @@ QLabel *WarningLabel(QWidget *parent, const QString &name)
 } // namespace
 
 TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_general"), parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_general"), "[Options General]", parent)
 {
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -133,11 +128,11 @@ QString TfrmZefConfig_general::ChosenCode(const QComboBox *combo)
 
 void TfrmZefConfig_general::LoadFrame(bool captionsOnly)
 {
-    heading()->setText(General("labelGeneral_Caption"));
-    m_labelName->setText(General("labelName_Caption"));
-    m_labelNative->setText(General("labelNativeLanguage_Caption"));
-    m_labelTarget->setText(General("labelTargetLanguage_Caption"));
-    m_labelInterface->setText(General("labelInterfaceLanguage_Caption"));
+    heading()->setText(text("labelGeneral_Caption"));
+    m_labelName->setText(text("labelName_Caption"));
+    m_labelNative->setText(text("labelNativeLanguage_Caption"));
+    m_labelTarget->setText(text("labelTargetLanguage_Caption"));
+    m_labelInterface->setText(text("labelInterfaceLanguage_Caption"));
     if (captionsOnly)
         return;
     m_loading = true;

@@ -19,17 +19,8 @@
 
 namespace verbo {
 
-namespace {
-
-QString OsdText(const char *key)
-{
-    return LocalText(QStringLiteral("[Options OSD menu]") + QLatin1String(key));
-}
-
-} // namespace
-
 TfrmZefConfig_OSD::TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_OSD"), parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_OSD"), "[Options OSD menu]", parent)
 {
     cbOSDEnabled = addCheckBox(QStringLiteral("cbOSDEnabled"));
     body()->addWidget(cbOSDEnabled);
@@ -69,11 +60,11 @@ TfrmZefConfig_OSD::TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *paren
 
 void TfrmZefConfig_OSD::LoadFrame(bool captionsOnly)
 {
-    heading()->setText(OsdText("labelOSD_Caption"));
-    cbOSDEnabled->setText(OsdText("labelOSDEnabled_Caption"));
-    m_labelActiveOnly->setText(OsdText("labelOSDActiveOnly_Caption"));
-    m_labelHotkeys->setText(OsdText("labelHotkeys_Caption"));
-    m_labelShortcut->setText(OsdText("labelDesktopShortcut_Caption"));
+    heading()->setText(text("labelOSD_Caption"));
+    cbOSDEnabled->setText(text("labelOSDEnabled_Caption"));
+    m_labelActiveOnly->setText(text("labelOSDActiveOnly_Caption"));
+    m_labelHotkeys->setText(text("labelHotkeys_Caption"));
+    m_labelShortcut->setText(text("labelDesktopShortcut_Caption"));
     imageOSD->setPixmap(QPixmap::fromImage(OsdPreviewPicture()));
     if (captionsOnly)
         return;

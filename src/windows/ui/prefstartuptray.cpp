@@ -12,7 +12,7 @@
 namespace verbo {
 
 TfrmZefConfig_startup::TfrmZefConfig_startup(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_startup"), parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_startup"), "[Options Startup]", parent)
 {
     cbWinStart = addCheckBox(QStringLiteral("cbWinStart"));
     cbAutoUpdateCheck = addCheckBox(QStringLiteral("cbAutoUpdateCheck"));
@@ -22,9 +22,9 @@ TfrmZefConfig_startup::TfrmZefConfig_startup(PreferencesEnvironment &env, QWidge
 
 void TfrmZefConfig_startup::LoadFrame(bool captionsOnly)
 {
-    heading()->setText(LocalText(QStringLiteral("[Options Startup]labelStartup_Caption")));
-    cbWinStart->setText(LocalText(QStringLiteral("[Options Startup]labelWinStartup_Caption")));
-    cbAutoUpdateCheck->setText(LocalText(QStringLiteral("[Options Startup]labelApplicationStartup_Caption")));
+    heading()->setText(text("labelStartup_Caption"));
+    cbWinStart->setText(text("labelWinStartup_Caption"));
+    cbAutoUpdateCheck->setText(text("labelApplicationStartup_Caption"));
     if (captionsOnly)
         return;
     cbWinStart->setChecked(config().ConfigBool(kCfgRunAtLogin));
@@ -38,7 +38,7 @@ void TfrmZefConfig_startup::SaveFrame()
 }
 
 TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_tray"), parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_tray"), "[Options Tray options]", parent)
 {
     m_labelLeftClick = addLabel(QStringLiteral("labelLeftClick"), true);
     body()->addWidget(m_labelLeftClick);
@@ -52,8 +52,8 @@ TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *par
 
 void TfrmZefConfig_tray::LoadFrame(bool captionsOnly)
 {
-    heading()->setText(LocalText(QStringLiteral("[Options Tray options]labelTray_Caption")));
-    m_labelLeftClick->setText(LocalText(QStringLiteral("[Options Tray options]labelLeftClick_Caption")));
+    heading()->setText(text("labelTray_Caption"));
+    m_labelLeftClick->setText(text("labelLeftClick_Caption"));
     static const char *const keys[kTrayClickCount] = {
         nullptr, "[OSD Menu Window]windowOSDmenu_Caption", "[Tray Popup Menu]menuTray_Glossary_Caption",
         "[Tray Popup Menu]menuTray_OnlineDictionaries_Caption", "[Tray Popup Menu]menuTray_Flashcards_Caption",

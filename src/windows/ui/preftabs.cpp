@@ -140,36 +140,30 @@ TZefBackupPage::TZefBackupPage(PreferencesEnvironment &env, QWidget *parent) : Q
     layout->addWidget(m_labelBackup);
     m_labelBackupNote = Note(this, QStringLiteral("labelBackupNote"));
     layout->addWidget(m_labelBackupNote);
-    buttonBackup = new QPushButton(this);
-    buttonBackup->setObjectName(QStringLiteral("buttonBackup"));
-    buttonBackup->setIcon(QIcon(QStringLiteral(":/images/icons/tp_backup.png")));
-    buttonBackup->setIconSize(QSize(24, 24));
-    buttonBackup->setEnabled(bool(m_env.backup));
-    connect(buttonBackup, &QPushButton::clicked, this, [this] {
-        if (m_env.backup)
-            m_env.backup(window());
-    });
-    auto *row = new QHBoxLayout;
-    row->addWidget(buttonBackup);
-    row->addStretch(1);
-    layout->addLayout(row);
+    // A job button on a row of its own; it runs the program's job, when there is one.
+    using Job = std::function<void(QWidget *owner)> PreferencesEnvironment::*;
+    auto jobButton = [&](const QString &name, Job job) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setIcon(QIcon(QStringLiteral(":/images/icons/tp_backup.png")));
+        button->setIconSize(QSize(24, 24));
+        button->setEnabled(bool(m_env.*job));
+        connect(button, &QPushButton::clicked, this, [this, job] {
+            if (m_env.*job)
+                (m_env.*job)(window());
+        });
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        layout->addLayout(row);
+        return button;
+    };
+    buttonBackup = jobButton(QStringLiteral("buttonBackup"), &PreferencesEnvironment::backup);
     layout->addSpacing(14);
 
     m_labelRestore = PreferencesHeading(this, QStringLiteral("labelRestore"));
     layout->addWidget(m_labelRestore);
-    buttonRestore = new QPushButton(this);
-    buttonRestore->setObjectName(QStringLiteral("buttonRestore"));
-    buttonRestore->setIcon(QIcon(QStringLiteral(":/images/icons/tp_backup.png")));
-    buttonRestore->setIconSize(QSize(24, 24));
-    buttonRestore->setEnabled(bool(m_env.restore));
-    connect(buttonRestore, &QPushButton::clicked, this, [this] {
-        if (m_env.restore)
-            m_env.restore(window());
-    });
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(buttonRestore);
-    row2->addStretch(1);
-    layout->addLayout(row2);
+    buttonRestore = jobButton(QStringLiteral("buttonRestore"), &PreferencesEnvironment::restore);
     layout->addStretch(1);
     Retranslate();
 }

@@ -15,11 +15,6 @@ namespace verbo {
 
 namespace {
 
-QString UserCommandText(const char *key)
-{
-    return LocalText(QStringLiteral("[Options User Commands]") + QLatin1String(key));
-}
-
 // The two small glyphs of the rows: a "run" triangle and an open folder.
 QImage RowGlyph(bool run)
 {
@@ -44,7 +39,7 @@ QImage RowGlyph(bool run)
 } // namespace
 
 TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_usercmd"), parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_usercmd"), "[Options User Commands]", parent)
 {
     m_labelTitleAndPath = addLabel(QStringLiteral("labelTitleAndPath"), true);
     body()->addWidget(m_labelTitleAndPath);
@@ -79,11 +74,11 @@ TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidge
 
 void TfrmZefConfig_usercmd::LoadFrame(bool captionsOnly)
 {
-    heading()->setText(UserCommandText("labelUserCommands_Caption"));
-    m_labelTitleAndPath->setText(UserCommandText("labelTitleAndPath_Caption"));
+    heading()->setText(text("labelUserCommands_Caption"));
+    m_labelTitleAndPath->setText(text("labelTitleAndPath_Caption"));
     for (int row = 0; row < kUserCommandCount; ++row) {
-        butExec[size_t(row)]->setToolTip(UserCommandText("buttonExecute_Hint"));
-        butOpen[size_t(row)]->setToolTip(UserCommandText("buttonOpenFile_Hint"));
+        butExec[size_t(row)]->setToolTip(text("buttonExecute_Hint"));
+        butOpen[size_t(row)]->setToolTip(text("buttonOpenFile_Hint"));
     }
     if (!captionsOnly)
         show(ReadUserCommands(config()));

@@ -20,17 +20,8 @@
 
 namespace verbo {
 
-namespace {
-
-QString VoiceText(const char *key)
-{
-    return LocalText(QStringLiteral("[Options Voices]") + QLatin1String(key));
-}
-
-} // namespace
-
 TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_voice"), parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_voice"), "[Options Voices]", parent)
 {
     auto *group = new QButtonGroup(this);
     rbOnline = addRadio(QStringLiteral("rbOnline"));
@@ -105,17 +96,17 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
 
 void TfrmZefConfig_voice::LoadFrame(bool captionsOnly)
 {
-    heading()->setText(VoiceText("labelVoices_Caption"));
-    rbOnline->setText(VoiceText("labelOnlineVoices_Caption"));
-    m_labelSupported->setText(VoiceText("labelSupportedLanguages_Caption"));
-    cbAutoDownload->setText(VoiceText("labelDownloadVoice_Caption"));
-    rbSAPI->setText(VoiceText("labelSapiVoices_Caption"));
-    m_labelFirst->setText(VoiceText("labelFirstVoice_Caption"));
-    m_labelSecond->setText(VoiceText("labelSecondVoice_Caption"));
-    labelNoVoices->setText(VoiceText("labelNoVoices_Caption"));
-    rbNone->setText(VoiceText("labelDisableVoice_Caption"));
-    butTest1->setToolTip(VoiceText("buttonVoiceTest_Hint"));
-    butTest2->setToolTip(VoiceText("buttonVoiceTest_Hint"));
+    heading()->setText(text("labelVoices_Caption"));
+    rbOnline->setText(text("labelOnlineVoices_Caption"));
+    m_labelSupported->setText(text("labelSupportedLanguages_Caption"));
+    cbAutoDownload->setText(text("labelDownloadVoice_Caption"));
+    rbSAPI->setText(text("labelSapiVoices_Caption"));
+    m_labelFirst->setText(text("labelFirstVoice_Caption"));
+    m_labelSecond->setText(text("labelSecondVoice_Caption"));
+    labelNoVoices->setText(text("labelNoVoices_Caption"));
+    rbNone->setText(text("labelDisableVoice_Caption"));
+    butTest1->setToolTip(text("buttonVoiceTest_Hint"));
+    butTest2->setToolTip(text("buttonVoiceTest_Hint"));
     if (captionsOnly)
         return;
 

@@ -1,6 +1,7 @@
 #include "core/folders.h"
 #include "core/ui/datamodule.h"
 #include "core/ui/hiddenform.h"
+#include "support/datamodulefixture.h"
 #include "windows/ui/mainwindow.h"
 #include "windows/ui/popup.h"
 
@@ -33,22 +34,17 @@ public:
 class TestDataModule : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
+    test::DataModuleFixture m_data;
     QList<int> m_exits;
 
     void start(bool minimized = true, QList<ToolWindow> plugged = {})
     {
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
+        m_data.construct();
         for (ToolWindow kind : plugged)
             plug(kind);
-        TdmZefData::StartOptions options;
+        TdmZefData::StartOptions options = test::DataModuleFixture::quietStart();
         options.minimized = minimized;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        m_data->create(options);
+        m_data.start(options);
         // the fakes stand in for the program's own windows, which the start registers
         for (ToolWindow kind : plugged)
             plug(kind);
@@ -70,28 +66,20 @@ class TestDataModule : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        // Test mode keeps the data under $HOME/.qttest: a home of its own for this test.
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
         TMyVerbosaurian::setExitHandler([this](int code) { m_exits.append(code); });
     }
     void cleanup()
     {
-        m_data.reset();
-        m_hidden.reset();
+        m_data.stop();
     }
 
     void startsInTheTrayWithTheAlert()
     {
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
+        m_data.construct();
         QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        m_data->create(options);
+        TdmZefData::StartOptions options = test::DataModuleFixture::quietStart();
+        options.registerShell = true;
+        m_data.start(options);
         QVERIFY(m_data->started);
         QVERIFY(m_data->IsIdle());
         QCOMPARE(alerts.size(), 1);

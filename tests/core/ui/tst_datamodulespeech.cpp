@@ -3,12 +3,12 @@
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/ui/datamodule.h"
-#include "core/ui/hiddenform.h"
 #include "speech/platform/ktplayer.h"
 #include "speech/platform/ktvoice.h"
 #include "speech/platform/voiceslots.h"
 #include "speech/voicecatalog.h"
 #include "speech/voiceservice.h"
+#include "support/datamodulefixture.h"
 #include "support/fakevoiceserver.h"
 #include "support/voicefixture.h"
 #include "windows/ui/popup.h"
@@ -23,21 +23,13 @@ using test::FakeVoiceServer;
 class TestDataModuleSpeech : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
+    test::DataModuleFixture m_data;
     std::unique_ptr<FakeVoiceServer> m_server;
     QByteArray m_voiceFile;
 
     void start()
     {
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        m_data->create(options);
+        m_data.start();
         // A plain stand-in for the glossary window: only its existence matters here.
         m_data->windows().registerWindow(ToolWindow::Glossary, [](int) { return new QWidget; });
     }
@@ -65,12 +57,6 @@ class TestDataModuleSpeech : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // In test mode the data folder lies under the home folder: a home of our own keeps
-        // the saved configuration and catalog away from every other test.
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
         const test::SpokenMp3 speech = test::SpeakToMp3(QStringLiteral("The dog barks."));
         m_voiceFile = test::MakeVoiceFile(speech.mp3.isEmpty() ? QByteArray(8000, '\x33') : speech.mp3);
     }
@@ -83,8 +69,7 @@ private Q_SLOTS:
     void cleanup()
     {
         PopupTestHook::clear();
-        m_data.reset();
-        m_hidden.reset();
+        m_data.stop();
         m_server.reset();
         QDir(AppDataFolder()).removeRecursively();
     }

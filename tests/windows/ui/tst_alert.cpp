@@ -1,13 +1,12 @@
 // The alert toast: its slide out of the panel, the bounce, the fading, closing by itself
 // and the rule of one alert at a time.
+#include "support/testhome.h"
 #include "windows/skin.h"
 #include "windows/ui/ktalert.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,16 +16,9 @@ Q_DECLARE_METATYPE(verbo::PanelEdge)
 
 class TestAlert : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    test::TestHome home_;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
-    }
-
     void cleanup()
     {
         delete CurrentAlert();

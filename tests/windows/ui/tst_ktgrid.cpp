@@ -1,3 +1,5 @@
+#include "support/gridrows.h"
+#include "support/testhome.h"
 #include "windows/ui/ktgrid.h"
 #include "windows/ui/ktgridheader.h"
 #include "windows/ui/ktgridmenu.h"
@@ -5,11 +7,11 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace verbo;
+using test::GridWord;
+using test::RowIds;
 
 namespace {
 
@@ -43,22 +45,12 @@ void setupGlossary(TKtGrid &grid)
     grid.SetColumn(7, column("Modified", 150, KtColumnHidden));
 }
 
-TKtGlossary word(int id, const QString &expression, double created, const QString &sentences = {})
+// Shows the grid at size on the screen; false when it never appears.
+bool shown(TKtGrid &grid, QSize size)
 {
-    TKtGlossary g;
-    g.id = id;
-    g.expression = expression;
-    g.created = created;
-    g.sentences = sentences;
-    return g;
-}
-
-QList<int> ids(const TKtGrid &grid)
-{
-    QList<int> out;
-    for (int i = 0; i < grid.RowCount(); ++i)
-        out << grid.Glossary(i).id;
-    return out;
+    grid.resize(size);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
 }
 
 void clickHeader(TKtGrid &grid, int column, Qt::MouseButton button = Qt::LeftButton)
@@ -84,37 +76,28 @@ QColor pixel(const QImage &image, int x, int y)
 
 class TestKtGrid : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    test::TestHome home_;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
-    }
-
     void headerClicksSortAndCycleBack()
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(900, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.AddGlossary(word(1, "cherry", 45000));
-        grid.AddGlossary(word(2, "apple", 45300));
-        grid.AddGlossary(word(3, "Banana", 45100));
+        QVERIFY(shown(grid, QSize(900, 300)));
+        grid.AddGlossary(GridWord(1, "cherry", 45000));
+        grid.AddGlossary(GridWord(2, "apple", 45300));
+        grid.AddGlossary(GridWord(3, "Banana", 45100));
 
         clickHeader(grid, 1);
-        QCOMPARE(ids(grid), (QList<int>{2, 3, 1}));
+        QCOMPARE(RowIds(grid), (QList<int>{2, 3, 1}));
         clickHeader(grid, 1);
-        QCOMPARE(ids(grid), (QList<int>{1, 3, 2}));
+        QCOMPARE(RowIds(grid), (QList<int>{1, 3, 2}));
         clickHeader(grid, 1);
         QCOMPARE(grid.SortColumn(), -1);
-        QCOMPARE(ids(grid), (QList<int>{1, 2, 3}));
+        QCOMPARE(RowIds(grid), (QList<int>{1, 2, 3}));
 
         clickHeader(grid, 5); // "Created" ascending: the newest first
-        QCOMPARE(ids(grid), (QList<int>{2, 3, 1}));
+        QCOMPARE(RowIds(grid), (QList<int>{2, 3, 1}));
         clickHeader(grid, 1, Qt::RightButton); // only the left button sorts
         QCOMPARE(grid.SortColumn(), 5);
 
@@ -136,11 +119,9 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(900, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.AddGlossary(word(1, "alpha", 1));
-        grid.AddGlossary(word(2, "beta", 2, "First one.\r\nSecond one.\r\nThird one."));
+        QVERIFY(shown(grid, QSize(900, 300)));
+        grid.AddGlossary(GridWord(1, "alpha", 1));
+        grid.AddGlossary(GridWord(2, "beta", 2, "First one.\r\nSecond one.\r\nThird one."));
         QSignalSpy changes(&grid, &TKtGrid::OnRowChange);
         QSignalSpy doubles(&grid, &TKtGrid::OnCellDblClick);
 
@@ -178,12 +159,10 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(900, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.AddGlossary(word(1, "one", 1));
-        grid.AddGlossary(word(2, "two", 2, "a\nb"));
-        grid.AddGlossary(word(3, "three", 3));
+        QVERIFY(shown(grid, QSize(900, 300)));
+        grid.AddGlossary(GridWord(1, "one", 1));
+        grid.AddGlossary(GridWord(2, "two", 2, "a\nb"));
+        grid.AddGlossary(GridWord(3, "three", 3));
         QSignalSpy changes(&grid, &TKtGrid::OnRowChange);
         const QModelIndex parent = grid.GridModel()->index(1, 0);
         grid.expand(parent);
@@ -235,9 +214,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         grid.Setup(KtGridBasic);
-        grid.resize(600, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(shown(grid, QSize(600, 300)));
         for (int id = 1; id <= 4; ++id) {
             TKtBasic b;
             b.id = id;
@@ -282,10 +259,8 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(700, 300);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        TKtGlossary wide = word(1, QString(400, QChar(u'W')), 1);
+        QVERIFY(shown(grid, QSize(700, 300)));
+        TKtGlossary wide = GridWord(1, QString(400, QChar(u'W')), 1);
         wide.translation = "short";
         grid.AddGlossary(wide);
         TKtGridHeader *header = grid.GridHeader();
@@ -297,7 +272,7 @@ private Q_SLOTS:
         // the widest text decides, however many narrow letters another one has
         int widestText = 0;
         for (const char *text : {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "WWWWWWWWWWWWWW", "mmmmmmmmmmmmmmmmm"}) {
-            TKtGlossary g = word(9, "x", 1);
+            TKtGlossary g = GridWord(9, "x", 1);
             g.translation = text;
             grid.AddGlossary(g);
             widestText = qMax(widestText, QFontMetrics(grid.RowFont()).horizontalAdvance(text));
@@ -405,7 +380,7 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.AddGlossary(word(1, "w", 1, "a sentence"));
+        grid.AddGlossary(GridWord(1, "w", 1, "a sentence"));
         TKtGridHeader *header = grid.GridHeader();
         // the status column may not be dragged, nor may another column pass it
         header->moveSection(header->visualIndex(2), 0);
@@ -430,10 +405,8 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(300, 200);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.AddGlossary(word(1, "one", 45000));
+        QVERIFY(shown(grid, QSize(300, 200)));
+        grid.AddGlossary(GridWord(1, "one", 45000));
         QVERIFY(grid.SelectFirst());
         grid.setCurrentIndex(grid.GridModel()->index(0, 5));
         const int x = grid.GridHeader()->sectionViewportPosition(5);
@@ -449,24 +422,22 @@ private Q_SLOTS:
     {
         TKtGrid grid;
         setupGlossary(grid);
-        grid.resize(640, 140);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        TKtGlossary house = word(1, "house", 45000);
+        QVERIFY(shown(grid, QSize(640, 140)));
+        TKtGlossary house = GridWord(1, "house", 45000);
         house.status = 16 | 0xE0; // voice ready, level 3
         house.translation = "Haus";
         house.derived = "houses";
         house.comment = "a building";
         grid.AddGlossary(house);
-        TKtGlossary mouse = word(2, "mouse", 45001);
+        TKtGlossary mouse = GridWord(2, "mouse", 45001);
         mouse.status = 1 | 0x20;
         mouse.translation = "Maus";
         mouse.rowColor = 0x8080FF; // marked for deletion
         grid.AddGlossary(mouse);
-        TKtGlossary tree = word(3, "tree", 45002, "The tree is tall.\r\nTrees grow.");
+        TKtGlossary tree = GridWord(3, "tree", 45002, "The tree is tall.\r\nTrees grow.");
         tree.translation = "Baum";
         grid.AddGlossary(tree);
-        grid.AddGlossary(word(4, "sun", 45003));
+        grid.AddGlossary(GridWord(4, "sun", 45003));
         grid.expand(grid.GridModel()->index(2, 0));
         QVERIFY(grid.SelectRow(2));
 

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/ui/datamodule.h"
 #include "core/ui/hiddenform.h"
+#include "support/datamodulefixture.h"
 #include "windows/ui/osdwindow.h"
 
 #include <QSignalSpy>
@@ -12,9 +13,7 @@ using namespace verbo;
 
 class TestOsdCommands : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
+    test::DataModuleFixture m_data;
 
     TwndZefOSD *openMenu()
     {
@@ -35,22 +34,12 @@ class TestOsdCommands : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
         TMyVerbosaurian::setExitHandler([](int) {});
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        m_data->create(options);
+        m_data.start();
     }
     void cleanupTestCase()
     {
-        m_data.reset();
-        m_hidden.reset();
+        m_data.stop();
     }
 
     void escapeRunsNothingAndTheMenuStaysSingle()
@@ -86,8 +75,8 @@ private Q_SLOTS:
 
     void userCommandStartsItsProgram()
     {
-        const QString marker = m_home.filePath(QStringLiteral("ran"));
-        const QString script = m_home.filePath(QStringLiteral("stamp.sh"));
+        const QString marker = m_data.home.filePath(QStringLiteral("ran"));
+        const QString script = m_data.home.filePath(QStringLiteral("stamp.sh"));
         {
             QFile f(script);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -2,6 +2,7 @@
 // countdown, the voice test and the jobs with Cancel.
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "support/testhome.h"
 #include "windows/popupkind.h"
 #include "windows/ui/framededit.h"
 #include "windows/ui/popup.h"
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,14 +46,11 @@ void later(TwndZefPopup &p, int ms, std::function<void(TwndZefPopup &)> f)
 
 class TestPopup : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    test::TestHome home_;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
         QVERIFY(LoadLanguage(QStringLiteral("EN")));
     }
 

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "support/testhome.h"
 #include "workspace/ui/filedialogs.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/prefgeneral.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -51,7 +51,7 @@ void Choose(QComboBox *combo, const QString &text)
 class TestPreferences : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    test::TestHome m_home;
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<NamedValues> m_values;
     std::unique_ptr<Config> m_config;
@@ -79,13 +79,6 @@ class TestPreferences : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        QStandardPaths::setTestModeEnabled(true);
-    }
-
     void init()
     {
         LoadLanguage(QStringLiteral("EN"));
@@ -409,6 +402,27 @@ private Q_SLOTS:
         again->frameTray->rbKey[4]->click();
         again->buttonYesClick();
         QCOMPARE(m_config->ConfigText(kCfgTrayLeftClick), QStringLiteral("4"));
+    }
+
+    void backupTabButtonsRunTheirJobs()
+    {
+        // Without the program's jobs (a window on its own) both buttons wait.
+        auto bare = open(2);
+        QVERIFY(!bare->pageBackup->buttonBackup->isEnabled());
+        QVERIFY(!bare->pageBackup->buttonRestore->isEnabled());
+        bare.reset();
+
+        QStringList jobs;
+        QList<QWidget *> owners;
+        m_env.backup = [&](QWidget *owner) { jobs << QStringLiteral("backup"); owners << owner; };
+        m_env.restore = [&](QWidget *owner) { jobs << QStringLiteral("restore"); owners << owner; };
+        auto w = open(2);
+        QCOMPARE(w->tabsPreferences->currentWidget(), w->pageBackup);
+        QTest::mouseClick(w->pageBackup->buttonRestore, Qt::LeftButton);
+        QTest::mouseClick(w->pageBackup->buttonBackup, Qt::LeftButton);
+        QCOMPARE(jobs, (QStringList{"restore", "backup"}));
+        // Each job shows its dialogs over the preferences window.
+        QCOMPARE(owners, (QList<QWidget *>{w.get(), w.get()}));
     }
 
     void supportFormChecksItsFields()

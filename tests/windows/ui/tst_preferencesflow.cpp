@@ -4,6 +4,7 @@
 #include "core/localisation.h"
 #include "core/ui/datamodule.h"
 #include "core/ui/hiddenform.h"
+#include "support/datamodulefixture.h"
 #include "windows/ui/popup.h"
 #include "windows/ui/prefgeneral.h"
 #include "windows/ui/preftabs.h"
@@ -12,8 +13,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -34,27 +33,15 @@ public:
 class TestPreferencesFlow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    test::DataModuleFixture m_app;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        TMyVerbosaurian::setExitHandler([](int) {});
-    }
+    void initTestCase() { TMyVerbosaurian::setExitHandler([](int) {}); }
+    void cleanup() { m_app.stop(); }
 
     void firstStartReachesTheGlossaryThroughTheGeneralOptions()
     {
-        TMyVerbosaurian hidden;
-        TdmZefData data(&hidden);
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        data.create(options);
+        TdmZefData &data = m_app.start();
         data.windows().registerWindow(ToolWindow::Glossary, [](int page) { return new FakeGlossary(page); });
         QVERIFY(data.windows().isAvailable(ToolWindow::Preferences));
         QVERIFY(!data.GeneralOptionsSet());

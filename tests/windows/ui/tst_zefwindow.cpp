@@ -1,5 +1,6 @@
 // The skinned frame: caption buttons, hit codes, window shape, size limits, moving,
 // resizing, maximising and the modal run.
+#include "support/testhome.h"
 #include "windows/skin.h"
 #include "windows/ui/framededit.h"
 #include "windows/ui/zefwindow.h"
@@ -10,8 +11,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +31,11 @@ void press(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseButtonPress, pos,
 void drag(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseMove, pos, Qt::LeftButton); }
 void hover(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseMove, pos); }
 void release(QWidget *w, QPoint pos) { sendMouse(w, QEvent::MouseButtonRelease, pos, Qt::NoButton, Qt::LeftButton); }
+void click(QWidget *w, QPoint pos)
+{
+    press(w, pos);
+    release(w, pos);
+}
 
 CaptionButtons allButtons()
 {
@@ -51,14 +55,11 @@ QString screenshotDir()
 
 class TestZefWindow : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    test::TestHome home_;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
         QVERIFY(!Skin().titlebar.isNull());
         QVERIFY(!Skin().close.isNull());
     }
@@ -184,16 +185,14 @@ private Q_SLOTS:
         const QRect workArea = w.screen()->availableGeometry();
 
         const QRect maxRect = w.SkinGeometry().buttonRect(CaptionButton::Maximise);
-        press(&w, maxRect.center());
-        release(&w, maxRect.center());
+        click(&w, maxRect.center());
         QVERIFY(w.IsMaximised());
         QCOMPARE(w.geometry(), workArea);
         QCOMPARE(w.SkinGeometry().hitAt(QPoint(w.width() - 2, w.height() - 2)), FrameHit::None);
 
         // the second click restores the bounds from before the first one
         const QRect restoreRect = w.SkinGeometry().buttonRect(CaptionButton::Maximise);
-        press(&w, restoreRect.center());
-        release(&w, restoreRect.center());
+        click(&w, restoreRect.center());
         QVERIFY(!w.IsMaximised());
         QCOMPARE(w.geometry(), before);
 
@@ -220,8 +219,7 @@ private Q_SLOTS:
         release(&w, QPoint(100, 100));
         QVERIFY(w.isVisible());
 
-        press(&w, close.center());
-        release(&w, close.center());
+        click(&w, close.center());
         QVERIFY(!w.isVisible());
     }
 
@@ -234,8 +232,7 @@ private Q_SLOTS:
         w.show();
         QSignalSpy spy(&w, &TwndZefWindow::CommandClick);
         const QRect help = w.SkinGeometry().buttonRect(CaptionButton::Help);
-        press(&w, help.center());
-        release(&w, help.center());
+        click(&w, help.center());
         QCOMPARE(spy.count(), 1);
         QVERIFY(w.isVisible());
     }
@@ -301,8 +298,7 @@ private Q_SLOTS:
         w.setGeometry(200, 150, 300, 250);
         w.show();
         const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
-        press(&w, close.center());
-        release(&w, close.center());
+        click(&w, close.center());
         QVERIFY(w.isVisible());
         press(&w, QPoint(60, 10));
         drag(&w, QPoint(90, 30));
@@ -358,8 +354,7 @@ private Q_SLOTS:
         // closed by its close button: Cancel
         QTimer::singleShot(50, &w, [&w] {
             const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
-            press(&w, close.center());
-            release(&w, close.center());
+            click(&w, close.center());
         });
         QCOMPARE(w.ShowModal(), 2);
     }

@@ -1,0 +1,23 @@
+// The program-wide style: the platform's own style with a few hints changed.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace verbo {
+
+class TZefAppStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Wraps the style the application would use anyway.
+    TZefAppStyle();
+
+    // Drop-down lists open below their box and show a page of items with a scroll bar,
+    // instead of a list as tall as the screen (a hundred languages would otherwise cover it).
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
+};
+
+// Installs TZefAppStyle on the running application.
+void InstallAppStyle();
+
+} // namespace verbo

@@ -1,0 +1,40 @@
+// Rows for the grid tests: a glossary row with the fields the grid sorts and shows, and the
+// ids of the rows of a grid or grid model in display order.
+#pragma once
+
+#include "core/records.h"
+#include "windows/ktgridmodel.h"
+
+#include <QList>
+#include <QString>
+
+namespace verbo::test {
+
+inline TKtGlossary GridWord(qint32 id, const QString &expression, TDateTime created = 0,
+                            const QString &sentences = {})
+{
+    TKtGlossary g;
+    g.id = id;
+    g.expression = expression;
+    g.created = created;
+    g.sentences = sentences;
+    return g;
+}
+
+// Ids of the rows in display order (two-text rows have none: their row numbers).
+template <class Grid>
+QList<int> RowIds(const Grid &grid)
+{
+    QList<int> out;
+    for (int i = 0; i < grid.RowCount(); ++i) {
+        switch (grid.Kind()) {
+        case KtGridGlossary: out << grid.Glossary(i).id; break;
+        case KtGridWebSearch: out << grid.WebSearch(i).id; break;
+        case KtGridBasic: out << grid.Basic(i).id; break;
+        default: out << grid.TwoText(i).rowNumber; break;
+        }
+    }
+    return out;
+}
+
+} // namespace verbo::test
