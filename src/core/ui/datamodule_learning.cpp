@@ -34,6 +34,8 @@ void TdmZefData::QueueLearningStateSave()
 
 bool TdmZefData::FlushSaves()
 {
+    // the glossary workspace writes the glossary with a saver of its own
+    TZefBackgroundSaver::FlushAll();
     return m_saver ? m_saver->flush() : true;
 }
 
