@@ -35,6 +35,8 @@ void TdmZefData::QueueLearningStateSave()
 
 bool TdmZefData::FlushSaves()
 {
+    // the glossary workspace writes the glossary with a saver of its own
+    TZefBackgroundSaver::FlushAll();
     bool ok = m_saver ? m_saver->flush() : true;
     if (m_voiceCatalog)
         ok = m_voiceCatalog->Flush() && ok;

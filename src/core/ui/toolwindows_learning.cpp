@@ -11,6 +11,8 @@ namespace verbo {
 void TdmZefData::registerLearningCentreWindow()
 {
     m_hub.registerWindow(ToolWindow::LearningCentre, [this](int page) -> QWidget * {
+        // the window reads the glossary file: pending writes of the workspace go first
+        FlushSaves();
         if (m_voiceSlots)
             m_voiceSlots->LoadVoiceSettings();
         TwndZefLearn::Environment env;
@@ -44,7 +46,7 @@ void TdmZefData::registerLearningCentreWindow()
             env.voice0 = m_voiceSlots->Voice0();
             env.voice1 = m_voiceSlots->Voice1();
         }
-        env.shown = [this] { QueueTrayCommand(1, 3); };
+        env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
         env.resetStatusText = [this](QWidget *window) { ResetStatusText(window); };
         return new TwndZefLearn(std::move(env), page);
     });

@@ -60,8 +60,8 @@ bool TZefWindowHub::open(ToolWindow kind, int page, std::function<void()> afterC
 {
     if (QWidget *existing = window(kind)) {
         bringToFront(existing);
-        if (page >= 0 && page <= 9)
-            if (auto *hooks = dynamic_cast<TZefToolWindowHooks *>(existing))
+        if (auto *hooks = dynamic_cast<TZefToolWindowHooks *>(existing))
+            if (hooks->acceptsPage(page))
                 hooks->selectPage(page);
         return true;
     }

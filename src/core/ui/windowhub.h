@@ -17,7 +17,11 @@ namespace verbo {
 class TZefToolWindowHooks {
 public:
     virtual ~TZefToolWindowHooks() = default;
-    // Selects tab or page 0..9 of a window that is brought to the front again.
+    // Whether a window that is brought to the front again turns to this page. Most windows
+    // take the tabs 0..9; their other opening codes (such as starting a new expression)
+    // only apply when the window is created.
+    virtual bool acceptsPage(int page) const { return page >= 0 && page <= 9; }
+    // Selects a tab or page that acceptsPage took, on a window brought to the front again.
     virtual void selectPage(int page) {}
     // Tray commands 6, 7, 8: refresh the status display while visible.
     virtual void refreshFromTray() {}
@@ -41,7 +45,7 @@ public:
     WindowSet openWindows() const;
 
     // The common opening pattern: an existing window is restored, brought to the front
-    // and turned to page (0..9); otherwise the window is created and shown, and
+    // and turned to page when it accepts that page; otherwise the window is created and shown, and
     // afterClose runs once it has closed and been freed. False when nothing opened.
     bool open(ToolWindow kind, int page, std::function<void()> afterClose = {});
 

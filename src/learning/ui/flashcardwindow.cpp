@@ -7,6 +7,7 @@
 #include "learning/learnpictures.h"
 #include "learning/ui/flashcardpictures.h"
 #include "learning/ui/flashcardview.h"
+#include "learning/ui/learnmenus.h"
 #include "windows/skin.h"
 #include "windows/ui/ktgrid.h"
 
@@ -119,8 +120,7 @@ void TwndZefFlashCard::buildActions()
     QAction *settings = make("fc_settings");
     settings->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Settings));
 
-    m_settingsMenu = new QMenu(this);
-    m_settingsMenu->setObjectName(QStringLiteral("menuSettings"));
+    m_settingsMenu = NewSkinnedMenu(this, "menuSettings");
     QAction *reveal = make("fc_showmeaning", true);
     connect(reveal, &QAction::triggered, this, [this] { refreshMeaning(); });
     QAction *swap = make("fc_swap", true);
@@ -168,12 +168,7 @@ void TwndZefFlashCard::buildCardTab()
     m_speaker->setDefaultAction(action(QStringLiteral("fc_say")));
     m_speaker->setIconSize(QSize(24, 24));
     m_speaker->setFocusPolicy(Qt::NoFocus);
-    if (!m_env.voiceActions.isEmpty()) {
-        auto *voices = new QMenu(m_speaker);
-        voices->setObjectName(QStringLiteral("menuVoices"));
-        for (QAction *a : m_env.voiceActions)
-            if (a)
-                voices->addAction(a);
+    if (QMenu *voices = NewVoiceMenu(m_speaker, m_env.voiceActions)) {
         m_speaker->setMenu(voices);
         m_speaker->setPopupMode(QToolButton::MenuButtonPopup);
     }

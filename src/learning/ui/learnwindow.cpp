@@ -54,6 +54,35 @@ std::shared_ptr<TKtRandom> RandomOf(TwndZefLearn::Environment &env)
     return env.random;
 }
 
+constexpr int kTabPadding = 10; // left and right of a tab's caption or picture
+
+// The exercise tabs carry only their numbered picture: they are as wide as the picture
+// needs, so all twelve tabs fit side by side even at the window's smallest width.
+class TZefLearnTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override { return fitted(index, QTabBar::tabSizeHint(index)); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return fitted(index, QTabBar::minimumTabSizeHint(index));
+    }
+
+private:
+    QSize fitted(int index, QSize size) const
+    {
+        if (tabText(index).isEmpty() && !tabIcon(index).isNull())
+            size.setWidth(iconSize().width() + 2 * kTabPadding + 2);
+        return size;
+    }
+};
+
+class TZefLearnTabs : public QTabWidget {
+public:
+    explicit TZefLearnTabs(QWidget *parent) : QTabWidget(parent) { setTabBar(new TZefLearnTabBar(this)); }
+};
+
 } // namespace
 
 TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
@@ -81,6 +110,9 @@ TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
     connect(timerCountdown, &QTimer::timeout, this, &TwndZefLearn::timerCountdownTimer);
 
     buildTabs();
+    // Never smaller than the pages need: the exercise toolbars and answer grids stay whole.
+    const QSize frame = size() - ClientArea()->size();
+    setMinimumSize(minimumSize().expandedTo(ClientArea()->minimumSizeHint() + frame));
 
     // The learning glossary and the items that belong to it.
     bool glossaryRead = true;
@@ -118,17 +150,19 @@ TwndZefLearn::~TwndZefLearn() = default;
 
 void TwndZefLearn::buildTabs()
 {
-    ZefTab = new QTabWidget(ClientArea());
+    ZefTab = new TZefLearnTabs(ClientArea());
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
     ZefTab->setIconSize(QSize(22, 22));
     ZefTab->tabBar()->setExpanding(false);
-    ZefTab->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { color: #1e2a36; background: #d9e1e8; border: 1px solid #8fa2b3; border-bottom: none;"
-        " border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 4px 12px; margin-right: 2px;"
-        " min-height: 24px; }"
-        "QTabBar::tab:selected { background: #ffffff; }"
-        "QTabBar::tab:hover:!selected { background: #eef3f7; }"));
+    ZefTab->tabBar()->setStyleSheet(
+        QStringLiteral(
+            "QTabBar::tab { color: #1e2a36; background: #d9e1e8; border: 1px solid #8fa2b3; border-bottom: none;"
+            " border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 4px %1px; margin-right: 2px;"
+            " min-height: 24px; }"
+            "QTabBar::tab:selected { background: #ffffff; }"
+            "QTabBar::tab:hover:!selected { background: #eef3f7; }")
+            .arg(kTabPadding));
     auto *layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(ZefTab);
@@ -280,9 +314,23 @@ void TwndZefLearn::NewLesson()
     m_lessonStale = false;
 }
 
+bool TwndZefLearn::acceptsPage(int page) const
+{
+    return page >= 0 && page < PageCount;
+}
+
 void TwndZefLearn::selectPage(int page)
 {
-    if (page >= 0 && page < PageCount && !Running())
+    // Never away from the tab of a running exercise: that would only bring the refusal up.
+    if (!acceptsPage(page) || Running() || m_judging)
+        return;
+    m_requestedPage = page;
+    // Brought forward again: the day may have moved on since the pages were drawn.
+    m_overviewStale = true;
+    m_achievementsStale = true;
+    if (ZefTab->currentIndex() == page)
+        refreshPage(page);
+    else
         ZefTab->setCurrentIndex(page);
 }
 
@@ -305,6 +353,8 @@ void TwndZefLearn::tabChanged(int index)
         m_lessonStale = false;
     }
     m_shownTab = index;
+    if (m_env.trayCommand)
+        m_env.trayCommand(1, TrayStop);
     if (isVisible() && m_env.resetStatusText)
         m_env.resetStatusText(this);
     refreshPage(index);
@@ -355,8 +405,8 @@ bool TwndZefLearn::event(QEvent *event)
         FormActivate();
         break;
     case QEvent::Show:
-        if (m_env.shown)
-            m_env.shown();
+        if (m_env.trayCommand)
+            m_env.trayCommand(1, TrayStop);
         // Desktops that do not activate a new window still get the first page drawn.
         QTimer::singleShot(0, this, [this] {
             if (!m_activatedOnce) {

@@ -64,15 +64,18 @@ public:
         std::function<void(int id)> playSound;
         // Waits while the window stays responsive (default: a local event loop).
         std::function<void(int ms)> wait;
-        // The window was shown or switched tabs: stop the tray icon turning, renew the status text.
-        std::function<void()> shown;
+        // Queues a tray command (delay in ticks, code): the window stops the icon's turning
+        // when it is shown and when it switches tabs.
+        std::function<void(int delay, int code)> trayCommand;
+        // Renews the window's status text.
         std::function<void(QWidget *window)> resetStatusText;
     };
 
     explicit TwndZefLearn(Environment env, int page = 0, QWidget *owner = nullptr);
     ~TwndZefLearn() override;
 
-    // TZefToolWindowHooks
+    // TZefToolWindowHooks: every tab, the achievements included, can be asked for again.
+    bool acceptsPage(int page) const override;
     void selectPage(int page) override;
 
     void RetranslateUi() override;

@@ -3,6 +3,7 @@
 #include "core/localisation.h"
 #include "core/recordops.h"
 #include "learning/ui/learnglyphs.h"
+#include "learning/ui/learnmenus.h"
 #include "windows/ui/ktgrid.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     toolbarLesson = new QToolBar(this);
     toolbarLesson->setObjectName(QStringLiteral("toolbarLesson"));
     toolbarLesson->setIconSize(QSize(22, 22));
+    toolbarLesson->setStyleSheet(DarkToolButtonStyle());
     le_shuffle = toolbarLesson->addAction(LearnGlyph(TZefLearnGlyph::Shuffle), QString());
     le_shuffle->setObjectName(QStringLiteral("le_shuffle"));
 
@@ -54,8 +56,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     buttonSay->setAutoRaise(true);
     toolbarLesson->addWidget(buttonSay);
 
-    menuSettings = new QMenu(this);
-    menuSettings->setObjectName(QStringLiteral("menuSettings"));
+    menuSettings = NewSkinnedMenu(this, "menuSettings");
     m_soundGroup = new QActionGroup(this);
     le_mute = CheckAction(this, "le_mute", m_soundGroup);
     le_sounds = CheckAction(this, "le_sounds", m_soundGroup);
@@ -224,12 +225,8 @@ void TZefLessonTab::SetVoiceActions(QAction *voice0, QAction *voice1)
         buttonSay->setPopupMode(QToolButton::DelayedPopup);
         return;
     }
-    auto *menu = new QMenu(buttonSay);
-    if (voice0)
-        menu->addAction(voice0);
-    if (voice1)
-        menu->addAction(voice1);
-    buttonSay->setMenu(menu);
+    delete buttonSay->menu();
+    buttonSay->setMenu(NewVoiceMenu(buttonSay, {voice0, voice1}));
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
 }
 

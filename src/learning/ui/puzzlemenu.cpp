@@ -3,6 +3,7 @@
 #include "core/localisation.h"
 #include "learning/learnpictures.h"
 #include "learning/ui/learnglyphs.h"
+#include "learning/ui/learnmenus.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
     buttonSay = ToolbarButton(this, "buttonSay", TZefLearnGlyph::Speaker);
     buttonSay->setFixedSize(46, 34);
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
-    m_sayMenu = new QMenu(buttonSay);
+    m_sayMenu = NewSkinnedMenu(buttonSay, "menuVoices");
     buttonSay->setMenu(m_sayMenu);
 
     imgClock = new QLabel(this);
@@ -57,6 +58,9 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
     bold.setBold(true);
     labelHint->setFont(bold);
 
+    // On the buttons only: a style sheet on the frame would take the light text from its labels.
+    for (QToolButton *b : {buttonStart, buttonGiveUp, buttonSay})
+        b->setStyleSheet(DarkToolButtonStyle());
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 8, 2);
     row->setSpacing(2);

@@ -117,7 +117,8 @@ void TZefSearchAnswer::NewQuestion()
 
 void TZefSearchAnswer::SetInputsVisible(bool on)
 {
-    for (QWidget *w : {static_cast<QWidget *>(inputAnswer->Frame()), static_cast<QWidget *>(labelChosen),
+    for (QWidget *w : {static_cast<QWidget *>(flagAnswer), static_cast<QWidget *>(labelAnswer),
+                       static_cast<QWidget *>(inputAnswer->Frame()), static_cast<QWidget *>(labelChosen),
                        static_cast<QWidget *>(labelResults), static_cast<QWidget *>(gridSearch)})
         w->setVisible(on);
 }

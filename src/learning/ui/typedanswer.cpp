@@ -202,6 +202,8 @@ void TZefTypedAnswer::EndCountdown(const QString &firstText)
 
 void TZefTypedAnswer::SetInputsVisible(bool on)
 {
+    flagAnswer->setVisible(on);
+    labelAnswer->setVisible(on);
     inputAnswer->Frame()->setVisible(on);
     if (labelPool)
         labelPool->setVisible(on);

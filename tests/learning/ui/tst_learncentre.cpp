@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,6 +327,9 @@ private Q_SLOTS:
         PopupTestHook::queueAnswer(popup::Yes);
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
+        // Asking for another page from the tray leaves the run where it is, without a message.
+        w->selectPage(TwndZefLearn::PageAchievements);
+        QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
         PopupTestHook::queueAnswer(popup::Yes);
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
@@ -357,6 +361,21 @@ private Q_SLOTS:
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+    }
+
+    // The twelve tabs stay side by side, without scroll arrows, at the window's smallest size.
+    void tabsFitTheSmallestWindow()
+    {
+        auto w = open();
+        w->resize(w->minimumSize());
+        QApplication::processEvents();
+        QTabBar *bar = w->ZefTab->tabBar();
+        QVERIFY2(bar->tabRect(TwndZefLearn::PageAchievements).right() < w->ZefTab->width(),
+                 qPrintable(QStringLiteral("window %1, tabs end at %2")
+                                .arg(w->width())
+                                .arg(bar->tabRect(TwndZefLearn::PageAchievements).right())));
+        const QRect exercise = bar->tabRect(TwndZefLearn::PageFirstExercise);
+        QVERIFY(exercise.width() <= bar->iconSize().width() + 24); // the picture and a margin
     }
 
     void voiceModeDecidesSoundsAndSpeech()

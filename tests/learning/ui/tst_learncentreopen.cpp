@@ -59,6 +59,59 @@ private Q_SLOTS:
         QVERIFY(w->close());
         QTRY_VERIFY(!data.windows().exists(ToolWindow::LearningCentre));
     }
+
+    // An open Learning Centre turns to the page it is asked for (the tray's entries are
+    // disabled while it is open, but the data module's callers may still ask), and every
+    // shown tab stops the tray icon's turning. Other windows keep their own rules: the
+    // glossary turns to its tabs 0..9 again but ignores its opening codes 10 and 11.
+    void anOpenWindowTurnsToTheRequestedPage()
+    {
+        TMyVerbosaurian hidden;
+        TdmZefData data(&hidden);
+        TdmZefData::StartOptions options;
+        options.minimized = true;
+        options.showTrayIcon = false;
+        options.registerShell = false;
+        data.create(options);
+        data.config().SetConfigText(kCfgUserName, QStringLiteral("Ann"));
+        data.config().SetConfigText(kCfgNativeLanguage, QStringLiteral("EN"));
+        data.config().SetConfigText(kCfgTargetLanguage, QStringLiteral("HU"));
+
+        data.runAction(QStringLiteral("tp_centre"));
+        auto *w = qobject_cast<TwndZefLearn *>(data.windows().window(ToolWindow::LearningCentre));
+        QVERIFY(w);
+        w->FormActivate();
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
+        QVERIFY(!data.trayAction(QStringLiteral("tp_achievements"))->isEnabled());
+
+        const QString stop = QStringLiteral("1,%1").arg(int(TrayStop));
+        const auto stops = [&] { return data.trayAnimation().queued().count(stop); };
+        const qsizetype before = stops();
+        data.OpenLearningCentre(TwndZefLearn::PageAchievements);
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
+        QCOMPARE(stops(), before + 1);
+        QVERIFY(!w->AchievementsStale());
+        data.OpenLearningCentre(TwndZefLearn::PageOverview);
+        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
+        QCOMPARE(data.windows().window(ToolWindow::LearningCentre), w);
+
+        QVERIFY(w->close());
+        QTRY_VERIFY(!data.windows().exists(ToolWindow::LearningCentre));
+
+        struct Glossary : QWidget, TZefToolWindowHooks {
+            void selectPage(int page) override { pages.append(page); }
+            QList<int> pages;
+        };
+        Glossary *glossary = nullptr;
+        data.windows().registerWindow(ToolWindow::Glossary, [&glossary](int) { return glossary = new Glossary; });
+        data.OpenGlossaryWindow(0);
+        QVERIFY(glossary);
+        for (int mode : {10, 11, 3})
+            data.OpenGlossaryWindow(mode);
+        QCOMPARE(glossary->pages, QList<int>{3});
+        glossary->close();
+        QTRY_VERIFY(!data.windows().exists(ToolWindow::Glossary));
+    }
 };
 
 QTEST_MAIN(TestLearnCentreOpen)
