@@ -1,5 +1,7 @@
 // The glossary workspace window with 100,000 expressions: opening it (load, level bars,
-// list in expression order) and one keystroke of the search box rebuilding the list.
+// list in expression order), one keystroke of the search box rebuilding the list, and
+// adding one expression (the glossary is written in the background: the CPU column is
+// what the interface thread pays).
 // Targets: opening < 1.0 s, a keystroke < 30 ms.
 #include "core/datafile.h"
 #include "core/folders.h"
@@ -9,7 +11,9 @@
 #include "workspace/ui/glossarytab.h"
 #include "workspace/ui/glossarywindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -112,6 +116,25 @@ void BM_SearchKeystroke(benchmark::State &state)
     state.counters["rows"] = tab->gridGloss->RowCount();
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One expression added and saved through the window, as the learner does it.
+void BM_AddExpression(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    TwndZefGlossary window(f.env(), 0);
+    TfrmZefGlossaryTab *tab = window.GlossaryTab();
+    int n = 0;
+    for (auto _ : state) {
+        tab->gl_new->trigger();
+        tab->inputExpr->setText(QStringLiteral("added expression %1").arg(n++));
+        tab->gl_post->trigger();
+        state.PauseTiming();
+        tab->FlushSaves(); // the write itself happens on the worker thread
+        state.ResumeTiming();
+    }
+    state.counters["expressions"] = double(tab->Glossary().size());
+}
+BENCHMARK(BM_AddExpression)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// Voice states of a large glossary against a large voice catalog, and decoding one voice file.
+// Voice states of a large glossary against a large voice catalog, what one change of that
+// catalog costs the interface thread, and decoding one voice file.
 #include "core/datafile.h"
 #include "speech/voicecatalog.h"
 #include "speech/voicefile.h"
@@ -57,9 +58,15 @@ struct Fixture {
     }
 };
 
+Fixture &sharedFixture()
+{
+    static Fixture f;
+    return f;
+}
+
 void BM_GetVoiceState_100k_vs_150k(benchmark::State &state)
 {
-    static Fixture fixture;
+    Fixture &fixture = sharedFixture();
     for (auto _ : state) {
         TZefVoiceCatalog::FolderSnapshot snapshot(*fixture.catalog);
         qint32 all = 0;
@@ -72,6 +79,31 @@ void BM_GetVoiceState_100k_vs_150k(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_GetVoiceState_100k_vs_150k)->Unit(benchmark::kMillisecond);
+
+// One change (the voice timer marks an entry sent) as the interface thread pays for it: the
+// snapshot handed to the worker. The write itself is waited for outside the timing.
+void BM_CatalogChange_150k(benchmark::State &state)
+{
+    TZefVoiceCatalog &catalog = *sharedFixture().catalog;
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catalog.MarkSent(QStringLiteral("expression number %1").arg(3 * (i++ % 1000) + 1)));
+        state.PauseTiming();
+        catalog.Flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CatalogChange_150k)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// The whole write of the catalog file, for comparison: what a change cost the interface
+// thread when it wrote the file itself.
+void BM_CatalogWrite_150k(benchmark::State &state)
+{
+    TZefVoiceCatalog &catalog = *sharedFixture().catalog;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catalog.Save());
+}
+BENCHMARK(BM_CatalogWrite_150k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DecodeVoiceFile_30KB(benchmark::State &state)
 {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace verbo {
@@ -30,6 +31,7 @@ struct TZefBackgroundSaver::Worker {
     struct Job {
         QString path;
         QByteArray plain;
+        std::function<QByteArray()> produce; // makes plain on the worker when set
         QByteArray password;
     };
     struct Outcome {
@@ -63,6 +65,8 @@ struct TZefBackgroundSaver::Worker {
             lock.unlock();
 
             Outcome outcome{job.path, QString(), false};
+            if (job.produce)
+                job.plain = job.produce();
             outcome.ok = SaveDataFile(job.path, TZefStream(std::move(job.plain)), job.password, &outcome.error);
             job = Job{};
 
@@ -113,12 +117,29 @@ TZefBackgroundSaver::~TZefBackgroundSaver()
 
 void TZefBackgroundSaver::save(const QString &path, const QByteArray &plain, const QByteArray &password)
 {
+    queue(path, plain, nullptr, password);
+}
+
+void TZefBackgroundSaver::save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password)
+{
+    queue(path, QByteArray(), std::move(produce), password);
+}
+
+void TZefBackgroundSaver::queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce,
+                                const QByteArray &password)
+{
+    Worker::Job job{path, std::move(plain), std::move(produce), password};
     const QString key = QFileInfo(path).absoluteFilePath();
+    Worker::Job replaced; // freed outside the lock: it may hold a large copy
     {
         std::lock_guard lock(m_worker->mutex);
-        if (!m_worker->waiting.contains(key))
+        const auto it = m_worker->waiting.find(key);
+        if (it == m_worker->waiting.end()) {
             m_worker->order.push_back(key);
-        m_worker->waiting.insert(key, Worker::Job{path, plain, password});
+            m_worker->waiting.insert(key, std::move(job));
+        } else {
+            replaced = std::exchange(*it, std::move(job));
+        }
         if (!m_worker->thread.joinable())
             m_worker->thread = std::thread([this] { m_worker->run(this); });
     }

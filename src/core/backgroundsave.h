@@ -33,6 +33,10 @@ public:
     {
         save(path, stream.data(), password);
     }
+    // The same, but the record stream is made on the worker by produce: for data whose
+    // copy is cheap (implicitly shared texts) and whose serialisation is not. produce
+    // owns its copy of the data and must not touch anything the interface thread changes.
+    void save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password = QByteArray());
 
     // Waits until everything queued so far has been written, then reports the outcomes
     // not yet reported (on the calling thread). True when none of them failed.
@@ -44,7 +48,8 @@ public:
     // with the path and the reason; the file on disk keeps its previous content.
     void setErrorHandler(std::function<void(const QString &path, const QString &error)> handler);
 
-    // Flushes every saver of the process: run before the process ends without unwinding.
+    // Flushes every saver of the process: run before the process ends without unwinding,
+    // and before a data file that may still be written is read.
     static void FlushAll();
 
 Q_SIGNALS:
@@ -53,6 +58,7 @@ Q_SIGNALS:
 
 private:
     bool deliver();
+    void queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce, const QByteArray &password);
     struct Worker;
     std::unique_ptr<Worker> m_worker;
     std::function<void(const QString &, const QString &)> m_onError;

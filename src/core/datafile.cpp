@@ -594,10 +594,18 @@ bool LoadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::ve
     return loadRecordFile(path, kKindVoiceCatalog, header, records, quiet, kVoiceCatMinSize, ReadVoiceCat);
 }
 
+TZefStream VoiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records)
+{
+    qsizetype bytes = 128;
+    for (const TZefVoiceCat &r : records)
+        bytes += kVoiceCatMinSize + 2 * r.text.size() + r.language.size() + r.files.size();
+    return recordStream(kKindVoiceCatalog, header, records, bytes, WriteVoiceCat);
+}
+
 bool SaveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
                           QString *error)
 {
-    return saveRecordFile(path, kKindVoiceCatalog, header, records, error, 0, WriteVoiceCat);
+    return SaveDataFile(path, VoiceCatalogStream(header, records), QByteArray(), error);
 }
 
 bool LoadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records, bool quiet)

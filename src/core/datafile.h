@@ -159,6 +159,8 @@ bool LoadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::ve
                           bool quiet = false);
 bool SaveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
                           QString *error = nullptr);
+// The record stream SaveVoiceCatalogFile writes (header updated the same way).
+TZefStream VoiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records);
 bool LoadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records,
                     bool quiet = false);
 // Writes the entries as given (the caller passes the 24 keys 100..123 in order).

@@ -1,5 +1,6 @@
 #include "speech/voicecatalog.h"
 
+#include "core/backgroundsave.h"
 #include "core/datafile.h"
 #include "core/datetime.h"
 
@@ -35,35 +36,68 @@ bool IsVoiceFileName(const QByteArray &name)
     return true;
 }
 
-TZefVoiceCatalog::TZefVoiceCatalog(Options options) : m_options(std::move(options))
+TZefVoiceCatalog::TZefVoiceCatalog(Options options)
+    : m_options(std::move(options)), m_saver(std::make_unique<TZefBackgroundSaver>())
 {
+    m_saver->setErrorHandler([this](const QString &, const QString &error) { m_saveError = error; });
+    QObject::connect(m_saver.get(), &TZefBackgroundSaver::saved, m_saver.get(), [this] { m_saveError.clear(); });
+    // Another catalog of this file (an earlier session object) may still be writing it.
+    TZefBackgroundSaver::FlushAll();
     std::vector<TZefVoiceCat> all;
     EnsureVoiceCatalogFile(m_options.catalogPath);
     LoadVoiceCatalogFile(m_options.catalogPath, m_header, all);
     const QByteArray language = m_options.language().toLatin1();
     for (TZefVoiceCat &entry : all)
         if (entry.language == language)
-            m_entries.push_back(std::move(entry));
-    for (int i = 0; i < int(m_entries.size()); ++i)
+            m_entries->push_back(std::move(entry));
+    for (int i = 0; i < int(m_entries->size()); ++i)
         index(i);
 }
 
-void TZefVoiceCatalog::index(int i) { m_byText[m_entries[std::size_t(i)].text].push_back(i); }
+void TZefVoiceCatalog::index(int i) { m_byText[(*m_entries)[std::size_t(i)].text].push_back(i); }
+
+std::vector<TZefVoiceCat> &TZefVoiceCatalog::edit()
+{
+    // Only the worker can share the entries, and it only lets go of them: a count of one
+    // cannot grow behind our back.
+    if (m_entries.use_count() > 1)
+        m_entries = std::make_shared<std::vector<TZefVoiceCat>>(*m_entries);
+    return *m_entries;
+}
+
+TZefVoiceCatalog::~TZefVoiceCatalog()
+{
+    // The saver's own end writes what waits; its outcome has nobody left to tell.
+    m_saver->flush();
+}
+
+void TZefVoiceCatalog::queueSave()
+{
+    // The snapshot shares the entries (the next change copies them if the write is still
+    // running): writing the stream, compressing and enciphering are left to the worker.
+    m_saver->save(m_options.catalogPath,
+                  [header = m_header, entries = std::shared_ptr<const std::vector<TZefVoiceCat>>(m_entries)]() mutable {
+                      return VoiceCatalogStream(header, *entries).data();
+                  });
+}
 
 bool TZefVoiceCatalog::Save(QString *error)
 {
-    m_saveError.clear();
-    if (!SaveVoiceCatalogFile(m_options.catalogPath, m_header, m_entries, &m_saveError)) {
-        if (error)
-            *error = m_saveError;
-        return false;
-    }
-    return true;
+    queueSave();
+    return Flush(error);
+}
+
+bool TZefVoiceCatalog::Flush(QString *error)
+{
+    m_saver->flush();
+    if (error)
+        *error = m_saveError;
+    return m_saveError.isEmpty();
 }
 
 void TZefVoiceCatalog::Clear()
 {
-    m_entries.clear();
+    m_entries = std::make_shared<std::vector<TZefVoiceCat>>();
     m_byText.clear();
 }
 
@@ -84,7 +118,7 @@ int TZefVoiceCatalog::find(const QString &text) const
         return -1;
     const QByteArray &language = this->language();
     for (int i : *it)
-        if (m_entries[std::size_t(i)].language == language)
+        if ((*m_entries)[std::size_t(i)].language == language)
             return i;
     return -1;
 }
@@ -94,9 +128,9 @@ bool TZefVoiceCatalog::Add(const QString &text)
     const QString language = m_options.language();
     if (!IsOnlineVoiceLanguage(language) || find(text) >= 0)
         return false;
-    m_entries.push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
-    index(int(m_entries.size()) - 1);
-    Save();
+    edit().push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
+    index(int(m_entries->size()) - 1);
+    queueSave();
     return true;
 }
 
@@ -113,31 +147,31 @@ bool TZefVoiceCatalog::fileExists(const QByteArray &name) const
 
 const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
 {
-    TZefVoiceCat &entry = m_entries[std::size_t(i)];
+    const TZefVoiceCat &entry = (*m_entries)[std::size_t(i)];
     if (entry.files.isEmpty())
         return entry;
-    const auto reset = [&entry] {
-        entry.files.clear();
-        entry.date = 0;
+    const auto reset = [this, i]() -> const TZefVoiceCat & {
+        TZefVoiceCat &changed = edit()[std::size_t(i)];
+        changed.files.clear();
+        changed.date = 0;
+        return changed;
     };
-    if (entry.files.count(',') + 1 != OnlineVoiceCount(m_languageText)) {
-        reset(); // in memory only
-        return entry;
-    }
+    if (entry.files.count(',') + 1 != OnlineVoiceCount(m_languageText))
+        return reset(); // in memory only
     qsizetype start = 0;
     while (start <= entry.files.size()) {
         qsizetype end = entry.files.indexOf(',', start);
         if (end < 0)
             end = entry.files.size();
         if (!fileExists(QByteArray::fromRawData(entry.files.constData() + start, end - start))) {
-            reset();
+            const TZefVoiceCat &changed = reset();
             // Within a snapshot (a whole glossary being checked) the catalog is saved once
             // at its end instead of once per reset entry.
             if (m_snapshot)
                 m_saveAfterSnapshot = true;
             else
-                Save();
-            break;
+                queueSave();
+            return changed;
         }
         start = end + 1;
     }
@@ -174,7 +208,7 @@ int TZefVoiceCatalog::CountWaiting() const
 {
     const QByteArray language = m_options.language().toLatin1();
     int n = 0;
-    for (const TZefVoiceCat &e : m_entries)
+    for (const TZefVoiceCat &e : *m_entries)
         n += e.language == language && e.date > 0 && e.files.isEmpty();
     return n;
 }
@@ -183,7 +217,7 @@ int TZefVoiceCatalog::CountNotSent() const
 {
     const QByteArray language = m_options.language().toLatin1();
     int n = 0;
-    for (const TZefVoiceCat &e : m_entries)
+    for (const TZefVoiceCat &e : *m_entries)
         n += e.language == language && e.date == 0;
     return n;
 }
@@ -192,7 +226,7 @@ QString TZefVoiceCatalog::OldestWaiting() const
 {
     const QByteArray language = m_options.language().toLatin1();
     const TZefVoiceCat *oldest = nullptr;
-    for (const TZefVoiceCat &e : m_entries)
+    for (const TZefVoiceCat &e : *m_entries)
         if (e.language == language && e.date > 0 && e.files.isEmpty() && (!oldest || e.date < oldest->date))
             oldest = &e;
     return oldest ? oldest->text : QString();
@@ -201,7 +235,7 @@ QString TZefVoiceCatalog::OldestWaiting() const
 QString TZefVoiceCatalog::FirstNotSent() const
 {
     const QByteArray language = m_options.language().toLatin1();
-    for (const TZefVoiceCat &e : m_entries)
+    for (const TZefVoiceCat &e : *m_entries)
         if (e.language == language && e.date == 0)
             return e.text;
     return {};
@@ -214,9 +248,10 @@ bool TZefVoiceCatalog::SetFiles(const QString &text, const QByteArray &files)
     const int i = find(text);
     if (i < 0)
         return false;
-    m_entries[std::size_t(i)].files = files;
-    m_entries[std::size_t(i)].date = NowDateTime();
-    Save();
+    TZefVoiceCat &entry = edit()[std::size_t(i)];
+    entry.files = files;
+    entry.date = NowDateTime();
+    queueSave();
     return true;
 }
 
@@ -242,7 +277,7 @@ TZefVoiceCatalog::FolderSnapshot::~FolderSnapshot()
     m_catalog.m_snapshot = nullptr;
     if (m_catalog.m_saveAfterSnapshot) {
         m_catalog.m_saveAfterSnapshot = false;
-        m_catalog.Save();
+        m_catalog.queueSave();
     }
 }
 

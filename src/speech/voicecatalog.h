@@ -1,6 +1,7 @@
 // The voice catalog: per text of the target language, whether its voices were requested
 // from the voice server and which downloaded voice files belong to it. Saved to its data
-// file on every change. Also the voice state of glossary records.
+// file on every change, in the background: a change takes a snapshot of the entries and a
+// worker thread writes the file. Also the voice state of glossary records.
 #pragma once
 
 #include "core/records.h"
@@ -12,9 +13,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace verbo {
+
+class TZefBackgroundSaver;
 
 // Languages that have online voices, and the number of voices of each.
 const QStringList &OnlineVoiceLanguages(); // EN, ES, FR, DE
@@ -46,10 +50,20 @@ public:
         std::function<QString()> language;
     };
 
-    // Loads the catalog, keeping the entries of the current target language only.
+    // Loads the catalog, keeping the entries of the current target language only (after
+    // any write of the file still in progress).
     explicit TZefVoiceCatalog(Options options);
+    // Waits for the last change to reach the file.
+    ~TZefVoiceCatalog();
+    TZefVoiceCatalog(const TZefVoiceCatalog &) = delete;
+    TZefVoiceCatalog &operator=(const TZefVoiceCatalog &) = delete;
 
+    // Writes the catalog now and waits for it: false (reason in *error and LastSaveError)
+    // when the file could not be written; it then keeps its previous content.
     bool Save(QString *error = nullptr);
+    // Waits until the changes made so far are on disk; false when a write failed (see
+    // LastSaveError).
+    bool Flush(QString *error = nullptr);
     void Clear();
 
     bool Add(const QString &text);
@@ -65,8 +79,10 @@ public:
     bool MarkSent(const QString &text);
     bool SetFiles(const QString &text, const QByteArray &files);
 
-    const std::vector<TZefVoiceCat> &Entries() const { return m_entries; }
+    const std::vector<TZefVoiceCat> &Entries() const { return *m_entries; }
     QString VoiceDir() const { return m_options.voiceDir; }
+    // Why the last write of the file failed; empty once a later one succeeds. A background
+    // write reports here when the interface thread next runs its events or flushes.
     QString LastSaveError() const { return m_saveError; }
 
     // While a FolderSnapshot lives, Lookup checks files against one listing of the voice
@@ -90,10 +106,16 @@ private:
     const QByteArray &language() const;
     bool fileExists(const QByteArray &name) const;
     void index(int i);
+    // Hands a snapshot of the entries to the worker.
+    void queueSave();
+    // The entries, to be changed: copied first while a snapshot of them waits to be written.
+    std::vector<TZefVoiceCat> &edit();
 
     Options m_options;
+    std::unique_ptr<TZefBackgroundSaver> m_saver;
     TZefDatabaseInfo m_header;
-    std::vector<TZefVoiceCat> m_entries;
+    // Shared with the snapshot being written until the next change after it.
+    std::shared_ptr<std::vector<TZefVoiceCat>> m_entries = std::make_shared<std::vector<TZefVoiceCat>>();
     QHash<QString, std::vector<int>> m_byText;
     QSet<QByteArray> *m_snapshot = nullptr;
     bool m_saveAfterSnapshot = false; // an entry was reset while a snapshot lived

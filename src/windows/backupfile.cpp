@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/namedvalues.h"
+#include "windows/restorekept.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstdio>
 #include <cstring>
 
 namespace verbo {
@@ -90,31 +90,12 @@ void appendText(QByteArray &out, const QByteArray &text)
     out.append(text);
 }
 
-QString relativeTo(const QString &appDir, const QString &path)
-{
-    const QString rel = QDir(appDir).relativeFilePath(path);
-    if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
-        return QString();
-    return rel;
-}
-
 // The relative path as the backup stores it: folder and file joined by "\".
 QString storedPath(const QString &appDir, const QString &path)
 {
-    QString rel = relativeTo(appDir, path);
+    QString rel = BackupRelativePath(appDir, path);
     rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return rel;
-}
-
-bool isHexName(const QString &name)
-{
-    if (name.size() != 16)
-        return false;
-    for (QChar c : name)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
-              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    return true;
 }
 
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
@@ -151,117 +132,26 @@ bool addIfPresent(const TZefBackupPaths &paths, const QString &path, std::vector
     return true;
 }
 
-QStringList filesIn(const QString &dir)
-{
-    if (dir.isEmpty())
-        return {};
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-bool moveFile(const QString &from, const QString &to)
-{
-    // rename() replaces the target in one step on the same file system.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// The learner's current files, kept beside the data while a restore writes over them.
-class KeptFiles {
-public:
-    explicit KeptFiles(const TZefBackupPaths &paths) : m_paths(paths) {}
-
-    bool keep(const QStringList &dataTargets, QString *error)
-    {
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        m_folder = m_paths.appDir + QStringLiteral("/restore-kept-") + stamp;
-        if (!QDir().mkpath(m_folder + QStringLiteral("/notes")) || !QDir().mkpath(m_folder + QStringLiteral("/pages"))) {
-            *error = QStringLiteral("cannot create the folder %1").arg(m_folder);
-            return false;
-        }
-        for (const QString &target : dataTargets) {
-            const QString full = m_paths.appDir + QLatin1Char('/') + target;
-            if (!QFileInfo(full).isFile()) {
-                m_created.append(full);
-                continue;
-            }
-            const QString copy = m_folder + QLatin1Char('/') + QFileInfo(full).fileName();
-            if (!QFile::copy(full, copy)) {
-                *error = QStringLiteral("cannot keep a copy of %1").arg(full);
-                return false;
-            }
-            m_copies.append({full, copy});
-        }
-        // The page and note files move aside: this is what empties their folders.
-        if (!moveAll(m_paths.noteDir, m_folder + QStringLiteral("/notes"), &m_movedNotes, error) ||
-            !moveAll(m_paths.bookDir, m_folder + QStringLiteral("/pages"), &m_movedPages, error))
-            return false;
-        return true;
-    }
-
-    // Puts everything back as it was before the restore started.
-    bool putBack()
-    {
-        bool ok = true;
-        ok = clear(m_paths.noteDir) && ok;
-        ok = clear(m_paths.bookDir) && ok;
-        ok = moveBack(m_movedNotes, m_paths.noteDir, m_folder + QStringLiteral("/notes")) && ok;
-        ok = moveBack(m_movedPages, m_paths.bookDir, m_folder + QStringLiteral("/pages")) && ok;
-        for (const auto &c : std::as_const(m_copies))
-            ok = moveFile(c.second, c.first) && ok;
-        for (const QString &created : std::as_const(m_created))
-            QFile::remove(created);
-        if (ok)
-            discard();
-        return ok;
-    }
-
-    void discard()
-    {
-        if (!m_folder.isEmpty())
-            QDir(m_folder).removeRecursively();
-        m_folder.clear();
-    }
-
-    QString folder() const { return m_folder; }
-
-private:
-    static bool moveAll(const QString &dir, const QString &to, QStringList *moved, QString *error)
-    {
-        for (const QString &name : filesIn(dir)) {
-            if (!moveFile(dir + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) {
-                *error = QStringLiteral("cannot move %1 aside").arg(dir + QLatin1Char('/') + name);
-                return false;
-            }
-            moved->append(name);
-        }
-        return true;
-    }
-
-    // Removes what the restore wrote into a folder (every file now in it).
-    static bool clear(const QString &dir)
-    {
-        bool ok = true;
-        for (const QString &name : filesIn(dir))
-            ok = QFile::remove(dir + QLatin1Char('/') + name) && ok;
-        return ok;
-    }
-
-    static bool moveBack(const QStringList &names, const QString &dir, const QString &from)
-    {
-        bool ok = QDir().mkpath(dir);
-        for (const QString &name : names)
-            ok = moveFile(from + QLatin1Char('/') + name, dir + QLatin1Char('/') + name) && ok;
-        return ok;
-    }
-
-    const TZefBackupPaths &m_paths;
-    QString m_folder;
-    QStringList m_movedNotes;
-    QStringList m_movedPages;
-    QList<std::pair<QString, QString>> m_copies; // original, copy
-    QStringList m_created;
-};
-
 } // namespace
+
+QString BackupRelativePath(const QString &appDir, const QString &path)
+{
+    const QString rel = QDir(appDir).relativeFilePath(path);
+    if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
+        return QString();
+    return rel;
+}
+
+bool IsBackupHexName(const QString &name)
+{
+    if (name.size() != 16)
+        return false;
+    for (QChar c : name)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
+}
 
 TZefBackupPaths TZefBackupPaths::FromValues(const NamedValues &values)
 {
@@ -400,7 +290,7 @@ QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
     if (path.isEmpty())
         return QString();
     for (const QString &file : {paths.glossary, paths.bookCatalog, paths.noteCatalog, paths.learn}) {
-        const QString rel = relativeTo(paths.appDir, file);
+        const QString rel = BackupRelativePath(paths.appDir, file);
         if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')) && path == rel)
             return rel;
     }
@@ -409,17 +299,18 @@ QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
         return QString();
     const QString folder = path.left(slash);
     const QString name = path.mid(slash + 1);
-    if (!isHexName(name))
+    if (!IsBackupHexName(name))
         return QString();
     for (const QString &dir : {paths.bookDir, paths.noteDir}) {
-        const QString rel = relativeTo(paths.appDir, dir);
+        const QString rel = BackupRelativePath(paths.appDir, dir);
         if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')) && folder == rel)
             return rel + QLatin1Char('/') + name.toUpper();
     }
     return QString();
 }
 
-RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error)
+RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error,
+                            const RestoreStepHook &onStep)
 {
     QString why;
     TZefBackupImage image;
@@ -451,9 +342,11 @@ RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
             dataTargets.append(target);
     }
 
-    KeptFiles kept(paths);
-    if (!kept.keep(dataTargets, &why)) {
-        kept.putBack();
+    TZefRestoreKeeper kept(paths, onStep);
+    if (!kept.Keep(targets, &why) || !kept.StartWriting(&why)) {
+        QString back;
+        if (!kept.RollBack(&back))
+            why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.Folder());
         if (error)
             *error = why;
         return RestoreResult::Failed;
@@ -463,16 +356,17 @@ RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
     for (size_t i = 0; i < image.entries.size(); ++i) {
         const QString full = paths.appDir + QLatin1Char('/') + targets.at(qsizetype(i));
         if (!WriteFileAtomically(full, image.entries[i].content, &why)) {
-            const bool back = kept.putBack();
-            if (error) {
+            QString back;
+            if (!kept.RollBack(&back))
+                why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.Folder());
+            if (error)
                 *error = why;
-                if (!back)
-                    *error += QStringLiteral("; your previous files are in %1").arg(kept.folder());
-            }
             return RestoreResult::Failed;
         }
+        if (onStep)
+            onStep(RestoreStep::EntryWritten, int(i));
     }
-    kept.discard();
+    kept.Complete();
     return RestoreResult::Done;
 }
 

@@ -12,9 +12,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace verbo {
+
+enum class RestoreStep;
 
 class NamedValues;
 
@@ -53,6 +56,11 @@ bool EnsureBackupDataFiles(const TZefBackupPaths &paths, QString *error = nullpt
 
 // The name of a workbook page or note file: 16 upper-case hexadecimal digits.
 QString BackupHexName(qint64 number);
+// Whether name is such a name (16 hexadecimal digits of either case).
+bool IsBackupHexName(const QString &name);
+// path relative to appDir ("0.vrs", "c/0000000000000002"), or an empty text when path
+// does not lie inside appDir.
+QString BackupRelativePath(const QString &appDir, const QString &path);
 
 // Collects the entries in backup order: glossary; workbook catalog and, for each page of
 // it, the translation editor's and the reading page's file; note catalog and each note's
@@ -87,9 +95,11 @@ enum class RestoreResult {
 
 // Restores the backup in bytes into the data folder. The backup is read and checked
 // completely before anything is touched. The current page and note files and the data
-// files are then kept aside in a folder beside them; every file of the notes and workbook
-// folders is removed and the entries are written. When a write fails, the kept files are
-// put back. *error says what went wrong (English).
-RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error = nullptr);
+// files are then kept aside in a folder beside them (see windows/restorekept.h), which
+// empties the notes and workbook folders, and the entries are written. When a write
+// fails, the kept files are put back; when the program ends in the middle, they are put
+// back at its next start. *error says what went wrong (English). onStep: for tests.
+RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error = nullptr,
+                            const std::function<void(RestoreStep step, int index)> &onStep = {});
 
 } // namespace verbo

@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "core/localisation.h"
 #include "core/recordops.h"
+#include "workspace/glossarysearch.h"
 #include "learning/learnstate.h"
 
 #include <QFileInfo>
@@ -15,8 +16,20 @@ bool TZefGlossary::LoadGlossary(const QString &path, const TZefLearnState *learn
 {
     std::vector<TKtGlossary> records;
     const bool ok = LoadGlossaryFile(path, header, records, quiet);
-    for (TKtGlossary &record : records)
+    // Most records share their author and modifier: one copy of each name serves them all
+    // (less memory, and copying a record for the list stays cheap).
+    QString author, modifier;
+    for (TKtGlossary &record : records) {
         record.status = 0;
+        for (QString *name : {&record.author, &record.modifier}) {
+            if (*name == author)
+                *name = author;
+            else if (*name == modifier)
+                *name = modifier;
+        }
+        author = record.author;
+        modifier = record.modifier;
+    }
     SetRecords(std::move(records));
     ApplyLearningLevels(learn);
     if (!ok && error)
@@ -35,16 +48,29 @@ bool TZefGlossary::SaveGlossary(const QString &path, QString *error)
     return true;
 }
 
+TZefStream TZefGlossary::Snapshot()
+{
+    return GlossaryStream(header, m_items);
+}
+
 void TZefGlossary::Clear()
 {
     m_items.clear();
     m_indexValid = false;
+    m_maybeMarked = false;
 }
 
 void TZefGlossary::SetRecords(std::vector<TKtGlossary> records)
 {
     m_items = std::move(records);
     m_indexValid = false;
+    m_maybeMarked = true;
+}
+
+void TZefGlossary::noteMarks(const TKtGlossary &record)
+{
+    if ((record.flags & 1) || record.rowColor != 0)
+        m_maybeMarked = true;
 }
 
 void TZefGlossary::ApplyLearningLevels(const TZefLearnState *learn)
@@ -134,6 +160,7 @@ TKtGlossary TZefGlossary::FindById(qint32 id) const
 
 void TZefGlossary::AppendRecord(const TKtGlossary &record)
 {
+    noteMarks(record);
     m_items.push_back(record);
     if (m_indexValid)
         indexAdd(size() - 1);
@@ -141,6 +168,7 @@ void TZefGlossary::AppendRecord(const TKtGlossary &record)
 
 void TZefGlossary::ReplaceAt(qsizetype index, const TKtGlossary &record)
 {
+    noteMarks(record);
     TKtGlossary &old = m_items[size_t(index)];
     if (!m_indexValid) {
         old = record;
@@ -186,27 +214,25 @@ void TZefGlossary::SetMark(qsizetype index, bool marked, qint32 rowColor)
     TKtGlossary &record = m_items[size_t(index)];
     record.flags = marked ? (record.flags | 1) : (record.flags & ~1);
     record.rowColor = rowColor;
+    noteMarks(record);
 }
 
 void TZefGlossary::ClearMarks()
 {
+    if (!m_maybeMarked)
+        return;
     for (TKtGlossary &record : m_items) {
         record.flags &= ~1;
         record.rowColor = 0;
     }
+    m_maybeMarked = false;
 }
 
 std::vector<qsizetype> TZefGlossary::FilterIndexes(const QString &filter) const
 {
-    std::vector<qsizetype> result;
-    result.reserve(m_items.size());
-    const QString needle = filter.toLower();
-    for (qsizetype i = 0; i < size(); ++i) {
-        const QString &expression = m_items[size_t(i)].expression;
-        if (needle.isEmpty() || expression.contains(needle, Qt::CaseInsensitive))
-            result.push_back(i);
-    }
-    return result;
+    TZefGlossarySearch search;
+    search.Build(m_items, {});
+    return search.Match(filter);
 }
 
 qint32 TZefGlossary::HighestId() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "core/recordstream.h"
 
 #include <QHash>
 #include <QString>
@@ -26,6 +27,10 @@ public:
     // Writes the whole glossary: version "1.2", count, lastId raised to the highest id.
     // On failure the records stay as they are in memory and *error says why.
     bool SaveGlossary(const QString &path, QString *error = nullptr);
+    // The record stream SaveGlossary writes, to be written in the background: the header's
+    // count and lastId are taken over at once (an id handed out is never reused, even when
+    // the write fails later).
+    TZefStream Snapshot();
 
     // Recomputes the level bars of every record from learn (voice bits kept).
     void ApplyLearningLevels(const TZefLearnState *learn);
@@ -73,6 +78,9 @@ private:
     mutable QHash<QString, Positions> m_byExpression; // trimmed expression -> positions, ascending
     mutable QHash<qint32, qsizetype> m_byId;          // id -> first position
     mutable bool m_indexValid = false;
+    bool m_maybeMarked = false; // some record may carry a mark or a tint
+
+    void noteMarks(const TKtGlossary &record);
 
     void ensureIndex() const;
     void indexAdd(qsizetype index) const;

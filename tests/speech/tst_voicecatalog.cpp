@@ -226,6 +226,50 @@ private Q_SLOTS:
         QCOMPARE(reloaded.Lookup(QStringLiteral("q")).files, name('q') + ',' + name('Q'));
     }
 
+    // Changes are written by a worker: the file equals what the synchronous writer makes of
+    // the same entries, and a failed write is reported, also without an explicit flush.
+    void changesAreWrittenInTheBackground()
+    {
+        const QString file = options().catalogPath;
+        {
+            TZefVoiceCatalog catalog(options());
+            for (int i = 0; i < 200; ++i)
+                QVERIFY(catalog.Add(QStringLiteral("text %1").arg(i)));
+            QVERIFY(catalog.MarkSent(QStringLiteral("text 7")));
+            QVERIFY(catalog.Flush());
+
+            TZefStream written;
+            QVERIFY(LoadDataFile(file, written));
+            TZefDatabaseInfo header = ReadHeader(written);
+            header.count = 0; // set again by the writer
+            const QString reference = m_dir->filePath(QStringLiteral("reference.vrs"));
+            QVERIFY(SaveVoiceCatalogFile(reference, header, catalog.Entries()));
+            TZefStream expected;
+            QVERIFY(LoadDataFile(reference, expected));
+            QCOMPARE(written.data(), expected.data());
+
+            // The file turns into a folder: the next write fails and the old state stays.
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+            QVERIFY(catalog.MarkSent(QStringLiteral("text 8")));
+            QTRY_VERIFY(!catalog.LastSaveError().isEmpty()); // delivered by the event loop
+            QVERIFY(catalog.Add(QStringLiteral("more")));
+            QString error;
+            QVERIFY(!catalog.Flush(&error));
+            QCOMPARE(error, catalog.LastSaveError());
+            QVERIFY(!catalog.Save());
+
+            QVERIFY(QDir(file).removeRecursively());
+            QVERIFY(catalog.Save(&error));
+            QVERIFY(error.isEmpty() && catalog.LastSaveError().isEmpty());
+            QVERIFY(catalog.Add(QStringLiteral("last")));
+        } // the last change is written when the catalog goes
+        TZefVoiceCatalog reloaded(options());
+        QCOMPARE(reloaded.Entries().size(), std::size_t(202));
+        QCOMPARE(reloaded.Entries().back().text, QStringLiteral("last"));
+        QVERIFY(reloaded.Lookup(QStringLiteral("text 8")).date > 0);
+    }
+
     void voiceStates_data()
     {
         QTest::addColumn<int>("mode");

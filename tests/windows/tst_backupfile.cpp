@@ -2,12 +2,16 @@
 #include "core/folders.h"
 #include "core/namedvalues.h"
 #include "windows/backupfile.h"
+#include "windows/restorekept.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace verbo;
 
@@ -124,6 +128,9 @@ private Q_SLOTS:
     void brokenBackupsChangeNothing_data();
     void brokenBackupsChangeNothing();
     void failedWritePutsFilesBack();
+    void crashedRestoreIsUndoneAtStart_data();
+    void crashedRestoreIsUndoneAtStart();
+    void hostileKeptFolderIsNotFollowed();
 };
 
 void TestBackupFile::freshInstallation()
@@ -270,6 +277,98 @@ void TestBackupFile::failedWritePutsFilesBack()
     QVERIFY(!error.isEmpty());
     QCOMPARE(d.snapshot(), before);
     QCOMPARE(QDir(d.paths.appDir).entryList({"restore-kept-*"}, QDir::Dirs), QStringList());
+}
+
+void TestBackupFile::crashedRestoreIsUndoneAtStart_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("recovery");
+    const int rolledBack = int(RestoreRecovery::RolledBack);
+    QTest::newRow("folder made, no journal") << int(RestoreStep::FolderMade) << 0 << int(RestoreRecovery::Nothing);
+    QTest::newRow("journal written") << int(RestoreStep::Journalled) << 0 << rolledBack;
+    QTest::newRow("first data file copied") << int(RestoreStep::DataCopied) << 0 << rolledBack;
+    QTest::newRow("some files moved aside") << int(RestoreStep::FileMoved) << 2 << rolledBack;
+    QTest::newRow("all moved, nothing written") << int(RestoreStep::Writing) << 0 << rolledBack;
+    QTest::newRow("first entry written") << int(RestoreStep::EntryWritten) << 0 << rolledBack;
+    QTest::newRow("a page over a kept name") << int(RestoreStep::EntryWritten) << 3 << rolledBack;
+    QTest::newRow("last entry written") << int(RestoreStep::EntryWritten) << 7 << rolledBack;
+    QTest::newRow("completed, folder left") << int(RestoreStep::Completed) << 0 << int(RestoreRecovery::Cleaned);
+}
+
+// The program dies at a point of the restore; its next start puts the learner's previous
+// files back, or keeps a completed restore, and leaves no kept folder behind.
+void TestBackupFile::crashedRestoreIsUndoneAtStart()
+{
+    QFETCH(int, step);
+    QFETCH(int, index);
+    QFETCH(int, recovery);
+    DataFolder d;
+    d.fill();
+    QVERIFY(QFile::remove(d.paths.learn)); // the restore creates this one
+    writeFile(d.file(QStringLiteral("b/notes.txt")), "not a note");
+    const auto before = d.snapshot();
+    const QByteArray bytes = header() + entry("0.vrs", "new glossary") + entry("3.vrs", "new book catalog") +
+                             entry("c\\0000000000000010", "new page 8") + entry("c\\0000000000000002", "new page 1") +
+                             entry("2.vrs", "new note catalog") + entry("b\\000000000000001A", "new note 26") +
+                             entry("b\\0000000000000004", "new note 4") + entry("6.vrs", "new learn");
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        RestoreBackup(bytes, d.paths, nullptr, [step, index](RestoreStep s, int i) {
+            if (int(s) == step && i == index)
+                _exit(7); // dies here, as a crash would
+        });
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 7);
+    QCOMPARE(QDir(d.paths.appDir).entryList({"restore-kept-*"}, QDir::Dirs).size(), 1);
+
+    QString error;
+    QCOMPARE(int(RecoverInterruptedRestores(d.paths, &error)), recovery);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(QDir(d.paths.appDir).entryList({"restore-kept-*"}, QDir::Dirs), QStringList());
+    if (step != int(RestoreStep::Completed)) {
+        QCOMPARE(d.snapshot(), before);
+    } else {
+        QCOMPARE(readFile(d.paths.learn), QByteArray("new learn"));
+        QCOMPARE(QDir(d.paths.noteDir).entryList(QDir::Files),
+                 (QStringList{"0000000000000004", "000000000000001A", "notes.txt"}));
+    }
+    // A second start finds nothing more to do.
+    QCOMPARE(RecoverInterruptedRestores(d.paths), RestoreRecovery::Nothing);
+}
+
+// A kept folder made by someone else: names outside the data folder, unknown files and
+// links are never acted on.
+void TestBackupFile::hostileKeptFolderIsNotFollowed()
+{
+    DataFolder d;
+    d.fill();
+    const QString outside = d.tmp.filePath(QStringLiteral("outside.vrs"));
+    writeFile(outside, "outside");
+    const QString kept = d.file(QStringLiteral("restore-kept-20200101-000000-000"));
+    QVERIFY(QDir().mkpath(kept + QStringLiteral("/notes")));
+    QVERIFY(QFile::link(outside, kept + QStringLiteral("/0.vrs")));               // a link, not a copy
+    writeFile(kept + QStringLiteral("/notes/evil"), "evil");
+    writeFile(kept + QStringLiteral("/journal"), "Verbosaurian restore journal 1\nstate writing\n"
+                                                 "copy 0.vrs\ncopy ../outside.vrs\ncreated ../outside.vrs\n"
+                                                 "note ../../outside.vrs\nnote evil\n"
+                                                 "write-page ../0.vrs\nwrite-note ../../outside.vrs\n");
+    // A link that looks like a kept folder leads outside the data folder.
+    const QString elsewhere = d.tmp.filePath(QStringLiteral("elsewhere"));
+    writeFile(elsewhere + QStringLiteral("/journal"), "Verbosaurian restore journal 1\nstate done\n");
+    QVERIFY(QFile::link(elsewhere, d.file(QStringLiteral("restore-kept-link"))));
+    const auto before = d.snapshot();
+
+    RecoverInterruptedRestores(d.paths);
+    QCOMPARE(d.snapshot(), before);
+    QCOMPARE(readFile(outside), QByteArray("outside"));
+    QVERIFY(QFileInfo::exists(elsewhere + QStringLiteral("/journal")));
 }
 
 QTEST_GUILESS_MAIN(TestBackupFile)

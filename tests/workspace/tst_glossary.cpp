@@ -4,6 +4,7 @@
 #include "learning/learnstate.h"
 #include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
+#include "workspace/glossarysearch.h"
 #include "workspace/glossarytext.h"
 #include "workspace/glossarytsv.h"
 
@@ -113,6 +114,29 @@ private Q_SLOTS:
         QCOMPARE(g.FilterIndexes("OU"), (std::vector<qsizetype>{0, 1, 3}));
         QCOMPARE(g.FilterIndexes("").size(), size_t(5));
         QVERIFY(g.FilterIndexes("xyz").empty());
+    }
+
+    // Typing, deleting and retyping in the search box: narrowing among the last matches
+    // must list exactly what a fresh scan lists, in the list's order.
+    void searchNarrowsLikeAFreshScan()
+    {
+        const TZefGlossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT", "ÉTEL", "étterem", "cat"});
+        const std::vector<qsizetype> order{6, 4, 5, 3, 0, 1, 2}; // the list shows them in this order
+        TZefGlossarySearch search;
+        search.Build(g.records(), order);
+        const QStringList typed{"o", "ou", "ous", "ouse", "ous", "o", "", "é", "ét", "éte", "t", "x", "xy", "E"};
+        for (const QString &filter : typed) {
+            TZefGlossarySearch fresh;
+            fresh.Build(g.records(), order);
+            std::vector<qsizetype> expected;
+            for (qsizetype index : order)
+                if (g.at(index).expression.toLower().contains(filter.toLower()))
+                    expected.push_back(index);
+            QCOMPARE(search.Match(filter), expected);
+            QCOMPARE(fresh.Match(filter), expected);
+        }
+        QCOMPARE(search.Match("OUS"), (std::vector<qsizetype>{3, 0, 1}));
+        QCOMPARE(search.Listed("ÉT"), (std::vector<qsizetype>{1, 2}));
     }
 
     void lineRules_data()

@@ -164,6 +164,9 @@ private:
     // Creates the speech component, the voice catalog, service and slots.
     void setupSpeech();
     void setupConfiguration();
+    // Undoes a restore of a backup that did not end (run before any data file is read);
+    // the learner is told once the start-up is over.
+    void recoverInterruptedRestore();
     void registerDesktop();
 
     TMyVerbosaurian *m_hiddenForm;

@@ -5,6 +5,7 @@
 #include "core/backgroundsave.h"
 #include "core/folders.h"
 #include "core/localisation.h"
+#include "speech/voicecatalog.h"
 
 namespace verbo {
 
@@ -34,7 +35,12 @@ void TdmZefData::QueueLearningStateSave()
 
 bool TdmZefData::FlushSaves()
 {
-    return m_saver ? m_saver->flush() : true;
+    // the glossary workspace writes the glossary with a saver of its own
+    TZefBackgroundSaver::FlushAll();
+    bool ok = m_saver ? m_saver->flush() : true;
+    if (m_voiceCatalog)
+        ok = m_voiceCatalog->Flush() && ok;
+    return ok;
 }
 
 } // namespace verbo

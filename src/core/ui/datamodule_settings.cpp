@@ -20,6 +20,7 @@ void TdmZefData::setupConfiguration()
 {
     ResolvePaths(m_values);
     EnsureFolders(m_values);
+    recoverInterruptedRestore();
     const QString publicInfo = m_values.GetValue(QLatin1String(names::MyPublicInfo));
     StampPublicInfoAtStartup(publicInfo, versionText);
     // A stable number for this installation: its data folder and the time of its first start.

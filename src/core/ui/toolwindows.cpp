@@ -42,6 +42,7 @@ void TdmZefData::registerBuiltInWindows()
         TwndZefMain::Environment env;
         env.generalOptionsSet = [this] { return GeneralOptionsSet(); };
         env.glossaryHasExpressions = [this] {
+            FlushSaves();
             return GlossaryExpressionCount(m_values.GetValue(QLatin1String(names::MyGlossary))) > 0;
         };
         env.entryAvailable = [this](int entry) {

@@ -17,6 +17,7 @@ void TdmZefData::registerFlashcardsWindow()
         env.loadGlossary = [this] {
             TZefDatabaseInfo header;
             std::vector<TKtGlossary> records;
+            FlushSaves();
             LoadGlossaryFile(m_values.GetValue(QLatin1String(names::MyGlossary)), header, records);
             return records;
         };

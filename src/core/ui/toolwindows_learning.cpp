@@ -11,6 +11,8 @@ namespace verbo {
 void TdmZefData::registerLearningCentreWindow()
 {
     m_hub.registerWindow(ToolWindow::LearningCentre, [this](int page) -> QWidget * {
+        // the window reads the glossary file: pending writes of the workspace go first
+        FlushSaves();
         if (m_voiceSlots)
             m_voiceSlots->LoadVoiceSettings();
         TwndZefLearn::Environment env;

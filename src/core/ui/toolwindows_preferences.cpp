@@ -38,8 +38,14 @@ void TdmZefData::registerPreferencesWindow()
             b.reloadLearningState = [this] { LoadLearningState(); };
             return b;
         };
-        env.backup = [backupEnvironment](QWidget *owner) { RunBackup(owner, backupEnvironment()); };
-        env.restore = [backupEnvironment](QWidget *owner) { RunRestore(owner, backupEnvironment()); };
+        env.backup = [this, backupEnvironment](QWidget *owner) {
+            FlushSaves();
+            RunBackup(owner, backupEnvironment());
+        };
+        env.restore = [this, backupEnvironment](QWidget *owner) {
+            FlushSaves();
+            RunRestore(owner, backupEnvironment());
+        };
         env.newsFile = m_values.GetValue(QLatin1String(names::MyNews));
         env.newVersionAvailable = [this] { return newVersionAvailable; };
         return new TwndZefPreference(std::move(env), page);

@@ -1,6 +1,7 @@
 // The Glossary tab: building its toolbar, list and detail view, and the texts they show.
 #include "workspace/ui/glossarytab.h"
 
+#include "core/backgroundsave.h"
 #include "core/languages.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"

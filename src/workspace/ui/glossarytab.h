@@ -5,6 +5,7 @@
 
 #include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
+#include "workspace/glossarysearch.h"
 #include "workspace/glossarytext.h"
 #include "workspace/ui/workspaceenv.h"
 
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -25,6 +28,7 @@ class QToolButton;
 namespace verbo {
 
 class TKtGrid;
+class TZefBackgroundSaver;
 class TwndZefWindow;
 class TZefPlainPasteEdit;
 
@@ -45,8 +49,14 @@ public:
     int Mode() const { return m_editor.mode; }
     // Reads MyGlossary (a damaged file is reported and leaves the glossary empty).
     void LoadGlossary();
-    // Writes MyGlossary; false when it failed (the learner was told, the glossary stays).
+    // Writes MyGlossary in the background: the interface thread only takes a snapshot of
+    // the records. A write that fails is reported to the learner when the writer gives
+    // up; the glossary stays in memory and the next change writes all of it again.
+    // False when there is nowhere to write.
     bool SaveGlossary();
+    // Waits until every change is on disk (the window closes, something else is about to
+    // read the file). False when a write failed; the learner has been told.
+    bool FlushSaves();
     // Rebuilds the list when filter differs from the last one ("*" forces the next one).
     void RebuildList(const QString &filter);
     void ForceRebuild();
@@ -131,6 +141,7 @@ private:
     void setupColumns();
     QAction *makeAction(const char *name, const QString &picture);
     QString configValue(int number) const;
+    QString glossaryPath() const;
     QString transferDir() const;
     int voiceMode() const;
     void guarded(const char *what, const std::function<void()> &job);
@@ -147,6 +158,7 @@ private:
     qint32 voiceBits(const TKtGlossary &record) const;
     TKtGlossary listedRecord(qsizetype index);
     void buildSortedOrder();
+    void forgetListOrder();
 
     // editing (glossarytab_edit.cpp)
     void fillDetailView();
@@ -182,11 +194,13 @@ private:
     TZefCaseCycle m_caseExpr;
     TZefCaseCycle m_caseTrans;
     bool m_filling = false;
-    // The array positions in the list's order (expression, ascending), taken from the grid
-    // after a full sort and kept until the glossary changes: a search keystroke then only
-    // picks the matching positions in that order instead of sorting again.
-    std::vector<qsizetype> m_order;
-    bool m_orderValid = false;
+    // The list's order (expression, ascending) with the lower-case expressions, taken
+    // from the grid after a full sort and kept until the glossary changes: a search
+    // keystroke then only picks the matching positions in that order instead of sorting.
+    TZefGlossarySearch m_search;
+    // The records in that order, their texts copied afresh one after the other: a
+    // keystroke copies the rows it lists from here, walking memory forwards.
+    std::vector<TKtGlossary> m_listRows;
     bool m_sampleOffer = false;
     int m_searchStep = 1;
     int m_panelTarget = kPanelClosed;
@@ -197,6 +211,7 @@ private:
     QToolButton *m_deleteButton = nullptr;
     QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
     QWidget *m_badgeColumn = nullptr;
+    std::unique_ptr<TZefBackgroundSaver> m_saver;
 };
 
 } // namespace verbo

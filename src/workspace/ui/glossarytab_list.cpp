@@ -2,11 +2,13 @@
 // search box, the counter and following the focused row.
 #include "workspace/ui/glossarytab.h"
 
+#include "core/backgroundsave.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
 #include "speech/voicecatalog.h"
 #include "windows/popupkind.h"
+#include "windows/ktgridmodel.h"
 #include "windows/ui/ktgrid.h"
 #include "windows/ui/popup.h"
 
@@ -17,11 +19,19 @@
 
 namespace verbo {
 
+QString TfrmZefGlossaryTab::glossaryPath() const
+{
+    return m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
+}
+
 void TfrmZefGlossaryTab::LoadGlossary()
 {
-    const QString path = m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
+    const QString path = glossaryPath();
     QString error;
-    m_orderValid = false;
+    forgetListOrder();
+    // a change of this window may still be on its way to the file
+    if (m_saver)
+        m_saver->flush();
     if (!path.isEmpty() && !m_glossary.LoadGlossary(path, m_env.learnState, &error, true))
         showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
     if (!m_glossary.isEmpty())
@@ -35,21 +45,28 @@ void TfrmZefGlossaryTab::LoadGlossary()
 // The one place the glossary is written: after every change.
 bool TfrmZefGlossaryTab::SaveGlossary()
 {
-    const QString path = m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
-    bool ok = true;
-    m_orderValid = false; // every change of the glossary is saved at once
+    const QString path = glossaryPath();
+    forgetListOrder(); // every change of the glossary is saved at once
     if (!path.isEmpty()) {
-        QString error;
-        ok = m_glossary.SaveGlossary(path, &error);
-        if (!ok)
-            showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+        if (!m_saver) {
+            m_saver = std::make_unique<TZefBackgroundSaver>();
+            m_saver->setErrorHandler([this](const QString &, const QString &error) {
+                showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+            });
+        }
+        m_saver->save(path, m_glossary.Snapshot());
     }
     if (!m_editor.editing()) {
         loadBufferFromCurrentRow();
         fillDetailView();
         highlightSentences();
     }
-    return ok;
+    return !path.isEmpty();
+}
+
+bool TfrmZefGlossaryTab::FlushSaves()
+{
+    return m_saver ? m_saver->flush() : true;
 }
 
 qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
@@ -74,6 +91,23 @@ TKtGlossary TfrmZefGlossaryTab::listedRecord(qsizetype index)
     return record;
 }
 
+namespace {
+
+// A copy with text of its own.
+QString fresh(const QString &text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
+} // namespace
+
+void TfrmZefGlossaryTab::forgetListOrder()
+{
+    m_search.Clear();
+    m_listRows.clear();
+    m_listRows.shrink_to_fit();
+}
+
 // Lists every record sorted by the grid and remembers that order.
 void TfrmZefGlossaryTab::buildSortedOrder()
 {
@@ -85,11 +119,21 @@ void TfrmZefGlossaryTab::buildSortedOrder()
     gridGloss->AddGlossaryRows(std::move(rows));
     gridGloss->SetSort(1, Qt::AscendingOrder);
     // rows are numbered in array order, so a row's number is its array position
-    m_order.clear();
-    m_order.reserve(size_t(m_glossary.size()));
-    for (int position = 0; position < gridGloss->RowCount(); ++position)
-        m_order.push_back(gridGloss->GridModel()->RowNumberAt(position));
-    m_orderValid = true;
+    const TKtGridModel *model = gridGloss->GridModel();
+    std::vector<qsizetype> order;
+    order.reserve(size_t(model->RowCount()));
+    m_listRows.clear();
+    m_listRows.reserve(size_t(model->RowCount()));
+    for (int position = 0; position < model->RowCount(); ++position) {
+        const TKtGlossary &row = model->GlossaryRef(position);
+        order.push_back(row.rowNumber);
+        TKtGlossary copy = row;
+        for (QString *text : {&copy.expression, &copy.derived, &copy.sentences, &copy.translation, &copy.comment,
+                              &copy.author, &copy.modifier})
+            *text = fresh(*text);
+        m_listRows.push_back(std::move(copy));
+    }
+    m_search.Build(m_glossary.records(), std::move(order));
 }
 
 void TfrmZefGlossaryTab::RebuildList(const QString &filter)
@@ -99,21 +143,27 @@ void TfrmZefGlossaryTab::RebuildList(const QString &filter)
     m_filter = filter;
     m_glossary.ClearMarks();
     bool listedAll = false;
-    if (!m_orderValid) {
+    if (!m_search.IsBuilt()) {
         buildSortedOrder();
         listedAll = true;
     }
     if (!filter.isEmpty() || !listedAll) {
         gridGloss->Clear();
-        const std::vector<qsizetype> shown = m_glossary.FilterIndexes(filter);
-        std::vector<char> listed(size_t(m_glossary.size()), 0);
-        for (qsizetype index : shown)
-            listed[size_t(index)] = 1;
+        const std::vector<qsizetype> &listed = m_search.Listed(filter);
+        const std::vector<qsizetype> &order = m_search.Order();
         std::vector<TKtGlossary> rows;
-        rows.reserve(shown.size());
-        for (qsizetype index : m_order)
-            if (index >= 0 && index < m_glossary.size() && listed[size_t(index)])
-                rows.push_back(listedRecord(index));
+        rows.reserve(listed.size());
+        for (qsizetype p : listed) {
+            TKtGlossary &kept = m_listRows[size_t(p)];
+            const qint32 status = voiceBits(kept);
+            if (status != kept.status) {
+                kept.status = status;
+                m_glossary.SetStatus(order[size_t(p)], status);
+            }
+            rows.push_back(kept);
+            rows.back().flags &= ~1;
+            rows.back().rowColor = 0;
+        }
         gridGloss->AddGlossaryRows(std::move(rows));
         gridGloss->SetPresorted(1, Qt::AscendingOrder);
     }

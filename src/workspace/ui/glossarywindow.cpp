@@ -134,8 +134,12 @@ void TwndZefGlossary::showEvent(QShowEvent *event)
 void TwndZefGlossary::closeEvent(QCloseEvent *event)
 {
     TwndZefWindow::closeEvent(event);
-    if (event->isAccepted())
-        generalTimer.stop();
+    if (!event->isAccepted())
+        return;
+    generalTimer.stop();
+    // The glossary is written in the background; it is complete on disk before the window
+    // goes, and a failed write is still told while the window is there.
+    m_glossaryTab->FlushSaves();
 }
 
 void TwndZefGlossary::tabChanged(int)

@@ -1,6 +1,7 @@
 // The glossary workspace driven through its actions, with queued popup answers and file
 // names: adding, the duplicate rule, editing, cancelling, deleting, searching, multi
 // delete, export and re-import through the transfer folder, the samples and sharing.
+#include "core/backgroundsave.h"
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/localisation.h"
@@ -64,9 +65,11 @@ struct Workspace {
         return window->GlossaryTab();
     }
     QString path(const char *name) { return values.GetValue(QString::fromLatin1(name)); }
-    // The glossary as it is on disk.
+    // The glossary as it is on disk once the background writes are done, as any other
+    // reader of the file sees it.
     QStringList stored()
     {
+        TZefBackgroundSaver::FlushAll();
         TZefGlossary g;
         g.LoadGlossary(path(names::MyGlossary), nullptr);
         QStringList list;
@@ -456,15 +459,34 @@ private Q_SLOTS:
         Workspace ws;
         auto *tab = ws.open();
         add(tab, QStringLiteral("kept"));
+        QVERIFY(tab->FlushSaves());
         // the glossary file's place is taken by a folder: it cannot be written
         QVERIFY(QFile::remove(ws.path(names::MyGlossary)));
         QVERIFY(QDir().mkpath(ws.path(names::MyGlossary)));
-        PopupTestHook::queueAnswer(6);
         add(tab, QStringLiteral("also kept"));
+        QCOMPARE(tab->Mode(), int(kModeBrowse)); // the learner goes on at once
+        PopupTestHook::queueAnswer(6);
+        QVERIFY(!tab->FlushSaves()); // the writer's failure reaches the learner
         QCOMPARE(PopupTestHook::history().constLast().kind, 1);
-        QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.")));
+        QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.\n\n")));
         QCOMPARE(tab->Glossary().size(), 2);
         QCOMPARE(listed(tab).size(), 2);
+
+        // once the file can be written again, the next change writes everything kept
+        QVERIFY(QDir(ws.path(names::MyGlossary)).removeRecursively());
+        add(tab, QStringLiteral("third"));
+        QCOMPARE(ws.stored(), (QStringList{QStringLiteral("kept"), QStringLiteral("also kept"), QStringLiteral("third")}));
+
+        // a failure still on its way when the window closes is told before it goes
+        QVERIFY(QFile::remove(ws.path(names::MyGlossary)));
+        QVERIFY(QDir().mkpath(ws.path(names::MyGlossary)));
+        ws.window->show();
+        add(tab, QStringLiteral("fourth"));
+        const qsizetype before = PopupTestHook::history().size();
+        PopupTestHook::queueAnswer(6);
+        QVERIFY(ws.window->close());
+        QCOMPARE(PopupTestHook::history().size(), before + 1);
+        QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.")));
     }
 
     void transferFlagsFollowTheFolder()

@@ -1,0 +1,41 @@
+// The search box's view of the glossary: the lower-case expressions in list order, kept
+// in one block of memory, so that a keystroke scans them without touching the records.
+#pragma once
+
+#include "core/records.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace verbo {
+
+class TZefGlossarySearch {
+public:
+    // Takes the records at the array positions of order, in that order (an empty order
+    // with records: every record in array order).
+    void Build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order);
+    // Forgets everything (the glossary or its order changed).
+    void Clear();
+    bool IsBuilt() const { return m_built; }
+    const std::vector<qsizetype> &Order() const { return m_order; }
+
+    // The list positions (indexes into Order()), ascending, of the records whose
+    // lower-case expression contains the lower-case filter (every record for an empty
+    // filter). A filter that contains the previous one only looks among the previous matches.
+    const std::vector<qsizetype> &Listed(const QString &filter);
+    // The same as array positions, in list order.
+    std::vector<qsizetype> Match(const QString &filter);
+
+private:
+    std::vector<qsizetype> m_order; // array positions in list order
+    std::vector<qsizetype> m_starts; // where each listed expression starts in m_text, plus the end
+    QString m_text;                 // the lower-case expressions one after the other
+    QString m_lastNeedle;
+    std::vector<qsizetype> m_lastListed; // list positions matching m_lastNeedle
+    std::vector<qsizetype> m_all;        // every list position, made when first asked for
+    bool m_built = false;
+    bool m_hasLast = false;
+};
+
+} // namespace verbo
