@@ -14,6 +14,7 @@
 #include "learning/platform/learnsounds.h"
 #include "learning/randomsource.h"
 #include "learning/ui/achievementstab.h"
+#include "learning/ui/answeredit.h"
 #include "learning/ui/exercisetab.h"
 #include "learning/ui/learnglyphs.h"
 #include "learning/ui/lessontab.h"
@@ -379,6 +380,17 @@ void TwndZefLearn::refreshPage(int index)
 void TwndZefLearn::showCantLeave()
 {
     ShowPopup(this, LocalText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
+    // The learner goes on answering where they left off (a refused tab change has moved the
+    // focus away with the page that was briefly shown).
+    if (!Running())
+        return;
+    TZefExerciseTab *tab = exerciseTabs[size_t(m_run.Exercise())];
+    QWidget *answer = tab;
+    if (tab->search && tab->search->inputAnswer->isVisible())
+        answer = tab->search->inputAnswer;
+    else if (tab->typed && tab->typed->inputAnswer->isVisible())
+        answer = tab->typed->inputAnswer;
+    answer->setFocus(Qt::OtherFocusReason);
 }
 
 void TwndZefLearn::FormActivate()
@@ -432,6 +444,11 @@ void TwndZefLearn::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (Running()) {
+        TZefExerciseTab *tab = exerciseTabs[size_t(m_run.Exercise())];
+        if (tab->options && m_run.QuestionOpen() && !m_judging && tab->options->ChooseByKey(event->key())) {
+            event->accept();
+            return;
+        }
         if (event->key() == Qt::Key_Escape) {
             Skip();
             event->accept();

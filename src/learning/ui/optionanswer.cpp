@@ -45,11 +45,21 @@ TZefOptionPanel::TZefOptionPanel(int index, QWidget *parent) : QWidget(parent), 
     f.setPointSize(13);
     f.setBold(true);
     m_text->setFont(f);
+    m_key = new QLabel(QString::number(index + 1), this);
+    m_key->setObjectName(QStringLiteral("labelKey%1").arg(index));
+    QFont keyFont = m_key->font();
+    keyFont.setPointSize(9);
+    keyFont.setBold(true);
+    m_key->setFont(keyFont);
+    QPalette keyPalette = m_key->palette();
+    keyPalette.setColor(QPalette::WindowText, QColor(0x9a, 0xa8, 0xb6));
+    m_key->setPalette(keyPalette);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(10);
     row->addWidget(m_flag);
     row->addWidget(m_text, 1);
+    row->addWidget(m_key);
     SetLook(TZefOptionLook::Normal);
 }
 
@@ -134,6 +144,15 @@ void TZefOptionAnswer::SetOptions(const std::vector<Option> &options)
             panel->hide();
         }
     }
+}
+
+bool TZefOptionAnswer::ChooseByKey(int key)
+{
+    const int index = key - Qt::Key_1;
+    if (index < 0 || index >= m_count || m_panels[size_t(index)]->Locked())
+        return false;
+    Q_EMIT OptionClicked(index);
+    return true;
 }
 
 void TZefOptionAnswer::SetLook(int index, TZefOptionLook look)

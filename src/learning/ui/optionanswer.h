@@ -24,6 +24,7 @@ public:
     QString Text() const;
     // While locked the mouse no longer changes the look and clicks are ignored.
     void SetLocked(bool on) { m_locked = on; }
+    bool Locked() const { return m_locked; }
 
 Q_SIGNALS:
     void Clicked(int index);
@@ -38,6 +39,7 @@ private:
     int m_index;
     QLabel *m_flag;
     QLabel *m_text;
+    QLabel *m_key; // the number key that chooses the panel
     TZefOptionLook m_look = TZefOptionLook::Normal;
     bool m_locked = false;
 };
@@ -59,6 +61,9 @@ public:
     void SetLocked(bool on);
     void HideOptions();
     int Count() const { return m_count; }
+    // The number keys 1 to 7 choose the shown options as a click does; false when the key
+    // chooses nothing.
+    bool ChooseByKey(int key);
     TZefOptionPanel *Panel(int index) const { return m_panels[size_t(index)]; }
 
 Q_SIGNALS:

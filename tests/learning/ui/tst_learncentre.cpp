@@ -181,7 +181,11 @@ class TestLearnCentre : public QObject {
             QVERIFY(i >= 0);
             TZefOptionPanel *panel = tab->options->Panel(i);
             QVERIFY(panel->isVisible());
-            QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
+            // Right answers are clicked, wrong ones chosen with their number key.
+            if (right)
+                QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
+            else
+                QTest::keyClick(&w, Qt::Key(Qt::Key_1 + i));
         } else {
             tab->typed->TypeText(right ? asked.expression.toLower() : QStringLiteral("zzz"));
             QTest::keyClick(tab->typed->inputAnswer, Qt::Key_Return);
