@@ -3,7 +3,9 @@
 #include "learning/exercises.h"
 #include "windows/ui/framededit.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace verbo {
 
@@ -53,6 +55,25 @@ void TZefAnswerEdit::keyPressEvent(QKeyEvent *event)
     // countdown of the next question would take it for a key press).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();
+}
+
+TZefAnswerCaption NewAnswerCaption(QWidget *parent)
+{
+    TZefAnswerCaption c;
+    c.caption = new QLabel(parent);
+    c.caption->setObjectName(QStringLiteral("labelAnswer"));
+    QFont bold = c.caption->font();
+    bold.setBold(true);
+    c.caption->setFont(bold);
+    c.flag = new QLabel(parent);
+    c.flag->setObjectName(QStringLiteral("flagAnswer"));
+    c.flag->setFixedSize(20, 14);
+    c.row = new QHBoxLayout;
+    c.row->setSpacing(6);
+    c.row->addWidget(c.flag);
+    c.row->addWidget(c.caption);
+    c.row->addStretch(1);
+    return c;
 }
 
 } // namespace verbo

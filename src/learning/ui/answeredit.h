@@ -4,7 +4,18 @@
 
 #include <QLineEdit>
 
+class QHBoxLayout;
+class QLabel;
+
 namespace verbo {
+
+// The line above an answer input: the flag of the answer's language and a bold caption.
+struct TZefAnswerCaption {
+    QLabel *flag = nullptr;
+    QLabel *caption = nullptr;
+    QHBoxLayout *row = nullptr; // holds both, left-aligned
+};
+TZefAnswerCaption NewAnswerCaption(QWidget *parent);
 
 class TKtEditFrame;
 

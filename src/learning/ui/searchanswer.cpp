@@ -16,14 +16,9 @@ namespace verbo {
 TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("searchAnswer"));
-    labelAnswer = new QLabel(this);
-    labelAnswer->setObjectName(QStringLiteral("labelAnswer"));
-    QFont bold = labelAnswer->font();
-    bold.setBold(true);
-    labelAnswer->setFont(bold);
-    flagAnswer = new QLabel(this);
-    flagAnswer->setObjectName(QStringLiteral("flagAnswer"));
-    flagAnswer->setFixedSize(20, 14);
+    const TZefAnswerCaption caption = NewAnswerCaption(this);
+    labelAnswer = caption.caption;
+    flagAnswer = caption.flag;
     inputAnswer = new TZefAnswerEdit(this);
     labelChosen = new QLabel(this);
     labelChosen->setObjectName(QStringLiteral("labelChosen"));
@@ -52,11 +47,6 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
     }
     gridSearch->setMinimumHeight(16 * TKtGrid::kRowHeight + 4);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(6);
-    top->addWidget(flagAnswer);
-    top->addWidget(labelAnswer);
-    top->addStretch(1);
     auto *inputRow = new QHBoxLayout;
     inputRow->setSpacing(12);
     inputRow->addWidget(inputAnswer->Frame(), 2);
@@ -64,7 +54,7 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(4);
-    layout->addLayout(top);
+    layout->addLayout(caption.row);
     layout->addLayout(inputRow);
     layout->addWidget(labelResults);
     layout->addWidget(gridSearch, 1);

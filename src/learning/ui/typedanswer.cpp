@@ -90,25 +90,15 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
 {
     setObjectName(QStringLiteral("typedAnswer"));
     setFocusPolicy(Qt::StrongFocus);
-    labelAnswer = new QLabel(this);
-    labelAnswer->setObjectName(QStringLiteral("labelAnswer"));
-    QFont bold = labelAnswer->font();
-    bold.setBold(true);
-    labelAnswer->setFont(bold);
-    flagAnswer = new QLabel(this);
-    flagAnswer->setObjectName(QStringLiteral("flagAnswer"));
-    flagAnswer->setFixedSize(20, 14);
+    const TZefAnswerCaption caption = NewAnswerCaption(this);
+    labelAnswer = caption.caption;
+    flagAnswer = caption.flag;
     inputAnswer = new TZefAnswerEdit(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(8);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(6);
-    top->addWidget(flagAnswer);
-    top->addWidget(labelAnswer);
-    top->addStretch(1);
-    layout->addLayout(top);
+    layout->addLayout(caption.row);
 
     if (k == kExCountdown) {
         auto *flashRow = new QHBoxLayout;

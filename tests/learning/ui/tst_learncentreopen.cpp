@@ -1,18 +1,11 @@
 // Opening the Learning Centre through the data module: the tray's Achievements entry opens
-// it on the achievements page, answers are saved to the learning file, and the window is
-// forgotten when it closes.
-#include "core/config.h"
-#include "core/folders.h"
-#include "core/ui/datamodule.h"
-#include "core/ui/hiddenform.h"
-#include "learning/exercises.h"
+// it on the achievements page, an open window turns to the page it is asked for, and the
+// window is forgotten when it closes.
 #include "learning/learnstate.h"
 #include "learning/ui/learnwindow.h"
-#include "windows/popupkind.h"
-#include "windows/ui/popup.h"
+#include "support/datamodulefixture.h"
 
 #include <QAction>
-#include <QFile>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -20,28 +13,15 @@ using namespace verbo;
 
 class TestLearnCentreOpen : public QObject {
     Q_OBJECT
-    QTemporaryDir m_home;
+    test::DataModuleFixture m_app;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-    }
+    void cleanup() { m_app.stop(); }
 
     void achievementsEntryOpensTheAchievementsPage()
     {
-        TMyVerbosaurian hidden;
-        TdmZefData data(&hidden);
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        data.create(options);
-        data.config().SetConfigText(kCfgUserName, QStringLiteral("Ann"));
-        data.config().SetConfigText(kCfgNativeLanguage, QStringLiteral("EN"));
-        data.config().SetConfigText(kCfgTargetLanguage, QStringLiteral("HU"));
+        TdmZefData &data = m_app.start();
+        m_app.setGeneralOptions();
         QVERIFY(data.GeneralOptionsSet());
         QVERIFY(data.windows().isAvailable(ToolWindow::LearningCentre));
         QVERIFY(data.trayAction(QStringLiteral("tp_achievements"))->isEnabled());
@@ -66,16 +46,8 @@ private Q_SLOTS:
     // glossary turns to its tabs 0..9 again but ignores its opening codes 10 and 11.
     void anOpenWindowTurnsToTheRequestedPage()
     {
-        TMyVerbosaurian hidden;
-        TdmZefData data(&hidden);
-        TdmZefData::StartOptions options;
-        options.minimized = true;
-        options.showTrayIcon = false;
-        options.registerShell = false;
-        data.create(options);
-        data.config().SetConfigText(kCfgUserName, QStringLiteral("Ann"));
-        data.config().SetConfigText(kCfgNativeLanguage, QStringLiteral("EN"));
-        data.config().SetConfigText(kCfgTargetLanguage, QStringLiteral("HU"));
+        TdmZefData &data = m_app.start();
+        m_app.setGeneralOptions();
 
         data.runAction(QStringLiteral("tp_centre"));
         auto *w = qobject_cast<TwndZefLearn *>(data.windows().window(ToolWindow::LearningCentre));
