@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 using namespace verbo::tool;
 
@@ -23,8 +24,10 @@ const TToolCommand kCommands[] = {
 void printUsage(FILE *to)
 {
     std::fprintf(to, "Usage: verbosaurian-data COMMAND ARGUMENTS\n\nCommands:\n");
-    for (const TToolCommand &c : kCommands)
-        std::fprintf(to, "  %s %-16s %s\n", c.name, c.usage, c.summary);
+    for (const TToolCommand &c : kCommands) {
+        const std::string call = std::string(c.name) + ' ' + c.usage;
+        std::fprintf(to, "  %-24s %s\n", call.c_str(), c.summary);
+    }
     std::fprintf(to, "\nKINDS: glossary, voices, notes, pages, config, learn, note (.vrn), page (.vrw), raw\n"
                      "The data password comes from VERBOSAURIAN_DATA_PASSWORD when it is set.\n");
 }
