@@ -95,6 +95,23 @@ void BM_CatalogChange_150k(benchmark::State &state)
 }
 BENCHMARK(BM_CatalogChange_150k)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
+// An import cataloguing 10,000 new texts in a row into the 150,000-entry catalog: the
+// interface thread's part, while the worker keeps writing the file.
+void BM_CatalogAdd10k_150k(benchmark::State &state)
+{
+    TZefVoiceCatalog &catalog = *sharedFixture().catalog;
+    static int run = 0;
+    for (auto _ : state) {
+        ++run;
+        for (int i = 0; i < 10000; ++i)
+            catalog.Add(QStringLiteral("imported %1 %2").arg(run).arg(i));
+        state.PauseTiming();
+        catalog.Flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CatalogAdd10k_150k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The whole write of the catalog file, for comparison: what a change cost the interface
 // thread when it wrote the file itself.
 void BM_CatalogWrite_150k(benchmark::State &state)

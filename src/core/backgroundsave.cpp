@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -144,6 +145,24 @@ void TZefBackgroundSaver::queue(const QString &path, QByteArray plain, std::func
             m_worker->thread = std::thread([this] { m_worker->run(this); });
     }
     m_worker->wake.notify_one();
+}
+
+bool TZefBackgroundSaver::withdraw(const QString &path)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    Worker::Job taken; // freed outside the lock
+    {
+        std::lock_guard lock(m_worker->mutex);
+        const auto it = m_worker->waiting.find(key);
+        if (it == m_worker->waiting.end())
+            return false;
+        taken = std::move(*it);
+        m_worker->waiting.erase(it);
+        m_worker->order.erase(std::find(m_worker->order.begin(), m_worker->order.end(), key));
+        if (m_worker->order.empty() && m_worker->writing.isEmpty())
+            m_worker->idle.notify_all();
+    }
+    return true;
 }
 
 bool TZefBackgroundSaver::flush()

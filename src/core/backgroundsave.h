@@ -38,6 +38,10 @@ public:
     // owns its copy of the data and must not touch anything the interface thread changes.
     void save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password = QByteArray());
 
+    // Takes back the snapshot of path that waits and has not been started, so that what it
+    // holds is let go; the caller queues a newer one. False when none waits.
+    bool withdraw(const QString &path);
+
     // Waits until everything queued so far has been written, then reports the outcomes
     // not yet reported (on the calling thread). True when none of them failed.
     bool flush();

@@ -65,6 +65,16 @@ std::vector<TZefVoiceCat> &TZefVoiceCatalog::edit()
     return *m_entries;
 }
 
+std::vector<TZefVoiceCat> &TZefVoiceCatalog::editBeforeSave()
+{
+    // The caller queues a newer snapshot right after the change, so one that still waits is
+    // taken back instead of copied around: many changes in a row, such as an import
+    // cataloguing thousands of texts, copy the entries at most once per write.
+    if (m_entries.use_count() > 1)
+        m_saver->withdraw(m_options.catalogPath);
+    return edit();
+}
+
 TZefVoiceCatalog::~TZefVoiceCatalog()
 {
     // The saver's own end writes what waits; its outcome has nobody left to tell.
@@ -128,7 +138,7 @@ bool TZefVoiceCatalog::Add(const QString &text)
     const QString language = m_options.language();
     if (!IsOnlineVoiceLanguage(language) || find(text) >= 0)
         return false;
-    edit().push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
+    editBeforeSave().push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
     index(int(m_entries->size()) - 1);
     queueSave();
     return true;
@@ -248,7 +258,7 @@ bool TZefVoiceCatalog::SetFiles(const QString &text, const QByteArray &files)
     const int i = find(text);
     if (i < 0)
         return false;
-    TZefVoiceCat &entry = edit()[std::size_t(i)];
+    TZefVoiceCat &entry = editBeforeSave()[std::size_t(i)];
     entry.files = files;
     entry.date = NowDateTime();
     queueSave();

@@ -110,6 +110,7 @@ private:
     void queueSave();
     // The entries, to be changed: copied first while a snapshot of them waits to be written.
     std::vector<TZefVoiceCat> &edit();
+    std::vector<TZefVoiceCat> &editBeforeSave(); // edit() for a change that is saved at once
 
     Options m_options;
     std::unique_ptr<TZefBackgroundSaver> m_saver;

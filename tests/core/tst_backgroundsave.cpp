@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <future>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +163,32 @@ private Q_SLOTS:
             saver.save(path("6.vrs"), streamOf(9));
         }
         QCOMPARE(storedTag(path("6.vrs")), 9);
+    }
+
+    void withdrawLetsGoOfAWaitingSnapshotOnly()
+    {
+        TZefBackgroundSaver saver;
+        // The worker is held in the first write while the second snapshot waits.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::promise<void> started;
+        saver.save(path("7.vrs"), [&started, released] {
+            started.set_value();
+            released.wait();
+            return streamOf(10);
+        });
+        started.get_future().wait();
+        auto held = std::make_shared<int>(0);
+        saver.save(path("8.vrs"), [held] { return streamOf(11); });
+        QCOMPARE(held.use_count(), 2);
+        QVERIFY(!saver.withdraw(path("7.vrs"))); // already being written
+        QVERIFY(saver.withdraw(path("8.vrs")));
+        QCOMPARE(held.use_count(), 1); // its data is let go at once
+        QVERIFY(!saver.withdraw(path("8.vrs")));
+        release.set_value();
+        QVERIFY(saver.flush());
+        QCOMPARE(storedTag(path("7.vrs")), 10);
+        QVERIFY(!QFileInfo::exists(path("8.vrs")));
     }
 };
 

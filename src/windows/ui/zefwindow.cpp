@@ -194,8 +194,15 @@ void TwndZefWindow::SetModalResult(int result)
 
 void TwndZefWindow::Redraw()
 {
-    drawSurface();
+    surfaceDirty_ = true;
     update();
+}
+
+const QImage &TwndZefWindow::Surface()
+{
+    if (surfaceDirty_)
+        drawSurface();
+    return surface_;
 }
 
 void TwndZefWindow::StartSkinRefresh(int ticks)
@@ -248,6 +255,7 @@ void TwndZefWindow::RetranslateAll()
 
 void TwndZefWindow::drawSurface()
 {
+    surfaceDirty_ = false;
     const QSize sz = size();
     if (sz.isEmpty())
         return;
@@ -358,6 +366,10 @@ void TwndZefWindow::setButtonStates(int hot, int pressed)
     }
     if (!changed || inert_ || surface_.isNull())
         return;
+    if (surfaceDirty_) {
+        update(); // the whole picture is redrawn anyway
+        return;
+    }
     // repaint only the right end of the title bar and the buttons
     const FrameGeometry g = SkinGeometry();
     int left = width();
@@ -392,6 +404,8 @@ void TwndZefWindow::paintEvent(QPaintEvent *)
 {
     if (inert_)
         return;
+    if (surfaceDirty_)
+        drawSurface();
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, surface_);
@@ -400,7 +414,7 @@ void TwndZefWindow::paintEvent(QPaintEvent *)
 void TwndZefWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    drawSurface();
+    surfaceDirty_ = true;
     applyShape();
     layoutClientArea();
 }

@@ -65,8 +65,8 @@ public:
     QRect RestoreBounds() const { return savedBounds_; }
     ButtonState CaptionButtonState(CaptionButton b) const { return states_[size_t(b)]; }
     FrameHit HitCode() const { return hit_; }
-    // The surface as last drawn (the frame picture without child widgets).
-    const QImage &Surface() const { return surface_; }
+    // The frame picture without child widgets, drawn first when a change is pending.
+    const QImage &Surface();
     FrameGeometry SkinGeometry() const;
 
     // Re-reads every text of the window; called when the interface language changes.
@@ -114,6 +114,7 @@ private:
     bool placed_ = false;
     QRect savedBounds_;
     QImage surface_;
+    bool surfaceDirty_ = true; // drawn at the next paint: status texts may change hundreds of times a second
     std::array<ButtonState, kCaptionButtonCount> states_{ButtonState::Normal, ButtonState::Normal,
                                                           ButtonState::Normal, ButtonState::Normal};
     int pressedButton_ = -1;

@@ -319,7 +319,7 @@ void TfrmZefGlossaryTab::setupColumns()
     };
     static const Def defs[] = {
         {"[Glossary Grid]gridStatus_Caption", 80, 0, KtColumnAlwaysVisible, false, false, 0},
-        {"[Glossary Grid]gridExpression_Caption", 100, 1, KtColumnVisible, true, false, 0},
+        {"[Glossary Grid]gridExpression_Caption", 125, 1, KtColumnVisible, true, false, 0}, // room for flag, caption and sort mark
         {"[Glossary Grid]gridTranslation_Caption", 150, 2, KtColumnVisible, false, false, 0x505050},
         {"[Glossary Grid]gridComment_Caption", 150, 0, KtColumnVisible, false, true, 0},
         {"[Glossary Grid]gridAuthor_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
@@ -389,6 +389,7 @@ void TfrmZefGlossaryTab::createDetailView()
 
     auto *body = new QWidget(EditPanel);
     body->setObjectName(QStringLiteral("detailBody"));
+    m_detailBody = body;
     auto *grid = new QGridLayout(body);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(4);

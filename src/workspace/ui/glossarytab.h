@@ -211,6 +211,7 @@ private:
     QToolButton *m_deleteButton = nullptr;
     QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
     QWidget *m_badgeColumn = nullptr;
+    QWidget *m_detailBody = nullptr; // hidden while the panel is shut, so nothing shows under its title
     std::unique_ptr<TZefBackgroundSaver> m_saver;
 };
 

@@ -214,12 +214,15 @@ void TfrmZefGlossaryTab::SetPanel(bool open, bool animated)
 {
     m_panelTarget = open ? kPanelOpen : kPanelClosed;
     detailButton->setIcon(WorkspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
+    if (open)
+        m_detailBody->show();
     if (animated) {
         AniTimer.start();
         return;
     }
     AniTimer.stop();
     EditPanel->setFixedHeight(m_panelTarget);
+    m_detailBody->setVisible(open);
     if (!open && gridGloss->FocusedRow() >= 0)
         gridGloss->scrollTo(gridGloss->currentIndex());
 }
@@ -231,6 +234,7 @@ void TfrmZefGlossaryTab::aniTick()
     EditPanel->setFixedHeight(h + step);
     if (h + step == m_panelTarget) {
         AniTimer.stop();
+        m_detailBody->setVisible(m_panelTarget == kPanelOpen);
         if (m_panelTarget == kPanelClosed && gridGloss->FocusedRow() >= 0)
             gridGloss->scrollTo(gridGloss->currentIndex());
     }
