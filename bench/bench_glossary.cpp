@@ -1,5 +1,6 @@
 // The glossary at 100,000 expressions: opening it, the duplicate checks, a search keystroke,
 // importing a 100,000-item exchange file and writing one.
+#include "core/backgroundsave.h"
 #include "core/datafile.h"
 #include "learning/learnstate.h"
 #include "workspace/exchange.h"
@@ -173,6 +174,30 @@ void BM_ImportFile(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond);
+
+// The same import as the workspace runs it: what the learner waits for is parsing, merging
+// and the snapshot; compressing and writing the file go on in the saver's worker (waited
+// for outside the timing).
+void BM_ImportFileBackgroundSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString target = f.dir.filePath(QStringLiteral("merged-bg.vrs"));
+    TZefBackgroundSaver saver;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TZefGlossary g;
+        g.LoadGlossary(f.glossaryPath, nullptr);
+        state.ResumeTiming();
+        TZefTransferList list;
+        list.ParseGlossaryFile(f.exchangePath, kUser);
+        MergeItems(g, list.items);
+        saver.save(target, g.Snapshot());
+        state.PauseTiming();
+        saver.flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportFileBackgroundSave)->Unit(benchmark::kMillisecond);
 
 void BM_MergeOnly(benchmark::State &state)
 {
