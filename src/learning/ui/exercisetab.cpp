@@ -27,6 +27,8 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
     if (k <= kExMask) {
         panel = new TfrmZefPuzzlePanel(this);
         layout->addWidget(panel);
+        panel->hide(); // shown with the first question; an empty box would only puzzle the learner
+
     }
 
     buttonStartPrompt = new QToolButton(this);

@@ -139,6 +139,7 @@ void TwndZefLearn::fillQuestionPanel(TZefExerciseTab *tab, const TKtGlossary &as
     // Exercises 1 and 3 ask with the expression, the others with the translation.
     tab->panel->SetFlag(flagOf(k == kExTypeTranslation || k == kExSelectTranslation));
     tab->panel->SetSign(QuestionShowsSignPicture(k) ? DrawSignPicture(SignPictureIndex(asked.expression)) : QImage());
+    tab->panel->show();
 }
 
 void TwndZefLearn::fillOptions(TZefExerciseTab *tab, const TZefQuestion &q)

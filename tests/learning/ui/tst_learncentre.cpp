@@ -253,8 +253,10 @@ private Q_SLOTS:
         TZefExerciseTab *tab = tabOf(*w, k);
         QVERIFY(tab->menu->buttonStart->isEnabled());
         QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
+        QVERIFY(!tab->panel || tab->panel->isHidden()); // no empty question box before the first question
         QTest::mouseClick(tab->menu->buttonStart, Qt::LeftButton);
         QVERIFY(w->Running());
+        QVERIFY(!tab->panel || tab->panel->isVisible());
 
         // The looks of the option panels when the answer is told.
         QList<int> correctLooks, wrongLooks;
