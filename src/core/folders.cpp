@@ -1,8 +1,11 @@
 #include "core/folders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace verbo {
 
@@ -10,6 +13,18 @@ QString AppDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Verbosaurian");
+}
+
+QString ProgramSocketName()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QByteArray tag =
+        QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') +
+           QString::fromLatin1(tag);
 }
 
 void ResolvePaths(NamedValues &values, const QString &root)

@@ -12,6 +12,11 @@ namespace verbo {
 // The root of all user data: "<generic data location>/Verbosaurian".
 QString AppDataFolder();
 
+// The local socket the running program listens on, one per user and data folder (in the
+// runtime folder). The program serves it; the command-line tool asks it whether the program
+// runs.
+QString ProgramSocketName();
+
 // Names of the folders and data files.
 namespace names {
 inline constexpr char AppDir[] = "AppDir";

@@ -9,7 +9,6 @@
 #include "workspace/glossary.h"
 #include "workspace/glossarytsv.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,21 +180,9 @@ int exportCommand(const QStringList &args, const QString &usage, Languages langu
 
 } // namespace
 
-QString ProgramSocketPath()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QByteArray tag =
-        QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') +
-           QString::fromLatin1(tag);
-}
-
 bool ProgramIsRunning()
 {
-    const QByteArray path = QFile::encodeName(ProgramSocketPath());
+    const QByteArray path = QFile::encodeName(ProgramSocketName());
     sockaddr_un address{};
     if (size_t(path.size()) >= sizeof address.sun_path)
         return false;

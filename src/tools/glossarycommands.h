@@ -11,10 +11,7 @@ int RunExport(const QStringList &args);
 int RunImportTsv(const QStringList &args);
 int RunExportTsv(const QStringList &args);
 
-// The local socket the running program listens on; it must match the program's own
-// single-instance name (its runtime folder, uid and a tag of the data folder).
-QString ProgramSocketPath();
-// True when a program answers on that socket.
+// True when a program answers on its socket (ProgramSocketName).
 bool ProgramIsRunning();
 
 } // namespace verbo::tool

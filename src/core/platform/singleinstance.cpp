@@ -1,6 +1,7 @@
 #include "core/platform/singleinstance.h"
 
-#include <QCryptographicHash>
+#include "core/folders.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -31,14 +32,7 @@ TZefSingleInstance::~TZefSingleInstance() = default;
 
 QString TZefSingleInstance::DefaultName()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QByteArray tag =
-        QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') +
-           QString::fromLatin1(tag);
+    return ProgramSocketName();
 }
 
 TZefSingleInstance::Outcome TZefSingleInstance::handOver(const QByteArray &request, int timeoutMs, bool *noServer)
