@@ -323,9 +323,9 @@ void TfrmZefGlossaryTab::setupColumns()
         {"[Glossary Grid]gridTranslation_Caption", 150, 2, KtColumnVisible, false, false, 0x505050},
         {"[Glossary Grid]gridComment_Caption", 150, 0, KtColumnVisible, false, true, 0},
         {"[Glossary Grid]gridAuthor_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
-        {"[Glossary Grid]gridDateCreated_Caption", 150, 0, KtColumnVisible, false, true, 0xA4A4A4},
+        {"[Glossary Grid]gridDateCreated_Caption", 165, 0, KtColumnVisible, false, true, 0xA4A4A4}, // a whole date and time
         {"[Glossary Grid]gridModifiedBy_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
-        {"[Glossary Grid]gridDateModified_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
+        {"[Glossary Grid]gridDateModified_Caption", 165, 0, KtColumnHidden, false, true, 0xA4A4A4},
     };
     const int target = flagIndexOf(configValue(102)), native = flagIndexOf(configValue(101));
     for (int i = 0; i < 8; ++i) {
