@@ -155,11 +155,12 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// Importing a 100,000-item file into a 100,000-expression glossary: parse, merge, save.
-void BM_ImportFile(benchmark::State &state)
+// Importing a 100,000-item file into a 100,000-expression glossary: parse, merge, then
+// save as given; the glossary is loaded outside the timing.
+template <typename Save>
+void runImport(benchmark::State &state, Save save)
 {
     Fixture &f = fixture();
-    const QString target = f.dir.filePath(QStringLiteral("merged.vrs"));
     for (auto _ : state) {
         state.PauseTiming();
         TZefGlossary g;
@@ -168,10 +169,17 @@ void BM_ImportFile(benchmark::State &state)
         TZefTransferList list;
         const int read = list.ParseGlossaryFile(f.exchangePath, kUser);
         MergeItems(g, list.items);
-        g.SaveGlossary(target);
+        save(g);
         state.counters["items"] = read;
         state.counters["glossary"] = double(g.size());
     }
+}
+
+// The whole import with the file written at once.
+void BM_ImportFile(benchmark::State &state)
+{
+    const QString target = fixture().dir.filePath(QStringLiteral("merged.vrs"));
+    runImport(state, [&](TZefGlossary &g) { g.SaveGlossary(target); });
 }
 BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond);
 
@@ -180,22 +188,14 @@ BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond);
 // for outside the timing).
 void BM_ImportFileBackgroundSave(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    const QString target = f.dir.filePath(QStringLiteral("merged-bg.vrs"));
+    const QString target = fixture().dir.filePath(QStringLiteral("merged-bg.vrs"));
     TZefBackgroundSaver saver;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, nullptr);
-        state.ResumeTiming();
-        TZefTransferList list;
-        list.ParseGlossaryFile(f.exchangePath, kUser);
-        MergeItems(g, list.items);
+    runImport(state, [&](TZefGlossary &g) {
         saver.save(target, g.Snapshot());
         state.PauseTiming();
         saver.flush();
         state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_ImportFileBackgroundSave)->Unit(benchmark::kMillisecond);
 

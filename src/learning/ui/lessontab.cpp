@@ -164,20 +164,7 @@ void TZefLessonTab::Retranslate()
     labelHelp->setText(Text("[Learning Centre Window]labelHelp_Lesson_Caption"));
     labelRecommended->setText(Text("[Learning Centre Window]labelRecommendedExercises_Caption"));
 
-    static const char *const columnKeys[8] = {"gridStatus_Caption",      "gridExpression_Caption",
-                                              "gridTranslation_Caption", "gridComment_Caption",
-                                              "gridAuthor_Caption",      "gridDateCreated_Caption",
-                                              "gridModifiedBy_Caption",  "gridDateModified_Caption"};
-    for (int c = 0; c < 8; ++c) {
-        TKtGridColumn col = gridLesson->Column(c);
-        col.caption = LocalText(QStringLiteral("[Glossary Grid]") + QLatin1String(columnKeys[c]));
-        if (c == 1)
-            col.imageIndex = m_targetFlag;
-        else if (c == 2)
-            col.imageIndex = m_nativeFlag;
-        gridLesson->SetColumn(c, col);
-    }
-    gridLesson->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+    gridLesson->SetGlossaryColumns(m_targetFlag, m_nativeFlag);
 }
 
 void TZefLessonTab::SetRows(const std::vector<TKtGlossary> &rows)

@@ -223,6 +223,48 @@ QStringList TKtGrid::CommonMenuCaptions()
     return captions;
 }
 
+void TKtGrid::SetGlossaryColumns(int targetFlag, int nativeFlag)
+{
+    struct Def {
+        const char *key;
+        int width;
+        int flag; // 0 none, 1 target, 2 native
+        quint8 visibility;
+        bool bold, italic;
+        qint32 colour;
+    };
+    // Wider than the classic 100 and 150 pixels: the flag, the bold caption and the sort mark,
+    // and a whole date and time, fit at the usual Linux font sizes.
+    static const Def defs[] = {
+        {"[Glossary Grid]gridStatus_Caption", 80, 0, KtColumnAlwaysVisible, false, false, 0},
+        {"[Glossary Grid]gridExpression_Caption", 125, 1, KtColumnVisible, true, false, 0},
+        {"[Glossary Grid]gridTranslation_Caption", 150, 2, KtColumnVisible, false, false, 0x505050},
+        {"[Glossary Grid]gridComment_Caption", 150, 0, KtColumnVisible, false, true, 0},
+        {"[Glossary Grid]gridAuthor_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
+        {"[Glossary Grid]gridDateCreated_Caption", 165, 0, KtColumnVisible, false, true, 0xA4A4A4},
+        {"[Glossary Grid]gridModifiedBy_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
+        {"[Glossary Grid]gridDateModified_Caption", 165, 0, KtColumnHidden, false, true, 0xA4A4A4},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const Def &d = defs[i];
+        TKtGridColumn c = Column(i);
+        const bool first = c.caption.isEmpty();
+        c.caption = LocalText(QString::fromLatin1(d.key));
+        c.imageIndex = d.flag == 1 ? targetFlag : d.flag == 2 ? nativeFlag : -1;
+        c.defaultWidth = d.width;
+        if (first)
+            c.visibility = d.visibility;
+        c.draggable = i == 0 ? 0 : 1;
+        c.resizable = i == 0 ? 0 : 1;
+        c.sortable = i == 0 ? 0 : 1;
+        c.bold = d.bold;
+        c.italic = d.italic;
+        c.textColor = d.colour;
+        SetColumn(i, c);
+    }
+    SetMenuCaptions(CommonMenuCaptions());
+}
+
 // ---- rows ----
 
 int TKtGrid::AddGlossary(const TKtGlossary &record)

@@ -69,6 +69,11 @@ public:
     void SetMenuCaptions(const QStringList &captions);
     // The captions as the interface language gives them now.
     static QStringList CommonMenuCaptions();
+    // The eight columns of a glossary list (status, expression, translation, comment,
+    // author, created, modifier, modified) as every glossary list shows them, with the
+    // captions of the interface language and the two language flags. A column the learner
+    // has shown or hidden stays so when this runs again (a change of language).
+    void SetGlossaryColumns(int targetFlag, int nativeFlag);
 
     // Rows. Adding returns the new row number; inserting places the row after the focused
     // one (after the parent of a focused child row), at the end when none is focused.

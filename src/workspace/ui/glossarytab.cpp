@@ -309,43 +309,7 @@ void TfrmZefGlossaryTab::createGrid()
 
 void TfrmZefGlossaryTab::setupColumns()
 {
-    struct Def {
-        const char *key;
-        int width;
-        int flag; // 0 none, 1 target, 2 native
-        quint8 visibility;
-        bool bold, italic;
-        qint32 colour;
-    };
-    static const Def defs[] = {
-        {"[Glossary Grid]gridStatus_Caption", 80, 0, KtColumnAlwaysVisible, false, false, 0},
-        {"[Glossary Grid]gridExpression_Caption", 125, 1, KtColumnVisible, true, false, 0}, // room for flag, caption and sort mark
-        {"[Glossary Grid]gridTranslation_Caption", 150, 2, KtColumnVisible, false, false, 0x505050},
-        {"[Glossary Grid]gridComment_Caption", 150, 0, KtColumnVisible, false, true, 0},
-        {"[Glossary Grid]gridAuthor_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
-        {"[Glossary Grid]gridDateCreated_Caption", 165, 0, KtColumnVisible, false, true, 0xA4A4A4}, // a whole date and time
-        {"[Glossary Grid]gridModifiedBy_Caption", 150, 0, KtColumnHidden, false, true, 0xA4A4A4},
-        {"[Glossary Grid]gridDateModified_Caption", 165, 0, KtColumnHidden, false, true, 0xA4A4A4},
-    };
-    const int target = flagIndexOf(configValue(102)), native = flagIndexOf(configValue(101));
-    for (int i = 0; i < 8; ++i) {
-        const Def &d = defs[i];
-        TKtGridColumn c = gridGloss->Column(i);
-        c.caption = text(d.key);
-        c.imageIndex = d.flag == 1 ? target : d.flag == 2 ? native : -1;
-        c.defaultWidth = d.width;
-        // a column keeps what the learner made of it when the language changes
-        if (gridGloss->Column(i).caption.isEmpty())
-            c.visibility = d.visibility;
-        c.draggable = i == 0 ? 0 : 1;
-        c.resizable = i == 0 ? 0 : 1;
-        c.sortable = i == 0 ? 0 : 1;
-        c.bold = d.bold;
-        c.italic = d.italic;
-        c.textColor = d.colour;
-        gridGloss->SetColumn(i, c);
-    }
-    gridGloss->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+    gridGloss->SetGlossaryColumns(flagIndexOf(configValue(102)), flagIndexOf(configValue(101)));
 }
 
 void TfrmZefGlossaryTab::createDetailView()

@@ -21,6 +21,8 @@
 #include "learning/ui/overviewtab.h"
 #include "windows/popupkind.h"
 #include "windows/ui/ktgrid.h"
+
+#include <QHeaderView>
 #include "windows/ui/popup.h"
 
 #include <QAction>
@@ -384,6 +386,22 @@ private Q_SLOTS:
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         w->FormActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+    }
+
+    // The lesson list shows its columns as the glossary list does: the author, modifier and
+    // modified columns start hidden, the expressions in bold with the target flag.
+    void lessonGridLooksLikeTheGlossaryList()
+    {
+        auto w = open();
+        TKtGrid *grid = w->lessonTab->gridLesson;
+        QHeaderView *header = grid->header();
+        for (int c : {0, 1, 2, 3, 5})
+            QVERIFY2(!header->isSectionHidden(c), qPrintable(QString::number(c)));
+        for (int c : {4, 6, 7})
+            QVERIFY2(header->isSectionHidden(c), qPrintable(QString::number(c)));
+        QVERIFY(grid->Column(1).bold);
+        QVERIFY(grid->Column(1).imageIndex >= 0);
+        QCOMPARE(grid->Column(1).caption, QStringLiteral("Expression"));
     }
 
     // The twelve tabs stay side by side, without scroll arrows, at the window's smallest size.
