@@ -17,7 +17,10 @@ const QColor kProgress = Hex("0ca0db");
 const QColor kUpper = Hex("c0d632");
 const QColor kEfficiency = Hex("f9bb2d");
 
-// The curve through the points as a cardinal spline (tension 0.5) in Bezier segments.
+// The curve through the points as a cardinal spline (tension 0.5) in Bezier segments. At a
+// turning point (or where one side is flat) the tangent is level, and no control point
+// leaves the height band of its segment: the curve never shows a value that no day had,
+// such as a bulge above 100% before a drop.
 QPainterPath Curve(const std::vector<QPointF> &pts)
 {
     QPainterPath path;
@@ -25,13 +28,22 @@ QPainterPath Curve(const std::vector<QPointF> &pts)
         return path;
     path.moveTo(pts[0]);
     const size_t n = pts.size();
+    std::vector<QPointF> tangent(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF before = pts[i == 0 ? 0 : i - 1];
+        const QPointF after = pts[std::min(n - 1, i + 1)];
+        tangent[i] = (after - before) / 2.0;
+        if (i > 0 && i + 1 < n && (pts[i].y() - before.y()) * (after.y() - pts[i].y()) <= 0)
+            tangent[i].setY(0);
+    }
     for (size_t i = 0; i + 1 < n; ++i) {
-        const QPointF p0 = pts[i == 0 ? 0 : i - 1];
         const QPointF p1 = pts[i];
         const QPointF p2 = pts[i + 1];
-        const QPointF p3 = pts[std::min(n - 1, i + 2)];
-        const QPointF c1 = p1 + (p2 - p0) / 6.0;
-        const QPointF c2 = p2 - (p3 - p1) / 6.0;
+        const double low = std::min(p1.y(), p2.y()), high = std::max(p1.y(), p2.y());
+        QPointF c1 = p1 + tangent[i] / 3.0;
+        QPointF c2 = p2 - tangent[i + 1] / 3.0;
+        c1.setY(std::clamp(c1.y(), low, high));
+        c2.setY(std::clamp(c2.y(), low, high));
         path.cubicTo(c1, c2, p2);
     }
     return path;

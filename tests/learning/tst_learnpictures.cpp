@@ -129,6 +129,27 @@ private Q_SLOTS:
         QVERIFY(dark);
     }
 
+    // A level stretch followed by a drop: the curve keeps to the level up to the last day
+    // before the drop instead of bulging above it, as if that day had been higher.
+    void lineChartDoesNotOvershootBeforeADrop()
+    {
+        TZefMonthSeries level, dropping;
+        level.maximum = dropping.maximum = 100;
+        for (int i = 0; i < 12; ++i) {
+            level.progress.push_back(0);
+            level.efficiency.push_back(0);
+            level.upper.push_back(60);
+        }
+        dropping = level;
+        dropping.upper.back() = 0;
+        const QImage a = TKtLineChart::Draw(level), b = TKtLineChart::Draw(dropping);
+        // Between the last two level days, just above the line.
+        const int top = int(TKtLineChart::ValueY(60, 100));
+        for (double x = TKtLineChart::DayX(9); x <= TKtLineChart::DayX(10); x += 1)
+            for (int y = top - 8; y <= top - 2; ++y)
+                QVERIFY2(a.pixel(int(x), y) == b.pixel(int(x), y), qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+    }
+
     void lineChartDrawsTheLowerOfProgressAndUpperInFront()
     {
         // Progress 0.5 x 100 = 50 and upper 50 end at the same point: the later one covers it.
