@@ -28,7 +28,6 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
         panel = new TfrmZefPuzzlePanel(this);
         layout->addWidget(panel);
         panel->hide(); // shown with the first question; an empty box would only puzzle the learner
-
     }
 
     buttonStartPrompt = new QToolButton(this);

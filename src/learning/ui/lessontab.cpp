@@ -140,8 +140,7 @@ void TZefLessonTab::SetupGrid(int targetFlag, int nativeFlag)
     m_targetFlag = targetFlag;
     m_nativeFlag = nativeFlag;
     gridLesson->Setup(KtGridGlossary);
-    gridLesson->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
-    Retranslate();
+    Retranslate(); // the columns with their captions and flags
 }
 
 void TZefLessonTab::Retranslate()

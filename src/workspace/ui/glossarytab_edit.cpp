@@ -214,9 +214,9 @@ void TfrmZefGlossaryTab::SetPanel(bool open, bool animated)
 {
     m_panelTarget = open ? kPanelOpen : kPanelClosed;
     detailButton->setIcon(WorkspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
-    if (open)
-        m_detailBody->show();
     if (animated) {
+        if (open)
+            m_detailBody->show(); // the fields slide in; shutting hides them at the end
         AniTimer.start();
         return;
     }

@@ -25,7 +25,7 @@ TKtGridColumn column(const QString &caption, int width, quint8 mode = KtColumnVi
     return c;
 }
 
-// The glossary list as the workspace sets it up.
+// A glossary list of the workspace's shape, with round widths the checks below count on.
 void setupGlossary(TKtGrid &grid)
 {
     grid.Setup(KtGridGlossary);

@@ -454,6 +454,25 @@ private Q_SLOTS:
         QCOMPARE(anchor, QStringLiteral("notes"));
     }
 
+    // The fields of the Detailed View are hidden while it is shut, so none of them (such as
+    // the flags) shows under its title bar; they come back when it opens, also by sliding.
+    void shutDetailViewHidesItsFields()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        auto *body = tab->findChild<QWidget *>(QStringLiteral("detailBody"));
+        QVERIFY(body);
+        tab->SetPanel(false, false);
+        QVERIFY(body->isHidden());
+        tab->SetPanel(true, true);
+        QVERIFY(!body->isHidden());
+        QTRY_VERIFY(!tab->AniTimer.isActive());
+        tab->SetPanel(false, true);
+        QVERIFY(!body->isHidden()); // still sliding shut
+        QTRY_VERIFY(!tab->AniTimer.isActive());
+        QVERIFY(body->isHidden());
+    }
+
     void aFailedSaveKeepsTheGlossaryAndSaysSo()
     {
         Workspace ws;
