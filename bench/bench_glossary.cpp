@@ -1,8 +1,8 @@
 // The glossary at 100,000 expressions: opening it, the duplicate checks, a search keystroke,
 // importing a 100,000-item exchange file and writing one.
-#include "core/backgroundsave.h"
+#include "core/backgroundsaver.h"
 #include "core/datafile.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "workspace/exchange.h"
 #include "workspace/glossary.h"
 
@@ -107,7 +107,7 @@ void BM_LoadAndList(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, &f.learn);
+        g.LoadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
         std::vector<qsizetype> rows = g.FilterIndexes(QString());
         std::sort(rows.begin(), rows.end(),
                   [&g](qsizetype a, qsizetype b) { return g.at(a).expression < g.at(b).expression; });
@@ -121,7 +121,7 @@ void BM_Load(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, &f.learn);
+        g.LoadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
         benchmark::DoNotOptimize(g.size());
     }
 }

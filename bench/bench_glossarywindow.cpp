@@ -6,9 +6,9 @@
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/namedvalues.h"
-#include "learning/learnstate.h"
-#include "windows/ui/ktgrid.h"
-#include "workspace/ui/glossarytab.h"
+#include "learning/learningstate.h"
+#include "widgets/ui/gridview.h"
+#include "workspace/ui/glossarypage.h"
 #include "workspace/ui/glossarywindow.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // (locale-aware) and by Created, and repainting a screenful while scrolling.
 // Targets: fill < 150 ms, sort < 250 ms, a screenful < 16 ms.
 #include "benchmain.h"
-#include "windows/ui/ktgrid.h"
+#include "widgets/ui/gridview.h"
 
 #include <QImage>
 #include <QPainter>

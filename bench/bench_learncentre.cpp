@@ -1,14 +1,14 @@
 // The Learning Centre on a 100,000-expression glossary with three years of practice:
 // opening the window (reading the glossary, synchronising the items, composing the lesson)
 // and one answered question (judging, booking, saving the learning file, redrawing).
-#include "core/backgroundsave.h"
+#include "core/backgroundsaver.h"
 #include "core/datafile.h"
 #include "learning/exercises.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/randomsource.h"
-#include "learning/ui/learnwindow.h"
-#include "windows/popupkind.h"
-#include "windows/ui/popup.h"
+#include "learning/ui/learningcentrewindow.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // Speed of the learning engine on a large learner: 100,000 expressions, ten years of days.
 #include "learning/achievements.h"
 #include "learning/learningglossary.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/lesson.h"
 #include "learning/linechart.h"
 #include "learning/randomsource.h"

@@ -4,7 +4,7 @@
 #include "core/cipher.h"
 #include "core/compression.h"
 #include "core/datafile.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 
 #include <QTemporaryDir>
 

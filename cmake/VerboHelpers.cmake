@@ -20,8 +20,7 @@ function(verbo_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   verbo_target_defaults(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} verbo_test_support Qt6::Test)
-  target_compile_definitions(${T_NAME} PRIVATE
-    VERBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VERBO_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_compile_definitions(${T_NAME} PRIVATE VERBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Each run gets a fresh home: Qt's test mode keeps its data under $HOME/.qttest.
   add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-test-home $<TARGET_FILE:${T_NAME}>)
   if(NOT T_TIMEOUT)

@@ -3,7 +3,7 @@
 // outside the scratch folder's notes and workbook folders and data files.
 #include "core/folders.h"
 #include "core/namedvalues.h"
-#include "windows/backupfile.h"
+#include "desktop/backupfile.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the data file loader and, as a plain record stream, to the
 // readers of every record kind. Nothing may crash, hang or grow beyond the input's bounds.
 #include "core/datafile.h"
-#include "learning/learnfile.h"
+#include "learning/learningfile.h"
 
 #include <QFile>
 

@@ -4,9 +4,9 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
-#include "core/ui/datamodule.h"
-#include "core/ui/hiddenform.h"
-#include "windows/ui/appstyle.h"
+#include "app/application.h"
+#include "app/sessionwindow.h"
+#include "widgets/ui/appstyle.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

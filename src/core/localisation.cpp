@@ -268,4 +268,12 @@ QString MonthName(int month)
     return LocalText(QStringLiteral("[Calendar]name") + QLatin1String(months[month - 1]));
 }
 
+QString ReplaceFirstNumber(const QString &text, int number)
+{
+    const int at = int(text.indexOf(QLatin1String("%d"), 0, Qt::CaseInsensitive));
+    if (at < 0)
+        return text;
+    return text.left(at) + QString::number(number) + text.mid(at + 2);
+}
+
 } // namespace verbo

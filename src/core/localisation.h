@@ -49,4 +49,7 @@ QStringList CalendarDayHeaders();
 // Name of month 1..12 ("[Calendar]nameJanuary" ..); "" outside that range.
 QString MonthName(int month);
 
+// Replaces the first "%d" (in any case) of text by number.
+QString ReplaceFirstNumber(const QString &text, int number);
+
 } // namespace verbo

@@ -2,6 +2,8 @@
 // content keys, flag pictures and the conversions between catalog entries and grid rows.
 #pragma once
 
+#include <functional>
+
 #include "core/records.h"
 
 #include <vector>
@@ -13,6 +15,8 @@ qint32 NewId(TZefDatabaseInfo &header);
 
 // Keeps bits 0..4 of status and puts the level bar (level clamped to 0..5) into bits 5..9.
 qint32 LevelToStatus(qint32 status, int level);
+// The level (0..5) of the expression with an id; 0 when it has none. Empty: no levels.
+using LevelLookup = std::function<int(qint32 id)>;
 // The level (0..5) that the bar in bits 5..9 of status shows.
 int LevelFromStatus(qint32 status);
 

@@ -2,7 +2,7 @@
 // were reached, the snapshot before the last day of practice, points and badge progress.
 #pragma once
 
-#include "learning/learnrecords.h"
+#include "learning/learningrecords.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "learning/judge.h"
 
 #include "learning/learningglossary.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/randomsource.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "core/records.h"
 #include "learning/exercises.h"
-#include "learning/learnrecords.h"
+#include "learning/learningrecords.h"
 
 #include <QString>
 

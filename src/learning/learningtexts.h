@@ -3,7 +3,7 @@
 
 #include "learning/achievements.h"
 #include "learning/judge.h"
-#include "learning/learnpictures.h"
+#include "learning/learningpictures.h"
 #include "learning/linechart.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/recordops.h"
 #include "learning/learningglossary.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/randomsource.h"
 
 #include <QHash>
@@ -199,14 +199,6 @@ bool CheckLessonSize(int lessonRows, int k)
 {
     Q_UNUSED(k); // every exercise type needs the same five expressions
     return lessonRows >= kLessonSizePerExercise;
-}
-
-QString ReplaceFirstNumber(const QString &text, int number)
-{
-    const int at = int(text.indexOf(QLatin1String("%d"), 0, Qt::CaseInsensitive));
-    if (at < 0)
-        return text;
-    return text.left(at) + QString::number(number) + text.mid(at + 2);
 }
 
 std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,

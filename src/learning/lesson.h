@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "learning/learnrecords.h"
+#include "learning/learningrecords.h"
 
 #include <QString>
 
@@ -44,8 +44,6 @@ inline int LessonIconImage(int k, bool recommended) { return (recommended ? 77 :
 
 // Whether the lesson is big enough for exercise k.
 bool CheckLessonSize(int lessonRows, int k);
-// Replaces the first "%d" (in any case) of text by number.
-QString ReplaceFirstNumber(const QString &text, int number);
 
 // The ids of the five questions of a run of exercise k, in asking order; empty when the
 // lesson has fewer than five rows.

@@ -2,7 +2,7 @@
 // line chart, the calendar's dates and the texts of today's panel.
 #pragma once
 
-#include "learning/learnrecords.h"
+#include "learning/learningrecords.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "speech/voicecatalog.h"
 
-#include "core/backgroundsave.h"
+#include "core/backgroundsaver.h"
 #include "core/datafile.h"
 #include "core/datetime.h"
 

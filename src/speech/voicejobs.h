@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "windows/popupkind.h"
+#include "core/popupjob.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "tools/jsonrecords.h"
 
 #include "core/datafile.h"
-#include "learning/learnfile.h"
+#include "learning/learningfile.h"
 
 #include <QJsonArray>
 

@@ -4,7 +4,6 @@
 #include "core/localisation.h"
 #include "core/recordops.h"
 #include "workspace/glossarysearch.h"
-#include "learning/learnstate.h"
 
 #include <QFileInfo>
 
@@ -12,7 +11,7 @@
 
 namespace verbo {
 
-bool TZefGlossary::LoadGlossary(const QString &path, const TZefLearnState *learn, QString *error, bool quiet)
+bool TZefGlossary::LoadGlossary(const QString &path, const LevelLookup &levelOf, QString *error, bool quiet)
 {
     std::vector<TKtGlossary> records;
     const bool ok = LoadGlossaryFile(path, header, records, quiet);
@@ -31,7 +30,7 @@ bool TZefGlossary::LoadGlossary(const QString &path, const TZefLearnState *learn
         modifier = record.modifier;
     }
     SetRecords(std::move(records));
-    ApplyLearningLevels(learn);
+    ApplyLearningLevels(levelOf);
     if (!ok && error)
         *error = CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")),
                                       QFileInfo(path).fileName());
@@ -73,17 +72,10 @@ void TZefGlossary::noteMarks(const TKtGlossary &record)
         m_maybeMarked = true;
 }
 
-void TZefGlossary::ApplyLearningLevels(const TZefLearnState *learn)
+void TZefGlossary::ApplyLearningLevels(const LevelLookup &levelOf)
 {
-    for (TKtGlossary &record : m_items) {
-        int level = 0;
-        if (learn) {
-            const int found = learn->FindLearnItem(record.id);
-            if (found >= 0)
-                level = OverallLevel(learn->learnItems[size_t(found)]);
-        }
-        record.status = LevelToStatus(record.status, level);
-    }
+    for (TKtGlossary &record : m_items)
+        record.status = LevelToStatus(record.status, levelOf ? levelOf(record.id) : 0);
 }
 
 void TZefGlossary::ensureIndex() const

@@ -13,16 +13,13 @@
 
 namespace verbo {
 
-class TZefLearnState;
-
 class TZefGlossary {
 public:
     TZefDatabaseInfo header;
 
     // Reads MyGlossary at path (created empty when missing). Every status is recomputed:
-    // 0, then the level bar of the expression's learning record (learn may be null: no
-    // levels). False when the file was damaged (the glossary is then empty; *error says why).
-    bool LoadGlossary(const QString &path, const TZefLearnState *learn, QString *error = nullptr,
+    // 0, then the level bar levelOf gives for the expression (empty: no levels). False when the file was damaged (the glossary is then empty; *error says why).
+    bool LoadGlossary(const QString &path, const LevelLookup &levelOf, QString *error = nullptr,
                       bool quiet = false);
     // Writes the whole glossary: version "1.2", count, lastId raised to the highest id.
     // On failure the records stay as they are in memory and *error says why.
@@ -32,8 +29,8 @@ public:
     // the write fails later).
     TZefStream Snapshot();
 
-    // Recomputes the level bars of every record from learn (voice bits kept).
-    void ApplyLearningLevels(const TZefLearnState *learn);
+    // Recomputes the level bars of every record from levelOf (voice bits kept).
+    void ApplyLearningLevels(const LevelLookup &levelOf);
 
     qsizetype size() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }

@@ -1,5 +1,5 @@
 // Data files written on a worker thread: coalescing, flushing, failures and crashes.
-#include "core/backgroundsave.h"
+#include "core/backgroundsaver.h"
 #include "core/datafile.h"
 
 #include <QRandomGenerator>

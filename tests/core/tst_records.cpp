@@ -1,5 +1,5 @@
 #include "core/records.h"
-#include "learning/learnrecords.h"
+#include "learning/learningrecords.h"
 
 #include <QtTest>
 

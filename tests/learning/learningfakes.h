@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/randomsource.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #include "learning/exerciserun.h"
 #include "learning/judge.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 
 #include "learningfakes.h"
 

@@ -1,6 +1,6 @@
 #include "learning/calendarpicture.h"
 #include "learning/learningglossary.h"
-#include "learning/learnpictures.h"
+#include "learning/learningpictures.h"
 #include "learning/linechart.h"
 #include "learning/piechart.h"
 

@@ -1,7 +1,7 @@
 #include "core/cipher.h"
 #include "core/datafile.h"
-#include "learning/learnfile.h"
-#include "learning/learnstate.h"
+#include "learning/learningfile.h"
+#include "learning/learningstate.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "core/datafile.h"
 #include "learning/learningglossary.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/lesson.h"
 
 #include "learningfakes.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "windows/ktgridmodel.h"
+#include "widgets/gridmodel.h"
 
 #include <QList>
 #include <QString>

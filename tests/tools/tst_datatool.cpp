@@ -1,5 +1,5 @@
 #include "core/datafile.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 
 #include <QtTest>
 

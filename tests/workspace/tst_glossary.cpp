@@ -1,7 +1,7 @@
 // The glossary in memory and the editing rules of the Glossary tab.
 #include "core/datafile.h"
 #include "core/recordops.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
 #include "workspace/glossarysearch.h"
@@ -305,7 +305,7 @@ private Q_SLOTS:
 
         TZefGlossary g;
         QString error;
-        QVERIFY(g.LoadGlossary(path, &learn, &error));
+        QVERIFY(g.LoadGlossary(path, LevelLookupFor(learn), &error));
         QCOMPARE(g.size(), 2);
         QCOMPARE(g.at(0).status, LevelToStatus(0, 3));
         QCOMPARE(g.at(1).status, 0);

@@ -1,7 +1,7 @@
 #include "learning/ui/answeredit.h"
 
 #include "learning/exercises.h"
-#include "windows/ui/framededit.h"
+#include "widgets/ui/framededit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "learning/ui/flashcardview.h"
 
-#include "learning/learnpictures.h"
+#include "learning/learningpictures.h"
 #include "learning/ui/flashcardpictures.h"
 
 #include <QLinearGradient>

@@ -4,12 +4,12 @@
 #include "core/localisation.h"
 #include "learning/exercises.h"
 #include "learning/learningglossary.h"
-#include "learning/learnpictures.h"
+#include "learning/learningpictures.h"
 #include "learning/ui/flashcardpictures.h"
 #include "learning/ui/flashcardview.h"
-#include "learning/ui/learnmenus.h"
-#include "windows/skin.h"
-#include "windows/ui/ktgrid.h"
+#include "learning/ui/learningmenus.h"
+#include "widgets/skin.h"
+#include "widgets/ui/gridview.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -7,7 +7,7 @@
 #include "core/records.h"
 #include "learning/flashcarddeck.h"
 #include "learning/randomsource.h"
-#include "windows/ui/zefwindow.h"
+#include "widgets/ui/toolwindow.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "learning/ui/puzzlemenu.h"
 
 #include "core/localisation.h"
-#include "learning/learnpictures.h"
-#include "learning/ui/learnglyphs.h"
-#include "learning/ui/learnmenus.h"
+#include "learning/learningpictures.h"
+#include "learning/ui/learningglyphs.h"
+#include "learning/ui/learningmenus.h"
 
 #include <QAction>
 #include <QHBoxLayout>

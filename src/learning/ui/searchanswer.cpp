@@ -3,8 +3,8 @@
 #include "learning/exercises.h"
 #include "learning/learningtexts.h"
 #include "learning/ui/answeredit.h"
-#include "windows/ui/framededit.h"
-#include "windows/ui/ktgrid.h"
+#include "widgets/ui/framededit.h"
+#include "widgets/ui/gridview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

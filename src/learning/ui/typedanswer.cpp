@@ -2,7 +2,7 @@
 
 #include "learning/exercises.h"
 #include "learning/ui/answeredit.h"
-#include "windows/ui/framededit.h"
+#include "widgets/ui/framededit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "speech/platform/voiceslots.h"
 
-#include "speech/platform/ktvoice.h"
+#include "speech/platform/speechengine.h"
 #include "speech/voicecatalog.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "speech/ui/voicepopups.h"
 
 #include "core/localisation.h"
-#include "speech/platform/ktvoice.h"
+#include "speech/platform/speechengine.h"
 #include "speech/voicejobs.h"
-#include "windows/ui/popup.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "windows/ui/ktgrid.h"
+#include "widgets/ui/gridview.h"
 #include "workspace/transfer.h"
-#include "workspace/ui/glossarytab.h"
+#include "workspace/ui/glossarypage.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 // timer, the transfer-folder watch and the help of each tab.
 #pragma once
 
-#include "core/ui/windowhub.h"
-#include "windows/ui/zefwindow.h"
-#include "workspace/ui/workspaceenv.h"
+#include "widgets/toolwindowhooks.h"
+#include "widgets/ui/toolwindow.h"
+#include "workspace/ui/workspaceenvironment.h"
 
 #include <QTimer>
 

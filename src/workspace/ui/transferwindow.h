@@ -4,7 +4,7 @@
 #pragma once
 
 #include "workspace/exchange.h"
-#include "windows/ui/zefwindow.h"
+#include "widgets/ui/toolwindow.h"
 
 #include <functional>
 

@@ -4,11 +4,11 @@
 #include "core/datafile.h"
 #include "core/datetime.h"
 #include "core/folders.h"
-#include "core/ui/datamodule.h"
-#include "core/ui/hiddenform.h"
+#include "app/application.h"
+#include "app/sessionwindow.h"
 #include "learning/ui/flashcardview.h"
 #include "learning/ui/flashcardwindow.h"
-#include "windows/ui/ktgrid.h"
+#include "widgets/ui/gridview.h"
 
 #include <QAction>
 #include <QStandardPaths>

@@ -6,24 +6,24 @@
 #include "learning/exercises.h"
 #include "learning/judge.h"
 #include "learning/learningglossary.h"
-#include "learning/learnstate.h"
+#include "learning/learningstate.h"
 #include "learning/randomsource.h"
-#include "learning/ui/exercisetab.h"
-#include "learning/ui/learnwindow.h"
-#include "learning/ui/lessontab.h"
+#include "learning/ui/exercisepage.h"
+#include "learning/ui/learningcentrewindow.h"
+#include "learning/ui/lessonpage.h"
 #include "learning/ui/optionanswer.h"
 #include "learning/ui/puzzlemenu.h"
 #include "learning/ui/puzzlepanel.h"
 #include "learning/ui/searchanswer.h"
 #include "learning/ui/typedanswer.h"
-#include "learning/ui/achievementstab.h"
+#include "learning/ui/achievementspage.h"
 #include "learning/ui/answeredit.h"
-#include "learning/ui/overviewtab.h"
-#include "windows/popupkind.h"
-#include "windows/ui/ktgrid.h"
+#include "learning/ui/overviewpage.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/gridview.h"
 
 #include <QHeaderView>
-#include "windows/ui/popup.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QAction>
 #include <QApplication>

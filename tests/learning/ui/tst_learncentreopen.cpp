@@ -1,9 +1,9 @@
 // Opening the Learning Centre through the data module: the tray's Achievements entry opens
 // it on the achievements page, an open window turns to the page it is asked for, and the
 // window is forgotten when it closes.
-#include "learning/learnstate.h"
-#include "learning/ui/learnwindow.h"
-#include "support/datamodulefixture.h"
+#include "learning/learningstate.h"
+#include "learning/ui/learningcentrewindow.h"
+#include "support/applicationfixture.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 // The voice settings of the data module, the two voice slots and SpeakExpression.
 #include "core/datetime.h"
-#include "speech/platform/ktvoice.h"
+#include "speech/platform/speechengine.h"
 #include "speech/platform/voiceslots.h"
 #include "speech/voicecatalog.h"
 #include "support/voicefixture.h"

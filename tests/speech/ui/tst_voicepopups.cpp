@@ -2,12 +2,12 @@
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "speech/platform/ktvoice.h"
+#include "speech/platform/speechengine.h"
 #include "speech/platform/voicehttp.h"
 #include "speech/ui/voicepopups.h"
 #include "speech/voiceservice.h"
 #include "support/fakevoiceserver.h"
-#include "windows/ui/popup.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,18 +1,18 @@
 // The glossary workspace driven through its actions, with queued popup answers and file
 // names: adding, the duplicate rule, editing, cancelling, deleting, searching, multi
 // delete, export and re-import through the transfer folder, the samples and sharing.
-#include "core/backgroundsave.h"
+#include "core/backgroundsaver.h"
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "core/publicinfo.h"
-#include "windows/ui/ktgrid.h"
-#include "windows/ui/popup.h"
+#include "widgets/ui/gridview.h"
+#include "widgets/ui/popupdialog.h"
 #include "workspace/glossary.h"
 #include "workspace/transfer.h"
-#include "workspace/ui/filedialogs.h"
-#include "workspace/ui/glossarytab.h"
+#include "widgets/ui/filedialogs.h"
+#include "workspace/ui/glossarypage.h"
 #include "workspace/ui/plainpasteedit.h"
 #include "workspace/ui/glossarywindow.h"
 #include "workspace/ui/transferwindow.h"

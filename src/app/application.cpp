@@ -1,0 +1,156 @@
+#include "app/application.h"
+
+#include "core/appinfo.h"
+#include "core/dateformats.h"
+#include "core/localisation.h"
+#include "app/sessionwindow.h"
+#include "core/workingset.h"
+#include "widgets/ui/alerttoast.h"
+#include "widgets/ui/toolwindow.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFontInfo>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+namespace verbo {
+
+TdmZefData::TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent)
+    : QObject(parent), m_hiddenForm(hiddenForm)
+{
+    setObjectName(QStringLiteral("dmZefData"));
+    // The deferred opening of the glossary from a tray click.
+    m_threadTimer.setObjectName(QStringLiteral("ThreadTimer"));
+    m_threadTimer.setInterval(50);
+    m_threadTimer.setSingleShot(true);
+    connect(&m_threadTimer, &QTimer::timeout, this, [this] { OpenGlossaryWindow(m_threadTimerTag); });
+
+    m_voiceTimer.setInterval(50);
+    m_voiceTimer.setSingleShot(true);
+    connect(&m_voiceTimer, &QTimer::timeout, this, [this] {
+        if (hooks.voiceTimer)
+            hooks.voiceTimer();
+    });
+    m_mainTimer.setObjectName(QStringLiteral("mainTimer"));
+    m_mainTimer.setInterval(50);
+    connect(&m_mainTimer, &QTimer::timeout, this, &TdmZefData::mainTimerTick);
+
+    connect(&m_hub, &TZefWindowHub::opening, this, [this] { QueueTrayCommand(1, TrayTurnForwards); });
+    connect(&m_hub, &TZefWindowHub::shown, this, [this] { QueueTrayCommand(1, TrayStop); });
+    connect(&m_hub, &TZefWindowHub::windowsChanged, this, [this] {
+        UpdateTrayActions();
+        ReleaseWorkingSet();
+        returnToMainWhenDone();
+    });
+}
+
+TdmZefData::~TdmZefData()
+{
+    m_mainTimer.stop();
+    m_voiceTimer.stop();
+    m_threadTimer.stop();
+    if (m_trayIcon)
+        m_trayIcon->hide();
+}
+
+void TdmZefData::create(const StartOptions &options)
+{
+    m_options = options;
+    started = false;
+    versionText = VersionText();
+    buildNumber = BuildNumber(versionText);
+    SetupDateFormats();
+
+    setupConfiguration();
+    RegisterOsdHotkey();
+    setupSpeech();
+    LoadLearningState();
+
+    // Menu and tab font percentages from the point size of the menu font.
+    const int pointSize = QFontInfo(QApplication::font("QMenu")).pointSize();
+    if (pointSize > 0) {
+        tabFontPercent = qRound(8.0 / pointSize * 130);
+        menuFontPercent = qRound(8.0 / pointSize * 107);
+    }
+
+    m_mainTimer.start();
+    registerDesktop();
+    registerBuiltInWindows();
+    loadTrayFrames();
+    buildTrayMenu();
+    LocaliseTray();
+    UpdateTrayActions();
+
+    started = true;
+    QueueTrayCommand(2, TrayTurnForwards);
+    QueueTrayCommand(50, TrayStop);
+
+    if (!options.minimized)
+        runAction(QStringLiteral("tp_main"));
+    else
+        ShowAlert(LocalText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
+}
+
+void TdmZefData::mainTimerTick()
+{
+    ++m_tickCount;
+    if (ReleaseDueAt(m_tickCount))
+        ReleaseWorkingSet();
+    if (VoiceTimerDueAt(m_tickCount, configBool(107), configText(102)))
+        m_voiceTimer.start();
+    if (UpdateCheckDueAt(m_tickCount, configBool(105), m_hub.openWindows()) && hooks.updateCheck)
+        hooks.updateCheck();
+
+    const TrayAnimation::Tick tick = m_tray.tick();
+    if (tick.iconToLoad >= 0 && m_trayIcon) {
+        const int frame = tick.iconToLoad - TrayAnimation::kFirstIcon;
+        if (frame >= 0 && frame < m_trayFrames.size())
+            m_trayIcon->setIcon(m_trayFrames.at(frame));
+    }
+    for (int code : tick.windowCommands) {
+        const ToolWindow kind = code == TrayRefreshGlossary      ? ToolWindow::Glossary
+                                : code == TrayRefreshPreferences ? ToolWindow::Preferences
+                                                                 : ToolWindow::LearningCentre;
+        QWidget *w = m_hub.window(kind);
+        if (w && w->isVisible())
+            if (auto *hooksOf = dynamic_cast<TZefToolWindowHooks *>(w))
+                hooksOf->refreshFromTray();
+    }
+}
+
+void TdmZefData::QueueTrayCommand(int delay, int code)
+{
+    m_tray.queue(delay, code);
+}
+
+void TdmZefData::ShowAlert(const QString &text, int lifetime)
+{
+    Q_EMIT alertRequested(text, lifetime);
+    verbo::ShowAlert(text, lifetime, m_hiddenForm);
+}
+
+void TdmZefData::ReleaseWorkingSet()
+{
+    verbo::ReleaseWorkingSet();
+}
+
+void TdmZefData::ForceForeground(QWidget *window)
+{
+    TZefWindowHub::bringToFront(window);
+}
+
+bool TdmZefData::GeneralOptionsSet() const
+{
+    return m_config.GeneralOptionsSet();
+}
+
+void TdmZefData::ResetStatusText(QWidget *window) const
+{
+    if (auto *framed = qobject_cast<TwndZefWindow *>(window))
+        framed->SetStatusText(DefaultStatusText(versionText));
+}
+
+} // namespace verbo

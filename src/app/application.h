@@ -1,0 +1,198 @@
+// The data module: the centre of the running program. It holds the tray icon and its
+// menu, the main timer with the tray animation and command queue, the named values, and
+// one reference per tool window, and opens every tool window.
+#pragma once
+
+#include "core/config.h"
+#include "core/namedvalues.h"
+#include "core/traylogic.h"
+#include "app/windowregistry.h"
+#include "learning/learningstate.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace verbo {
+
+class TMyVerbosaurian;
+class TZefBackgroundSaver;
+class TKtVoice;
+class TZefVoiceCatalog;
+class TZefVoiceService;
+class TZefVoiceSlots;
+
+class TdmZefData : public QObject {
+    Q_OBJECT
+public:
+    struct StartOptions {
+        bool minimized = false;      // "-minimize": stay in the tray
+        bool registerShell = true;   // write the desktop integration files
+        bool showTrayIcon = true;
+    };
+
+    explicit TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent = nullptr);
+    ~TdmZefData() override;
+
+    // The start-up sequence; ends by opening the main window or, minimised, the alert.
+    void create(const StartOptions &options);
+
+    // --- tool windows
+    TZefWindowHub &windows() { return m_hub; }
+    void OpenGlossaryWindow(int mode);
+    void OpenPreferences(int page);
+    void OpenLearningCentre(int page);
+    void OpenFlashcards();
+    void OpenHelp();
+    void OpenAbout();
+    void OpenMainWindow();
+    void OpenOsdMenu();
+    // Grabs the OSD hotkey chosen in the configuration (none: releases it). False, with
+    // the reason in error, when the desktop refuses it.
+    bool RegisterOsdHotkey(QString *error = nullptr);
+    bool IsIdle() const { return verbo::IsIdle(m_hub.openWindows()); }
+
+    // Runs a tray action by name (tp_about .. tp_exit, tp_osd, tp_main).
+    void runAction(const QString &name);
+    QAction *trayAction(const QString &name) const { return m_actions.value(name); }
+    QMenu *trayMenu() const { return m_menu; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    void UpdateTrayActions();
+    // Sets the captions of the tray actions from the interface language.
+    void LocaliseTray();
+
+    // --- tray
+    void QueueTrayCommand(int delay, int code);
+    const TrayAnimation &trayAnimation() const { return m_tray; }
+    // Left click on the tray icon (also what a later start of the program asks for).
+    void trayLeftClick();
+    // The tray menu is about to open: false when it must not be shown now.
+    bool trayMenuAllowed();
+    void hideTrayIcon();
+    // The main timer's work, one 50 ms tick.
+    void mainTimerTick();
+    int tickCount() const { return m_tickCount; }
+
+    // --- services for every window
+    void ShowAlert(const QString &text, int lifetime);
+    void ReleaseWorkingSet();
+    static void ForceForeground(QWidget *window);
+    bool GeneralOptionsSet() const;
+    void ResetStatusText(QWidget *window) const;
+    // Switches the interface language ("EN", "ES", "HU", ...), saves the choice and renews
+    // every text on screen. False when the language cannot be loaded.
+    bool switchInterfaceLanguage(const QString &code);
+
+    // --- speech: null while speech is not set up (tests, or no engine on the machine)
+    TKtVoice *voice() const { return m_voice; }
+    TZefVoiceSlots *voiceSlots() const { return m_voiceSlots; }
+    TZefVoiceService *voiceService() const { return m_voiceService; }
+    TZefVoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
+    // Reads the voice settings of the configuration again (after the options change).
+    void ReloadVoiceSettings();
+
+    // --- the learning state in memory, shared by the glossary, the Learning Centre and restore
+    TZefLearnState &learnState() { return m_learn; }
+    // Reads MyLearn into learnState (at start-up and after a restore); false when the file
+    // is damaged (it was reported, and the state starts empty).
+    bool LoadLearningState();
+    // Writes learnState to MyLearn; on failure the old file stays and error says why.
+    bool SaveLearningState(QString *error = nullptr);
+    // Takes a snapshot of learnState and writes it to MyLearn in the background (after
+    // every answer); a failed write is reported to the learner and the old file stays.
+    void QueueLearningStateSave();
+    // Waits for background writes of the learner's files (before they are read or copied).
+    bool FlushSaves();
+
+    NamedValues &values() { return m_values; }
+    Config &config() { return m_config; }
+    QString configText(int no) const { return m_config.ConfigText(no); }
+    bool configBool(int no) const { return m_config.ConfigBool(no); }
+
+    // --- data module state
+    QString versionText;
+    int buildNumber = 1001;
+    int installationNumber = 0;
+    QString newsDownloaded;
+    bool newVersionAvailable = false;
+    bool started = false;
+    int osdChoice = -1;
+    int mainChoice = -1;
+    int tabFontPercent = 130;
+    int menuFontPercent = 107;
+
+    // Work of later parts of the program, run by the main timer and the opening pattern
+    // once they are plugged in.
+    struct Hooks {
+        std::function<void()> voiceTimer;        // the voice timer fired (it is one-shot)
+        std::function<void()> updateCheck;       // background update check
+        std::function<void()> updateReminder;    // before the glossary, flashcards, Learning Centre
+        std::function<void(int osdChoice)> userCommand; // OSD choices 14..17
+    } hooks;
+
+Q_SIGNALS:
+    // An alert was asked for (shown unless one is showing already).
+    void alertRequested(const QString &text, int lifetime);
+    void languageChanged();
+
+private:
+    void loadTrayFrames();
+    void buildTrayMenu();
+    void openPatternWithOptions(ToolWindow kind, int page);
+    void openAfterOptionsCheck(ToolWindow kind, int page);
+    void afterMainWindow();
+    void returnToMainWhenDone();
+    bool prepareHelp();
+    int ShowPopupMessage(const QString &text, int height, int kind);
+    void actOnOsdChoice(int choice);
+    void registerBuiltInWindows();
+    // One registration per tool window family, each in its own toolwindows_*.cpp.
+    void registerGlossaryWindows();
+    void registerPreferencesWindow();
+    void registerOsdWindow();
+    void registerLearningCentreWindow();
+    void registerFlashcardsWindow();
+    // Creates the speech component, the voice catalog, service and slots.
+    void setupSpeech();
+    void setupConfiguration();
+    // Undoes a restore of a backup that did not end (run before any data file is read);
+    // the learner is told once the start-up is over.
+    void recoverInterruptedRestore();
+    void registerDesktop();
+
+    TMyVerbosaurian *m_hiddenForm;
+    NamedValues m_values;
+    Config m_config{m_values};
+    TZefWindowHub m_hub;
+    TrayAnimation m_tray;
+    int m_tickCount = 0;
+    QTimer m_mainTimer;
+    QTimer m_voiceTimer;
+    QTimer m_threadTimer;
+    int m_threadTimerTag = 0;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QMenu *m_menu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QList<QIcon> m_trayFrames;
+    StartOptions m_options;
+    bool m_returnToMain = false;
+    TZefLearnState m_learn;
+    TZefBackgroundSaver *m_saver = nullptr;
+    TKtVoice *m_voice = nullptr;
+    TZefVoiceSlots *m_voiceSlots = nullptr;
+    TZefVoiceService *m_voiceService = nullptr;
+    TZefVoiceCatalog *m_voiceCatalog = nullptr;
+    struct SpeechParts;  // owns the catalog, the voice server client and the service
+    std::shared_ptr<SpeechParts> m_speechParts;
+};
+
+} // namespace verbo

@@ -1,0 +1,30 @@
+// The data module's OSD hotkey.
+#include "app/application.h"
+
+#include "desktop/osdmenu.h"
+#include "desktop/platform/osdhotkey.h"
+
+namespace verbo {
+
+namespace {
+
+TZefOsdHotkeyGrab *hotkeyGrabOf(TdmZefData *data)
+{
+    const QString name = QStringLiteral("osdHotkey");
+    if (auto *grab = data->findChild<TZefOsdHotkeyGrab *>(name, Qt::FindDirectChildrenOnly))
+        return grab;
+    auto *grab = new TZefOsdHotkeyGrab(data);
+    grab->setObjectName(name);
+    // The hotkey does what the tray's OSD entry does: the menu, in idle mode only.
+    QObject::connect(grab, &TZefOsdHotkeyGrab::pressed, data, [data] { data->runAction(QStringLiteral("tp_osd")); });
+    return grab;
+}
+
+} // namespace
+
+bool TdmZefData::RegisterOsdHotkey(QString *error)
+{
+    return hotkeyGrabOf(this)->grab(OsdHotkeyIndex(m_config), error);
+}
+
+} // namespace verbo

@@ -1,0 +1,28 @@
+// The data module's repair of a restore that the end of the program interrupted.
+#include "app/application.h"
+
+#include "core/localisation.h"
+#include "widgets/popupkind.h"
+#include "desktop/restorekeeper.h"
+
+#include <QTimer>
+
+namespace verbo {
+
+void TdmZefData::recoverInterruptedRestore()
+{
+    QString error;
+    const RestoreRecovery result = RecoverInterruptedRestores(TZefBackupPaths::FromValues(m_values), &error);
+    if (result != RestoreRecovery::RolledBack && result != RestoreRecovery::Failed)
+        return;
+    // The interface language is not loaded yet: the message waits for the start-up to end.
+    QTimer::singleShot(0, this, [this, result, error] {
+        if (result == RestoreRecovery::RolledBack)
+            ShowPopupMessage(LocalText(QStringLiteral("[Backup Messages]msgRestoreUndone")), 0, popup::Information);
+        else
+            ShowPopupMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
+                             0, popup::Error);
+    });
+}
+
+} // namespace verbo

@@ -1,0 +1,142 @@
+// The data module's speech: the speech component, the voice files and the two voice slots.
+#include "app/application.h"
+
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "speech/platform/speechengine.h"
+#include "speech/platform/voicehttp.h"
+#include "speech/platform/voiceslots.h"
+#include "speech/ui/voicepopups.h"
+#include "speech/voicecatalog.h"
+#include "speech/voiceservice.h"
+#include "widgets/ui/popupdialog.h"
+#include "widgets/ui/toolwindow.h"
+
+#include <QCoreApplication>
+
+namespace verbo {
+
+namespace {
+
+// The HTTP client of the voice server, made at its first use: most sessions never talk
+// to the server, and start-up stays free of the network stack.
+class LazyVoiceServer : public IVoiceServer {
+public:
+    QByteArray PostForm(const QString &url, const Form &fields, int timeoutMs) override
+    {
+        return client().PostForm(url, fields, timeoutMs);
+    }
+    std::unique_ptr<IVoiceDownload> Open(const QString &url, QString *error) override
+    {
+        return client().Open(url, error);
+    }
+    void Abort() override
+    {
+        if (m_client)
+            m_client->Abort();
+    }
+
+private:
+    TZefVoiceHttp &client()
+    {
+        if (!m_client)
+            m_client = std::make_unique<TZefVoiceHttp>();
+        return *m_client;
+    }
+    std::unique_ptr<TZefVoiceHttp> m_client;
+};
+
+} // namespace
+
+struct TdmZefData::SpeechParts {
+    LazyVoiceServer server;
+    std::unique_ptr<TZefVoiceCatalog> catalog;
+    std::unique_ptr<TZefVoiceService> service;
+
+    ~SpeechParts()
+    {
+        SetPopupNamedValues(nullptr);
+        service.reset();
+        if (catalog)
+            catalog->Clear();
+    }
+};
+
+void TdmZefData::setupSpeech()
+{
+    m_speechParts = std::make_shared<SpeechParts>();
+    SpeechParts &parts = *m_speechParts;
+
+    // The voice settings come first: the speech component and the catalog read them.
+    m_voiceSlots = new TZefVoiceSlots([this](int no) { return configText(no); },
+                                      [](const QString &key) { return LocalText(key); }, this);
+    m_voiceSlots->LoadVoiceSettings();
+    m_config.SetAfterSaveHook([this] { ReloadVoiceSettings(); });
+    // The windows that pronounce read the settings afresh when they open.
+    connect(&m_hub, &TZefWindowHub::opening, this, [this](ToolWindow kind) {
+        if (kind == ToolWindow::Glossary || kind == ToolWindow::LearningCentre || kind == ToolWindow::Flashcards)
+            ReloadVoiceSettings();
+    });
+
+    // The speech engine itself starts on first use (see TKtVoice).
+    m_voice = new TKtVoice(QString(), this);
+    m_voiceSlots->SetVoice(m_voice);
+    // The voice test popup reads its voice and keeps its text among the named values.
+    SetPopupNamedValues(&m_values);
+    InstallVoiceTestSpeaker(*m_voice);
+
+    TZefVoiceCatalog::Options catalogOptions;
+    catalogOptions.catalogPath = m_values.GetValue(QLatin1String(names::MyVoiceCatalog));
+    catalogOptions.voiceDir = m_values.GetValue(QLatin1String(names::VoiceDir));
+    catalogOptions.language = [this] { return configText(kCfgTargetLanguage); };
+    parts.catalog = std::make_unique<TZefVoiceCatalog>(std::move(catalogOptions));
+    m_voiceCatalog = parts.catalog.get();
+    m_voiceSlots->SetCatalog(m_voiceCatalog);
+
+    TZefVoiceHost host;
+    host.windowsBusy = [this] {
+        const WindowSet open = m_hub.openWindows();
+        return open.has(ToolWindow::Glossary) || open.has(ToolWindow::Preferences) ||
+               open.has(ToolWindow::Flashcards) || open.has(ToolWindow::LearningCentre);
+    };
+    host.statusText = [this](const QString &text) {
+        if (auto *glossary = qobject_cast<TwndZefWindow *>(m_hub.window(ToolWindow::Glossary)))
+            glossary->SetStatusText(text);
+    };
+    host.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
+    host.showError = [](const QString &message) { ShowPopup(nullptr, message, 0, 0, 1); };
+    host.processEvents = [] { QCoreApplication::processEvents(); };
+
+    auto settings = [this] {
+        TZefVoiceSettings s;
+        s.mode = m_voiceSlots ? m_voiceSlots->VoiceMode() : VoiceModeNone;
+        s.targetLanguage = configText(kCfgTargetLanguage);
+        s.nativeLanguage = configText(kCfgNativeLanguage);
+        s.autoDownload = configBool(kCfgAutoDownloadVoices);
+        s.installationNumber = QString::number(installationNumber);
+        s.buildNumber = buildNumber;
+        QString url = m_values.GetValue(QLatin1String(kVoiceServerUrlName)).trimmed();
+        while (url.endsWith(QLatin1Char('/')))
+            url.chop(1);
+        if (!url.isEmpty())
+            s.serverUrl = url;
+        return s;
+    };
+    parts.service = std::make_unique<TZefVoiceService>(*parts.catalog, parts.server, std::move(settings),
+                                                       std::move(host));
+    m_voiceService = parts.service.get();
+
+    // Every five minutes the main timer starts the one-shot voice timer (automatic download).
+    hooks.voiceTimer = [this] {
+        if (m_voiceService)
+            m_voiceService->VoiceTimerTick();
+    };
+}
+
+void TdmZefData::ReloadVoiceSettings()
+{
+    if (m_voiceSlots)
+        m_voiceSlots->LoadVoiceSettings();
+}
+
+} // namespace verbo

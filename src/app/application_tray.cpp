@@ -1,0 +1,191 @@
+// The tray icon, its menu and what clicks on it do.
+#include "app/application.h"
+
+#include "core/appinfo.h"
+#include "core/localisation.h"
+#include "app/sessionwindow.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+namespace verbo {
+
+void TdmZefData::loadTrayFrames()
+{
+    m_trayFrames.clear();
+    for (int i = 0; i < TrayAnimation::kFrames; ++i)
+        m_trayFrames.append(QIcon(QStringLiteral(":/images/tray/%1.png").arg(TrayAnimation::kFirstIcon + i)));
+}
+
+void TdmZefData::buildTrayMenu()
+{
+    if (m_menu)
+        return;
+    m_menu = new QMenu(m_hiddenForm);
+    m_menu->setObjectName(QStringLiteral("popupTray"));
+    const QStringList all = TrayMenuLayout() + QStringList{QStringLiteral("tp_osd"), QStringLiteral("tp_main")};
+    for (const QString &name : all) {
+        if (name.isEmpty()) {
+            m_menu->addSeparator();
+            continue;
+        }
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        const QString iconPath = QStringLiteral(":/images/icons/%1.png").arg(name);
+        if (QFile::exists(iconPath))
+            action->setIcon(QIcon(iconPath));
+        if (TrayActionBold(name)) {
+            QFont f = action->font();
+            f.setBold(true);
+            action->setFont(f);
+        }
+        connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
+        m_actions.insert(name, action);
+        if (TrayMenuLayout().contains(name))
+            m_menu->addAction(action);
+    }
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        if (!trayMenuAllowed())
+            QMetaObject::invokeMethod(m_menu, &QMenu::close, Qt::QueuedConnection);
+    });
+
+    m_trayIcon = new QSystemTrayIcon(this);
+    m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    m_trayIcon->setToolTip(QStringLiteral("Verbosaurian"));
+    if (!m_trayFrames.isEmpty())
+        m_trayIcon->setIcon(m_trayFrames.first());
+    m_trayIcon->setContextMenu(m_menu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            trayLeftClick();
+    });
+    if (m_options.showTrayIcon)
+        m_trayIcon->show();
+}
+
+void TdmZefData::LocaliseTray()
+{
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        const QString &name = it.key();
+        QString caption;
+        if (name == QLatin1String("tp_web"))
+            caption = VendorWebAddress();
+        else if (name == QLatin1String("tp_news"))
+            caption = LocalText(TrayCaptionKey(name)) +
+                      (newVersionAvailable ? QStringLiteral(" - ") + LocalText(QStringLiteral("[Update]buttonDownloadUpdate_Hint"))
+                                           : QString());
+        else if (!TrayCaptionKey(name).isEmpty())
+            caption = LocalText(TrayCaptionKey(name));
+        else
+            continue;
+        // Menu captions are shown with two leading spaces.
+        it.value()->setText(QStringLiteral("  ") + caption);
+    }
+}
+
+void TdmZefData::UpdateTrayActions()
+{
+    const WindowSet open = m_hub.openWindows();
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        ToolWindow kind;
+        // An entry whose window is not part of the program yet stays off.
+        const bool built = !TrayActionWindow(it.key(), &kind) || m_hub.isAvailable(kind);
+        it.value()->setEnabled(built && TrayActionEnabled(it.key(), open));
+    }
+}
+
+void TdmZefData::runAction(const QString &name)
+{
+    if (QAction *a = m_actions.value(name); a && !a->isEnabled())
+        return;
+    if (name == QLatin1String("tp_about"))
+        OpenAbout();
+    else if (name == QLatin1String("tp_main"))
+        OpenMainWindow();
+    else if (name == QLatin1String("tp_osd"))
+        OpenOsdMenu();
+    else if (name == QLatin1String("tp_newexpression"))
+        OpenGlossaryWindow(10);
+    else if (name == QLatin1String("tp_newnote"))
+        OpenGlossaryWindow(11);
+    else if (name == QLatin1String("tp_glossary"))
+        OpenGlossaryWindow(0);
+    else if (name == QLatin1String("tp_dict"))
+        OpenGlossaryWindow(1);
+    else if (name == QLatin1String("tp_learning"))
+        OpenGlossaryWindow(2);
+    else if (name == QLatin1String("tp_workbook"))
+        OpenGlossaryWindow(3);
+    else if (name == QLatin1String("tp_notes"))
+        OpenGlossaryWindow(4);
+    else if (name == QLatin1String("tp_flashcards"))
+        OpenFlashcards();
+    else if (name == QLatin1String("tp_centre"))
+        OpenLearningCentre(0);
+    else if (name == QLatin1String("tp_achievements"))
+        OpenLearningCentre(11);
+    else if (name == QLatin1String("tp_options"))
+        OpenPreferences(0);
+    else if (name == QLatin1String("tp_news"))
+        OpenPreferences(1);
+    else if (name == QLatin1String("tp_backup"))
+        OpenPreferences(2);
+    else if (name == QLatin1String("tp_support"))
+        OpenPreferences(3);
+    else if (name == QLatin1String("tp_web"))
+        QDesktopServices::openUrl(QUrl(VendorWebAddress()));
+    else if (name == QLatin1String("tp_help"))
+        OpenHelp();
+    else if (name == QLatin1String("tp_exit")) {
+        hideTrayIcon();
+        TMyVerbosaurian::exitNow(0);
+    }
+}
+
+void TdmZefData::trayLeftClick()
+{
+    if (!started)
+        return;
+    const LeftClick click = DecideLeftClick(m_hub.openWindows(), configText(123));
+    switch (click.kind) {
+    case LeftClick::Raise:
+        ForceForeground(m_hub.window(click.window));
+        break;
+    case LeftClick::RunAction:
+        runAction(click.action);
+        break;
+    case LeftClick::DeferredGlossary:
+        m_threadTimerTag = click.tag;
+        m_threadTimer.start();
+        break;
+    case LeftClick::Nothing:
+        break;
+    }
+}
+
+bool TdmZefData::trayMenuAllowed()
+{
+    if (!started)
+        return false;
+    if (QWidget *osd = m_hub.window(ToolWindow::Osd)) {
+        osdChoice = -1;
+        osd->close();
+        QWidget *main = m_hub.window(ToolWindow::Main);
+        if (!main)
+            return false;
+        ForceForeground(main);
+    }
+    return true;
+}
+
+void TdmZefData::hideTrayIcon()
+{
+    if (m_trayIcon)
+        m_trayIcon->hide();
+}
+
+} // namespace verbo

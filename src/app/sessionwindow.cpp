@@ -1,0 +1,59 @@
+#include "app/sessionwindow.h"
+
+#include "core/backgroundsaver.h"
+#include "app/application.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace verbo {
+
+namespace {
+
+std::function<void(int)> &exitHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+} // namespace
+
+TMyVerbosaurian::TMyVerbosaurian(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TMyVerbosaurian"));
+    setAttribute(Qt::WA_DontShowOnScreen, true);
+}
+
+void TMyVerbosaurian::attach(TdmZefData *data)
+{
+    m_data = data;
+    // Logging out: the session may end; the tray icon goes and the process ends at once.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        Q_UNUSED(manager);
+        if (m_data)
+            m_data->hideTrayIcon();
+        exitNow(0);
+    });
+}
+
+void TMyVerbosaurian::setExitHandler(std::function<void(int)> handler)
+{
+    exitHandler() = std::move(handler);
+}
+
+void TMyVerbosaurian::exitNow(int code)
+{
+    // Saves still being written finish first: the process ends without unwinding.
+    TZefBackgroundSaver::FlushAll();
+    if (exitHandler()) {
+        exitHandler()(code);
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace verbo

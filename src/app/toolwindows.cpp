@@ -1,0 +1,78 @@
+// Where every tool window plugs into the data module: one factory per window. A window
+// that is not registered here leaves its tray entries and menu choices switched off.
+#include "app/application.h"
+
+#include "core/appinfo.h"
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "core/recordstream.h"
+
+#include <QFile>
+#include "desktop/ui/aboutwindow.h"
+#include "desktop/ui/helpwindow.h"
+#include "desktop/ui/mainwindow.h"
+
+namespace verbo {
+
+namespace {
+
+// The number of expressions the glossary file's header announces (0 when there is no
+// file yet or it cannot be read; the glossary window reports damage when it opens).
+int GlossaryExpressionCount(const QString &path)
+{
+    if (path.isEmpty() || !QFile::exists(path))
+        return 0;
+    TZefStream stream;
+    if (!LoadDataFile(path, stream, QByteArray(), true))
+        return 0;
+    return ReadHeader(stream).count;
+}
+
+} // namespace
+
+void TdmZefData::registerBuiltInWindows()
+{
+    registerGlossaryWindows();
+    registerPreferencesWindow();
+    registerOsdWindow();
+    registerLearningCentreWindow();
+    registerFlashcardsWindow();
+
+    m_hub.registerWindow(ToolWindow::Main, [this](int) -> QWidget * {
+        TwndZefMain::Environment env;
+        env.generalOptionsSet = [this] { return GeneralOptionsSet(); };
+        env.glossaryHasExpressions = [this] {
+            FlushSaves();
+            return GlossaryExpressionCount(m_values.GetValue(QLatin1String(names::MyGlossary))) > 0;
+        };
+        env.entryAvailable = [this](int entry) {
+            static const ToolWindow windows[] = {ToolWindow::Glossary, ToolWindow::LearningCentre,
+                                                 ToolWindow::Flashcards, ToolWindow::Preferences, ToolWindow::Help};
+            return entry < 0 || entry > 4 || m_hub.isAvailable(windows[entry]);
+        };
+        env.interfaceLanguage = [this] { return configText(103); };
+        env.switchLanguage = [this](const QString &code) { switchInterfaceLanguage(code); };
+        env.webAddress = VendorWebAddress();
+        auto *w = new TwndZefMain(std::move(env));
+        connect(w, &TwndZefMain::chosen, this, [this](int entry) { mainChoice = entry; });
+        connect(this, &TdmZefData::languageChanged, w, &TwndZefMain::retranslate);
+        return w;
+    });
+
+    m_hub.registerWindow(ToolWindow::About, [this](int) -> QWidget * {
+        auto *w = new TwndZefAbout(versionText, VendorWebAddress());
+        w->CentreOn(nullptr);
+        return w;
+    });
+
+    // The help window opens at the chapter asked for in help_page_name, which is then cleared.
+    m_hub.registerWindow(ToolWindow::Help, [this](int) -> QWidget * {
+        const QString anchor = m_values.GetValue(QStringLiteral("help_page_name"));
+        m_values.Remove(QStringLiteral("help_page_name"));
+        auto *w = new TwndZefHelp(m_values.GetValue(QLatin1String(names::HelpDir)), anchor);
+        w->CentreOn(nullptr);
+        return w;
+    });
+}
+
+} // namespace verbo

@@ -1,0 +1,32 @@
+// Registers the glossary window family with the window hub.
+#include "app/application.h"
+
+#include "workspace/ui/glossarywindow.h"
+
+#include <QDesktopServices>
+
+namespace verbo {
+
+void TdmZefData::registerGlossaryWindows()
+{
+    m_hub.registerWindow(ToolWindow::Glossary, [this](int page) -> QWidget * {
+        TZefWorkspaceEnvironment env;
+        env.values = &m_values;
+        env.configText = [this](int n) { return configText(n); };
+        env.levelOf = LevelLookupFor(m_learn);
+        env.voiceSlots = m_voiceSlots;
+        env.voiceService = m_voiceService;
+        env.voiceCatalog = m_voiceCatalog;
+        env.showHelp = [this](const QString &anchor) {
+            m_values.SetValue(QStringLiteral("help_page_name"), QLatin1Char('#') + anchor);
+            OpenHelp();
+        };
+        env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+        env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
+        auto *w = new TwndZefGlossary(std::move(env), page);
+        connect(this, &TdmZefData::languageChanged, w, &TwndZefGlossary::RetranslateUi);
+        return w;
+    });
+}
+
+} // namespace verbo

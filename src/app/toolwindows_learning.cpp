@@ -1,0 +1,55 @@
+// Registers the learning window family with the window hub.
+#include "app/application.h"
+
+#include "core/folders.h"
+#include "learning/ui/learningcentrewindow.h"
+#include "speech/platform/voiceslots.h"
+#include "speech/voicecatalog.h"
+
+namespace verbo {
+
+void TdmZefData::registerLearningCentreWindow()
+{
+    m_hub.registerWindow(ToolWindow::LearningCentre, [this](int page) -> QWidget * {
+        // the window reads the glossary file: pending writes of the workspace go first
+        FlushSaves();
+        if (m_voiceSlots)
+            m_voiceSlots->LoadVoiceSettings();
+        TwndZefLearn::Environment env;
+        env.state = &m_learn;
+        env.glossaryPath = m_values.GetValue(QLatin1String(names::MyGlossary));
+        // Written in the background so an answer never waits for the file; a failed write
+        // is reported by the data module when it happens.
+        env.save = [this](QString *) {
+            QueueLearningStateSave();
+            return true;
+        };
+        env.configText = [this](int no) { return configText(no); };
+        env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->VoiceMode() : 0; };
+        env.speak = [this](const QString &text) {
+            if (m_voiceSlots)
+                m_voiceSlots->SpeakExpression(text);
+        };
+        env.hasVoice = [this](const QString &text) {
+            const int mode = m_voiceSlots ? m_voiceSlots->VoiceMode() : 0;
+            if (mode == 2)
+                return true;
+            if (mode != 1 || !m_voiceCatalog)
+                return false;
+            return !m_voiceCatalog->Lookup(text).files.isEmpty();
+        };
+        env.voiceState = [this](TKtGlossary &row) {
+            if (m_voiceCatalog && m_voiceSlots)
+                GetVoiceState(row.status, row.expression, row.sentences, m_voiceSlots->VoiceMode(), *m_voiceCatalog);
+        };
+        if (m_voiceSlots) {
+            env.voice0 = m_voiceSlots->Voice0();
+            env.voice1 = m_voiceSlots->Voice1();
+        }
+        env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
+        env.resetStatusText = [this](QWidget *window) { ResetStatusText(window); };
+        return new TwndZefLearn(std::move(env), page);
+    });
+}
+
+} // namespace verbo

@@ -1,0 +1,36 @@
+// Registers the osd window family with the window hub.
+#include "app/application.h"
+
+#include "core/appinfo.h"
+#include "core/localisation.h"
+#include "desktop/osdmenu.h"
+#include "desktop/platform/osdhotkey.h"
+#include "desktop/ui/osdwindow.h"
+#include "desktop/usercommand.h"
+
+namespace verbo {
+
+void TdmZefData::registerOsdWindow()
+{
+    // OSD choices 14..17 open the paths of the user commands; one that cannot be opened
+    // does nothing.
+    if (!hooks.userCommand)
+        hooks.userCommand = [this](int choice) { OpenUserCommand(OsdUserCommandPath(choice, m_config)); };
+
+    m_hub.registerWindow(ToolWindow::Osd, [this](int) -> QWidget * {
+        TwndZefOSD::Environment env;
+        for (int i = 0; i < kOsdCommands; ++i)
+            env.texts.captions << OsdCaption(i, m_config, VendorWebAddress());
+        env.texts.title = LocalText(QStringLiteral("[OSD Menu Window]windowOSDmenu_Caption")) +
+                          QStringLiteral(" - Verbosaurian ") + versionText;
+        env.texts.navigation = LocalText(QStringLiteral("[OSD Menu Window]labelNavigation_Caption"));
+        // The hotkey that is registered now ("-" when none could be).
+        const auto *grab = findChild<TZefOsdHotkeyGrab *>(QStringLiteral("osdHotkey"), Qt::FindDirectChildrenOnly);
+        env.texts.hotkey = OsdHotkeyText(grab ? grab->current() : -1);
+        auto *w = new TwndZefOSD(std::move(env));
+        connect(w, &TwndZefOSD::chosen, this, [this](int command) { osdChoice = command; });
+        return w;
+    });
+}
+
+} // namespace verbo

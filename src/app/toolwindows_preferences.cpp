@@ -1,0 +1,55 @@
+// Registers the preferences window family with the window hub.
+#include "app/application.h"
+
+#include "core/folders.h"
+#include "speech/platform/speechengine.h"
+#include "speech/platform/voiceslots.h"
+#include "desktop/ui/backupui.h"
+#include "desktop/ui/preferenceswindow.h"
+
+namespace verbo {
+
+void TdmZefData::registerPreferencesWindow()
+{
+    m_hub.registerWindow(ToolWindow::Preferences, [this](int page) -> QWidget * {
+        // Backup and restore read and replace the learner's files: nothing may still be writing.
+        FlushSaves();
+        PreferencesEnvironment env;
+        env.config = &m_config;
+        env.voiceNames = [this] { return m_voice ? m_voice->VoiceNames() : QStringList(); };
+        env.registerHotkey = [this](QString *error) { return RegisterOsdHotkey(error); };
+        env.interfaceLanguageSaved = [this] {
+            LocaliseTray();
+            TwndZefWindow::RetranslateAll();
+            Q_EMIT languageChanged();
+        };
+        env.voiceSettingsSaved = [this] {
+            if (m_voiceSlots)
+                m_voiceSlots->LoadVoiceSettings();
+        };
+        env.help = [this] {
+            m_values.SetValue(QStringLiteral("help_page_name"), QStringLiteral("#preferences"));
+            runAction(QStringLiteral("tp_help"));
+        };
+        auto backupEnvironment = [this] {
+            BackupEnvironment b;
+            b.values = &m_values;
+            b.versionText = versionText;
+            b.reloadLearningState = [this] { LoadLearningState(); };
+            return b;
+        };
+        env.backup = [this, backupEnvironment](QWidget *owner) {
+            FlushSaves();
+            RunBackup(owner, backupEnvironment());
+        };
+        env.restore = [this, backupEnvironment](QWidget *owner) {
+            FlushSaves();
+            RunRestore(owner, backupEnvironment());
+        };
+        env.newsFile = m_values.GetValue(QLatin1String(names::MyNews));
+        env.newVersionAvailable = [this] { return newVersionAvailable; };
+        return new TwndZefPreference(std::move(env), page);
+    });
+}
+
+} // namespace verbo

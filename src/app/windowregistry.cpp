@@ -1,0 +1,121 @@
+#include "app/windowregistry.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+
+namespace verbo {
+
+TZefWindowHub::TZefWindowHub(QObject *parent) : QObject(parent) {}
+
+TZefWindowHub::~TZefWindowHub()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_windows))
+        if (w) {
+            w->removeEventFilter(this);
+            w->disconnect(this);
+            delete w.data();
+        }
+}
+
+void TZefWindowHub::registerWindow(ToolWindow kind, Factory factory)
+{
+    m_factories.insert(int(kind), std::move(factory));
+}
+
+bool TZefWindowHub::isAvailable(ToolWindow kind) const
+{
+    return bool(m_factories.value(int(kind)));
+}
+
+QWidget *TZefWindowHub::window(ToolWindow kind) const
+{
+    return m_windows.value(int(kind)).data();
+}
+
+WindowSet TZefWindowHub::openWindows() const
+{
+    WindowSet set;
+    for (auto it = m_windows.constBegin(); it != m_windows.constEnd(); ++it)
+        if (it.value())
+            set.set(ToolWindow(it.key()), true);
+    return set;
+}
+
+void TZefWindowHub::bringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
+    if (QWindow *handle = window->windowHandle())
+        handle->requestActivate();
+}
+
+bool TZefWindowHub::open(ToolWindow kind, int page, std::function<void()> afterClose)
+{
+    if (QWidget *existing = window(kind)) {
+        bringToFront(existing);
+        if (auto *hooks = dynamic_cast<TZefToolWindowHooks *>(existing))
+            if (hooks->acceptsPage(page))
+                hooks->selectPage(page);
+        return true;
+    }
+    const Factory factory = m_factories.value(int(kind));
+    if (!factory)
+        return false;
+    Q_EMIT opening(kind);
+    QWidget *w = factory(page);
+    if (!w)
+        return false;
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    m_windows.insert(int(kind), w);
+    m_stack.append(w);
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, [this, kind, w, afterClose] {
+        m_stack.removeAll(w);
+        m_windows.remove(int(kind));
+        updateEnabling();
+        Q_EMIT windowsChanged();
+        if (afterClose)
+            QTimer::singleShot(0, this, afterClose);
+    });
+    updateEnabling();
+    Q_EMIT windowsChanged();
+    w->show();
+    bringToFront(w);
+    return true;
+}
+
+bool TZefWindowHub::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (w && w->isWindow()) {
+        if (event->type() == QEvent::Show) {
+            for (auto it = m_windows.constBegin(); it != m_windows.constEnd(); ++it)
+                if (it.value() == w)
+                    Q_EMIT shown(ToolWindow(it.key()));
+        } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            // Hidden by its own code rather than minimised: it is done.
+            QTimer::singleShot(0, w, [w] {
+                if (!w->isVisible())
+                    w->deleteLater();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TZefWindowHub::updateEnabling()
+{
+    // Tool windows are modal towards each other: the newest one takes the input. The tray
+    // stays usable, so this is done per window rather than with application modality.
+    for (int i = 0; i < m_stack.size(); ++i)
+        m_stack[i]->setEnabled(i == m_stack.size() - 1);
+}
+
+} // namespace verbo

@@ -1,0 +1,62 @@
+// The tool windows of the data module: one factory per kind of window, at most one window
+// of each kind, created when opened and freed when closed.
+#pragma once
+
+#include "core/traylogic.h"
+#include "widgets/toolwindowhooks.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace verbo {
+
+class TZefWindowHub : public QObject {
+    Q_OBJECT
+public:
+    // Creates the window for a page (its meaning is the window's). Null: nothing opens.
+    using Factory = std::function<QWidget *(int page)>;
+
+    explicit TZefWindowHub(QObject *parent = nullptr);
+    ~TZefWindowHub() override;
+
+    // Windows plug in here as they are built; a kind without a factory is unavailable.
+    void registerWindow(ToolWindow kind, Factory factory);
+    bool isAvailable(ToolWindow kind) const;
+
+    QWidget *window(ToolWindow kind) const;
+    bool exists(ToolWindow kind) const { return window(kind) != nullptr; }
+    WindowSet openWindows() const;
+
+    // The common opening pattern: an existing window is restored, brought to the front
+    // and turned to page when it accepts that page; otherwise the window is created and shown, and
+    // afterClose runs once it has closed and been freed. False when nothing opened.
+    bool open(ToolWindow kind, int page, std::function<void()> afterClose = {});
+
+    // Restores a window when minimised and brings it to the front.
+    static void bringToFront(QWidget *window);
+
+Q_SIGNALS:
+    // A window is about to be created (the tray icon starts turning).
+    void opening(verbo::ToolWindow kind);
+    // A window has been shown (the tray icon stops turning).
+    void shown(verbo::ToolWindow kind);
+    // The set of existing windows changed (after creating and after freeing one).
+    void windowsChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void closed(ToolWindow kind);
+    void updateEnabling();
+
+    QHash<int, Factory> m_factories;
+    QHash<int, QPointer<QWidget>> m_windows;
+    QList<QWidget *> m_stack; // in the order of opening; only the last one takes input
+};
+
+} // namespace verbo

@@ -1,0 +1,373 @@
+#include "desktop/backupfile.h"
+
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "core/namedvalues.h"
+#include "desktop/restorekeeper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace verbo {
+
+namespace {
+
+const char kMagic[] = "vrb";
+const char kEndOfHeader = '\x02';
+
+// Bounded reading of the backup: every read says whether the bytes were there.
+class BackupReader {
+public:
+    explicit BackupReader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+
+    bool readInt(qint32 *value)
+    {
+        if (remaining() < 4)
+            return false;
+        *value = qFromLittleEndian<qint32>(m_bytes.constData() + m_pos);
+        m_pos += 4;
+        return true;
+    }
+
+    bool readDouble(double *value)
+    {
+        if (remaining() < 8)
+            return false;
+        const quint64 bits = qFromLittleEndian<quint64>(m_bytes.constData() + m_pos);
+        std::memcpy(value, &bits, sizeof bits);
+        m_pos += 8;
+        return true;
+    }
+
+    // A length outside 0..kBackupMaxText reads as an empty text and its bytes stay unread.
+    bool readText(QByteArray *text)
+    {
+        qint32 length = 0;
+        if (!readInt(&length))
+            return false;
+        text->clear();
+        if (length < 0 || length > kBackupMaxText)
+            return true;
+        if (remaining() < length)
+            return false;
+        *text = m_bytes.mid(m_pos, length);
+        m_pos += length;
+        return true;
+    }
+
+    bool readBlock(qint32 length, QByteArray *block)
+    {
+        if (length < 0 || remaining() < length)
+            return false;
+        *block = m_bytes.mid(m_pos, length);
+        m_pos += length;
+        return true;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+};
+
+void appendInt(QByteArray &out, qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendText(QByteArray &out, const QByteArray &text)
+{
+    appendInt(out, qint32(text.size()));
+    out.append(text);
+}
+
+// The relative path as the backup stores it: folder and file joined by "\".
+QString storedPath(const QString &appDir, const QString &path)
+{
+    QString rel = BackupRelativePath(appDir, path);
+    rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return rel;
+}
+
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Adds path when it exists; false only when it exists and cannot be read.
+bool addIfPresent(const TZefBackupPaths &paths, const QString &path, std::vector<TZefBackupEntry> *entries,
+                  QString *error)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    const QString stored = storedPath(paths.appDir, path);
+    if (stored.isEmpty())
+        return true;
+    TZefBackupEntry entry;
+    entry.path = stored;
+    if (!readWholeFile(path, &entry.content, error))
+        return false;
+    entries->push_back(std::move(entry));
+    return true;
+}
+
+} // namespace
+
+QString BackupRelativePath(const QString &appDir, const QString &path)
+{
+    const QString rel = QDir(appDir).relativeFilePath(path);
+    if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
+        return QString();
+    return rel;
+}
+
+bool IsBackupHexName(const QString &name)
+{
+    if (name.size() != 16)
+        return false;
+    for (QChar c : name)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
+}
+
+TZefBackupPaths TZefBackupPaths::FromValues(const NamedValues &values)
+{
+    TZefBackupPaths p;
+    p.appDir = values.GetValue(QLatin1String(names::AppDir));
+    p.glossary = values.GetValue(QLatin1String(names::MyGlossary));
+    p.bookCatalog = values.GetValue(QLatin1String(names::MyBookCatalog));
+    p.bookDir = values.GetValue(QLatin1String(names::BookDir));
+    p.noteCatalog = values.GetValue(QLatin1String(names::MyNoteCatalog));
+    p.noteDir = values.GetValue(QLatin1String(names::NoteDir));
+    p.learn = values.GetValue(QLatin1String(names::MyLearn));
+    return p;
+}
+
+bool EnsureBackupDataFiles(const TZefBackupPaths &paths, QString *error)
+{
+    return EnsureGlossaryFile(paths.glossary, error) && EnsureBookCatalogFile(paths.bookCatalog, error) &&
+           EnsureNoteCatalogFile(paths.noteCatalog, error) && EnsureLearnFile(paths.learn, error);
+}
+
+QString BackupHexName(qint64 number)
+{
+    return QStringLiteral("%1").arg(quint64(number), 16, 16, QLatin1Char('0')).toUpper();
+}
+
+bool CollectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries, QString *error)
+{
+    entries->clear();
+    if (!addIfPresent(paths, paths.glossary, entries, error))
+        return false;
+
+    if (QFileInfo(paths.bookCatalog).isFile()) {
+        if (!addIfPresent(paths, paths.bookCatalog, entries, error))
+            return false;
+        TZefDatabaseInfo header;
+        std::vector<TZefBookCat> pages;
+        LoadBookCatalogFile(paths.bookCatalog, header, pages);
+        for (const TZefBookCat &page : pages) {
+            const qint64 id = page.id;
+            if (!addIfPresent(paths, paths.bookDir + QLatin1Char('/') + BackupHexName(id * 2), entries, error) ||
+                !addIfPresent(paths, paths.bookDir + QLatin1Char('/') + BackupHexName(id * 2 + 1), entries, error))
+                return false;
+        }
+    }
+
+    if (QFileInfo(paths.noteCatalog).isFile()) {
+        if (!addIfPresent(paths, paths.noteCatalog, entries, error))
+            return false;
+        TZefDatabaseInfo header;
+        std::vector<TZefNoteCat> notes;
+        LoadNoteCatalogFile(paths.noteCatalog, header, notes);
+        for (const TZefNoteCat &note : notes)
+            if (!addIfPresent(paths, paths.noteDir + QLatin1Char('/') + BackupHexName(note.id), entries, error))
+                return false;
+    }
+
+    return addIfPresent(paths, paths.learn, entries, error);
+}
+
+QByteArray WriteBackupImage(const TZefBackupImage &image)
+{
+    qsizetype total = 64 + image.version.size();
+    for (const TZefBackupEntry &e : image.entries)
+        total += 8 + e.path.size() + e.content.size();
+    QByteArray out;
+    out.reserve(total);
+    appendText(out, QByteArray(kMagic));
+    appendText(out, image.version.toLatin1());
+    char date[8];
+    quint64 bits = 0;
+    std::memcpy(&bits, &image.created, sizeof bits);
+    qToLittleEndian(bits, date);
+    out.append(date, 8);
+    appendText(out, QByteArray(1, kEndOfHeader));
+    for (const TZefBackupEntry &e : image.entries) {
+        appendText(out, e.path.toLatin1());
+        appendInt(out, qint32(e.content.size()));
+        out.append(e.content);
+    }
+    return out;
+}
+
+BackupReadResult ReadBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error)
+{
+    *image = TZefBackupImage{};
+    BackupReader r(bytes);
+    QByteArray text;
+    if (!r.readText(&text) || text != kMagic) {
+        if (error)
+            *error = QStringLiteral("not a backup file");
+        return BackupReadResult::NotABackup;
+    }
+    double created = 0;
+    if (!r.readText(&text) || !r.readDouble(&created)) {
+        if (error)
+            *error = QStringLiteral("the header is truncated");
+        return BackupReadResult::NotABackup;
+    }
+    image->version = QString::fromLatin1(text);
+    image->created = created;
+    // A writer may put further texts into the header before its end mark.
+    do {
+        if (!r.readText(&text)) {
+            if (error)
+                *error = QStringLiteral("the header has no end");
+            return BackupReadResult::NotABackup;
+        }
+    } while (text.size() != 1 || text.at(0) != kEndOfHeader);
+
+    while (!r.atEnd()) {
+        TZefBackupEntry entry;
+        qint32 size = 0;
+        if (!r.readText(&text) || !r.readInt(&size)) {
+            if (error)
+                *error = QStringLiteral("entry %1 is truncated").arg(image->entries.size() + 1);
+            return BackupReadResult::BrokenEntry;
+        }
+        entry.path = QString::fromLatin1(text);
+        if (size < 0 || !r.readBlock(size, &entry.content)) {
+            if (error)
+                *error = QStringLiteral("entry %1 (%2) announces %3 bytes")
+                             .arg(image->entries.size() + 1)
+                             .arg(entry.path)
+                             .arg(size);
+            return BackupReadResult::BrokenEntry;
+        }
+        image->entries.push_back(std::move(entry));
+    }
+    return BackupReadResult::Ok;
+}
+
+QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
+{
+    QString path = entryPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty())
+        return QString();
+    for (const QString &file : {paths.glossary, paths.bookCatalog, paths.noteCatalog, paths.learn}) {
+        const QString rel = BackupRelativePath(paths.appDir, file);
+        if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')) && path == rel)
+            return rel;
+    }
+    const int slash = path.indexOf(QLatin1Char('/'));
+    if (slash <= 0 || path.indexOf(QLatin1Char('/'), slash + 1) >= 0)
+        return QString();
+    const QString folder = path.left(slash);
+    const QString name = path.mid(slash + 1);
+    if (!IsBackupHexName(name))
+        return QString();
+    for (const QString &dir : {paths.bookDir, paths.noteDir}) {
+        const QString rel = BackupRelativePath(paths.appDir, dir);
+        if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')) && folder == rel)
+            return rel + QLatin1Char('/') + name.toUpper();
+    }
+    return QString();
+}
+
+RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error,
+                            const RestoreStepHook &onStep)
+{
+    QString why;
+    TZefBackupImage image;
+    switch (ReadBackupImage(bytes, &image, &why)) {
+    case BackupReadResult::NotABackup:
+        if (error)
+            *error = why;
+        return RestoreResult::NotABackup;
+    case BackupReadResult::BrokenEntry:
+        if (error)
+            *error = why;
+        return RestoreResult::Failed;
+    case BackupReadResult::Ok:
+        break;
+    }
+
+    // Every entry must name a file a backup can hold before anything is touched.
+    QStringList targets;
+    QStringList dataTargets;
+    for (const TZefBackupEntry &e : image.entries) {
+        const QString target = BackupTargetPath(e.path, paths);
+        if (target.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("the backup names a file it cannot hold: %1").arg(e.path.left(200));
+            return RestoreResult::Failed;
+        }
+        targets.append(target);
+        if (!target.contains(QLatin1Char('/')) && !dataTargets.contains(target))
+            dataTargets.append(target);
+    }
+
+    TZefRestoreKeeper kept(paths, onStep);
+    if (!kept.Keep(targets, &why) || !kept.StartWriting(&why)) {
+        QString back;
+        if (!kept.RollBack(&back))
+            why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.Folder());
+        if (error)
+            *error = why;
+        return RestoreResult::Failed;
+    }
+    QDir().mkpath(paths.noteDir);
+    QDir().mkpath(paths.bookDir);
+    for (size_t i = 0; i < image.entries.size(); ++i) {
+        const QString full = paths.appDir + QLatin1Char('/') + targets.at(qsizetype(i));
+        if (!WriteFileAtomically(full, image.entries[i].content, &why)) {
+            QString back;
+            if (!kept.RollBack(&back))
+                why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.Folder());
+            if (error)
+                *error = why;
+            return RestoreResult::Failed;
+        }
+        if (onStep)
+            onStep(RestoreStep::EntryWritten, int(i));
+    }
+    kept.Complete();
+    return RestoreResult::Done;
+}
+
+} // namespace verbo

@@ -1,0 +1,249 @@
+#include "desktop/osdmenu.h"
+
+#include "core/config.h"
+#include "core/localisation.h"
+
+
+#include <array>
+
+namespace verbo {
+
+namespace {
+
+// X keysyms of the hotkeys' keys.
+constexpr quint32 kKeyL = 0x006c;
+constexpr quint32 kKeySpace = 0x0020;
+constexpr quint32 kKeyF12 = 0xffc9;
+constexpr quint32 kKeyDigit0 = 0x0030;
+
+const std::array<TZefOsdHotkey, kOsdHotkeyCount> kHotkeys = {{
+    {OsdCtrl | OsdSuper, kKeyL, "Ctrl + Win + L", "Ctrl+Win+L"},
+    {OsdCtrl | OsdShift, kKeyL, "Ctrl + Shift + L", "Ctrl+Shift+L"},
+    {OsdAlt, kKeySpace, "Alt + Space", "Alt+Space"},
+    {OsdCtrl | OsdShift, kKeyF12, "Ctrl + Shift + F12", "Ctrl+Shift+F12"},
+    {OsdCtrl | OsdShift, kKeySpace, "Ctrl + Shift + Space", "Ctrl+Shift+Space"},
+    {OsdCtrl, kKeyDigit0, "Ctrl + 0", "Ctrl+0"},
+}};
+
+struct CommandInfo {
+    const char *key; // entry of [Tray Popup Menu]; null for the web address and user commands
+    int icon;
+};
+
+const std::array<CommandInfo, 14> kCommands = {{
+    {"menuTray_Glossary_Caption", 0},
+    {"menuTray_NewExpression_Caption", -1},
+    {"menuTray_OnlineDictionaries_Caption", 1},
+    {"menuTray_Workbook_Caption", 2},
+    {"menuTray_Notes_Caption", 3},
+    {"menuTray_Flashcards_Caption", 4},
+    {"menuTray_LearningCentre_Caption", 5},
+    {"menuTray_Options_Caption", 6},
+    {nullptr, 7},
+    {"menuTray_NewNote_Caption", -1},
+    {"menuTray_Memorize_Caption", 8},
+    {"menuTray_Update_Caption", 9},
+    {"menuTray_Backup_Caption", 11},
+    {"menuTray_Achievements_Caption", 10},
+}};
+
+} // namespace
+
+const TZefOsdHotkey *OsdHotkey(int index)
+{
+    if (index < 0 || index >= kOsdHotkeyCount)
+        return nullptr;
+    return &kHotkeys[size_t(index)];
+}
+
+QString OsdHotkeyText(int index)
+{
+    const TZefOsdHotkey *key = OsdHotkey(index);
+    return key ? QLatin1String(key->osdText) : QStringLiteral("-");
+}
+
+int OsdHotkeyIndex(const Config &config)
+{
+    if (!config.ConfigBool(kCfgOsdHotkeyEnabled))
+        return -1;
+    bool ok = false;
+    const int index = config.ConfigText(kCfgOsdHotkey).toInt(&ok);
+    return ok ? index : -1;
+}
+
+QString OsdCaption(int command, const Config &config, const QString &webAddress)
+{
+    if (command >= 14 && command < kOsdCommands)
+        return config.ConfigText(kCfgUserCommand1Title + 2 * (command - 14)).trimmed();
+    if (command < 0 || command >= int(kCommands.size()))
+        return QString();
+    const CommandInfo &c = kCommands[size_t(command)];
+    if (!c.key) {
+        QString shown = webAddress;
+        for (const char *scheme : {"https://", "http://"})
+            if (shown.startsWith(QLatin1String(scheme)))
+                shown = shown.mid(int(qstrlen(scheme)));
+        return shown;
+    }
+    return LocalText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(c.key));
+}
+
+int OsdIcon(int command)
+{
+    if (command < 0 || command >= int(kCommands.size()))
+        return -1;
+    return kCommands[size_t(command)].icon;
+}
+
+QString OsdUserCommandPath(int command, const Config &config)
+{
+    if (command < 14 || command >= kOsdCommands)
+        return QString();
+    return config.ConfigText(kCfgUserCommand1Path + 2 * (command - 14)).trimmed();
+}
+
+int TZefOsdGeometry::rowAt(const QPoint &p) const
+{
+    for (int r = 0; r < kOsdRows; ++r)
+        if (rowHitRect(r).contains(p))
+            return r;
+    return -1;
+}
+
+double EaseOutBack(double t, double b, double c, double d)
+{
+    constexpr double s = 1.70158;
+    const double u = t / d - 1;
+    return c * (u * u * ((s + 1) * u + s) + 1) + b;
+}
+
+void TZefOsdNavigation::start()
+{
+    *this = TZefOsdNavigation{};
+    m_fadeStep = 1;
+}
+
+bool TZefOsdNavigation::keyPress(Key key)
+{
+    if (!m_interactive || sliding())
+        return false;
+    switch (key) {
+    case Key::Down:
+        m_selected = (m_selected + 10) % kOsdRows;
+        return true;
+    case Key::Up:
+        m_selected = (m_selected + 8) % kOsdRows;
+        return true;
+    case Key::Right:
+        if (m_page != 0)
+            return false;
+        startSlide();
+        return true;
+    case Key::Left:
+        if (m_page != 1)
+            return false;
+        startSlide();
+        return true;
+    case Key::Enter:
+        if (m_selected < 0)
+            return false;
+        fadeOut();
+        return true;
+    case Key::Escape:
+        m_selected = -1;
+        fadeOut();
+        return true;
+    case Key::Other:
+        break;
+    }
+    return false;
+}
+
+bool TZefOsdNavigation::mouseMove(const QPoint &p, const TZefOsdGeometry &g)
+{
+    if (!m_interactive || sliding())
+        return false;
+    if ((m_page == 1 && g.leftArrow().contains(p)) || (m_page == 0 && g.rightArrow().contains(p))) {
+        startSlide();
+        return true;
+    }
+    const int row = g.rowAt(p);
+    if (row < 0 || row == m_selected)
+        return false;
+    m_selected = row;
+    return true;
+}
+
+bool TZefOsdNavigation::mouseDown(const QPoint &p, const TZefOsdGeometry &g)
+{
+    if (!m_interactive)
+        return false;
+    if (g.closeArea().contains(p)) {
+        m_selected = -1;
+        fadeOut();
+        return true;
+    }
+    const int row = g.rowAt(p);
+    if (row < 0)
+        return false;
+    m_selected = row;
+    fadeOut();
+    return true;
+}
+
+void TZefOsdNavigation::cancel()
+{
+    m_selected = -1;
+    fadeOut();
+}
+
+bool TZefOsdNavigation::tick()
+{
+    bool changed = false;
+    if (m_fadeStep != 0) {
+        m_alpha += 10 * m_fadeStep;
+        if (m_alpha <= 0) {
+            m_alpha = 0;
+            m_fadeStep = 0;
+            m_finished = true;
+            m_chosen = m_selected >= 0 ? m_page * kOsdRows + m_selected : -1;
+        } else if (m_alpha > 254) {
+            m_alpha = 255;
+            m_fadeStep = 0;
+            m_interactive = true;
+        }
+        changed = true;
+    }
+    if (m_slideDir != 0) {
+        if (m_slideStep < kSlideSteps) {
+            ++m_slideStep;
+        } else {
+            m_page += m_slideDir;
+            m_slideDir = 0;
+            m_slideStep = 0;
+        }
+        changed = true;
+    }
+    return changed;
+}
+
+double TZefOsdNavigation::slideOffset(int menuWidth) const
+{
+    if (!m_slideDir)
+        return 0;
+    return EaseOutBack(m_slideStep, 0, -m_slideDir * double(menuWidth), kSlideSteps);
+}
+
+void TZefOsdNavigation::startSlide()
+{
+    m_slideDir = m_page == 0 ? 1 : -1;
+    m_slideStep = 0;
+}
+
+void TZefOsdNavigation::fadeOut()
+{
+    m_interactive = false;
+    m_fadeStep = -2;
+}
+
+} // namespace verbo

@@ -1,0 +1,31 @@
+// The about window: version, web site and the legal notice.
+#pragma once
+
+#include "widgets/ui/toolwindow.h"
+
+class QLabel;
+class QTextEdit;
+class QPushButton;
+
+namespace verbo {
+
+class TwndZefAbout : public TwndZefWindow {
+    Q_OBJECT
+public:
+    TwndZefAbout(const QString &versionText, const QString &webAddress, QWidget *owner = nullptr);
+
+    static QString LegalNotice();
+    void RetranslateUi() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_version;
+    QLabel *m_labelVersion = nullptr;
+    QLabel *m_link = nullptr;
+    QTextEdit *m_richNote = nullptr;
+    QPushButton *m_ok = nullptr;
+};
+
+} // namespace verbo

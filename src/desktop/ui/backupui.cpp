@@ -1,0 +1,153 @@
+#include "desktop/ui/backupui.h"
+
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "core/datafile.h"
+#include "desktop/backupfile.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/popupdialog.h"
+#include "widgets/ui/filedialogs.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace verbo {
+
+namespace {
+
+// The wait cursor for the work between the dialogs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    void release()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+// The desktop's dialog through the program's file dialog helper.
+QString desktopDialog(QWidget *owner, const BackupDialogRequest &request)
+{
+    if (request.save)
+        return ChooseSaveFile(owner, request.caption, request.directory + QLatin1Char('/') + request.proposedName,
+                              request.filter, request.defaultSuffix);
+    return ChooseOpenFile(owner, request.caption, request.filter, request.defaultSuffix);
+}
+
+QString chooseFile(QWidget *owner, const BackupEnvironment &env, bool save)
+{
+    BackupDialogRequest r;
+    r.save = save;
+    r.caption = LocalText(save ? QStringLiteral("[Common Dialog]dialogSave_Caption")
+                               : QStringLiteral("[Common Dialog]dialogOpen_Caption"));
+    r.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (r.directory.isEmpty() || !QFileInfo(r.directory).isDir())
+        r.directory = QDir::homePath();
+    r.filter = QStringLiteral("Verbosaurian Backup (*.vrb)");
+    r.defaultSuffix = QStringLiteral("vrb");
+    if (save)
+        r.proposedName = QStringLiteral("backup_") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                         QStringLiteral(".vrb");
+    return env.chooseFile ? env.chooseFile(owner, r) : desktopDialog(owner, r);
+}
+
+void showError(QWidget *owner, const QString &key, const QString &detail)
+{
+    QString text = LocalText(key);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n") + detail;
+    ShowPopup(owner, text, 0, 0, popup::Error);
+}
+
+} // namespace
+
+bool RunBackup(QWidget *owner, const BackupEnvironment &env)
+{
+    if (!env.values)
+        return false;
+    const TZefBackupPaths paths = TZefBackupPaths::FromValues(*env.values);
+    WaitCursor wait;
+    QString error;
+    TZefBackupImage image;
+    image.version = env.versionText;
+    image.created = NowDateTime();
+    if (!EnsureBackupDataFiles(paths, &error) || !CollectBackupEntries(paths, &image.entries, &error)) {
+        wait.release();
+        showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+        return false;
+    }
+    const QByteArray bytes = WriteBackupImage(image);
+    image.entries.clear();
+    wait.release();
+
+    const QString target = chooseFile(owner, env, true);
+    if (target.isEmpty())
+        return false;
+    WaitCursor writing;
+    if (!WriteFileAtomically(target, bytes, &error)) {
+        writing.release();
+        showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+        return false;
+    }
+    return true;
+}
+
+bool RunRestore(QWidget *owner, const BackupEnvironment &env)
+{
+    if (!env.values)
+        return false;
+    const TZefBackupPaths paths = TZefBackupPaths::FromValues(*env.values);
+    QString error;
+    {
+        WaitCursor wait;
+        if (!EnsureBackupDataFiles(paths, &error)) {
+            wait.release();
+            showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+            return false;
+        }
+    }
+    const QString source = chooseFile(owner, env, false);
+    if (source.isEmpty())
+        return false;
+
+    WaitCursor wait;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kBackupMaxFileSize) {
+        wait.release();
+        showError(owner, QStringLiteral("[Backup Messages]msgRestoreFailed"),
+                  file.isOpen() ? QString() : file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const RestoreResult result = RestoreBackup(bytes, paths, &error);
+    wait.release();
+    switch (result) {
+    case RestoreResult::NotABackup:
+        showError(owner, QStringLiteral("[Backup Messages]msgRestoreFailed"), QString());
+        return false;
+    case RestoreResult::Failed:
+        showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
+        return false;
+    case RestoreResult::Done:
+        break;
+    }
+    ShowPopup(owner, LocalText(QStringLiteral("[Backup Messages]msgRestoreDone")), 0, 0, popup::Information);
+    if (env.reloadLearningState)
+        env.reloadLearningState();
+    return true;
+}
+
+} // namespace verbo

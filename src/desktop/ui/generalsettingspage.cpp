@@ -1,0 +1,172 @@
+#include "desktop/ui/generalsettingspage.h"
+
+#include "core/config.h"
+#include "core/languages.h"
+#include "core/localisation.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace verbo {
+
+namespace {
+
+QLabel *FlagLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFixedSize(22, 16);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel *WarningLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(QPixmap(QStringLiteral(":/images/main/warning.png")).scaled(18, 18, Qt::KeepAspectRatio,
+                                                                                  Qt::SmoothTransformation));
+    label->setFixedSize(20, 20);
+    // Keeps its place in the layout while blinking.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidget *parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_general"), "[Options General]", parent)
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(2, 1);
+
+    m_labelName = addLabel(QStringLiteral("labelName"));
+    QWidget *nameFrame = nullptr;
+    editusername = framedEdit(QStringLiteral("editusername"), 32, &nameFrame);
+    warningName = WarningLabel(this, QStringLiteral("warningName"));
+    grid->addWidget(m_labelName, 0, 0);
+    grid->addWidget(nameFrame, 0, 1, 1, 2);
+    grid->addWidget(warningName, 0, 3);
+
+    auto addLanguageRow = [&](int row, QLabel *&label, const char *labelName, QComboBox *&combo, const char *comboName,
+                              QLabel *&flag, const char *flagName, QLabel *warning) {
+        label = addLabel(QLatin1String(labelName));
+        combo = new QComboBox(this);
+        combo->setObjectName(QLatin1String(comboName));
+        combo->setMaxVisibleItems(16);
+        flag = FlagLabel(this, QLatin1String(flagName));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(flag, row, 1);
+        grid->addWidget(combo, row, 2);
+        if (warning)
+            grid->addWidget(warning, row, 3);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, flag] { showFlag(combo, flag); });
+    };
+    warningOwnlang = WarningLabel(this, QStringLiteral("warningOwnlang"));
+    warningTargetlang = WarningLabel(this, QStringLiteral("warningTargetlang"));
+    addLanguageRow(1, m_labelNative, "labelNativeLanguage", comboOwnlang, "comboOwnlang", imageOwnlang, "imageOwnlang",
+                   warningOwnlang);
+    addLanguageRow(2, m_labelTarget, "labelTargetLanguage", comboTargetlang, "comboTargetlang", imageTargetlang,
+                   "imageTargetlang", warningTargetlang);
+    addLanguageRow(3, m_labelInterface, "labelInterfaceLanguage", comboGUIlang, "comboGUIlang", imageGUIlang,
+                   "imageGUIlang", nullptr);
+    body()->addLayout(grid);
+
+    const std::vector<TZeflangList> languages = LoadLanguageList();
+    m_languages = LanguageChoices(languages);
+    m_interfaceLanguages = InterfaceLanguageChoices(languages, InterfaceLanguages());
+    fill(comboOwnlang, m_languages);
+    fill(comboTargetlang, m_languages);
+    fill(comboGUIlang, m_interfaceLanguages);
+
+    connect(editusername, &QLineEdit::textChanged, this, [this] { hideFilledWarnings(); });
+    connect(comboOwnlang, &QComboBox::currentIndexChanged, this, [this] { hideFilledWarnings(); });
+    connect(comboTargetlang, &QComboBox::currentIndexChanged, this, [this] { hideFilledWarnings(); });
+    connect(comboGUIlang, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loading && isVisible())
+            Q_EMIT interfaceLanguagePicked(ChosenCode(comboGUIlang));
+    });
+}
+
+void TfrmZefConfig_general::fill(QComboBox *combo, const std::vector<LanguageChoice> &choices)
+{
+    const bool was = m_loading;
+    m_loading = true;
+    combo->clear();
+    for (const LanguageChoice &c : choices)
+        combo->addItem(c.text, c.flagIndex);
+    combo->setCurrentIndex(-1);
+    m_loading = was;
+}
+
+void TfrmZefConfig_general::select(QComboBox *combo, QLabel *flag, const std::vector<LanguageChoice> &choices,
+                                   const QString &code)
+{
+    combo->setCurrentIndex(FindLanguageChoice(choices, code));
+    showFlag(combo, flag);
+}
+
+void TfrmZefConfig_general::showFlag(QComboBox *combo, QLabel *flag)
+{
+    const int flagIndex = combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
+    const QString path = FlagImagePath(flagIndex);
+    flag->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+}
+
+QString TfrmZefConfig_general::ChosenCode(const QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? QString() : LanguageItemCode(combo->currentText());
+}
+
+void TfrmZefConfig_general::LoadFrame(bool captionsOnly)
+{
+    heading()->setText(text("labelGeneral_Caption"));
+    m_labelName->setText(text("labelName_Caption"));
+    m_labelNative->setText(text("labelNativeLanguage_Caption"));
+    m_labelTarget->setText(text("labelTargetLanguage_Caption"));
+    m_labelInterface->setText(text("labelInterfaceLanguage_Caption"));
+    if (captionsOnly)
+        return;
+    m_loading = true;
+    editusername->setText(config().ConfigText(kCfgUserName));
+    select(comboOwnlang, imageOwnlang, m_languages, config().ConfigText(kCfgNativeLanguage));
+    select(comboTargetlang, imageTargetlang, m_languages, config().ConfigText(kCfgTargetLanguage));
+    select(comboGUIlang, imageGUIlang, m_interfaceLanguages, config().ConfigText(kCfgInterfaceLanguage));
+    m_loading = false;
+}
+
+void TfrmZefConfig_general::SaveFrame()
+{
+    config().SetConfigText(kCfgUserName, editusername->text());
+    config().SetConfigText(kCfgNativeLanguage, ChosenCode(comboOwnlang));
+    config().SetConfigText(kCfgTargetLanguage, ChosenCode(comboTargetlang));
+    config().SetConfigText(kCfgInterfaceLanguage, ChosenCode(comboGUIlang));
+}
+
+void TfrmZefConfig_general::BlinkWarnings()
+{
+    m_blinkOn = !m_blinkOn && isVisible();
+    warningName->setVisible(m_blinkOn && editusername->text().trimmed().isEmpty());
+    warningOwnlang->setVisible(m_blinkOn && comboOwnlang->currentIndex() < 0);
+    warningTargetlang->setVisible(m_blinkOn && comboTargetlang->currentIndex() < 0);
+}
+
+void TfrmZefConfig_general::hideFilledWarnings()
+{
+    if (!editusername->text().trimmed().isEmpty())
+        warningName->hide();
+    if (comboOwnlang->currentIndex() >= 0)
+        warningOwnlang->hide();
+    if (comboTargetlang->currentIndex() >= 0)
+        warningTargetlang->hide();
+}
+
+} // namespace verbo

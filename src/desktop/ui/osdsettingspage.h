@@ -1,0 +1,44 @@
+// The OSD options: the hotkey that opens the OSD menu, shown as key caps.
+#pragma once
+
+#include "desktop/preferencerules.h"
+#include "desktop/ui/settingspage.h"
+
+#include <QImage>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace verbo {
+
+class TfrmZefConfig_OSD : public TfrmZefConfigFrame {
+    Q_OBJECT
+public:
+    explicit TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void LoadFrame(bool captionsOnly) override;
+    void SaveFrame() override;
+
+    // Key caps joined by plus signs ("Ctrl" + "Shift" + "L"); a null image for none.
+    static QImage KeyCapsPicture(const QStringList &caps);
+    // A small picture of the OSD menu.
+    static QImage OsdPreviewPicture();
+
+    QCheckBox *cbOSDEnabled = nullptr;
+    std::array<QRadioButton *, kHotkeyCount> rbKey{};
+    QLabel *imageKeys = nullptr;
+    QLabel *imageOSD = nullptr;
+
+private:
+    void showKeys();
+
+    QLabel *m_labelActiveOnly = nullptr;
+    QLabel *m_labelHotkeys = nullptr;
+    QLabel *m_labelShortcut = nullptr;
+    QButtonGroup *m_group = nullptr;
+};
+
+} // namespace verbo

@@ -1,0 +1,84 @@
+// The on-screen menu: a borderless, per-pixel translucent window in the middle of the
+// screen that fades in, offers eighteen commands on two pages and fades out again.
+#pragma once
+
+#include "desktop/osdpictures.h"
+#include "widgets/ui/toolwindow.h"
+
+#include <QImage>
+#include <QTimer>
+
+namespace verbo {
+
+class TwndZefOSD;
+
+// The window's drawing layer: a 32-bit ARGB picture of the window's size shown with its
+// per-pixel alpha and one constant alpha over all.
+class TZefLayer {
+public:
+    explicit TZefLayer(TwndZefOSD *owner);
+    QImage &Bitmap() { return m_bitmap; }
+    const QImage &Bitmap() const { return m_bitmap; }
+    int Alpha() const { return m_alpha; }
+    // Shows the bitmap as the window's content with the constant alpha (0..255).
+    void Update(int alpha);
+
+private:
+    TwndZefOSD *m_owner;
+    QImage m_bitmap;
+    int m_alpha = 0;
+};
+
+class TwndZefOSD : public TwndZefWindow {
+    Q_OBJECT
+public:
+    struct Environment {
+        TZefOsdTexts texts;
+        // Milliseconds between animation steps.
+        int interval = 15;
+    };
+
+    explicit TwndZefOSD(Environment env, QWidget *owner = nullptr);
+    ~TwndZefOSD() override;
+
+    const TZefOsdNavigation &Navigation() const { return m_nav; }
+    const TZefOsdPictures &Pictures() const { return m_pictures; }
+    const TZefLayer &Layer() const { return m_layer; }
+    QTimer *Timer() const { return m_timer; }
+
+    // One animation step at once, and the animation to its next still state at once
+    // (tests, screenshots).
+    void Step() { osdTimerTick(); }
+    void FinishAnimation();
+    // Closes without a command, fading out.
+    void Cancel();
+
+    void RetranslateUi() override {}
+
+Q_SIGNALS:
+    // The menu has faded out; command is page * 9 + row, or -1 for none.
+    void chosen(int command);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class TZefLayer;
+    void osdTimerTick();
+    void redraw();
+    void keepOnTop();
+
+    Environment m_env;
+    TZefOsdPictures m_pictures;
+    TZefOsdNavigation m_nav;
+    TZefLayer m_layer{this};
+    QTimer *m_timer = nullptr;
+    bool m_reported = false;
+};
+
+} // namespace verbo

@@ -1,0 +1,77 @@
+#include "desktop/ui/startupsettingspage.h"
+
+#include "core/config.h"
+#include "core/localisation.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+TfrmZefConfig_startup::TfrmZefConfig_startup(PreferencesEnvironment &env, QWidget *parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_startup"), "[Options Startup]", parent)
+{
+    cbWinStart = addCheckBox(QStringLiteral("cbWinStart"));
+    cbAutoUpdateCheck = addCheckBox(QStringLiteral("cbAutoUpdateCheck"));
+    body()->addWidget(cbWinStart);
+    body()->addWidget(cbAutoUpdateCheck);
+}
+
+void TfrmZefConfig_startup::LoadFrame(bool captionsOnly)
+{
+    heading()->setText(text("labelStartup_Caption"));
+    cbWinStart->setText(text("labelWinStartup_Caption"));
+    cbAutoUpdateCheck->setText(text("labelApplicationStartup_Caption"));
+    if (captionsOnly)
+        return;
+    cbWinStart->setChecked(config().ConfigBool(kCfgRunAtLogin));
+    cbAutoUpdateCheck->setChecked(config().ConfigBool(kCfgReceiveNews));
+}
+
+void TfrmZefConfig_startup::SaveFrame()
+{
+    config().SetConfigBool(kCfgRunAtLogin, cbWinStart->isChecked());
+    config().SetConfigBool(kCfgReceiveNews, cbAutoUpdateCheck->isChecked());
+}
+
+TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_tray"), "[Options Tray options]", parent)
+{
+    m_labelLeftClick = addLabel(QStringLiteral("labelLeftClick"), true);
+    body()->addWidget(m_labelLeftClick);
+    m_group = new QButtonGroup(this);
+    for (int i = 0; i < kTrayClickCount; ++i) {
+        rbKey[size_t(i)] = addRadio(QStringLiteral("rbKey%1").arg(i));
+        m_group->addButton(rbKey[size_t(i)], i);
+        body()->addWidget(rbKey[size_t(i)]);
+    }
+}
+
+void TfrmZefConfig_tray::LoadFrame(bool captionsOnly)
+{
+    heading()->setText(text("labelTray_Caption"));
+    m_labelLeftClick->setText(text("labelLeftClick_Caption"));
+    static const char *const keys[kTrayClickCount] = {
+        nullptr, "[OSD Menu Window]windowOSDmenu_Caption", "[Tray Popup Menu]menuTray_Glossary_Caption",
+        "[Tray Popup Menu]menuTray_OnlineDictionaries_Caption", "[Tray Popup Menu]menuTray_Flashcards_Caption",
+        "[Tray Popup Menu]menuTray_LearningCentre_Caption"};
+    for (int i = 0; i < kTrayClickCount; ++i)
+        rbKey[size_t(i)]->setText(keys[i] ? LocalText(QLatin1String(keys[i])) : QStringLiteral("Verbosaurian"));
+    if (captionsOnly)
+        return;
+    const int choice = config().ConfigInt(kCfgTrayLeftClick);
+    if (choice >= 0 && choice < kTrayClickCount)
+        rbKey[size_t(choice)]->setChecked(true);
+}
+
+void TfrmZefConfig_tray::SaveFrame()
+{
+    // A stored value that no button stands for stays as it is until one is chosen.
+    if (m_group->checkedId() >= 0)
+        config().SetConfigInt(kCfgTrayLeftClick, m_group->checkedId());
+}
+
+} // namespace verbo

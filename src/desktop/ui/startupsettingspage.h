@@ -1,0 +1,42 @@
+// The start-up options (start at login, news and updates) and the tray options (what a
+// left click on the tray icon opens).
+#pragma once
+
+#include "desktop/preferencerules.h"
+#include "desktop/ui/settingspage.h"
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace verbo {
+
+class TfrmZefConfig_startup : public TfrmZefConfigFrame {
+    Q_OBJECT
+public:
+    explicit TfrmZefConfig_startup(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void LoadFrame(bool captionsOnly) override;
+    void SaveFrame() override;
+
+    QCheckBox *cbWinStart = nullptr;
+    QCheckBox *cbAutoUpdateCheck = nullptr;
+};
+
+class TfrmZefConfig_tray : public TfrmZefConfigFrame {
+    Q_OBJECT
+public:
+    explicit TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void LoadFrame(bool captionsOnly) override;
+    void SaveFrame() override;
+
+    std::array<QRadioButton *, kTrayClickCount> rbKey{};
+
+private:
+    QLabel *m_labelLeftClick = nullptr;
+    QButtonGroup *m_group = nullptr;
+};
+
+} // namespace verbo

@@ -1,0 +1,297 @@
+#include "desktop/ui/updatepage.h"
+
+#include "core/localisation.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/framededit.h"
+#include "widgets/ui/popupdialog.h"
+#include "desktop/ui/settingspage.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+namespace {
+
+QLabel *Note(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: rgb(170, 186, 206);"));
+    return label;
+}
+
+// The stored news page: UTF-16 with a byte order mark (or UTF-8), at most a few megabytes.
+QString ReadNewsPage(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024)
+        return QString();
+    const QByteArray bytes = file.readAll();
+    auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
+    return decode(bytes);
+}
+
+void Tint(QWidget *field, bool missing)
+{
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, missing ? TZefSupportPage::MissingColour() : QColor(Qt::white));
+    field->setPalette(pal);
+    if (field->parentWidget())
+        field->parentWidget()->update();
+}
+
+} // namespace
+
+// --- update and news
+
+TZefUpdatePage::TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
+{
+    setObjectName(QStringLiteral("tabUpdate"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    auto *top = new QHBoxLayout;
+    m_heading = PreferencesHeading(this, QStringLiteral("labelUpdate"));
+    top->addWidget(m_heading);
+    top->addStretch(1);
+    dateUpdate = new QLabel(this);
+    dateUpdate->setObjectName(QStringLiteral("dateUpdate"));
+    top->addWidget(dateUpdate);
+    update_refresh = new QToolButton(this);
+    update_refresh->setObjectName(QStringLiteral("update_refresh"));
+    update_refresh->setIcon(QIcon(QStringLiteral(":/images/icons/tp_news.png")));
+    update_refresh->setIconSize(QSize(24, 24));
+    update_refresh->setAutoRaise(true);
+    update_refresh->setEnabled(bool(m_env.refreshUpdate));
+    connect(update_refresh, &QToolButton::clicked, this, [this] {
+        if (m_env.refreshUpdate)
+            m_env.refreshUpdate(window());
+        Reload();
+    });
+    top->addWidget(update_refresh);
+    layout->addLayout(top);
+
+    browserNews = new QTextBrowser(this);
+    browserNews->setObjectName(QStringLiteral("browserNews"));
+    browserNews->setOpenExternalLinks(true);
+    browserNews->setOpenLinks(true);
+    layout->addWidget(browserNews, 1);
+
+    auto *bottom = new QHBoxLayout;
+    labelNoUpdate = new QLabel(this);
+    labelNoUpdate->setObjectName(QStringLiteral("labelNoUpdate"));
+    bottom->addWidget(labelNoUpdate, 1);
+    buttonDownload = new QPushButton(this);
+    buttonDownload->setObjectName(QStringLiteral("buttonDownload"));
+    buttonDownload->setIcon(QIcon(QStringLiteral(":/images/icons/tp_news.png")));
+    connect(buttonDownload, &QPushButton::clicked, this, [this] {
+        if (m_env.downloadUpdate)
+            m_env.downloadUpdate(window());
+    });
+    bottom->addWidget(buttonDownload);
+    layout->addLayout(bottom);
+    Retranslate();
+    Reload();
+}
+
+void TZefUpdatePage::Retranslate()
+{
+    m_heading->setText(LocalText(QStringLiteral("[Update]labelUpdate_Caption")));
+    update_refresh->setToolTip(LocalText(QStringLiteral("[Update]buttonCheckUpdates_Hint")));
+    buttonDownload->setText(LocalText(QStringLiteral("[Update]buttonDownloadUpdate_Hint")));
+    labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
+}
+
+void TZefUpdatePage::Reload()
+{
+    dateUpdate->setText(m_env.updateDate ? m_env.updateDate() : QString());
+    labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
+    buttonDownload->setVisible(m_env.newVersionAvailable && m_env.newVersionAvailable() && m_env.downloadUpdate);
+    const QString news = ReadNewsPage(m_env.newsFile);
+    if (news.isEmpty())
+        browserNews->clear();
+    else
+        browserNews->setHtml(news);
+}
+
+// --- backup and restore
+
+TZefBackupPage::TZefBackupPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
+{
+    setObjectName(QStringLiteral("tabBackup"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(10);
+    m_labelBackup = PreferencesHeading(this, QStringLiteral("labelBackup"));
+    layout->addWidget(m_labelBackup);
+    m_labelBackupNote = Note(this, QStringLiteral("labelBackupNote"));
+    layout->addWidget(m_labelBackupNote);
+    // A job button on a row of its own; it runs the program's job, when there is one.
+    using Job = std::function<void(QWidget *owner)> PreferencesEnvironment::*;
+    auto jobButton = [&](const QString &name, Job job) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setIcon(QIcon(QStringLiteral(":/images/icons/tp_backup.png")));
+        button->setIconSize(QSize(24, 24));
+        button->setEnabled(bool(m_env.*job));
+        connect(button, &QPushButton::clicked, this, [this, job] {
+            if (m_env.*job)
+                (m_env.*job)(window());
+        });
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        layout->addLayout(row);
+        return button;
+    };
+    buttonBackup = jobButton(QStringLiteral("buttonBackup"), &PreferencesEnvironment::backup);
+    layout->addSpacing(14);
+
+    m_labelRestore = PreferencesHeading(this, QStringLiteral("labelRestore"));
+    layout->addWidget(m_labelRestore);
+    buttonRestore = jobButton(QStringLiteral("buttonRestore"), &PreferencesEnvironment::restore);
+    layout->addStretch(1);
+    Retranslate();
+}
+
+void TZefBackupPage::Retranslate()
+{
+    m_labelBackup->setText(LocalText(QStringLiteral("[Backup]labelBackup_Caption")));
+    m_labelBackupNote->setText(LocalText(QStringLiteral("[Backup]labelBackupNote_Caption")));
+    buttonBackup->setText(LocalText(QStringLiteral("[Backup]buttonBackupData_Caption")));
+    m_labelRestore->setText(LocalText(QStringLiteral("[Backup]labelRestore_Caption")));
+    buttonRestore->setText(LocalText(QStringLiteral("[Backup]buttonRestoreData_Caption")));
+}
+
+// --- support
+
+TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
+{
+    setObjectName(QStringLiteral("tabSupport"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    m_heading = PreferencesHeading(this, QStringLiteral("labelSupport"));
+    layout->addWidget(m_heading);
+
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    m_labelSubject = new QLabel(this);
+    m_labelSubject->setObjectName(QStringLiteral("labelSubject"));
+    comboSubject = new QComboBox(this);
+    comboSubject->setObjectName(QStringLiteral("comboSubject"));
+    static const char *const subjects[] = {"I have ideas and suggestions",
+                                           "I'd like to recommend online dictionaries",
+                                           "I'd like to participate in the Spanish localization",
+                                           "I'd like to prepare the French localization",
+                                           "I'd like to prepare the German localization",
+                                           "I'd like to prepare the Italian localization",
+                                           "I'd like to prepare the Romanian localization",
+                                           "I'd like to prepare the Russian localization",
+                                           "I'd like to prepare the Turkish localization",
+                                           "I'd like to prepare other localization",
+                                           "I'd like to report a bug",
+                                           "I'd like to report a mistake in localization",
+                                           "I need help",
+                                           "Other"};
+    for (const char *s : subjects)
+        comboSubject->addItem(QLatin1String(s));
+    comboSubject->setCurrentIndex(-1);
+    m_labelEmail = new QLabel(this);
+    m_labelEmail->setObjectName(QStringLiteral("labelEmail"));
+    editUserEmail = new QLineEdit(this);
+    editUserEmail->setObjectName(QStringLiteral("editUserEmail"));
+    editUserEmail->setMaxLength(kMaxEmail);
+    editUserEmail->setMinimumHeight(24);
+    auto *emailFrame = new TKtEditFrame(this);
+    emailFrame->SetEdit(editUserEmail);
+    emailFrame->setMinimumHeight(27);
+    grid->addWidget(m_labelSubject, 0, 0);
+    grid->addWidget(comboSubject, 0, 1);
+    grid->addWidget(m_labelEmail, 1, 0);
+    grid->addWidget(emailFrame, 1, 1);
+    layout->addLayout(grid);
+
+    m_labelMessage = new QLabel(this);
+    m_labelMessage->setObjectName(QStringLiteral("labelMessage"));
+    layout->addWidget(m_labelMessage);
+    editUserMsg = new QTextEdit(this);
+    editUserMsg->setObjectName(QStringLiteral("editUserMsg"));
+    editUserMsg->setAcceptRichText(false);
+    auto *messageFrame = new TKtEditFrame(this);
+    messageFrame->SetEdit(editUserMsg);
+    layout->addWidget(messageFrame, 1);
+    // The message is limited like the address: extra text is cut off as it arrives.
+    connect(editUserMsg, &QTextEdit::textChanged, this, [this] {
+        const QString text = editUserMsg->toPlainText();
+        if (text.size() <= kMaxMessage)
+            return;
+        QSignalBlocker block(editUserMsg);
+        editUserMsg->setPlainText(text.left(kMaxMessage));
+        editUserMsg->moveCursor(QTextCursor::End);
+    });
+
+    auto *bottom = new QHBoxLayout;
+    labelSupportAddress = new QLabel(this);
+    labelSupportAddress->setObjectName(QStringLiteral("labelSupportAddress"));
+    labelSupportAddress->setTextFormat(Qt::RichText);
+    labelSupportAddress->setText(QStringLiteral("<a style=\"color:#9fd7ff\" href=\"mailto:%1\">%1</a>")
+                                     .arg(m_env.supportAddress.toHtmlEscaped()));
+    connect(labelSupportAddress, &QLabel::linkActivated, this,
+            [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    bottom->addWidget(labelSupportAddress);
+    bottom->addStretch(1);
+    SpTBXButton1 = new QPushButton(this);
+    SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
+    SpTBXButton1->setIcon(QIcon(QStringLiteral(":/images/icons/tp_support.png")));
+    SpTBXButton1->setEnabled(bool(m_env.sendSupport));
+    connect(SpTBXButton1, &QPushButton::clicked, this, &TZefSupportPage::sendClick);
+    bottom->addWidget(SpTBXButton1);
+    layout->addLayout(bottom);
+    Retranslate();
+}
+
+void TZefSupportPage::Retranslate()
+{
+    m_heading->setText(LocalText(QStringLiteral("[Support]labelSupport_Caption")));
+    m_labelSubject->setText(LocalText(QStringLiteral("[Support]labelSubject_Caption")));
+    m_labelEmail->setText(LocalText(QStringLiteral("[Support]labelEmail_Caption")));
+    m_labelMessage->setText(LocalText(QStringLiteral("[Support]labelMessage_Caption")));
+    SpTBXButton1->setText(LocalText(QStringLiteral("[Support]buttonSend_Caption")));
+}
+
+void TZefSupportPage::sendClick()
+{
+    const bool noSubject = comboSubject->currentIndex() < 0;
+    const bool noEmail = editUserEmail->text().trimmed().isEmpty();
+    const bool noMessage = editUserMsg->toPlainText().trimmed().isEmpty();
+    Tint(comboSubject, noSubject);
+    Tint(editUserEmail, noEmail);
+    Tint(editUserMsg->viewport(), noMessage);
+    if (noSubject || noEmail || noMessage || !m_env.sendSupport)
+        return;
+    if (m_env.sendSupport(comboSubject->currentText().trimmed(), editUserEmail->text().trimmed(),
+                          editUserMsg->toPlainText().trimmed())) {
+        ShowPopup(window(), LocalText(QStringLiteral("[Support Messages]msgThanksMessage")), 0, 0, popup::Information);
+        comboSubject->setCurrentIndex(-1);
+        editUserEmail->clear();
+        editUserMsg->clear();
+    } else {
+        ShowPopup(window(), LocalText(QStringLiteral("[Support Messages]msgFailedToSend")), 0, 0, popup::Error);
+    }
+}
+
+} // namespace verbo

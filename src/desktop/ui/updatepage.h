@@ -1,0 +1,81 @@
+// The three further tabs of the preferences: news and updates, backup and restore, and the
+// message to the support.
+#pragma once
+
+#include "desktop/ui/preferencesenvironment.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+class QTextEdit;
+class QToolButton;
+
+namespace verbo {
+
+class TZefUpdatePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void Retranslate();
+    // Shows the stored update information and news page again.
+    void Reload();
+
+    QToolButton *update_refresh = nullptr;
+    QLabel *dateUpdate = nullptr;
+    QLabel *labelNoUpdate = nullptr;
+    QTextBrowser *browserNews = nullptr;
+    QPushButton *buttonDownload = nullptr;
+
+private:
+    PreferencesEnvironment &m_env;
+    QLabel *m_heading = nullptr;
+};
+
+class TZefBackupPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZefBackupPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void Retranslate();
+
+    QPushButton *buttonBackup = nullptr;
+    QPushButton *buttonRestore = nullptr;
+
+private:
+    PreferencesEnvironment &m_env;
+    QLabel *m_labelBackup = nullptr;
+    QLabel *m_labelBackupNote = nullptr;
+    QLabel *m_labelRestore = nullptr;
+};
+
+class TZefSupportPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxEmail = 320;
+    static constexpr int kMaxMessage = 20000;
+    // The tint of a field that must be filled in (the skin's 14540287).
+    static QColor MissingColour() { return QColor(0xFF, 0xDD, 0xDD); }
+
+    explicit TZefSupportPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void Retranslate();
+    // Send: tints the empty fields, or sends the message and clears the fields.
+    void sendClick();
+
+    QComboBox *comboSubject = nullptr;
+    QLineEdit *editUserEmail = nullptr;
+    QTextEdit *editUserMsg = nullptr;
+    QPushButton *SpTBXButton1 = nullptr;
+    QLabel *labelSupportAddress = nullptr;
+
+private:
+    PreferencesEnvironment &m_env;
+    QLabel *m_heading = nullptr;
+    QLabel *m_labelSubject = nullptr;
+    QLabel *m_labelEmail = nullptr;
+    QLabel *m_labelMessage = nullptr;
+};
+
+} // namespace verbo

@@ -1,0 +1,149 @@
+#include "desktop/ui/voicesettingspage.h"
+
+#include "core/config.h"
+#include "core/languages.h"
+#include "core/localisation.h"
+#include "widgets/popupkind.h"
+#include "desktop/preferencerules.h"
+#include "widgets/skin.h"
+#include "widgets/ui/popupdialog.h"
+#include "widgets/ui/skinbutton.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *parent)
+    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_voice"), "[Options Voices]", parent)
+{
+    auto *group = new QButtonGroup(this);
+    rbOnline = addRadio(QStringLiteral("rbOnline"));
+    rbSAPI = addRadio(QStringLiteral("rbSAPI"));
+    rbNone = addRadio(QStringLiteral("rbNone"));
+    group->addButton(rbOnline, VoiceSelection::Online);
+    group->addButton(rbSAPI, VoiceSelection::Installed);
+    group->addButton(rbNone, VoiceSelection::None);
+
+    // Voice files: the languages the server speaks, and the automatic download.
+    body()->addWidget(rbOnline);
+    auto *online = new QHBoxLayout;
+    online->setContentsMargins(24, 0, 0, 0);
+    m_labelSupported = addLabel(QStringLiteral("labelSupportedLanguages"));
+    online->addWidget(m_labelSupported);
+    const std::vector<TZeflangList> languages = LoadLanguageList();
+    for (const char *code : {"EN", "ES", "FR", "DE"}) {
+        auto *flag = addLabel(QStringLiteral("imageFlag") + QLatin1String(code));
+        flag->setPixmap(QPixmap(FlagImagePath(FlagIndex(languages, QLatin1String(code)))));
+        flag->setToolTip(LanguageName(languages, QLatin1String(code)));
+        online->addWidget(flag);
+    }
+    online->addStretch(1);
+    body()->addLayout(online);
+    cbAutoDownload = addCheckBox(QStringLiteral("cbAutoDownload"));
+    auto *download = new QHBoxLayout;
+    download->setContentsMargins(24, 0, 0, 6);
+    download->addWidget(cbAutoDownload);
+    body()->addLayout(download);
+
+    // Installed voices: two lists, each with its test button.
+    body()->addWidget(rbSAPI);
+    auto *lists = new QGridLayout;
+    lists->setContentsMargins(24, 0, 0, 6);
+    lists->setColumnStretch(1, 1);
+    auto addList = [&](int row, QLabel *&label, const char *labelName, QComboBox *&combo, const char *comboName,
+                       TKtSkinButton *&test, const char *testName) {
+        label = addLabel(QLatin1String(labelName));
+        combo = new QComboBox(this);
+        combo->setObjectName(QLatin1String(comboName));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(18);
+        test = new TKtSkinButton(Skin().buttonSpeaker, this);
+        test->setObjectName(QLatin1String(testName));
+        test->setFixedSize(28, 28);
+        lists->addWidget(label, row, 0);
+        lists->addWidget(combo, row, 1);
+        lists->addWidget(test, row, 2);
+        connect(test, &QAbstractButton::clicked, this, [this, combo] { testVoice(combo); });
+        // Picking a voice means pronouncing with installed voices.
+        connect(combo, &QComboBox::activated, this, [this](int index) {
+            if (index > 0)
+                rbSAPI->setChecked(true);
+        });
+    };
+    addList(0, m_labelFirst, "labelFirstVoice", combo1stvoice, "combo1stvoice", butTest1, "butTest1");
+    addList(1, m_labelSecond, "labelSecondVoice", combo2ndvoice, "combo2ndvoice", butTest2, "butTest2");
+    labelNoVoices = addLabel(QStringLiteral("labelNoVoices"));
+    labelNoVoices->setStyleSheet(QStringLiteral("color: rgb(255, 206, 120);"));
+    lists->addWidget(labelNoVoices, 2, 0, 1, 3);
+    body()->addLayout(lists);
+
+    body()->addWidget(rbNone);
+
+    connect(rbOnline, &QAbstractButton::clicked, this, [this] { cbAutoDownload->setChecked(true); });
+    // The automatic download belongs to voice files.
+    connect(cbAutoDownload, &QAbstractButton::clicked, this, [this](bool on) {
+        if (on)
+            rbOnline->setChecked(true);
+    });
+}
+
+void TfrmZefConfig_voice::LoadFrame(bool captionsOnly)
+{
+    heading()->setText(text("labelVoices_Caption"));
+    rbOnline->setText(text("labelOnlineVoices_Caption"));
+    m_labelSupported->setText(text("labelSupportedLanguages_Caption"));
+    cbAutoDownload->setText(text("labelDownloadVoice_Caption"));
+    rbSAPI->setText(text("labelSapiVoices_Caption"));
+    m_labelFirst->setText(text("labelFirstVoice_Caption"));
+    m_labelSecond->setText(text("labelSecondVoice_Caption"));
+    labelNoVoices->setText(text("labelNoVoices_Caption"));
+    rbNone->setText(text("labelDisableVoice_Caption"));
+    butTest1->setToolTip(text("buttonVoiceTest_Hint"));
+    butTest2->setToolTip(text("buttonVoiceTest_Hint"));
+    if (captionsOnly)
+        return;
+
+    const QStringList names = m_env.voiceNames ? m_env.voiceNames() : QStringList();
+    for (QComboBox *list : {combo1stvoice, combo2ndvoice}) {
+        list->clear();
+        list->addItem(QString());
+        list->addItems(names);
+    }
+    labelNoVoices->setVisible(names.isEmpty());
+    const VoiceSelection s = LoadVoiceSelection(config(), names);
+    combo1stvoice->setCurrentIndex(s.first);
+    combo2ndvoice->setCurrentIndex(s.second);
+    cbAutoDownload->setChecked(s.autoDownload);
+    (s.mode == VoiceSelection::Online ? rbOnline : s.mode == VoiceSelection::Installed ? rbSAPI : rbNone)
+        ->setChecked(true);
+}
+
+void TfrmZefConfig_voice::SaveFrame()
+{
+    const VoiceSelection::Mode mode = rbOnline->isChecked() ? VoiceSelection::Online
+                                      : rbSAPI->isChecked() ? VoiceSelection::Installed
+                                                            : VoiceSelection::None;
+    if (!rbSAPI->isChecked()) {
+        combo1stvoice->setCurrentIndex(0);
+        combo2ndvoice->setCurrentIndex(0);
+    }
+    if (!rbOnline->isChecked())
+        cbAutoDownload->setChecked(false);
+    SaveVoiceSelection(config(), mode, cbAutoDownload->isChecked(), combo1stvoice->currentText(),
+                       combo2ndvoice->currentText());
+}
+
+void TfrmZefConfig_voice::testVoice(QComboBox *list)
+{
+    config().Values().SetValue(QStringLiteral("config_test_engine"), list->currentText());
+    ShowPopup(window(), LocalText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0, popup::VoiceTest);
+}
+
+} // namespace verbo

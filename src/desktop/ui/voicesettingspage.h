@@ -1,0 +1,42 @@
+// The voice options: voice files from the voice server, two installed speech voices with
+// their tests, or no pronunciation.
+#pragma once
+
+#include "desktop/ui/settingspage.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace verbo {
+
+class TKtSkinButton;
+
+class TfrmZefConfig_voice : public TfrmZefConfigFrame {
+    Q_OBJECT
+public:
+    explicit TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    void LoadFrame(bool captionsOnly) override;
+    void SaveFrame() override;
+
+    // The voice test popup with the text of a voice list.
+    void testVoice(QComboBox *list);
+
+    QRadioButton *rbOnline = nullptr;
+    QRadioButton *rbSAPI = nullptr;
+    QRadioButton *rbNone = nullptr;
+    QCheckBox *cbAutoDownload = nullptr;
+    QComboBox *combo1stvoice = nullptr;
+    QComboBox *combo2ndvoice = nullptr;
+    TKtSkinButton *butTest1 = nullptr;
+    TKtSkinButton *butTest2 = nullptr;
+    QLabel *labelNoVoices = nullptr;
+
+private:
+    QLabel *m_labelSupported = nullptr;
+    QLabel *m_labelFirst = nullptr;
+    QLabel *m_labelSecond = nullptr;
+};
+
+} // namespace verbo

@@ -1,0 +1,18 @@
+// The record layouts of the learning file: header A (days, kind 61), header B (items,
+// kind 62), then the day records (160 bytes each) and the items (40 bytes each).
+#pragma once
+
+#include "core/recordstream.h"
+#include "learning/learningrecords.h"
+
+namespace verbo {
+
+constexpr int kLearnDaySize = 160;
+constexpr int kLearnItemSize = 40;
+
+void WriteLearnDay(TZefStream &stream, const TZefLearnDay &day);
+TZefLearnDay ReadLearnDay(TZefStream &stream);
+void WriteLearnItem(TZefStream &stream, const TZefLearnItem &item);
+TZefLearnItem ReadLearnItem(TZefStream &stream);
+
+} // namespace verbo

@@ -1,0 +1,252 @@
+#include "learning/learningpictures.h"
+
+#include "learning/lesson.h"
+#include "learning/paintutil.h"
+#include "learning/statistics.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace verbo {
+
+using namespace paint;
+
+namespace {
+
+QPainterPath Star(const QPointF &c, double outer, double inner, int points)
+{
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / points;
+        const double r = i % 2 ? inner : outer;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (i == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// Bronze for I-IV, silver for V-VIII, gold for IX-XII; grey for level 0.
+QColor MetalOf(int level)
+{
+    if (level <= 0)
+        return Hex("9a9a9a");
+    if (level <= 4)
+        return Hex("c27c3e");
+    if (level <= 8)
+        return Hex("b8c2cc");
+    return Hex("f2c230");
+}
+
+} // namespace
+
+QImage DrawGradePicture(int grade)
+{
+    if (grade <= 0)
+        return QImage();
+    QImage image = NewImage(kGradeWidth, kGradeHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Background: a rounded seal.
+    QLinearGradient g(0, 0, 0, kGradeHeight);
+    g.setColorAt(0, Hex("fdfdfd"));
+    g.setColorAt(1, Hex("dcdcdc"));
+    p.setPen(QPen(Hex("8c1c1c"), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(2, 2, kGradeWidth - 4, kGradeHeight - 4), 9, 9);
+    // The letter, centred.
+    const QFont font = Font(22, true);
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    const QString letter(GradeLetter(grade));
+    const QRect letterBox(0, 0, kGradeWidth, kGradeHeight);
+    ShadowText(p, letterBox, Qt::AlignCenter, letter, Hex("b01818"), Hex("ffffff"));
+    const int letterRight = (kGradeWidth + fm.horizontalAdvance(letter)) / 2;
+    const int middle = kGradeHeight / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Hex("b01818"));
+    if (GradeSign(grade) == 1) { // plus, to the right of the letter, 2 pixels higher
+        const QPointF c(letterRight + 5, middle - 2);
+        p.drawRect(QRectF(c.x() - 4, c.y() - 1.25, 8, 2.5));
+        p.drawRect(QRectF(c.x() - 1.25, c.y() - 4, 2.5, 8));
+    } else if (GradeSign(grade) == 2) { // minus, 6 pixels lower
+        const QPointF c(letterRight + 5, middle + 6);
+        p.drawRect(QRectF(c.x() - 4, c.y() - 1.25, 8, 2.5));
+    }
+    return image;
+}
+
+QImage DrawLevelEmblem(int level)
+{
+    level = std::clamp(level, 0, kAchievementLevels);
+    QImage image = NewImage(80, 80);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(40, 40);
+    const QColor metal = MetalOf(level);
+    QRadialGradient g(c + QPointF(-10, -12), 46);
+    g.setColorAt(0, metal.lighter(150));
+    g.setColorAt(1, metal.darker(135));
+    p.setPen(QPen(metal.darker(170), 1.5));
+    p.setBrush(g);
+    p.drawEllipse(c, 34, 34);
+    // One point of the star per level within its metal (1..4), five for level 0's plain disc.
+    const int points = level == 0 ? 5 : 4 + (level - 1) % 4 + 1;
+    p.setBrush(level == 0 ? Hex("c8c8c8") : metal.lighter(125));
+    p.setPen(QPen(metal.darker(150), 1));
+    p.drawPath(Star(c, 24, 11, points));
+    return image;
+}
+
+QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
+{
+    QImage image = NewImage(kBadgeSize, kBadgeSize);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Frame.
+    QLinearGradient frame(0, 0, 0, kBadgeSize);
+    frame.setColorAt(0, Hex("4a5866"));
+    frame.setColorAt(1, Hex("27313b"));
+    p.setPen(QPen(Hex("11171d"), 1.5));
+    p.setBrush(frame);
+    p.drawRoundedRect(QRectF(2, 2, kBadgeSize - 4, kBadgeSize - 4), 14, 14);
+    // The level emblem in the upper part.
+    const QImage emblem = DrawLevelEmblem(a.level);
+    p.drawImage(QPoint((kBadgeSize - emblem.width()) / 2, 14), emblem);
+
+    // Progress bar at (21, 116), 100 pixels: the current value, then the snapshot's over it.
+    const TZefBadgeProgress progress = BadgeProgress(k, a);
+    const QRectF bar(21, 116, 100, 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Hex("141a20"));
+    p.drawRect(bar);
+    p.setBrush(Hex("7ed957"));
+    p.drawRect(QRectF(bar.left(), bar.top(), progress.current, bar.height()));
+    p.setBrush(Hex("3c8f2a"));
+    p.drawRect(QRectF(bar.left(), bar.top(), std::min(progress.snapshot, progress.current), bar.height()));
+
+    // Level numeral at the top right.
+    p.setFont(Font(8, true));
+    const QRect numeral(kBadgeSize - 60, 8, 50, 14);
+    if (progress.rose)
+        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, RomanNumeral(a.level), Hex("e0201c"), Qt::white);
+    else
+        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, RomanNumeral(a.level), QColor(255, 255, 255, 150),
+                   QColor(0, 0, 0, 90));
+
+    // Short name at (21, 102), the value at the right of the same line, the gain above it.
+    p.setFont(Font(10, true));
+    const QFontMetrics fm(p.font());
+    const QRect line(21, 102 - fm.ascent(), 105, fm.height());
+    ShadowText(p, line, Qt::AlignLeft | Qt::AlignTop, texts.shortName.left(4), Hex("f0f0f0"), Hex("000000"));
+    ShadowText(p, line, Qt::AlignRight | Qt::AlignTop, AchievementValueText(k, a.value), Hex("f0f0f0"),
+               Hex("000000"));
+    const QString gain = AchievementGainText(k, a);
+    if (!gain.isEmpty()) {
+        p.setFont(Font(8, true));
+        ShadowText(p, line.translated(0, -fm.height() + 2), Qt::AlignRight | Qt::AlignTop, gain, Hex("8ef06b"),
+                   Hex("000000"));
+    }
+    if (!texts.dateText.isEmpty()) {
+        p.setFont(Font(7));
+        ShadowText(p, QRect(10, 127, kBadgeSize - 20, 14), Qt::AlignCenter, texts.dateText, Hex("c8d0d8"),
+                   Hex("000000"));
+    }
+    return image;
+}
+
+QImage DrawSignPicture(int index)
+{
+    index = std::clamp(index, 0, 31);
+    static const char *const colours[4] = {"2f7fd1", "3aa845", "e08a1e", "b43ca8"};
+    const QColor colour = Hex(colours[index / 8]);
+    QImage image = NewImage(kSignPictureSize, kSignPictureSize);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(24, 24);
+    QLinearGradient g(0, 4, 0, 44);
+    g.setColorAt(0, colour.lighter(140));
+    g.setColorAt(1, colour.darker(120));
+    p.setPen(QPen(colour.darker(160), 1.5));
+    p.setBrush(g);
+    QPainterPath path;
+    switch (index % 8) {
+    case 0:
+        path.addEllipse(c, 19, 19);
+        break;
+    case 1:
+        path.addRoundedRect(QRectF(6, 6, 36, 36), 7, 7);
+        break;
+    case 2:
+        path.addPolygon(QPolygonF{{24, 4}, {44, 42}, {4, 42}, {24, 4}});
+        break;
+    case 3:
+        path.addPolygon(QPolygonF{{24, 3}, {45, 24}, {24, 45}, {3, 24}, {24, 3}});
+        break;
+    case 4:
+        path = Star(c, 21, 9, 5);
+        break;
+    case 5: {
+        QPolygonF hexagon;
+        for (int i = 0; i <= 6; ++i)
+            hexagon << QPointF(24 + 20 * std::cos(M_PI / 3 * i), 24 + 20 * std::sin(M_PI / 3 * i));
+        path.addPolygon(hexagon);
+        break;
+    }
+    case 6: // heart
+        path.moveTo(24, 42);
+        path.cubicTo(2, 28, 6, 6, 24, 15);
+        path.cubicTo(42, 6, 46, 28, 24, 42);
+        break;
+    default: // cross
+        path.addRoundedRect(QRectF(17, 4, 14, 40), 3, 3);
+        path.addRoundedRect(QRectF(4, 17, 40, 14), 3, 3);
+        path.setFillRule(Qt::WindingFill);
+        path = path.simplified();
+        break;
+    }
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 90));
+    p.drawEllipse(QPointF(18, 16), 6, 4); // a highlight
+    return image;
+}
+
+int TaskBarFill(qint64 points)
+{
+    return int(std::clamp<qint64>(RoundHalfEven(double(std::max<qint64>(points, 0)) / 600.0 * 600.0), 0, 600));
+}
+
+QImage DrawTaskBar(qint64 points, const QString &completedText)
+{
+    QImage image = NewImage(kTaskBarWidth, kTaskBarHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Hex("5a6672"), 1));
+    p.setBrush(Hex("e4e8ec"));
+    p.drawRoundedRect(QRectF(0.5, 0.5, kTaskBarWidth - 1, kTaskBarHeight - 1), 4, 4);
+    const int fill = TaskBarFill(points);
+    if (fill > 0) {
+        QLinearGradient g(0, 2, 0, kTaskBarHeight - 2);
+        g.setColorAt(0, Hex("7fd36b"));
+        g.setColorAt(1, Hex("2f8f2a"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRect(QRectF(2, 2, fill, kTaskBarHeight - 4));
+    }
+    if (points >= 600) {
+        p.setFont(Font(10, true));
+        ShadowText(p, QRect(0, 0, kTaskBarWidth, kTaskBarHeight), Qt::AlignCenter, completedText, Hex("ffffffe0"),
+                   Hex("000000c0"));
+    }
+    return image;
+}
+
+} // namespace verbo

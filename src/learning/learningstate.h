@@ -1,0 +1,59 @@
+// The learner's state in memory: the day records and the learning items, with the
+// operations that keep them consistent. Loaded from and saved to the MyLearn data file.
+#pragma once
+
+#include "core/recordops.h"
+
+#include "core/recordstream.h"
+#include "learning/learningrecords.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace verbo {
+
+// Level of one exercise score (0..5).
+int ExerciseLevel(const TZefLearnItem &item, int k);
+// Overall level of an expression from its nine scores (0..5).
+int OverallLevel(const TZefLearnItem &item);
+// The overall level of each expression of state, by id (0 when it has no learning record).
+LevelLookup LevelLookupFor(const TZefLearnState &state);
+
+class TZefLearnState {
+public:
+    TZefDatabaseInfo headerA; // day records, kind 61
+    TZefDatabaseInfo headerB; // learning items, kind 62
+    std::vector<TZefLearnDay> learnDays;
+    std::vector<TZefLearnItem> learnItems;
+
+    // File I/O through the data file container. Load replaces the whole state.
+    bool LoadLearn(const QString &path, bool quiet = false);
+    bool SaveLearn(const QString &path, QString *error = nullptr);
+    // The plain payload SaveLearn writes (headers brought up to date), for saving elsewhere.
+    TZefStream LearnStream();
+
+    int FindLearnItem(qint32 id) const; // index or -1 (hashed)
+    void ApplyScore(qint32 id, int k, int delta);
+    // ApplyScore on every expression of learnGlossary whose trimmed, lower-cased translation equals text's.
+    void ApplyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text, int k,
+                                 int delta);
+    int EnsureToday(TDateTime now); // index of today's record, created when missing
+    int FindDay(TDateTime date) const; // index or -1
+    void RecountLevels(TZefLearnDay &day) const;
+    // Makes learnItems match the learning glossary (expressions with expression and translation):
+    // items of vanished expressions are dropped, new expressions get unseen items. Sorts both
+    // learnGlossary and learnItems by id.
+    void SyncLearnItems(std::vector<TKtGlossary> &learnGlossary);
+    // Call after changing the ids or the order of learnItems directly (appending is noticed).
+    void InvalidateIndex() { m_indexValid = false; }
+
+private:
+    mutable QHash<qint32, int> m_index; // id -> index into learnItems
+    mutable bool m_indexValid = false;
+    mutable std::size_t m_indexedSize = 0;
+    void rebuildIndex() const;
+};
+
+} // namespace verbo

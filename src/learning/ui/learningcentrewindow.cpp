@@ -1,0 +1,550 @@
+// The Learning Centre window: creation, tabs, lessons, settings, keyboard and closing.
+// Running an exercise lives in learnrun.cpp.
+#include "learning/ui/learningcentrewindow.h"
+
+#include "core/config.h"
+#include "core/datetime.h"
+#include "core/languages.h"
+#include "core/localisation.h"
+#include "learning/exercises.h"
+#include "learning/learningglossary.h"
+#include "learning/learningtexts.h"
+#include "learning/learningpictures.h"
+#include "learning/learningstate.h"
+#include "learning/platform/learningsounds.h"
+#include "learning/randomsource.h"
+#include "learning/ui/achievementspage.h"
+#include "learning/ui/answeredit.h"
+#include "learning/ui/exercisepage.h"
+#include "learning/ui/learningglyphs.h"
+#include "learning/ui/lessonpage.h"
+#include "learning/ui/optionanswer.h"
+#include "learning/ui/overviewpage.h"
+#include "learning/ui/puzzlemenu.h"
+#include "learning/ui/puzzlepanel.h"
+#include "learning/ui/searchanswer.h"
+#include "learning/ui/typedanswer.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/gridpictures.h"
+#include "widgets/ui/popupdialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+namespace {
+
+TZefLearnState &RequiredState(TwndZefLearn::Environment &env)
+{
+    Q_ASSERT(env.state);
+    return *env.state;
+}
+
+std::shared_ptr<TKtRandom> RandomOf(TwndZefLearn::Environment &env)
+{
+    if (!env.random)
+        env.random = std::make_shared<TKtStdRandom>(TKtStdRandom::ClockSeed());
+    return env.random;
+}
+
+constexpr int kTabPadding = 10; // left and right of a tab's caption or picture
+
+// The exercise tabs carry only their numbered picture: they are as wide as the picture
+// needs, so all twelve tabs fit side by side even at the window's smallest width.
+class TZefLearnTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override { return fitted(index, QTabBar::tabSizeHint(index)); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return fitted(index, QTabBar::minimumTabSizeHint(index));
+    }
+
+private:
+    QSize fitted(int index, QSize size) const
+    {
+        if (tabText(index).isEmpty() && !tabIcon(index).isNull())
+            size.setWidth(iconSize().width() + 2 * kTabPadding + 2);
+        return size;
+    }
+};
+
+class TZefLearnTabs : public QTabWidget {
+public:
+    explicit TZefLearnTabs(QWidget *parent) : QTabWidget(parent) { setTabBar(new TZefLearnTabBar(this)); }
+};
+
+} // namespace
+
+TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
+    : TwndZefWindow(owner),
+      m_env(std::move(env)),
+      m_state(RequiredState(m_env)),
+      m_random(RandomOf(m_env)),
+      m_run(m_state, m_glossary, *m_random,
+            [this](QString *error) { return m_env.save ? m_env.save(error) : true; }),
+      m_requestedPage(page)
+{
+    m_elapsed.start();
+    setObjectName(QStringLiteral("wndLearn"));
+    SetCaptionButtons(CaptionButtons{true, false, true, false});
+    resize(1010, 720);
+    m_languages = LoadLanguageList();
+    m_sounds = new TZefLearnSounds(this);
+
+    timerClock = new QTimer(this);
+    timerClock->setObjectName(QStringLiteral("timerClock"));
+    timerClock->setInterval(100);
+    connect(timerClock, &QTimer::timeout, this, &TwndZefLearn::timerClockTimer);
+    timerCountdown = new QTimer(this);
+    timerCountdown->setInterval(50);
+    connect(timerCountdown, &QTimer::timeout, this, &TwndZefLearn::timerCountdownTimer);
+
+    buildTabs();
+    // Never smaller than the pages need: the exercise toolbars and answer grids stay whole.
+    const QSize frame = size() - ClientArea()->size();
+    setMinimumSize(minimumSize().expandedTo(ClientArea()->minimumSizeHint() + frame));
+
+    // The learning glossary and the items that belong to it.
+    bool glossaryRead = true;
+    if (m_env.glossary)
+        m_glossary = LearningGlossaryFrom(*m_env.glossary);
+    else
+        glossaryRead = LoadLearningGlossary(m_env.glossaryPath, m_glossary);
+    m_env.glossary.reset();
+    // A glossary that cannot be read says nothing about which expressions are gone: the
+    // learning items stay as they are instead of being dropped with it.
+    if (glossaryRead)
+        m_state.SyncLearnItems(m_glossary);
+    else
+        m_glossary.clear();
+    lessonTab->le_shuffle->setEnabled(!m_glossary.empty());
+    m_currentDate = now();
+    m_state.EnsureToday(m_currentDate);
+
+    for (int k = 0; k < kExerciseCount; ++k)
+        drawTaskBar(k);
+    drawCounters();
+    drawClocks();
+    lessonTab->SetupGrid(flagIndexOf(true), flagIndexOf(false));
+    applyVoiceMode();
+    lessonTab->timeFilters[0]->setChecked(true);
+    m_lastSpoken.clear();
+    RetranslateUi();
+    NewLesson();
+    ZefTab->setCurrentIndex(PageOverview);
+    m_shownTab = PageOverview;
+    CentreOn(nullptr);
+}
+
+TwndZefLearn::~TwndZefLearn() = default;
+
+void TwndZefLearn::buildTabs()
+{
+    ZefTab = new TZefLearnTabs(ClientArea());
+    ZefTab->setObjectName(QStringLiteral("ZefTab"));
+    ZefTab->setDocumentMode(true);
+    ZefTab->setIconSize(QSize(22, 22));
+    ZefTab->tabBar()->setExpanding(false);
+    ZefTab->tabBar()->setStyleSheet(
+        QStringLiteral(
+            "QTabBar::tab { color: #1e2a36; background: #d9e1e8; border: 1px solid #8fa2b3; border-bottom: none;"
+            " border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 4px %1px; margin-right: 2px;"
+            " min-height: 24px; }"
+            "QTabBar::tab:selected { background: #ffffff; }"
+            "QTabBar::tab:hover:!selected { background: #eef3f7; }")
+            .arg(kTabPadding));
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(ZefTab);
+
+    TZefOverviewTab::Environment overview;
+    overview.learnState = &m_state;
+    overview.now = [this] { return now(); };
+    overviewPage = new TZefOverviewTab(std::move(overview), ZefTab);
+    overviewPage->setObjectName(QStringLiteral("tabOverview"));
+    ZefTab->addTab(overviewPage, QString());
+
+    lessonTab = new TZefLessonTab(ZefTab);
+    ZefTab->addTab(lessonTab, QString());
+    for (int k = 0; k < kExerciseCount; ++k) {
+        auto *tab = new TZefExerciseTab(k, ZefTab);
+        exerciseTabs[size_t(k)] = tab;
+        ZefTab->addTab(tab, ExerciseTabIcon(k), QString());
+        wireExerciseTab(tab);
+    }
+    TZefAchievementsTab::Environment achievements;
+    achievements.learnState = &m_state;
+    achievements.userName = [this] { return m_env.configText ? m_env.configText(kCfgUserName) : QString(); };
+    achievements.now = [this] { return now(); };
+    achievementsPage = new TZefAchievementsTab(std::move(achievements), ZefTab);
+    achievementsPage->setObjectName(QStringLiteral("tabAchievements"));
+    ZefTab->addTab(achievementsPage, QString());
+    connect(ZefTab, &QTabWidget::currentChanged, this, &TwndZefLearn::tabChanged);
+
+    connect(lessonTab->le_shuffle, &QAction::triggered, this, &TwndZefLearn::NewLesson);
+    for (QAction *a : lessonTab->timeFilters)
+        connect(a, &QAction::triggered, this, &TwndZefLearn::NewLesson);
+    connect(lessonTab->le_say, &QAction::triggered, this, [this] {
+        if (m_env.speak && !lessonTab->LessonSpeech().trimmed().isEmpty())
+            m_env.speak(lessonTab->LessonSpeech());
+    });
+    connect(lessonTab, &TZefLessonTab::SayNow, this, [this](const QString &text) {
+        if (m_env.speak && !text.trimmed().isEmpty() && lessonTab->le_say->isEnabled())
+            m_env.speak(text);
+    });
+    lessonTab->SetVoiceActions(m_env.voice0, m_env.voice1);
+}
+
+void TwndZefLearn::wireExerciseTab(TZefExerciseTab *tab)
+{
+    const int k = tab->Exercise();
+    tab->menu->OnStartClick = [this, k](QObject *) { StartExercise(k); };
+    tab->menu->OnGiveUpClick = [this](QObject *) { Skip(); };
+    tab->menu->OnSayClick = [this](QObject *) { Say(m_lastSpoken, true); };
+    tab->menu->SetVoiceActions(m_env.voice0, m_env.voice1);
+    if (tab->search) {
+        tab->search->Bind(&m_run.Search(), &m_glossary);
+        connect(tab->search, &TZefSearchAnswer::SubmitRequested, this, [this, tab] {
+            TZefAnswer a;
+            a.chosenId = tab->search->ChosenId();
+            a.chosenExtra = tab->search->ChosenIndex();
+            SubmitAnswer(a);
+        });
+    }
+    if (tab->options) {
+        connect(tab->options, &TZefOptionAnswer::OptionClicked, this, [this](int index) {
+            const TZefQuestion &q = m_run.Question();
+            if (!m_run.QuestionOpen() || index < 0 || index >= int(q.options.size()))
+                return;
+            TZefAnswer a;
+            a.chosenId = q.options[size_t(index)].id;
+            a.chosenExtra = q.options[size_t(index)].side;
+            SubmitAnswer(a);
+        });
+    }
+    if (tab->typed) {
+        connect(tab->typed, &TZefTypedAnswer::SubmitRequested, this, [this, tab] {
+            TZefAnswer a;
+            a.input = tab->typed->Input();
+            SubmitAnswer(a);
+        });
+        connect(tab->typed, &TZefTypedAnswer::CountdownKey, this, [this](const QString &text) {
+            if (m_countdownActive)
+                endCountdown(m_countdown.End(text.isEmpty() ? QChar() : text.at(0)));
+        });
+    }
+}
+
+void TwndZefLearn::applyVoiceMode()
+{
+    const int mode = m_env.voiceMode ? m_env.voiceMode() : 0;
+    const bool voices = mode != 0;
+    lessonTab->le_say->setEnabled(voices);
+    for (TZefExerciseTab *tab : exerciseTabs)
+        tab->menu->buttonSay->setEnabled(voices);
+    lessonTab->le_voices->setEnabled(voices);
+    if (voices)
+        lessonTab->le_voices->setChecked(true);
+    else
+        lessonTab->le_sounds->setChecked(true);
+}
+
+void TwndZefLearn::RetranslateUi()
+{
+    SetCaption(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_LearningCentre_Caption")) +
+               QStringLiteral(" - Verbosaurian"));
+    ZefTab->setTabText(PageOverview, LocalText(QStringLiteral("[Learning Centre Window]tabOverview_Caption")));
+    ZefTab->setTabText(PageLesson, LocalText(QStringLiteral("[Learning Centre Window]tabLesson_Caption")));
+    ZefTab->setTabText(PageAchievements,
+                       LocalText(QStringLiteral("[Learning Centre Window]tabAchievements_Caption")));
+    for (int k = 0; k < kExerciseCount; ++k) {
+        const QString hint = LocalText(ExerciseHintKey(k));
+        ZefTab->setTabToolTip(PageFirstExercise + k, hint);
+        TZefExerciseTab *tab = exerciseTabs[size_t(k)];
+        tab->menu->SetupMenu(hint);
+        tab->SetStartPromptText(LocalText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
+        if (k == kExTypeTranslation)
+            tab->search->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelTranslation_Caption")),
+                                    flagOf(false));
+        else if (tab->search)
+            tab->search->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelExpression_Caption")),
+                                    flagOf(true));
+        if (tab->typed)
+            tab->typed->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelExpression_Caption")),
+                                   flagOf(true));
+        drawTaskBar(k);
+    }
+    lessonTab->Retranslate();
+    overviewPage->retranslate();
+    achievementsPage->retranslate();
+}
+
+TZefSoundMode TwndZefLearn::SoundMode() const
+{
+    if (lessonTab->le_mute->isChecked())
+        return TZefSoundMode::Mute;
+    if (lessonTab->le_voices->isChecked())
+        return TZefSoundMode::Voices;
+    return TZefSoundMode::Sounds;
+}
+
+void TwndZefLearn::NewLesson()
+{
+    int filter = 0;
+    for (int i = 0; i < 6; ++i)
+        if (lessonTab->timeFilters[size_t(i)]->isChecked())
+            filter = i;
+    TZefLesson lesson = verbo::NewLesson(m_glossary, m_state, kTimeFilterDays[size_t(filter)], now(), *m_random);
+    if (m_env.voiceState)
+        for (TKtGlossary &row : lesson.rows)
+            m_env.voiceState(row);
+    m_lessonRows = std::move(lesson.rows);
+    lessonTab->SetRows(m_lessonRows);
+    lessonTab->SetRecommended(lesson.recommended);
+    lessonTab->SetCounter(int(m_lessonRows.size()), int(m_glossary.size()));
+    m_lessonStale = false;
+}
+
+bool TwndZefLearn::acceptsPage(int page) const
+{
+    return page >= 0 && page < PageCount;
+}
+
+void TwndZefLearn::selectPage(int page)
+{
+    // Never away from the tab of a running exercise: that would only bring the refusal up.
+    if (!acceptsPage(page) || Running() || m_judging)
+        return;
+    m_requestedPage = page;
+    // Brought forward again: the day may have moved on since the pages were drawn.
+    m_overviewStale = true;
+    m_achievementsStale = true;
+    if (ZefTab->currentIndex() == page)
+        refreshPage(page);
+    else
+        ZefTab->setCurrentIndex(page);
+}
+
+void TwndZefLearn::tabChanged(int index)
+{
+    if (m_revertingTab)
+        return;
+    if (Running() && index != PageFirstExercise + m_run.Exercise()) {
+        m_revertingTab = true;
+        ZefTab->setCurrentIndex(PageFirstExercise + m_run.Exercise());
+        m_revertingTab = false;
+        showCantLeave();
+        return;
+    }
+    if (index == PageLesson && m_lessonStale) {
+        lessonTab->RefreshLevels([this](qint32 id) {
+            const int i = m_state.FindLearnItem(id);
+            return i >= 0 ? OverallLevel(m_state.learnItems[size_t(i)]) : 0;
+        });
+        m_lessonStale = false;
+    }
+    m_shownTab = index;
+    if (m_env.trayCommand)
+        m_env.trayCommand(1, TrayStop);
+    if (isVisible() && m_env.resetStatusText)
+        m_env.resetStatusText(this);
+    refreshPage(index);
+}
+
+void TwndZefLearn::refreshPage(int index)
+{
+    if (m_overviewStale)
+        overviewPage->markStale();
+    if (m_achievementsStale)
+        achievementsPage->markStale();
+    if (index == PageOverview && m_overviewStale) {
+        m_overviewStale = false;
+        overviewPage->RefreshOverview();
+    } else if (index == PageAchievements && m_achievementsStale) {
+        m_achievementsStale = false;
+        achievementsPage->RefreshAchievements();
+    }
+}
+
+void TwndZefLearn::showCantLeave()
+{
+    ShowPopup(this, LocalText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
+    // The learner goes on answering where they left off (a refused tab change has moved the
+    // focus away with the page that was briefly shown).
+    if (!Running())
+        return;
+    TZefExerciseTab *tab = exerciseTabs[size_t(m_run.Exercise())];
+    QWidget *answer = tab;
+    if (tab->search && tab->search->inputAnswer->isVisible())
+        answer = tab->search->inputAnswer;
+    else if (tab->typed && tab->typed->inputAnswer->isVisible())
+        answer = tab->typed->inputAnswer;
+    answer->setFocus(Qt::OtherFocusReason);
+}
+
+void TwndZefLearn::FormActivate()
+{
+    m_overviewStale = true;
+    m_achievementsStale = true;
+    m_currentDate = now();
+    m_state.EnsureToday(m_currentDate);
+    if (Running())
+        m_run.SetExerciseDay(m_currentDate);
+    if (!m_activatedOnce) {
+        m_activatedOnce = true;
+        if (m_requestedPage != PageOverview && m_requestedPage >= 0 && m_requestedPage < PageCount) {
+            ZefTab->setCurrentIndex(m_requestedPage);
+            return;
+        }
+    }
+    refreshPage(ZefTab->currentIndex());
+}
+
+bool TwndZefLearn::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::Show:
+        if (m_env.trayCommand)
+            m_env.trayCommand(1, TrayStop);
+        // Desktops that do not activate a new window still get the first page drawn.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_activatedOnce) {
+                m_overviewStale = m_achievementsStale = true;
+                refreshPage(ZefTab->currentIndex());
+            }
+        });
+        if (m_env.resetStatusText)
+            m_env.resetStatusText(this);
+        break;
+    default:
+        break;
+    }
+    return TwndZefWindow::event(event);
+}
+
+void TwndZefLearn::keyPressEvent(QKeyEvent *event)
+{
+    if (m_countdownActive) {
+        endCountdown(m_countdown.End(event->text().isEmpty() ? QChar() : event->text().at(0)));
+        event->accept();
+        return;
+    }
+    if (Running()) {
+        TZefExerciseTab *tab = exerciseTabs[size_t(m_run.Exercise())];
+        if (tab->options && m_run.QuestionOpen() && !m_judging && tab->options->ChooseByKey(event->key())) {
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            Skip();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+    }
+    TwndZefWindow::keyPressEvent(event);
+}
+
+bool TwndZefLearn::QueryClose()
+{
+    if (Running() || m_judging) {
+        showCantLeave();
+        return false;
+    }
+    return true;
+}
+
+void TwndZefLearn::closeEvent(QCloseEvent *event)
+{
+    TwndZefWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        timerClock->stop();
+        timerCountdown->stop();
+        m_sounds->Stop();
+    }
+}
+
+void TwndZefLearn::Say(const QString &text, bool force)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if ((force || SoundMode() == TZefSoundMode::Voices) && m_env.speak)
+        m_env.speak(text);
+    m_lastSpoken = text;
+}
+
+void TwndZefLearn::PlaySound(int id)
+{
+    if (m_env.playSound)
+        m_env.playSound(id);
+    else
+        m_sounds->PlaySound(id);
+}
+
+qint64 TwndZefLearn::tick() const
+{
+    return m_env.tick ? m_env.tick() : m_elapsed.elapsed();
+}
+
+TDateTime TwndZefLearn::now() const
+{
+    return m_env.now ? m_env.now() : NowDateTime();
+}
+
+int TwndZefLearn::flagIndexOf(bool target) const
+{
+    if (!m_env.configText)
+        return -1;
+    return FlagIndex(m_languages, m_env.configText(target ? kCfgTargetLanguage : kCfgNativeLanguage).trimmed());
+}
+
+QPixmap TwndZefLearn::flagOf(bool target) const
+{
+    const int index = flagIndexOf(target);
+    return index >= 0 ? KtGridPictures::Flag(index) : QPixmap();
+}
+
+void TwndZefLearn::drawTaskBar(int k)
+{
+    const int di = m_state.FindDay(m_currentDate);
+    const qint64 points = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)].points : 0;
+    exerciseTabs[size_t(k)]->menu->SetTaskBar(DrawTaskBar(points, ExerciseCompletedText()));
+}
+
+void TwndZefLearn::drawCounters()
+{
+    const TDateTime day = Running() ? m_run.ExerciseDay() : m_currentDate;
+    const int di = m_state.FindDay(day);
+    for (int k = 0; k < kExerciseCount; ++k) {
+        const TZefLearnTask task = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)] : TZefLearnTask();
+        exerciseTabs[size_t(k)]->SetCounter(task.correct, task.asked);
+    }
+}
+
+void TwndZefLearn::drawClocks()
+{
+    const int di = m_state.FindDay(m_currentDate);
+    const qint32 net = Running() ? m_run.NetTimeMs() : (di >= 0 ? m_state.learnDays[size_t(di)].netTimeMs : 0);
+    const QString text = ClockTextOf(net);
+    for (TZefExerciseTab *tab : exerciseTabs)
+        tab->menu->SetClock(text);
+}
+
+} // namespace verbo

@@ -1,0 +1,171 @@
+// The Learning Centre: a tool window with the overview of the day, the current lesson, one
+// tab per exercise type and the achievements. It composes lessons, runs exercises with
+// their clock and time limit, tells the learner how each answer went and saves the
+// learning state after every answered question.
+#pragma once
+
+#include "core/records.h"
+#include "core/traylogic.h"
+#include "widgets/toolwindowhooks.h"
+#include "learning/exerciserun.h"
+#include "learning/lesson.h"
+#include "widgets/ui/toolwindow.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QTabWidget;
+class QTimer;
+
+namespace verbo {
+
+class TKtRandom;
+class TZefAchievementsTab;
+class TZefExerciseTab;
+class TZefLearnSounds;
+class TZefLearnState;
+class TZefLessonTab;
+class TZefOverviewTab;
+
+class TwndZefLearn : public TwndZefWindow, public TZefToolWindowHooks {
+    Q_OBJECT
+public:
+    enum Page { PageOverview = 0, PageLesson = 1, PageFirstExercise = 2, PageAchievements = 11, PageCount = 12 };
+
+    // What the window needs from the rest of the program; only state is required.
+    struct Environment {
+        TZefLearnState *state = nullptr;
+        // The glossary file; when glossary is set it is used instead of reading the file.
+        QString glossaryPath;
+        std::optional<std::vector<TKtGlossary>> glossary;
+        // Writes the learning state; false with the reason.
+        std::function<bool(QString *error)> save;
+        std::shared_ptr<TKtRandom> random;    // default: seeded from the clock
+        std::function<qint64()> tick;         // monotonic milliseconds
+        std::function<TDateTime()> now;       // local date and time
+        std::function<QString(int no)> configText;
+        // Speech: 0 none, 1 voice files, 2 installed voices.
+        std::function<int()> voiceMode;
+        std::function<void(const QString &text)> speak;
+        // Whether a correct answer's text can be pronounced (voice files or installed voices).
+        std::function<bool(const QString &text)> hasVoice;
+        // Sets the voice-file status bits of a lesson row.
+        std::function<void(TKtGlossary &row)> voiceState;
+        QAction *voice0 = nullptr;
+        QAction *voice1 = nullptr;
+        // Plays an answer sound (default: the built-in MP3s).
+        std::function<void(int id)> playSound;
+        // Waits while the window stays responsive (default: a local event loop).
+        std::function<void(int ms)> wait;
+        // Queues a tray command (delay in ticks, code): the window stops the icon's turning
+        // when it is shown and when it switches tabs.
+        std::function<void(int delay, int code)> trayCommand;
+        // Renews the window's status text.
+        std::function<void(QWidget *window)> resetStatusText;
+    };
+
+    explicit TwndZefLearn(Environment env, int page = 0, QWidget *owner = nullptr);
+    ~TwndZefLearn() override;
+
+    // TZefToolWindowHooks: every tab, the achievements included, can be asked for again.
+    bool acceptsPage(int page) const override;
+    void selectPage(int page) override;
+
+    void RetranslateUi() override;
+
+    // Window state.
+    bool Running() const;
+    int CurrentExercise() const { return m_run.Exercise(); }
+    const TZefExerciseRun &Run() const { return m_run; }
+    bool CountdownActive() const { return m_countdownActive; }
+    QString LastSpoken() const { return m_lastSpoken; }
+    bool OverviewStale() const { return m_overviewStale; }
+    bool LessonStale() const { return m_lessonStale; }
+    bool AchievementsStale() const { return m_achievementsStale; }
+    const std::vector<TKtGlossary> &LearningGlossary() const { return m_glossary; }
+    const std::vector<TKtGlossary> &LessonRows() const { return m_lessonRows; }
+    TZefSoundMode SoundMode() const;
+
+    // The actions of the window.
+    void NewLesson();
+    void StartExercise(int k);
+    // Books the open question with this answer (chosenId -2 skips it).
+    void SubmitAnswer(const TZefAnswer &answer);
+    void Skip();
+    // Say: hands text to the speech when forced or when voices are on; remembers it.
+    void Say(const QString &text, bool force);
+    void PlaySound(int id);
+    // One step of the 100 ms clock and of the countdown of exercise 6.
+    void timerClockTimer();
+    void timerCountdownTimer();
+    // The window became active: the day may have changed, the overview is redrawn.
+    void FormActivate();
+
+    QTabWidget *ZefTab = nullptr;
+    TZefLessonTab *lessonTab = nullptr;
+    std::array<TZefExerciseTab *, kExerciseCount> exerciseTabs{};
+    TZefOverviewTab *overviewPage = nullptr;
+    TZefAchievementsTab *achievementsPage = nullptr;
+    QTimer *timerClock = nullptr;
+    QTimer *timerCountdown = nullptr;
+
+protected:
+    bool QueryClose() override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildTabs();
+    void wireExerciseTab(TZefExerciseTab *tab);
+    void applyVoiceMode();
+    void tabChanged(int index);
+    void showCantLeave();
+    void showQuestion();
+    void openQuestion();
+    void endCountdown(const QString &firstText);
+    void endRun();
+    void fillQuestionPanel(TZefExerciseTab *tab, const TKtGlossary &asked);
+    void fillOptions(TZefExerciseTab *tab, const TZefQuestion &q);
+    void markOptions(TZefExerciseTab *tab, const TZefAnswerOutcome &out);
+    void drawCounters();
+    void drawTaskBar(int k);
+    void drawClocks();
+    void refreshPage(int index);
+    qint64 tick() const;
+    TDateTime now() const;
+    QPixmap flagOf(bool target) const;
+    int flagIndexOf(bool target) const;
+    const TKtGlossary *recordOf(qint32 id) const;
+
+    Environment m_env;
+    TZefLearnState &m_state;
+    std::shared_ptr<TKtRandom> m_random;
+    std::vector<TKtGlossary> m_glossary;
+    std::vector<TKtGlossary> m_lessonRows;
+    TZefExerciseRun m_run;
+    TZefCountdown m_countdown;
+    bool m_countdownActive = false;
+    bool m_judging = false;
+    TDateTime m_currentDate = 0;
+    bool m_overviewStale = false;
+    bool m_lessonStale = false;
+    bool m_achievementsStale = false;
+    bool m_activatedOnce = false;
+    bool m_revertingTab = false;
+    int m_shownTab = 0;
+    int m_requestedPage = 0;
+    QString m_lastSpoken;
+    QElapsedTimer m_elapsed;
+    TZefLearnSounds *m_sounds = nullptr;
+    std::vector<TZeflangList> m_languages;
+};
+
+} // namespace verbo

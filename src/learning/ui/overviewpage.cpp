@@ -1,0 +1,368 @@
+#include "learning/ui/overviewpage.h"
+
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "learning/calendarpicture.h"
+#include "learning/learningtexts.h"
+#include "learning/learningpictures.h"
+#include "learning/linechart.h"
+#include "learning/piechart.h"
+#include "learning/statistics.h"
+#include "learning/ui/refreshprogress.h"
+#include "widgets/skin.h"
+
+#include <QEnterEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace verbo {
+
+namespace {
+
+constexpr int kPanelWidth = 236;
+constexpr int kGap = 8;
+
+QString WindowText(const char *name)
+{
+    return LocalText(QStringLiteral("[Learning Centre Window]") + QLatin1String(name));
+}
+
+// Five rising bars, the first `level` of them filled: the level of a row of today's panel.
+QPixmap LevelGlyph(int level)
+{
+    QImage image(44, 14, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 5; ++i) {
+        const int h = 4 + i * 2;
+        const QRectF bar(1.5 + i * 8, 13.5 - h, 6, h);
+        p.setPen(QColor(0x6a, 0x78, 0x86));
+        p.setBrush(i < level ? QColor(0x37, 0xa4, 0xcf) : QColor(0xf2, 0xf4, 0xf6));
+        p.drawRect(bar);
+    }
+    return QPixmap::fromImage(image);
+}
+
+QLabel *NewLabel(QWidget *parent, const QString &name, bool bold = false)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+void SetColour(QLabel *label, const QColor &colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
+QFrame *Rule(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+// --- TZefLegendPicture
+
+TZefLegendPicture::TZefLegendPicture(QWidget *parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+void TZefLegendPicture::setPictures(const QImage &chart, const QImage &legend)
+{
+    m_chart = chart;
+    m_legend = legend;
+    if (!chart.isNull())
+        setFixedSize(chart.size());
+    showCurrent();
+}
+
+void TZefLegendPicture::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    showCurrent();
+    QLabel::enterEvent(event);
+}
+
+void TZefLegendPicture::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    showCurrent();
+    QLabel::leaveEvent(event);
+}
+
+void TZefLegendPicture::showCurrent()
+{
+    const QImage &image = m_hover && !m_legend.isNull() ? m_legend : m_chart;
+    setPixmap(QPixmap::fromImage(image));
+}
+
+// --- TZefOverviewTab
+
+TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
+{
+    setObjectName(QStringLiteral("tabOverview"));
+    setAutoFillBackground(true);
+    setPalette(LightPagePalette(palette()));
+    if (!m_env.now)
+        m_env.now = [] { return NowDateTime(); };
+    buildPanel();
+    retranslate();
+}
+
+void TZefOverviewTab::buildPanel()
+{
+    // today's panel
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panelToday"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedWidth(kPanelWidth);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(10, 8, 10, 8);
+    panelLayout->setSpacing(3);
+
+    // the date beside the grade of the day; the grade's place stays when there is none
+    auto *top = new QHBoxLayout;
+    m_date = NewLabel(panel, QStringLiteral("labelDate"), true);
+    QFont dateFont = m_date->font();
+    dateFont.setPointSize(dateFont.pointSize() + 3);
+    m_date->setFont(dateFont);
+    m_date->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->addWidget(m_date, 1);
+    m_grade = NewLabel(panel, QStringLiteral("imageGrade"));
+    m_grade->setFixedSize(kGradeWidth, kGradeHeight);
+    QSizePolicy gradePolicy = m_grade->sizePolicy();
+    gradePolicy.setRetainSizeWhenHidden(true);
+    m_grade->setSizePolicy(gradePolicy);
+    top->addWidget(m_grade);
+    panelLayout->addLayout(top);
+
+    m_interval = NewLabel(panel, QStringLiteral("labelLearningInterval"));
+    m_time = NewLabel(panel, QStringLiteral("labelLearningTime"));
+    panelLayout->addWidget(m_interval);
+    panelLayout->addWidget(m_time);
+    panelLayout->addWidget(Rule(panel));
+
+    auto *tasks = new QGridLayout;
+    tasks->setHorizontalSpacing(10);
+    tasks->setVerticalSpacing(1);
+    for (int k = 0; k < 9; ++k) {
+        auto *number = NewLabel(panel, QStringLiteral("labelExercise%1").arg(k + 1), true);
+        number->setText(QString::number(k + 1) + QLatin1Char('.'));
+        m_taskCounts[size_t(k)] = NewLabel(panel, QStringLiteral("labelTask%1").arg(k + 1));
+        m_taskCounts[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_taskDone[size_t(k)] = NewLabel(panel, QStringLiteral("labelCompleted%1").arg(k + 1));
+        tasks->addWidget(number, k, 0);
+        tasks->addWidget(m_taskCounts[size_t(k)], k, 1);
+        tasks->addWidget(m_taskDone[size_t(k)], k, 2);
+    }
+    tasks->setColumnStretch(2, 1);
+    panelLayout->addLayout(tasks);
+    panelLayout->addWidget(Rule(panel));
+
+    auto *levels = new QGridLayout;
+    levels->setHorizontalSpacing(10);
+    levels->setVerticalSpacing(1);
+    for (int l = 0; l < 6; ++l) {
+        auto *glyph = NewLabel(panel, QStringLiteral("imageLevel%1").arg(l));
+        glyph->setPixmap(LevelGlyph(l));
+        m_levelCounts[size_t(l)] = NewLabel(panel, QStringLiteral("labelLevel%1").arg(l), true);
+        m_levelCounts[size_t(l)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_levelChanges[size_t(l)] = NewLabel(panel, QStringLiteral("labelLevelChange%1").arg(l));
+        levels->addWidget(glyph, l, 0);
+        levels->addWidget(m_levelCounts[size_t(l)], l, 1);
+        levels->addWidget(m_levelChanges[size_t(l)], l, 2);
+    }
+    levels->setColumnStretch(2, 1);
+    panelLayout->addLayout(levels);
+    panelLayout->addStretch();
+
+    // the calendar with its month line and the day names above the columns
+    auto *calendarColumn = new QVBoxLayout;
+    calendarColumn->setSpacing(2);
+    m_month = NewLabel(this, QStringLiteral("labelMonth"), true);
+    m_month->setAlignment(Qt::AlignCenter);
+    QFont monthFont = m_month->font();
+    monthFont.setPointSize(monthFont.pointSize() + 2);
+    m_month->setFont(monthFont);
+    calendarColumn->addWidget(m_month);
+    auto *headers = new QHBoxLayout;
+    const int margin = CalendarCellRect(0).left();
+    headers->setContentsMargins(margin, 0, kCalendarWidth - margin - 7 * kCalendarCell, 0);
+    headers->setSpacing(0);
+    for (int i = 0; i < 7; ++i) {
+        m_dayHeaders[size_t(i)] = NewLabel(this, QStringLiteral("labelDay%1").arg(i), true);
+        m_dayHeaders[size_t(i)]->setFixedWidth(kCalendarCell);
+        m_dayHeaders[size_t(i)]->setAlignment(Qt::AlignCenter);
+        headers->addWidget(m_dayHeaders[size_t(i)]);
+    }
+    calendarColumn->addLayout(headers);
+    m_calendar = NewLabel(this, QStringLiteral("imageCalendar"));
+    m_calendar->setFixedSize(kCalendarWidth, kCalendarHeight);
+    calendarColumn->addWidget(m_calendar);
+    calendarColumn->addStretch();
+
+    auto *pieColumn = new QVBoxLayout;
+    pieColumn->setSpacing(0);
+    for (int i = 0; i < 3; ++i) {
+        m_pies[size_t(i)] = new TZefLegendPicture(this);
+        m_pies[size_t(i)]->setObjectName(QStringLiteral("imagePie%1").arg(i));
+        m_pies[size_t(i)]->setFixedSize(TKtPieChart::kWidth, TKtPieChart::kHeight);
+        pieColumn->addWidget(m_pies[size_t(i)]);
+    }
+    pieColumn->addStretch();
+
+    auto *upper = new QHBoxLayout;
+    upper->setSpacing(kGap);
+    upper->addWidget(panel);
+    upper->addLayout(calendarColumn);
+    upper->addLayout(pieColumn);
+
+    m_lineChart = new TZefLegendPicture(this);
+    m_lineChart->setObjectName(QStringLiteral("imageLineChart"));
+    m_lineChart->setFixedSize(TKtLineChart::kWidth, TKtLineChart::kHeight);
+
+    auto *layout = new QVBoxLayout(this);
+    // fits the Learning Centre's page of about 1000 x 640
+    layout->setContentsMargins(kGap, kGap / 2, kGap, kGap / 2);
+    layout->setSpacing(kGap / 2);
+    layout->addLayout(upper);
+    layout->addWidget(m_lineChart, 0, Qt::AlignHCenter);
+    layout->addStretch();
+
+    m_progress = new TZefRefreshProgress(QStringLiteral("progressOverview"), this);
+}
+
+void TZefOverviewTab::retranslate()
+{
+    // the number of an exercise names it on hover
+    for (int k = 0; k < 9; ++k)
+        if (auto *number = findChild<QLabel *>(QStringLiteral("labelExercise%1").arg(k + 1)))
+            number->setToolTip(
+                LocalText(QStringLiteral("[Learning Centre Window]labelHelp_Exercise%1_Caption").arg(k + 1)));
+    const QStringList days = CalendarDayHeaders();
+    for (int i = 0; i < 7; ++i)
+        m_dayHeaders[size_t(i)]->setText(days.value(i));
+    if (!m_stale || m_currentDate != 0)
+        refresh();
+}
+
+void TZefOverviewTab::RefreshOverview()
+{
+    if (m_stale)
+        refresh();
+}
+
+void TZefOverviewTab::refresh()
+{
+    m_stale = false;
+    if (!m_env.learnState)
+        return;
+    m_progress->step(0);
+    m_currentDate = m_env.now();
+    TZefLearnState &state = *m_env.learnState;
+    const int index = state.EnsureToday(m_currentDate);
+    const TZefLearnDay today = state.learnDays[size_t(index)];
+    const int grade = DayGrade(today);
+    m_grade->setPixmap(grade ? QPixmap::fromImage(DrawGradePicture(grade)) : QPixmap());
+    m_grade->setVisible(grade != 0);
+    m_progress->step(16);
+    drawToday(today);
+    m_progress->step(32);
+    drawCalendar();
+    m_progress->step(48);
+    drawPies(today);
+    m_progress->step(64);
+    drawLineChart();
+    m_progress->step(80);
+    m_progress->step(100);
+    m_progress->finish(100);
+}
+
+void TZefOverviewTab::drawToday(const TZefLearnDay &today)
+{
+    m_date->setText(FromDateTime(today.date).toString(FormatSettings().shortDateFormat));
+    m_interval->setText(WindowText("labelLearningInterval_Caption") + QLatin1Char(' ') +
+                        LearningIntervalText(today));
+    m_time->setText(WindowText("labelLearningTime_Caption") + QLatin1Char(' ') + LearningTimeText(today.netTimeMs));
+    const QString completed = WindowText("labelCompleted_Caption");
+    for (int k = 0; k < 9; ++k) {
+        const TZefLearnTask &t = today.task[size_t(k)];
+        m_taskCounts[size_t(k)]->setText(QString::number(t.correct) + QLatin1Char('/') + QString::number(t.asked));
+        const bool done = t.points >= 600;
+        m_taskDone[size_t(k)]->setText(done ? completed : QStringLiteral("-"));
+        SetColour(m_taskDone[size_t(k)], done ? QColor(0x00, 0x50, 0x00) : palette().color(QPalette::WindowText));
+    }
+    const auto &days = m_env.learnState->learnDays;
+    const int previous = PreviousDayRecord(days, today.date);
+    for (int l = 0; l < 6; ++l) {
+        const int now = today.levelCount[size_t(l)];
+        const int before = previous >= 0 ? days[size_t(previous)].levelCount[size_t(l)] : 0;
+        const TZefLevelChange change = LevelChange(now, before);
+        m_levelCounts[size_t(l)]->setText(QString::number(now));
+        m_levelChanges[size_t(l)]->setText(change.text);
+        SetColour(m_levelChanges[size_t(l)], change.colour);
+    }
+}
+
+void TZefOverviewTab::drawCalendar()
+{
+    const QDate today = FromDateTime(m_currentDate).date();
+    m_month->setText(CalendarTitle(today.year(), today.month()));
+    const auto cells =
+        CalendarCells(m_env.learnState->learnDays, today.year(), today.month(), FirstDayOfWeek(), today);
+    m_calendar->setPixmap(QPixmap::fromImage(DrawCalendar(cells)));
+}
+
+void TZefOverviewTab::drawPies(const TZefLearnDay &today)
+{
+    for (int i = 0; i < 3; ++i) {
+        const std::array<int, 3> values = PieValues(today, i);
+        int slices = 0;
+        const std::array<QString, 3> captions = PieCaptions(i, &slices);
+        // the legend lists the slices that can be non-empty: pie 0 has no middle slice
+        const bool pie0 = i == 0;
+        const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
+        const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
+        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values),
+                                       TKtPieChart::DrawLegend(captions, counts, slices, sliceOf));
+    }
+}
+
+void TZefOverviewTab::drawLineChart()
+{
+    const QDate today = FromDateTime(m_currentDate).date();
+    const TZefMonthSeries series =
+        MonthSeries(m_env.learnState->learnDays, today.year(), today.month(), today.day());
+    m_lineChart->setPictures(TKtLineChart::Draw(series), TKtLineChart::DrawLegend(series, LineLegendTexts()));
+}
+
+QString TZefOverviewTab::levelText(int level) const
+{
+    return level >= 0 && level < 6 ? m_levelCounts[size_t(level)]->text() : QString();
+}
+
+QString TZefOverviewTab::levelChangeText(int level) const
+{
+    return level >= 0 && level < 6 ? m_levelChanges[size_t(level)]->text() : QString();
+}
+
+} // namespace verbo

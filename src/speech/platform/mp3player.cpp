@@ -1,0 +1,267 @@
+#include "speech/platform/mp3player.h"
+
+#include "speech/mp3tags.h"
+#include "speech/platform/mp3decoder.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QFile>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QTimer>
+
+namespace verbo {
+
+// Hands decoded PCM to the audio sink, which pulls it as it needs.
+class PcmSource : public QIODevice {
+public:
+    explicit PcmSource(Mp3Decoder &decoder) : m_decoder(decoder) {}
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_decoder.AtEnd(); }
+    qint64 bytesAvailable() const override
+    {
+        return (m_decoder.AtEnd() ? 0 : 16384) + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = m_decoder.Read(data, maxSize);
+        return n < 0 ? 0 : n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    Mp3Decoder &m_decoder;
+};
+
+TKtPlayer::TKtPlayer(QObject *parent) : QObject(parent), m_decoder(std::make_unique<Mp3Decoder>())
+{
+    m_posTimer = new QTimer(this);
+    m_posTimer->setInterval(100);
+    connect(m_posTimer, &QTimer::timeout, this, [this] {
+        const qint64 pos = Position();
+        // Reported in steps of 400 ms.
+        if (m_lastReported < 0 || qAbs(pos - m_lastReported) >= 400) {
+            m_lastReported = pos;
+            Q_EMIT OnPosChanged(pos);
+        }
+    });
+}
+
+TKtPlayer::~TKtPlayer()
+{
+    releaseSink();
+}
+
+void TKtPlayer::clearTexts()
+{
+    m_artist.clear();
+    m_title.clear();
+    m_syncedLyrics.clear();
+    m_lyrics.clear();
+    m_lyrics3.clear();
+    m_startPosition = 0;
+}
+
+void TKtPlayer::releaseSink()
+{
+    m_posTimer->stop();
+    if (m_sink) {
+        m_sink->disconnect(this);
+        m_sink->stop();
+        delete m_sink;
+        m_sink = nullptr;
+    }
+    delete m_source;
+    m_source = nullptr;
+}
+
+void TKtPlayer::openData(QByteArray data, const QString &errorPrefix)
+{
+    releaseSink();
+    m_status = Closed;
+    if (!m_decoder->Open(std::move(data))) {
+        m_lastError = errorPrefix + m_decoder->ErrorText();
+        return;
+    }
+    m_status = Stopped;
+}
+
+void TKtPlayer::LoadFile(const QString &path)
+{
+    clearTexts();
+    releaseSink();
+    m_decoder->Close();
+    m_status = Closed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("ID3v2: ") + file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_lastError = QStringLiteral("ID3v2: ") + file.errorString();
+        return;
+    }
+    const TKtId3v2Info v2 = ReadId3v2(bytes);
+    const TKtId3v1Info v1 = ReadId3v1(bytes);
+    if (v2.exists) {
+        m_artist = TrimTagText(v2.artist);
+        m_title = TrimTagText(v2.title);
+        m_lyrics = TrimTagText(v2.lyrics);
+        m_syncedLyrics = TrimTagText(v2.syncedLyrics);
+    }
+    if (v1.exists || v1.hasLyrics3) {
+        if (m_artist.isEmpty())
+            m_artist = v1.Artist();
+        if (m_title.isEmpty())
+            m_title = v1.Title();
+        m_lyrics3 = TrimTagText(v1.lyrics3Lyrics);
+    }
+    openData(bytes, QStringLiteral("Open file: "));
+}
+
+void TKtPlayer::LoadStream(const QByteArray &data)
+{
+    clearTexts();
+    openData(data, QStringLiteral("Open stream: "));
+}
+
+void TKtPlayer::LoadStream(QIODevice &stream)
+{
+    clearTexts();
+    if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("Open stream: ") + stream.errorString();
+        return;
+    }
+    if (!stream.isSequential())
+        stream.seek(0);
+    openData(stream.readAll(), QStringLiteral("Open stream: "));
+}
+
+void TKtPlayer::Play()
+{
+    m_lastError.clear();
+    if (!m_decoder->IsOpen()) {
+        m_lastError = QStringLiteral("Play: no audio is open");
+        return;
+    }
+    releaseSink();
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        m_lastError = QStringLiteral("Play: no audio output device");
+        m_status = Stopped;
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleRate(m_decoder->SampleRate());
+    format.setChannelCount(m_decoder->Channels());
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) {
+        m_lastError = QStringLiteral("Play: the audio device does not take this format");
+        m_status = Stopped;
+        return;
+    }
+    m_decoder->SeekMs(m_startPosition);
+    m_seekBaseMs = m_startPosition;
+    m_source = new PcmSource(*m_decoder);
+    m_source->open(QIODevice::ReadOnly);
+    m_sink = new QAudioSink(device, format, this);
+    m_sink->setVolume(1.0);
+    connect(m_sink, &QAudioSink::stateChanged, this, &TKtPlayer::sinkStateChanged);
+    m_processedAtSeekUs = 0;
+    m_sink->start(m_source);
+    if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+        m_lastError = QStringLiteral("Play: the audio output failed to start");
+        releaseSink();
+        m_status = Stopped;
+        return;
+    }
+    m_status = Playing;
+    m_lastReported = -1;
+    m_posTimer->start();
+}
+
+void TKtPlayer::sinkStateChanged()
+{
+    if (!m_sink)
+        return;
+    const QAudio::State state = m_sink->state();
+    if (state == QAudio::IdleState && m_decoder->AtEnd()) {
+        // Deferred: the sink may not be deleted inside its own signal.
+        QTimer::singleShot(0, this, &TKtPlayer::finishPlay);
+    } else if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_status == Playing) {
+        m_lastError = QStringLiteral("Play: the audio output stopped with an error");
+        QTimer::singleShot(0, this, &TKtPlayer::finishPlay);
+    }
+}
+
+void TKtPlayer::finishPlay()
+{
+    if (m_status != Playing)
+        return;
+    releaseSink();
+    m_status = Stopped;
+    m_startPosition = 0;
+    Q_EMIT OnPosChanged(Length());
+    Q_EMIT OnPlayFinished();
+}
+
+void TKtPlayer::PauseResume()
+{
+    if (!m_sink)
+        return;
+    if (m_status == Paused) {
+        m_sink->resume();
+        m_status = Playing;
+        m_posTimer->start();
+    } else if (m_status == Playing) {
+        m_sink->suspend();
+        m_status = Paused;
+        m_posTimer->stop();
+    }
+}
+
+void TKtPlayer::Stop()
+{
+    m_startPosition = 0;
+    releaseSink();
+    if (m_status != Closed)
+        m_status = Stopped;
+}
+
+void TKtPlayer::Close()
+{
+    clearTexts();
+    releaseSink();
+    m_decoder->Close();
+    m_status = Closed;
+}
+
+void TKtPlayer::SetPosition(qint64 ms)
+{
+    m_startPosition = qBound<qint64>(0, ms, Length());
+    if (m_sink && m_decoder->SeekMs(m_startPosition)) {
+        m_seekBaseMs = m_startPosition;
+        m_processedAtSeekUs = m_sink->processedUSecs();
+    }
+}
+
+qint64 TKtPlayer::Length() const { return m_decoder->LengthMs(); }
+
+qint64 TKtPlayer::Position() const
+{
+    if (!m_sink)
+        return m_startPosition;
+    const QAudioFormat format = m_sink->format();
+    const qint64 bufferedBytes = qMax<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
+    const qint64 bufferedMs = format.bytesPerFrame() > 0 && format.sampleRate() > 0
+                                  ? bufferedBytes / format.bytesPerFrame() * 1000 / format.sampleRate()
+                                  : 0;
+    const qint64 played = (m_sink->processedUSecs() - m_processedAtSeekUs) / 1000 - bufferedMs;
+    return qBound<qint64>(0, m_seekBaseMs + played, Length());
+}
+
+} // namespace verbo

@@ -1,0 +1,252 @@
+#include "speech/platform/speechengine.h"
+
+#include "speech/platform/mp3player.h"
+#include "speech/voicefile.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTextToSpeech>
+#include <QTimer>
+
+namespace verbo {
+
+namespace {
+// Purge the waiting utterances before speaking (the speech API's flag value).
+constexpr int kFlagPurgeBeforeSpeak = 2;
+} // namespace
+
+QString EmphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup)
+{
+    if (!engineReadsMarkup || emphasize.isEmpty() || emphasize == QLatin1String("none"))
+        return text;
+    return QStringLiteral("<emph level=\"") + emphasize + QStringLiteral("\">") + text + QStringLiteral("</emph>");
+}
+
+QString TKtVoice::DefaultEngine()
+{
+    const QStringList engines = QTextToSpeech::availableEngines();
+    if (engines.contains(QLatin1String("speechd")) &&
+        !QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty())
+        return QStringLiteral("speechd");
+    return QStringLiteral("flite");
+}
+
+TKtVoice::TKtVoice(const QString &engine, QObject *parent) : QObject(parent), m_engineName(engine)
+{
+    m_player = new TKtPlayer(this);
+    connect(m_player, &TKtPlayer::OnPlayFinished, this, [this] {
+        m_fileFinished = true;
+        Q_EMIT VoiceFileFinished();
+    });
+}
+
+void TKtVoice::ensureEngine() const
+{
+    if (!m_engineLoaded)
+        const_cast<TKtVoice *>(this)->loadEngine();
+}
+
+void TKtVoice::loadEngine()
+{
+    m_engineLoaded = true;
+    if (m_engineName.isEmpty())
+        m_engineName = DefaultEngine();
+    if (QTextToSpeech::availableEngines().contains(m_engineName)) {
+        m_speech = new QTextToSpeech(m_engineName, this);
+        connect(m_speech, &QTextToSpeech::stateChanged, this, &TKtVoice::speechStateChanged);
+        // Every voice of every language, enumerated once, in the engine's order.
+        const QLocale initial = m_speech->locale();
+        for (const QLocale &locale : m_speech->availableLocales()) {
+            m_speech->setLocale(locale);
+            for (const QVoice &voice : m_speech->availableVoices()) {
+                if (m_voiceNames.contains(voice.name()))
+                    continue;
+                m_voiceNames.append(voice.name());
+                m_voices.append(voice);
+                m_voiceLocales.append(locale);
+            }
+        }
+        m_speech->setLocale(initial);
+    }
+    m_voice = m_voiceNames.value(0);
+}
+
+QString TKtVoice::EngineName() const
+{
+    ensureEngine();
+    return m_engineName;
+}
+
+const QStringList &TKtVoice::VoiceNames() const
+{
+    ensureEngine();
+    return m_voiceNames;
+}
+
+QString TKtVoice::Voice() const
+{
+    ensureEngine();
+    return m_voice;
+}
+
+TKtVoice::~TKtVoice()
+{
+    m_waiting.clear();
+    if (m_speech) {
+        m_speech->disconnect(this);
+        m_speech->stop();
+    }
+}
+
+void TKtVoice::SetVoice(const QString &voice)
+{
+    ensureEngine();
+    if (voice != m_voice)
+        m_voice = voice;
+}
+
+void TKtVoice::SetVolume(int volume)
+{
+    if (volume != m_volume)
+        m_volume = qBound(0, volume, 100);
+}
+
+void TKtVoice::SetSpeed(int speed)
+{
+    if (speed != m_speed)
+        m_speed = qBound(-10, speed, 10);
+}
+
+void TKtVoice::SetEmphasize(const QString &level)
+{
+    if (level != m_emphasize)
+        m_emphasize = level;
+}
+
+void TKtVoice::SetFlags(int flags)
+{
+    if (flags != m_flags)
+        m_flags = flags;
+}
+
+bool TKtVoice::IsSpeaking() const { return m_busy || !m_waiting.isEmpty(); }
+
+void TKtVoice::Speak(const QString &text)
+{
+    ensureEngine();
+    m_sapiFinished = false;
+    const int index = m_voiceNames.indexOf(m_voice);
+    if (index < 0 || m_voice.isEmpty()) {
+        m_lastError = QStringLiteral("Unknown SAPI Voice");
+        return;
+    }
+    if (!m_speech || m_speech->state() == QTextToSpeech::Error) {
+        m_lastError = QStringLiteral("Speak: ") +
+                      (m_speech ? m_speech->errorString() : QStringLiteral("the speech engine is not available"));
+        m_sapiFinished = true;
+        return;
+    }
+    m_lastError.clear();
+    Utterance u{EmphasizedText(text, m_emphasize, EngineReadsMarkup()), index, m_volume, m_speed};
+    if (m_flags & kFlagPurgeBeforeSpeak)
+        StopSpeaking();
+    if (m_busy) {
+        m_waiting.enqueue(u);
+        return;
+    }
+    start(u);
+}
+
+void TKtVoice::StopSpeaking()
+{
+    m_waiting.clear();
+    if (m_speech && m_busy)
+        m_speech->stop();
+    m_busy = false;
+    m_sapiFinished = true;
+}
+
+void TKtVoice::start(const Utterance &u)
+{
+    m_busy = true;
+    m_sapiFinished = false;
+    if (m_speech->locale() != m_voiceLocales.at(u.voiceIndex))
+        m_speech->setLocale(m_voiceLocales.at(u.voiceIndex));
+    m_speech->setVoice(m_voices.at(u.voiceIndex));
+    m_speech->setVolume(u.volume / 100.0);
+    m_speech->setRate(u.speed / 10.0);
+    m_speech->say(u.text);
+    // An engine that never reports the end must not hold the queue forever.
+    const int guardMs = 10000 + int(qMin<qsizetype>(u.text.size(), 100000)) * 200;
+    QTimer::singleShot(guardMs, this, [this, serial = ++m_serial] {
+        if (m_busy && serial == m_serial) {
+            m_lastError = QStringLiteral("Speak: the speech engine did not finish");
+            m_speech->stop();
+            if (m_busy)
+                finishUtterance(true);
+        }
+    });
+}
+
+void TKtVoice::speechStateChanged()
+{
+    const QTextToSpeech::State state = m_speech->state();
+    if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused)
+        return;
+    if (state == QTextToSpeech::Error)
+        m_lastError = QStringLiteral("Speak: ") + m_speech->errorString();
+    if (m_busy)
+        finishUtterance(state != QTextToSpeech::Error);
+}
+
+void TKtVoice::finishUtterance(bool goOn)
+{
+    m_busy = false;
+    Q_EMIT UtteranceFinished();
+    if (goOn && !m_waiting.isEmpty()) {
+        start(m_waiting.dequeue());
+        return;
+    }
+    m_waiting.clear();
+    m_sapiFinished = true;
+}
+
+void TKtVoice::PlayVoiceFile(const QString &path)
+{
+    // Voice files are downloads of at most a megabyte; anything far larger is not one.
+    constexpr qint64 kLargestVoiceFile = 16 * kVoiceFileMaxBytes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("Open: ") + file.errorString();
+        return;
+    }
+    if (file.size() > kLargestVoiceFile) {
+        m_lastError = QStringLiteral("Open: the file is too large for a voice file");
+        return;
+    }
+    PlayVoiceStream(file.read(kLargestVoiceFile));
+}
+
+void TKtVoice::PlayVoiceStream(const QByteArray &data)
+{
+    if (!m_fileFinished)
+        m_player->Stop();
+    m_fileFinished = false;
+    m_lastError.clear();
+    const TKtVoiceInfo info = DecodeVoiceFile(data);
+    if (!info.error.isEmpty()) {
+        m_lastError = info.error;
+        m_fileFinished = true;
+        return;
+    }
+    m_player->LoadStream(info.audio);
+    if (m_player->LastError().isEmpty())
+        m_player->Play();
+    if (!m_player->LastError().isEmpty()) {
+        m_lastError = QStringLiteral("Play: ") + m_player->LastError();
+        m_fileFinished = true;
+    }
+}
+
+} // namespace verbo

@@ -1,0 +1,759 @@
+#include "widgets/gridmodel.h"
+
+#include "core/datetime.h"
+
+#include <QCollator>
+#include <QFont>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace verbo {
+
+QColor KtColor(qint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+qint32 KtBgr(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+qint32 KtMixRowColor(qint32 base, qint32 tint)
+{
+    if (tint <= 0)
+        return base;
+    qint32 result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int b = (base >> shift) & 0xFF;
+        const int t = (tint >> shift) & 0xFF;
+        // (2b + t) / 3 is never exactly half-way, so adding 1 before dividing rounds it
+        const int mixed = (2 * b + t + 1) / 3;
+        result |= mixed << shift;
+    }
+    return result;
+}
+
+int KtSizeToFitWidth(bool resizable, int contentWidth, int defaultWidth)
+{
+    if (!resizable)
+        return KtSizeToDefaultWidth(defaultWidth);
+    return std::clamp(contentWidth, 1, kKtMaxFitWidth);
+}
+
+int KtSizeToDefaultWidth(int defaultWidth)
+{
+    return defaultWidth > 0 ? defaultWidth : kKtNoDefaultWidth;
+}
+
+std::vector<int> KtFitToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth)
+{
+    std::vector<int> widths(visible.size(), 0);
+    if (visible.empty())
+        return widths;
+    qint64 fixed = 0;
+    qint64 shares = 0;
+    for (const TKtFitColumn &c : visible) {
+        if (c.resizable)
+            shares += c.defaultWidth > 0 ? c.defaultWidth : kKtNoDefaultWidth;
+        else
+            fixed += c.defaultWidth > 0 ? c.defaultWidth : 10;
+    }
+    const qint64 rest = std::max<qint64>(0, clientWidth - fixed);
+    qint64 used = 0;
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const TKtFitColumn &c = visible[i];
+        if (c.resizable) {
+            const qint64 share = c.defaultWidth > 0 ? c.defaultWidth : kKtNoDefaultWidth;
+            widths[i] = int(rest * share / shares);
+        } else {
+            widths[i] = c.defaultWidth > 0 ? c.defaultWidth : 10;
+        }
+        if (i + 1 < visible.size())
+            used += widths[i];
+    }
+    // the last visible column takes whatever remains of the client width
+    widths.back() = int(std::max<qint64>(1, clientWidth - used));
+    return widths;
+}
+
+QStringList KtTextLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString KtDateTimeText(TDateTime value)
+{
+    if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3.0e6)
+        return QString();
+    return FormatShortDateLongTime(value);
+}
+
+bool KtNotBlank(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
+
+namespace {
+
+QString singleLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+template <class V> void permute(V &values, const std::vector<int> &order)
+{
+    if (values.empty())
+        return;
+    V sorted;
+    sorted.reserve(values.size());
+    for (int from : order)
+        sorted.push_back(std::move(values[size_t(from)]));
+    values.swap(sorted);
+}
+
+// How a column compares its rows.
+enum class SortKind { Text, Number, ReversedNumber };
+
+SortKind sortKindOf(qint32 kind, int column)
+{
+    switch (kind) {
+    case KtGridGlossary:
+        if (column == 0)
+            return SortKind::Number;
+        if (column == 5 || column == 7)
+            return SortKind::ReversedNumber;
+        return SortKind::Text;
+    case KtGridWebSearch:
+        return (column == 2 || column == 3) ? SortKind::Text : SortKind::Number;
+    default:
+        return SortKind::Text;
+    }
+}
+
+} // namespace
+
+TKtGridModel::TKtGridModel(QObject *parent) : QAbstractItemModel(parent)
+{
+    Setup(KtGridBasic);
+}
+
+TKtGridModel::~TKtGridModel() = default;
+
+int TKtGridModel::ColumnsOfKind(qint32 kind)
+{
+    switch (kind) {
+    case KtGridGlossary: return 8;
+    case KtGridTwoText: return 2;
+    case KtGridWebSearch: return 6;
+    default: return 4;
+    }
+}
+
+void TKtGridModel::Setup(qint32 kind)
+{
+    if (kind < KtGridGlossary || kind > KtGridBasic)
+        kind = KtGridBasic;
+    beginResetModel();
+    kind_ = kind;
+    clearRows();
+    mainColumn_ = 0;
+    columns_.assign(size_t(ColumnsOfKind(kind)), TKtGridColumn());
+    endResetModel();
+}
+
+const TKtGridColumn &TKtGridModel::Column(int index) const
+{
+    static const TKtGridColumn none;
+    if (index < 0 || index >= int(columns_.size()))
+        return none;
+    return columns_[size_t(index)];
+}
+
+bool TKtGridModel::SetColumn(int index, const TKtGridColumn &column)
+{
+    if (index < 0 || index >= int(columns_.size()))
+        return false;
+    columns_[size_t(index)] = column;
+    Q_EMIT headerDataChanged(Qt::Horizontal, index, index);
+    if (!rowNumbers_.empty())
+        Q_EMIT dataChanged(this->index(0, index), this->index(RowCount() - 1, index),
+                           {Qt::FontRole, Qt::ForegroundRole});
+    return true;
+}
+
+template <class R> int TKtGridModel::appendRow(std::vector<R> &rows, R record)
+{
+    return insertRow(rows, RowCount() - 1, std::move(record));
+}
+
+template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
+{
+    const int position = (afterPosition < 0 || afterPosition >= RowCount()) ? RowCount() : afterPosition + 1;
+    record.rowNumber = nextRowNumber_++;
+    beginInsertRows(QModelIndex(), position, position);
+    rows.insert(rows.begin() + position, std::move(record));
+    rowNumbers_.insert(rowNumbers_.begin() + position, rows[size_t(position)].rowNumber);
+    if (kind_ == KtGridGlossary)
+        childCounts_.insert(childCounts_.begin() + position, -1);
+    if (position == RowCount() - 1 && !positionCache_.empty()) {
+        positionCache_.resize(size_t(nextRowNumber_), -1);
+        positionCache_.back() = position;
+    } else {
+        positionCache_.clear();
+    }
+    endInsertRows();
+    return rowNumbers_[size_t(position)];
+}
+
+int TKtGridModel::AddGlossaryRows(std::vector<TKtGlossary> records)
+{
+    if (kind_ != KtGridGlossary || records.empty())
+        return -1;
+    const int first = RowCount();
+    const int firstNumber = nextRowNumber_;
+    beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
+    gloss_.reserve(gloss_.size() + records.size());
+    rowNumbers_.reserve(rowNumbers_.size() + records.size());
+    childCounts_.reserve(childCounts_.size() + records.size());
+    for (TKtGlossary &record : records) {
+        record.rowNumber = nextRowNumber_++;
+        rowNumbers_.push_back(record.rowNumber);
+        childCounts_.push_back(-1);
+        gloss_.push_back(std::move(record));
+    }
+    positionCache_.clear();
+    endInsertRows();
+    return firstNumber;
+}
+
+int TKtGridModel::AddGlossary(const TKtGlossary &record)
+{
+    return kind_ == KtGridGlossary ? appendRow(gloss_, record) : -1;
+}
+
+int TKtGridModel::AddTwoText(const TKtTwoText &record)
+{
+    return kind_ == KtGridTwoText ? appendRow(two_, record) : -1;
+}
+
+int TKtGridModel::AddWebSearch(const TKtWebSearch &record)
+{
+    return kind_ == KtGridWebSearch ? appendRow(web_, record) : -1;
+}
+
+int TKtGridModel::AddBasic(const TKtBasic &record)
+{
+    return kind_ == KtGridBasic ? appendRow(basic_, record) : -1;
+}
+
+int TKtGridModel::InsertGlossary(int afterPosition, const TKtGlossary &record)
+{
+    return kind_ == KtGridGlossary ? insertRow(gloss_, afterPosition, record) : -1;
+}
+
+int TKtGridModel::InsertBasic(int afterPosition, const TKtBasic &record)
+{
+    return kind_ == KtGridBasic ? insertRow(basic_, afterPosition, record) : -1;
+}
+
+TKtGlossary TKtGridModel::Glossary(int position) const
+{
+    return (kind_ == KtGridGlossary && position >= 0 && position < RowCount()) ? gloss_[size_t(position)]
+                                                                                 : TKtGlossary();
+}
+
+TKtTwoText TKtGridModel::TwoText(int position) const
+{
+    return (kind_ == KtGridTwoText && position >= 0 && position < RowCount()) ? two_[size_t(position)]
+                                                                                : TKtTwoText();
+}
+
+TKtWebSearch TKtGridModel::WebSearch(int position) const
+{
+    return (kind_ == KtGridWebSearch && position >= 0 && position < RowCount()) ? web_[size_t(position)]
+                                                                                  : TKtWebSearch();
+}
+
+TKtBasic TKtGridModel::Basic(int position) const
+{
+    return (kind_ == KtGridBasic && position >= 0 && position < RowCount()) ? basic_[size_t(position)]
+                                                                              : TKtBasic();
+}
+
+template <class R> bool TKtGridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
+{
+    const int position = PositionOfRowNumber(rowNumber);
+    if (position < 0 || size_t(position) >= rows.size())
+        return false;
+    record.rowNumber = rowNumber;
+    rows[size_t(position)] = std::move(record);
+    Q_EMIT dataChanged(index(position, 0), index(position, columnCount() - 1));
+    return true;
+}
+
+bool TKtGridModel::ReplaceGlossary(int rowNumber, const TKtGlossary &record)
+{
+    if (kind_ != KtGridGlossary)
+        return false;
+    const int position = PositionOfRowNumber(rowNumber);
+    if (position < 0)
+        return false;
+    // the child rows follow the new sentences
+    const QModelIndex parentIndex = index(position, 0);
+    const int oldChildren = ChildCount(position);
+    if (oldChildren > 0) {
+        beginRemoveRows(parentIndex, 0, oldChildren - 1);
+        childCounts_[size_t(position)] = 0;
+        gloss_[size_t(position)].sentences.clear();
+        endRemoveRows();
+    }
+    const int newChildren = KtNotBlank(record.sentences) ? int(KtTextLines(record.sentences).size()) : 0;
+    if (newChildren > 0) {
+        beginInsertRows(parentIndex, 0, newChildren - 1);
+        gloss_[size_t(position)].sentences = record.sentences;
+        childCounts_[size_t(position)] = newChildren;
+        endInsertRows();
+    }
+    replaceRow(gloss_, rowNumber, record);
+    childCounts_[size_t(position)] = newChildren;
+    if (newChildren > 0)
+        Q_EMIT dataChanged(index(0, 0, parentIndex), index(newChildren - 1, columnCount() - 1, parentIndex));
+    return true;
+}
+
+bool TKtGridModel::ReplaceTwoText(int rowNumber, const TKtTwoText &record)
+{
+    return kind_ == KtGridTwoText && replaceRow(two_, rowNumber, record);
+}
+
+bool TKtGridModel::ReplaceWebSearch(int rowNumber, const TKtWebSearch &record)
+{
+    return kind_ == KtGridWebSearch && replaceRow(web_, rowNumber, record);
+}
+
+bool TKtGridModel::ReplaceBasic(int rowNumber, const TKtBasic &record)
+{
+    return kind_ == KtGridBasic && replaceRow(basic_, rowNumber, record);
+}
+
+void TKtGridModel::removeAt(int position)
+{
+    beginRemoveRows(QModelIndex(), position, position);
+    rowNumbers_.erase(rowNumbers_.begin() + position);
+    switch (kind_) {
+    case KtGridGlossary:
+        gloss_.erase(gloss_.begin() + position);
+        childCounts_.erase(childCounts_.begin() + position);
+        break;
+    case KtGridTwoText: two_.erase(two_.begin() + position); break;
+    case KtGridWebSearch: web_.erase(web_.begin() + position); break;
+    default: basic_.erase(basic_.begin() + position); break;
+    }
+    positionCache_.clear();
+    endRemoveRows();
+}
+
+bool TKtGridModel::DeleteRowNumber(int rowNumber)
+{
+    const int position = PositionOfRowNumber(rowNumber);
+    if (position < 0)
+        return false;
+    removeAt(position);
+    return true;
+}
+
+void TKtGridModel::clearRows()
+{
+    gloss_.clear();
+    two_.clear();
+    web_.clear();
+    basic_.clear();
+    rowNumbers_.clear();
+    childCounts_.clear();
+    positionCache_.clear();
+    nextRowNumber_ = 0;
+    sortColumn_ = -1;
+    sortOrder_ = Qt::AscendingOrder;
+}
+
+void TKtGridModel::Clear()
+{
+    beginResetModel();
+    clearRows();
+    endResetModel();
+}
+
+int TKtGridModel::RowNumberAt(int position) const
+{
+    return (position >= 0 && position < RowCount()) ? rowNumbers_[size_t(position)] : -1;
+}
+
+int TKtGridModel::PositionOfRowNumber(int rowNumber) const
+{
+    if (rowNumber < 0 || rowNumber >= nextRowNumber_)
+        return -1;
+    if (positionCache_.empty()) {
+        positionCache_.assign(size_t(nextRowNumber_), -1);
+        for (int i = 0; i < RowCount(); ++i)
+            positionCache_[size_t(rowNumbers_[size_t(i)])] = i;
+    }
+    return positionCache_[size_t(rowNumber)];
+}
+
+QString TKtGridModel::RawCellText(int position, int column) const
+{
+    if (position < 0 || position >= RowCount())
+        return QString();
+    switch (kind_) {
+    case KtGridGlossary: {
+        const TKtGlossary &g = gloss_[size_t(position)];
+        switch (column) {
+        case 1: return g.expression;
+        case 2: return g.translation;
+        case 3: return singleLine(g.comment);
+        case 4: return g.author;
+        case 5: return KtDateTimeText(g.created);
+        case 6: return g.modifier;
+        case 7: return KtDateTimeText(g.modified);
+        default: return QString();
+        }
+    }
+    case KtGridTwoText: {
+        const TKtTwoText &t = two_[size_t(position)];
+        return column == 0 ? t.text1 : column == 1 ? t.text2 : QString();
+    }
+    case KtGridWebSearch: {
+        const TKtWebSearch &w = web_[size_t(position)];
+        switch (column) {
+        case 1: return QString::number(w.id);
+        case 2: return w.name;
+        case 3: return w.url;
+        case 4: return QString::number(w.nodeIndex);
+        case 5: return QString::number(w.sortKey);
+        default: return QString();
+        }
+    }
+    default: {
+        const TKtBasic &b = basic_[size_t(position)];
+        switch (column) {
+        case 0: return b.text1;
+        case 1: return b.text2;
+        case 2: return b.text3;
+        case 3: return b.text4;
+        default: return QString();
+        }
+    }
+    }
+}
+
+QString TKtGridModel::CellText(int position, int column) const
+{
+    const QString text = RawCellText(position, column);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+bool TKtGridModel::hasChildRows(int position) const
+{
+    if (kind_ != KtGridGlossary || position < 0 || position >= RowCount())
+        return false;
+    const qint32 known = childCounts_[size_t(position)];
+    return known >= 0 ? known > 0 : KtNotBlank(gloss_[size_t(position)].sentences);
+}
+
+int TKtGridModel::ChildCount(int position) const
+{
+    if (!hasChildRows(position))
+        return 0;
+    qint32 &count = childCounts_[size_t(position)];
+    if (count < 0)
+        count = int(KtTextLines(gloss_[size_t(position)].sentences).size());
+    return count;
+}
+
+QString TKtGridModel::ChildText(int position, int child) const
+{
+    if (child < 0 || child >= ChildCount(position))
+        return QString();
+    return KtTextLines(gloss_[size_t(position)].sentences).value(child);
+}
+
+void TKtGridModel::SetMainColumn(int column)
+{
+    if (column < 0 || column >= columnCount() || column == mainColumn_)
+        return;
+    mainColumn_ = column;
+}
+
+void TKtGridModel::SetSort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount()) {
+        column = -1;
+        order = Qt::AscendingOrder;
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
+    resort();
+}
+
+void TKtGridModel::SetPresorted(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount()) {
+        column = -1;
+        order = Qt::AscendingOrder;
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
+}
+
+void TKtGridModel::CycleSort(int column)
+{
+    if (column != sortColumn_)
+        SetSort(column, Qt::AscendingOrder);
+    else if (sortOrder_ == Qt::AscendingOrder)
+        SetSort(column, Qt::DescendingOrder);
+    else
+        SetSort(-1, Qt::AscendingOrder);
+}
+
+void TKtGridModel::sort(int column, Qt::SortOrder order)
+{
+    SetSort(column, order);
+}
+
+void TKtGridModel::resort()
+{
+    const int n = RowCount();
+    if (n < 2) {
+        if (n == 1)
+            Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
+        return;
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    const bool descending = sortOrder_ == Qt::DescendingOrder;
+    const std::vector<qint32> &numbers = rowNumbers_;
+    // Ties keep row-number order in both directions.
+    if (sortColumn_ < 0) {
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return numbers[size_t(a)] < numbers[size_t(b)]; });
+    } else if (sortKindOf(kind_, sortColumn_) == SortKind::Text) {
+        // The C locale has no linguistic order (and ignores case settings): compare as the
+        // root collation does instead.
+        const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            QString text;
+            if (kind_ == KtGridGlossary) {
+                const TKtGlossary &g = gloss_[size_t(i)];
+                switch (sortColumn_) {
+                case 1: text = g.expression; break;
+                case 2: text = g.translation; break;
+                case 3: text = singleLine(g.comment); break;
+                case 4: text = g.author; break;
+                default: text = g.modifier; break;
+                }
+            } else {
+                text = RawCellText(i, sortColumn_);
+            }
+            keys.push_back(collator.sortKey(text));
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+            return numbers[size_t(a)] < numbers[size_t(b)];
+        });
+    } else {
+        const bool reversed = sortKindOf(kind_, sortColumn_) == SortKind::ReversedNumber;
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            double key = 0;
+            if (kind_ == KtGridGlossary) {
+                const TKtGlossary &g = gloss_[size_t(i)];
+                key = sortColumn_ == 0 ? double(g.status) : sortColumn_ == 5 ? g.created : g.modified;
+            } else {
+                const TKtWebSearch &w = web_[size_t(i)];
+                switch (sortColumn_) {
+                case 0: key = double(w.flagFrom) * 65536.0 + double(w.flagTo); break;
+                case 1: key = w.id; break;
+                case 4: key = w.nodeIndex; break;
+                default: key = w.sortKey; break;
+                }
+            }
+            // dates compare with their arguments swapped: ascending shows the newest first
+            keys[size_t(i)] = reversed ? -key : key;
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const double ka = keys[size_t(a)], kb = keys[size_t(b)];
+            if (ka != kb)
+                return descending ? ka > kb : ka < kb;
+            return numbers[size_t(a)] < numbers[size_t(b)];
+        });
+    }
+    applyOrder(order);
+}
+
+void TKtGridModel::applyOrder(const std::vector<int> &order)
+{
+    const int n = RowCount();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newPosition(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        newPosition[size_t(order[size_t(i)])] = i;
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &idx : from) {
+        // child rows name their parent by row number, so only top-level rows move
+        if (idx.isValid() && idx.internalId() == 0)
+            to << createIndex(newPosition[size_t(idx.row())], idx.column(), quintptr(0));
+        else
+            to << idx;
+    }
+    permute(rowNumbers_, order);
+    permute(childCounts_, order);
+    switch (kind_) {
+    case KtGridGlossary: permute(gloss_, order); break;
+    case KtGridTwoText: permute(two_, order); break;
+    case KtGridWebSearch: permute(web_, order); break;
+    default: permute(basic_, order); break;
+    }
+    positionCache_.clear();
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TKtGridModel::PositionOf(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return -1;
+    if (index.internalId() == 0)
+        return index.row();
+    return index.parent().row();
+}
+
+int TKtGridModel::SubRowOf(const QModelIndex &index)
+{
+    return (index.isValid() && index.internalId() != 0) ? index.row() : -1;
+}
+
+QModelIndex TKtGridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < 0 || column >= columnCount() || row < 0)
+        return QModelIndex();
+    if (!parent.isValid())
+        return row < RowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0 || parent.model() != this || row >= ChildCount(parent.row()))
+        return QModelIndex();
+    return createIndex(row, column, quintptr(rowNumbers_[size_t(parent.row())]) + 1);
+}
+
+QModelIndex TKtGridModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || child.internalId() == 0)
+        return QModelIndex();
+    const int position = PositionOfRowNumber(int(child.internalId() - 1));
+    return position < 0 ? QModelIndex() : createIndex(position, 0, quintptr(0));
+}
+
+int TKtGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return RowCount();
+    if (parent.internalId() != 0 || parent.column() != 0)
+        return 0;
+    return ChildCount(parent.row());
+}
+
+int TKtGridModel::columnCount(const QModelIndex &) const
+{
+    return int(columns_.size());
+}
+
+bool TKtGridModel::hasChildren(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return RowCount() > 0;
+    if (parent.internalId() != 0 || parent.column() != 0)
+        return false;
+    return hasChildRows(parent.row());
+}
+
+QVariant TKtGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this)
+        return QVariant();
+    const bool child = index.internalId() != 0;
+    const int position = child ? PositionOf(index) : index.row();
+    if (position < 0 || position >= RowCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (child)
+            return index.column() == mainColumn_ ? ChildText(position, index.row()) : QString();
+        return CellText(position, index.column());
+    case Qt::FontRole: {
+        const TKtGridColumn &c = Column(index.column());
+        if (child || (!c.bold && !c.italic))
+            return QVariant();
+        QFont font;
+        font.setBold(c.bold != 0);
+        font.setItalic(c.italic != 0);
+        return font;
+    }
+    case Qt::ForegroundRole: {
+        const TKtGridColumn &c = Column(index.column());
+        if (child || c.textColor <= 0)
+            return QVariant();
+        return KtColor(c.textColor);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TKtGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+        return QVariant();
+    return columns_[size_t(section)].caption;
+}
+
+Qt::ItemFlags TKtGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (kind_ != KtGridGlossary || index.internalId() != 0)
+        f |= Qt::ItemNeverHasChildren;
+    return f;
+}
+
+} // namespace verbo

@@ -1,0 +1,123 @@
+#include "widgets/popupkind.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace verbo {
+
+PopupKindLayout LayoutForKind(int kind)
+{
+    PopupKindLayout l;
+    switch (kind) {
+    case popup::Question:
+        l.icon = 0;
+        l.message = true;
+        l.yes = l.cancel = true;
+        break;
+    case popup::Error:
+        l.icon = 1;
+        l.message = true;
+        l.yes = l.yesAtCancelPlace = true;
+        break;
+    case popup::VoiceDownload:
+        l.icon = 2;
+        l.message = l.messageTopLeft = true;
+        l.progress = l.progressCaption = true;
+        l.cancel = true;
+        l.job = true;
+        l.closeBox = false;
+        break;
+    case popup::GlossaryLookup:
+    case popup::UpdateDownload:
+        l.icon = 2;
+        l.progress = true;
+        l.cancel = true;
+        l.job = true;
+        l.closeBox = false;
+        break;
+    case popup::ReadOnlyText:
+        l.icon = 3;
+        l.richText = true;
+        l.yes = l.yesAtCancelPlace = true;
+        break;
+    case popup::VoiceTest:
+        l.icon = 3;
+        l.voiceTest = true;
+        l.yes = l.yesAtCancelPlace = true;
+        break;
+    case popup::Information:
+        l.icon = 3;
+        l.message = true;
+        l.yes = l.yesAtCancelPlace = true;
+        break;
+    case popup::CopyPasteText:
+        l.icon = 3;
+        l.richText = true;
+        l.yes = l.yesAtCancelPlace = true;
+        l.copyPaste = true;
+        break;
+    case popup::CorrectAnswer:
+    case popup::WrongAnswer:
+    case popup::SkippedAnswer:
+        l.icon = 4 + (kind - popup::CorrectAnswer);
+        l.message = true;
+        l.messageTopLeft = l.growToFit = kind != popup::CorrectAnswer;
+        l.yes = l.cancel = true;
+        l.countdown = true;
+        l.countdownMs = kind == popup::CorrectAnswer ? 3000 : 5000;
+        break;
+    case popup::SingleVoiceDownload:
+        l.icon = 2;
+        l.message = true;
+        l.cancel = true;
+        l.job = true;
+        l.closeBox = false;
+        break;
+    default:
+        l.message = true;
+        break;
+    }
+    return l;
+}
+
+bool KindStartsWork(int kind)
+{
+    const PopupKindLayout l = LayoutForKind(kind);
+    return l.job || l.countdown;
+}
+
+QString PopupDisplayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString CountdownText(int remainingMs)
+{
+    if (remainingMs < 0)
+        remainingMs = 0;
+    int seconds = remainingMs / 1000;
+    const int rest = remainingMs % 1000;
+    if (rest > 500 || (rest == 500 && seconds % 2 == 1))
+        ++seconds;
+    return QStringLiteral("00:0") + QString::number(seconds);
+}
+
+bool PopupCountdown::tick(int interval)
+{
+    if (!running_)
+        return false;
+    remaining_ = std::max(0, remaining_ - interval);
+    text_ = CountdownText(remaining_);
+    labelVisible_ = !labelVisible_;
+    if (remaining_ == 0) {
+        running_ = false;
+        return false;
+    }
+    return true;
+}
+
+} // namespace verbo

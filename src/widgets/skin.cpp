@@ -1,0 +1,272 @@
+#include "widgets/skin.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace verbo {
+
+namespace {
+
+QImage loadSkinImage(const char *name)
+{
+    QImage img(QStringLiteral(":/images/skin/%1.png").arg(QLatin1String(name)));
+    if (img.isNull())
+        return img;
+    return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+QPalette LightPagePalette(QPalette palette)
+{
+    const QColor ink(0x20, 0x2a, 0x36);
+    palette.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Button, QColor(0xe8, 0xec, 0xf2));
+    return palette;
+}
+
+const SkinImages &Skin()
+{
+    static const SkinImages images = [] {
+        SkinImages s;
+        s.background = loadSkinImage("background");
+        s.titlebar = loadSkinImage("titlebar");
+        s.corner = loadSkinImage("corner");
+        s.icon = loadSkinImage("icon");
+        s.sizegrip = loadSkinImage("sizegrip");
+        s.close = loadSkinImage("btn_close");
+        s.maximise = loadSkinImage("btn_max");
+        s.restore = loadSkinImage("btn_restore");
+        s.minimise = loadSkinImage("btn_min");
+        s.help = loadSkinImage("btn_help");
+        for (int i = 0; i < int(s.popupIcons.size()); ++i)
+            s.popupIcons[size_t(i)] = loadSkinImage(QStringLiteral("popup_icon%1").arg(i).toLatin1().constData());
+        s.buttonYes = loadSkinImage("button_yes");
+        s.buttonCancel = loadSkinImage("button_cancel");
+        s.buttonCopy = loadSkinImage("button_copy");
+        s.buttonPaste = loadSkinImage("button_paste");
+        s.buttonSpeaker = loadSkinImage("button_speaker");
+        s.alertBackground = loadSkinImage("alert_background");
+        s.alertIcon = loadSkinImage("alert_icon");
+        return s;
+    }();
+    return images;
+}
+
+int ButtonCell(ButtonState state)
+{
+    switch (state) {
+    case ButtonState::Hot:
+        return 1;
+    case ButtonState::Pressed:
+        return 2;
+    case ButtonState::Normal:
+        break;
+    }
+    return 0;
+}
+
+bool CaptionButtons::has(CaptionButton b) const
+{
+    switch (b) {
+    case CaptionButton::Close:
+        return close;
+    case CaptionButton::Maximise:
+        return maximise;
+    case CaptionButton::Minimise:
+        return minimise;
+    case CaptionButton::Help:
+        return help;
+    }
+    return false;
+}
+
+FrameGeometry::FrameGeometry(QSize size, CaptionButtons buttons, bool resizableStyle, bool maximised)
+    : size_(size), buttons_(buttons), resizable_(buttons.maximise || resizableStyle), maximised_(maximised)
+{
+}
+
+QRect FrameGeometry::buttonRect(CaptionButton b) const
+{
+    if (!buttons_.has(b))
+        return {};
+    // The close button keeps a margin of 10 pixels to the right edge; the others follow
+    // it leftwards in the order maximise, minimise, help.
+    int right = size_.width() - 10;
+    for (CaptionButton each : {CaptionButton::Close, CaptionButton::Maximise, CaptionButton::Minimise,
+                               CaptionButton::Help}) {
+        if (!buttons_.has(each))
+            continue;
+        const int width = each == CaptionButton::Close ? 42 : 25;
+        if (each == b)
+            return QRect(right - width, skin::kButtonTop, width, skin::kButtonHeight);
+        right -= each == CaptionButton::Close ? 52 - 10 : 25;
+    }
+    return {};
+}
+
+int FrameGeometry::buttonAt(QPoint pos) const
+{
+    for (int i = 0; i < kCaptionButtonCount; ++i) {
+        if (buttonRect(CaptionButton(i)).contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+FrameHit FrameGeometry::hitAt(QPoint pos) const
+{
+    if (maximised_ || !QRect(QPoint(0, 0), size_).contains(pos))
+        return FrameHit::None;
+    const int w = size_.width();
+    const int h = size_.height();
+    if (resizable_) {
+        if (pos.x() >= w - skin::kSizeStrip && pos.y() >= h - skin::kCornerHeight)
+            return FrameHit::BottomRight;
+        if (pos.y() >= h - skin::kSizeStrip)
+            return FrameHit::Bottom;
+        if (pos.x() >= w - skin::kSizeStrip)
+            return FrameHit::Right;
+    }
+    if (pos.y() < skin::kCaptionZone)
+        return FrameHit::Caption;
+    return FrameHit::None;
+}
+
+QRect FrameGeometry::sizeGripRect() const
+{
+    if (!resizable_)
+        return {};
+    return QRect(size_.width() - 16, size_.height() - 16, 16, 16);
+}
+
+QPolygon FrameGeometry::windowShape() const
+{
+    const int w = size_.width();
+    const int h = size_.height();
+    return QPolygon({QPoint(0, 5), QPoint(1, 4), QPoint(1, 3), QPoint(3, 1), QPoint(4, 1), QPoint(5, 0),
+                     QPoint(w - 5, 0), QPoint(w - 4, 1), QPoint(w - 3, 1), QPoint(w - 1, 3), QPoint(w - 1, 4),
+                     QPoint(w, 5), QPoint(w, h), QPoint(0, h)});
+}
+
+QRect ResizedGeometry(const QRect &start, FrameHit hit, QPoint delta, QSize minimum)
+{
+    QRect r = start;
+    if (hit == FrameHit::Right || hit == FrameHit::BottomRight)
+        r.setWidth(std::max(minimum.width(), start.width() + delta.x()));
+    if (hit == FrameHit::Bottom || hit == FrameHit::BottomRight)
+        r.setHeight(std::max(minimum.height(), start.height() + delta.y()));
+    return r;
+}
+
+QRect SnappedToArea(const QRect &frame, const QRect &area, int distance)
+{
+    QRect r = frame;
+    if (std::abs(r.left() - area.left()) < distance)
+        r.moveLeft(area.left());
+    else if (std::abs(r.right() - area.right()) < distance)
+        r.moveRight(area.right());
+    if (std::abs(r.top() - area.top()) < distance)
+        r.moveTop(area.top());
+    else if (std::abs(r.bottom() - area.bottom()) < distance)
+        r.moveBottom(area.bottom());
+    return r;
+}
+
+double BounceEaseOut(double step, double start, double change, double steps)
+{
+    double u = steps > 0 ? step / steps : 1.0;
+    double f;
+    if (u < 1 / 2.75) {
+        f = 7.5625 * u * u;
+    } else if (u < 2 / 2.75) {
+        u -= 1.5 / 2.75;
+        f = 7.5625 * u * u + 0.75;
+    } else if (u < 2.5 / 2.75) {
+        u -= 2.25 / 2.75;
+        f = 7.5625 * u * u + 0.9375;
+    } else {
+        u -= 2.625 / 2.75;
+        f = 7.5625 * u * u + 0.984375;
+    }
+    return start + change * f;
+}
+
+PanelEdge FindPanelEdge(const QRect &screen, const QRect &workArea, QRect *panel)
+{
+    QRect p;
+    PanelEdge edge = PanelEdge::Bottom;
+    if (workArea.bottom() < screen.bottom()) {
+        p = QRect(QPoint(screen.left(), workArea.bottom() + 1), screen.bottomRight());
+    } else if (workArea.top() > screen.top()) {
+        edge = PanelEdge::Top;
+        p = QRect(screen.topLeft(), QPoint(screen.right(), workArea.top() - 1));
+    } else if (workArea.left() > screen.left()) {
+        edge = PanelEdge::Left;
+        p = QRect(screen.topLeft(), QPoint(workArea.left() - 1, screen.bottom()));
+    } else if (workArea.right() < screen.right()) {
+        edge = PanelEdge::Right;
+        p = QRect(QPoint(workArea.right() + 1, screen.top()), screen.bottomRight());
+    } else {
+        // no panel: one of no height just below the screen's bottom edge
+        p = QRect(screen.left(), screen.bottom() + 1, screen.width(), 0);
+    }
+    if (panel)
+        *panel = p;
+    return edge;
+}
+
+AlertPath ComputeAlertPath(const QRect &screen, const QRect &workArea, QSize alert)
+{
+    QRect panel;
+    AlertPath path;
+    path.edge = FindPanelEdge(screen, workArea, &panel);
+    const int w = alert.width();
+    const int h = alert.height();
+    const int screenRight = screen.x() + screen.width();
+    const int screenBottom = screen.y() + screen.height();
+    switch (path.edge) {
+    case PanelEdge::Left:
+        path.horizontal = true;
+        path.start = panel.x() + panel.width() - w;
+        path.change = w;
+        path.fixed = screenBottom - h - kAlertMargin;
+        path.hiddenEnd = screen.x() - w;
+        break;
+    case PanelEdge::Top:
+        path.start = panel.y() + panel.height() - h;
+        path.change = h;
+        path.fixed = screenRight - w - kAlertMargin;
+        path.hiddenEnd = screen.y() - h;
+        break;
+    case PanelEdge::Right:
+        path.horizontal = true;
+        path.start = panel.x();
+        path.change = -w;
+        path.fixed = screenBottom - h - kAlertMargin;
+        path.hiddenEnd = screenRight;
+        break;
+    case PanelEdge::Bottom:
+        path.start = panel.y();
+        path.change = -h;
+        path.fixed = screenRight - w - kAlertMargin;
+        path.hiddenEnd = screenBottom;
+        break;
+    }
+    return path;
+}
+
+int AlertAlpha(int step, bool slidingBack)
+{
+    step = std::clamp(step, 0, kAlertSteps);
+    const int a = int(std::lround(255.0 * step / kAlertSteps));
+    return slidingBack ? 255 - a : a;
+}
+
+} // namespace verbo

@@ -1,0 +1,62 @@
+#include "widgets/ui/framededit.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace verbo {
+
+TKtEditFrame::TKtEditFrame(QWidget *parent) : QWidget(parent) {}
+
+TKtEditFrame *TKtEditFrame::Wrap(QWidget *edit, const QString &frameName)
+{
+    if (!edit)
+        return nullptr;
+    auto *frame = new TKtEditFrame(edit->parentWidget());
+    frame->setObjectName(frameName);
+    frame->setGeometry(edit->geometry());
+    frame->setSizePolicy(edit->sizePolicy());
+    frame->setVisible(!edit->isHidden());
+    frame->SetEdit(edit);
+    return frame;
+}
+
+void TKtEditFrame::SetEdit(QWidget *edit)
+{
+    edit_ = edit;
+    if (!edit)
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        line->setFrame(false);
+    else if (auto *area = qobject_cast<QFrame *>(edit))
+        area->setFrameShape(QFrame::NoFrame);
+    edit->setParent(this);
+    edit->setGeometry(EditRectFor(size()));
+    edit->show();
+    update();
+}
+
+QRect TKtEditFrame::EditRectFor(QSize frame)
+{
+    return QRect(2, 2, std::max(0, frame.width() - 3), std::max(0, frame.height() - 3));
+}
+
+void TKtEditFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor fill = (edit_ ? edit_->palette() : palette()).color(QPalette::Base);
+    p.setPen(PenColour());
+    p.setBrush(fill);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TKtEditFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (edit_)
+        edit_->setGeometry(EditRectFor(size()));
+}
+
+} // namespace verbo

@@ -1,0 +1,158 @@
+#include "widgets/ui/gridheader.h"
+
+#include "widgets/ui/gridview.h"
+#include "widgets/ui/gridpictures.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace verbo {
+
+TKtGridHeader::TKtGridHeader(TKtGrid *grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+{
+    font_ = QFont(QStringLiteral("Arial"));
+    font_.setPixelSize(12);
+    font_.setBold(true);
+    setFont(font_);
+    setMinimumSectionSize(1);
+    setDefaultSectionSize(120);
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+    setStretchLastSection(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QHeaderView::sectionMoved, this, &TKtGridHeader::sectionWasMoved);
+}
+
+QSize TKtGridHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(TKtGrid::kHeaderHeight);
+    return size;
+}
+
+int TKtGridHeader::ColumnAt(const QPoint &pos) const
+{
+    const int column = logicalIndexAt(pos);
+    return (column >= 0 && !isSectionHidden(column)) ? column : -1;
+}
+
+void TKtGridHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const QPixmap background = KtGridPictures::Picture(QStringLiteral("tableheaderbg"));
+    const QRect all = viewport()->rect();
+    if (background.isNull())
+        painter.fillRect(all, QColor(240, 240, 240));
+    else
+        painter.drawPixmap(all, background);
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (logical < 0 || isSectionHidden(logical))
+            continue;
+        const int x = sectionViewportPosition(logical);
+        const int w = sectionSize(logical);
+        if (w <= 0 || x + w < 0 || x > all.width())
+            continue;
+        painter.save();
+        paintSection(&painter, QRect(x, 0, w, all.height()), logical);
+        painter.restore();
+    }
+}
+
+void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    const QPixmap background = KtGridPictures::Picture(QStringLiteral("tableheaderbg"));
+    if (background.isNull())
+        painter->fillRect(rect, QColor(240, 240, 240));
+    else
+        painter->drawPixmap(rect, background);
+    painter->setClipRect(rect);
+    const QPixmap separator = KtGridPictures::Picture(QStringLiteral("tableheadersep"));
+    if (!separator.isNull())
+        painter->drawPixmap(QRect(rect.right() - 1, rect.top(), 2, rect.height()), separator);
+
+    const TKtGridColumn column = grid_->Column(logicalIndex);
+    int left = rect.left() + 5;
+    int right = rect.right() - 4;
+    if (column.imageIndex >= 0) {
+        const QPixmap flag = grid_->FlagPicture(column.imageIndex);
+        if (!flag.isNull()) {
+            painter->drawPixmap(left, rect.top() + (rect.height() - flag.height()) / 2, flag);
+            left += flag.width() + 4;
+        }
+    }
+    const bool sorted = grid_->SortColumn() == logicalIndex;
+    if (sorted) {
+        // the sort direction glyph: up for ascending, down for descending
+        const int cx = right - 4;
+        const int cy = rect.top() + rect.height() / 2;
+        QPainterPath glyph;
+        if (grid_->SortDirection() == Qt::AscendingOrder) {
+            glyph.moveTo(cx - 4, cy + 2);
+            glyph.lineTo(cx + 4, cy + 2);
+            glyph.lineTo(cx, cy - 2);
+        } else {
+            glyph.moveTo(cx - 4, cy - 2);
+            glyph.lineTo(cx + 4, cy - 2);
+            glyph.lineTo(cx, cy + 2);
+        }
+        glyph.closeSubpath();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->fillPath(glyph, QColor(0x70, 0x70, 0x70));
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        right -= 12;
+    }
+    if (right > left && !column.caption.isEmpty()) {
+        painter->setFont(font_);
+        painter->setPen(QColor(0x30, 0x30, 0x30));
+        const QRect textRect(left, rect.top(), right - left, rect.height() - 1);
+        const QString text = fontMetrics().elidedText(column.caption, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+}
+
+void TKtGridHeader::mousePressEvent(QMouseEvent *event)
+{
+    // a column that may not be dragged keeps its place
+    const int column = logicalIndexAt(event->position().toPoint());
+    if (sectionsMovable() && column >= 0 && !grid_->Column(column).draggable) {
+        setSectionsMovable(false);
+        restoreMovable_ = true;
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void TKtGridHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    if (restoreMovable_) {
+        restoreMovable_ = false;
+        if (!grid_->Busy())
+            setSectionsMovable(true);
+    }
+}
+
+void TKtGridHeader::sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
+{
+    if (reverting_)
+        return;
+    // Moving a column past one that may not be dragged would move that one too: undo it.
+    const int low = qMin(oldVisualIndex, newVisualIndex);
+    const int high = qMax(oldVisualIndex, newVisualIndex);
+    bool pinnedMoved = !grid_->Column(logicalIndex).draggable;
+    for (int visual = low; visual <= high && !pinnedMoved; ++visual) {
+        const int logical = this->logicalIndex(visual);
+        if (logical != logicalIndex && !grid_->Column(logical).draggable)
+            pinnedMoved = true;
+    }
+    if (pinnedMoved) {
+        reverting_ = true;
+        moveSection(newVisualIndex, oldVisualIndex);
+        reverting_ = false;
+    }
+}
+
+} // namespace verbo

@@ -1,0 +1,73 @@
+#include "widgets/ui/gridpictures.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace verbo::KtGridPictures {
+
+namespace {
+
+// A picture from a resource: an SVG drawn at its own size, or any image Qt reads.
+QPixmap load(const QString &base)
+{
+    const QString svg = base + QStringLiteral(".svg");
+    if (QFile::exists(svg)) {
+        QSvgRenderer renderer(svg);
+        if (!renderer.isValid())
+            return QPixmap();
+        const QSize size = renderer.defaultSize();
+        if (size.isEmpty() || size.width() > 512 || size.height() > 512)
+            return QPixmap();
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+    const QString png = base + QStringLiteral(".png");
+    if (QFile::exists(png))
+        return QPixmap(png);
+    return QPixmap();
+}
+
+QPixmap cached(QHash<QString, QPixmap> &cache, const QString &base)
+{
+    auto it = cache.constFind(base);
+    if (it != cache.constEnd())
+        return it.value();
+    const QPixmap pixmap = load(base);
+    cache.insert(base, pixmap); // a missing picture is remembered as null
+    return pixmap;
+}
+
+QHash<QString, QPixmap> &cache()
+{
+    static QHash<QString, QPixmap> pictures;
+    return pictures;
+}
+
+} // namespace
+
+QPixmap Picture(const QString &name)
+{
+    return cached(cache(), QStringLiteral(":/images/grid/") + name);
+}
+
+QPixmap Flag(int flagIndex)
+{
+    if (flagIndex < 0)
+        return QPixmap();
+    return cached(cache(), QStringLiteral(":/images/flags/") + QString::number(flagIndex));
+}
+
+QPixmap RowImage(int index)
+{
+    if (index < 0)
+        return QPixmap();
+    return cached(cache(), QStringLiteral(":/images/grid/row_") + QString::number(index));
+}
+
+} // namespace verbo::KtGridPictures

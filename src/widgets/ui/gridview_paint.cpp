@@ -1,0 +1,183 @@
+// Row painting of TKtGrid: colours, tint, highlight, status dots, flags, images and texts.
+#include "widgets/ui/gridview.h"
+#include "widgets/ui/gridheader.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace verbo {
+
+void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const bool child = TKtGridModel::SubRowOf(index) >= 0;
+    const int position = TKtGridModel::PositionOf(index);
+    if (position < 0 || position >= model_->RowCount())
+        return;
+    const bool focused = sameFocusedRow(index);
+    const QRect rowRect(0, option.rect.top(), viewport()->width(), option.rect.height());
+
+    // background: alternate colours by position (children take their parent's), the tint
+    // of a glossary record mixed in, the highlight picture over an exact highlight colour
+    qint32 background = focused ? colorHighlight_ : (position % 2 == 1 ? colorWindow_ : colorAlternate_);
+    if (model_->Kind() == KtGridGlossary)
+        background = KtMixRowColor(background, model_->GlossaryRef(position).rowColor);
+    painter->fillRect(rowRect, KtColor(background));
+    if (background == colorHighlight_) {
+        const QPixmap gloss = KtGridPictures::Picture(QStringLiteral("highlight"));
+        if (!gloss.isNull())
+            painter->drawPixmap(rowRect, gloss);
+    }
+
+    const int main = model_->MainColumn();
+    int lastRight = 0;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (!header_->isSectionHidden(logical))
+            lastRight = header_->sectionViewportPosition(logical) + header_->sectionSize(logical);
+    }
+    if (child) {
+        const int left = header_->sectionViewportPosition(main);
+        painter->save();
+        painter->setClipRect(QRect(left, rowRect.top(), qMax(0, lastRight - left), rowRect.height()));
+        paintChild(painter, QRect(left, rowRect.top(), lastRight - left, rowRect.height()), left, position,
+                   index.row(), focused);
+        painter->restore();
+        return;
+    }
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (header_->isSectionHidden(logical))
+            continue;
+        const int x = header_->sectionViewportPosition(logical);
+        const int w = header_->sectionSize(logical);
+        if (w <= 0 || x + w <= 0 || x >= rowRect.width())
+            continue;
+        const QRect cell(x, rowRect.top(), w, rowRect.height());
+        painter->save();
+        painter->setClipRect(cell);
+        paintCell(painter, cell, logical, position, logical == main, focused);
+        painter->restore();
+    }
+}
+
+void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position, bool main, bool focused) const
+{
+    const qint32 kind = model_->Kind();
+    int left = cell.left();
+    int right = cell.right() + 1;
+    if (kind == KtGridGlossary) {
+        if (main) {
+            if (model_->hasChildren(model_->index(position, 0)))
+                paintExpandGlyph(p, QRect(cell.left(), cell.top(), indent_, cell.height()),
+                                 isExpanded(model_->index(position, 0)), focused);
+            left += indent_;
+        }
+        const TKtGlossary &g = model_->GlossaryRef(position);
+        if (column == 0) {
+            p->drawPixmap(left + 2, cell.top() + 2, statusPicture(g.status));
+            return;
+        }
+        if (column == 1 && KtNotBlank(g.derived)) {
+            const QPixmap hint = KtGridPictures::Picture(QStringLiteral("tablecellhint"));
+            if (!hint.isNull()) {
+                right -= hint.width() + 2;
+                p->drawPixmap(right, cell.top() + (cell.height() - hint.height()) / 2, hint);
+            }
+        }
+    } else if (kind == KtGridWebSearch && column == 0) {
+        const TKtWebSearch &w = model_->WebSearchRef(position);
+        const int xs[2] = {2, 20};
+        const int flags[2] = {w.flagFrom, w.flagTo};
+        for (int i = 0; i < 2; ++i) {
+            const QPixmap flag = FlagPicture(flags[i]);
+            if (flag.isNull())
+                continue;
+            p->drawPixmap(cell.left() + xs[i], cell.top() + (cell.height() - flag.height()) / 2, flag);
+        }
+        return;
+    } else if (kind == KtGridBasic && column == 0) {
+        const TKtBasic &b = model_->BasicRef(position);
+        if (b.image >= 0) {
+            const QPixmap image = ImagePicture(b.image);
+            if (!image.isNull())
+                p->drawPixmap(cell.left() + 2, cell.top() + 1, image);
+        }
+        left += indent_;
+    }
+    const QString text = model_->RawCellText(position, column);
+    if (text.isEmpty())
+        return;
+    const TKtGridColumn &c = model_->Column(column);
+    const qint32 color = focused ? colorHighlightText_ : (c.textColor > 0 ? c.textColor : colorWindowText_);
+    paintText(p, QRect(left + 4, cell.top(), right - left - 8, cell.height()), text, RowFont(c.bold, c.italic),
+              KtColor(color));
+}
+
+void TKtGrid::paintChild(QPainter *p, const QRect &rowRect, int left, int position, int child, bool focused) const
+{
+    // a sentence runs from its indented place across the empty cells to its right
+    const QString text = model_->ChildText(position, child);
+    if (text.isEmpty())
+        return;
+    const int x = left + 2 * indent_ + 4;
+    paintText(p, QRect(x, rowRect.top(), rowRect.right() + 1 - x - 4, rowRect.height()), text, fonts_[0],
+              KtColor(focused ? colorHighlightText_ : colorWindowText_));
+}
+
+void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bool focused) const
+{
+    const QPointF c = QRectF(area).center();
+    QPainterPath glyph;
+    if (expanded) {
+        glyph.moveTo(c.x() - 4, c.y() - 2);
+        glyph.lineTo(c.x() + 4, c.y() - 2);
+        glyph.lineTo(c.x(), c.y() + 3);
+    } else {
+        glyph.moveTo(c.x() - 2, c.y() - 4);
+        glyph.lineTo(c.x() + 3, c.y());
+        glyph.lineTo(c.x() - 2, c.y() + 4);
+    }
+    glyph.closeSubpath();
+    p->setRenderHint(QPainter::Antialiasing, true);
+    p->fillPath(glyph, focused ? KtColor(colorHighlightText_) : QColor(0x6a, 0x6a, 0x6a));
+    p->setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TKtGrid::paintText(QPainter *p, const QRect &area, const QString &text, const QFont &font,
+                        const QColor &color) const
+{
+    if (area.width() <= 0)
+        return;
+    const QFontMetrics fm(font);
+    p->setFont(font);
+    p->setPen(color);
+    const int baseline = area.top() + (area.height() - fm.height()) / 2 + fm.ascent();
+    if (fm.horizontalAdvance(text) <= area.width())
+        p->drawText(area.left(), baseline, text);
+    else
+        p->drawText(area.left(), baseline, fm.elidedText(text, Qt::ElideRight, area.width()));
+}
+
+QPixmap TKtGrid::statusPicture(qint32 status) const
+{
+    status &= 0x3FF;
+    auto it = statusPictures_.constFind(status);
+    if (it != statusPictures_.constEnd())
+        return it.value();
+    // a 40 x 16 picture: voice state dots in the top row, learning level dots below
+    QImage image(40, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (int i = 0; i < 5; ++i) {
+        if (status & (1 << i))
+            painter.drawPixmap(8 * i, 0, KtGridPictures::Picture(QStringLiteral("category_%1").arg(i)));
+        if (status & (1 << (5 + i)))
+            painter.drawPixmap(8 * i, 8, KtGridPictures::Picture(QStringLiteral("category_%1").arg(5 + i)));
+    }
+    painter.end();
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    statusPictures_.insert(status, pixmap);
+    return pixmap;
+}
+
+} // namespace verbo

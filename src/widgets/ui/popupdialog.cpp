@@ -1,0 +1,659 @@
+#include "widgets/ui/popupdialog.h"
+
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "widgets/skin.h"
+#include "widgets/ui/framededit.h"
+#include "widgets/ui/skinbutton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <exception>
+
+namespace verbo {
+
+// --- values shared with the voice options -------------------------------------------
+
+namespace {
+
+std::function<void(const QString &, const QString &)> &voiceTestSpeaker()
+{
+    static std::function<void(const QString &, const QString &)> speak;
+    return speak;
+}
+
+NamedValues *&sharedValues()
+{
+    static NamedValues *values = nullptr;
+    return values;
+}
+
+NamedValues &valuesForVoiceTest()
+{
+    static NamedValues local;
+    return sharedValues() ? *sharedValues() : local;
+}
+
+QString voiceTestValue(const QString &name)
+{
+    return valuesForVoiceTest().GetValue(name, QString(), false);
+}
+
+void setVoiceTestValue(const QString &name, const QString &value)
+{
+    valuesForVoiceTest().SetValue(name, value);
+}
+
+constexpr int kContentLeft = 52;
+constexpr int kContentTop = 32;
+constexpr int kMargin = 12;
+constexpr int kButtonsArea = 48;
+constexpr int kButtonStep = 36;
+constexpr int kUnansweredTimeout = 5000;
+
+// Jobs may never let an exception reach the event loop.
+template <typename F>
+void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        qWarning("popup job failed: %s", e.what());
+    } catch (...) {
+        qWarning("popup job failed");
+    }
+}
+
+} // namespace
+
+void SetPopupNamedValues(NamedValues *values)
+{
+    sharedValues() = values;
+}
+
+void SetVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak)
+{
+    voiceTestSpeaker() = std::move(speak);
+}
+
+// --- the test hook -----------------------------------------------------------------
+
+namespace {
+struct HookState {
+    QList<int> answers;
+    std::function<void(TwndZefPopup &)> onShown;
+    QList<PopupTestHook::Record> history;
+};
+HookState &hook()
+{
+    static HookState state;
+    return state;
+}
+} // namespace
+
+void PopupTestHook::queueAnswer(int result)
+{
+    hook().answers.append(result);
+}
+
+int PopupTestHook::pendingAnswers()
+{
+    return int(hook().answers.size());
+}
+
+void PopupTestHook::setOnShown(std::function<void(TwndZefPopup &)> handler)
+{
+    hook().onShown = std::move(handler);
+}
+
+QList<PopupTestHook::Record> PopupTestHook::history()
+{
+    return hook().history;
+}
+
+void PopupTestHook::clear()
+{
+    hook() = HookState();
+}
+
+bool PopupTestHook::takeAnswer(int *result)
+{
+    if (hook().answers.isEmpty())
+        return false;
+    *result = hook().answers.takeFirst();
+    return true;
+}
+
+bool PopupTestHook::hasOnShown()
+{
+    return bool(hook().onShown);
+}
+
+void PopupTestHook::notifyShown(TwndZefPopup &popup)
+{
+    if (hook().onShown) {
+        auto handler = hook().onShown;   // the handler may replace itself
+        handler(popup);
+    }
+}
+
+void PopupTestHook::record(const Record &r)
+{
+    hook().history.append(r);
+}
+
+// --- the job's view of the window ---------------------------------------------------
+
+class TwndZefPopup::Context : public PopupJobContext {
+public:
+    explicit Context(TwndZefPopup *w) : w_(w) {}
+    bool stopRequested() const override { return !w_ || w_->stopRequested_; }
+    void clearStopRequest() override
+    {
+        if (w_)
+            w_->stopRequested_ = false;
+    }
+    void setMessage(const QString &text) override
+    {
+        if (w_)
+            w_->msgText->setText(PopupDisplayText(text));
+    }
+    void setProgressMaximum(int maximum) override
+    {
+        if (w_)
+            w_->workProgress->setRange(0, std::max(0, maximum));
+    }
+    void setProgress(int position) override
+    {
+        if (w_)
+            w_->workProgress->setValue(std::clamp(position, w_->workProgress->minimum(), w_->workProgress->maximum()));
+    }
+    void setProgressCaption(const QString &caption) override
+    {
+        if (!w_)
+            return;
+        QString format = caption;
+        w_->workProgress->setFormat(format.replace(QLatin1Char('%'), QStringLiteral("%%")));
+    }
+    void setAlpha(int alpha) override
+    {
+        if (w_)
+            w_->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+    }
+    void hideWindow() override
+    {
+        if (w_)
+            w_->hide();
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void wait(int ms) override
+    {
+        if (!w_ || ms <= 0)
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        QObject::connect(w_.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    void *ownerWindow() override { return static_cast<QWidget *>(w_.data()); }
+
+private:
+    QPointer<TwndZefPopup> w_;
+};
+
+// --- the window ---------------------------------------------------------------------
+
+TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
+{
+    setObjectName(QStringLiteral("TwndZefPopup"));
+    SetTaskbarButton(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetCaption(QStringLiteral("Verbosaurian"));
+    SetClientMargins(QMargins(2, skin::kTitleHeight + 1, 3, 4));
+    const SkinImages &s = Skin();
+
+    msgText = new QLabel(this);
+    msgText->setObjectName(QStringLiteral("msgText"));
+    msgText->setTextFormat(Qt::PlainText);
+    msgText->setWordWrap(true);
+    msgText->setAlignment(Qt::AlignCenter);
+    {
+        QPalette pal = msgText->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        msgText->setPalette(pal);
+    }
+    for (int i = 0; i < int(icons.size()); ++i) {
+        auto *icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("icon%1").arg(i));
+        icon->setPixmap(QPixmap::fromImage(s.popupIcons[size_t(i)]));
+        icon->setFixedSize(32, 32);
+        icon->hide();
+        icons[size_t(i)] = icon;
+    }
+
+    textRich = new QTextEdit(this);
+    textRich->setObjectName(QStringLiteral("textRich"));
+    textRich->setReadOnly(true);
+    textRich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textRich->setAcceptRichText(false);
+    textRichFrame = TKtEditFrame::Wrap(textRich, QStringLiteral("textRichFrame"));
+    textRichFrame->hide();
+
+    workProgress = new QProgressBar(this);
+    workProgress->setObjectName(QStringLiteral("workProgress"));
+    workProgress->setRange(0, 100);
+    workProgress->setValue(0);
+    workProgress->setAlignment(Qt::AlignCenter);
+    workProgress->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px solid #989898; border-radius: 3px; background: #1c232d; color: white; }"
+        "QProgressBar::chunk { border-radius: 2px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 #4cc7b4, stop:1 #16828a); }"));
+    workProgress->hide();
+
+    labelVoiceTestTitle = new QLabel(this);
+    labelVoiceTestTitle->setObjectName(QStringLiteral("labelVoiceTestTitle"));
+    labelVoiceTestTitle->setTextFormat(Qt::PlainText);
+    QFont bold = labelVoiceTestTitle->font();
+    bold.setBold(true);
+    labelVoiceTestTitle->setFont(bold);
+    labelVoiceTestEngine = new QLabel(this);
+    labelVoiceTestEngine->setObjectName(QStringLiteral("labelVoiceTestEngine"));
+    labelVoiceTestEngine->setTextFormat(Qt::PlainText);
+    editVoiceTest = new QLineEdit(this);
+    editVoiceTest->setObjectName(QStringLiteral("editVoiceTest"));
+    editVoiceTest->setMaxLength(1000);
+    editFrame = TKtEditFrame::Wrap(editVoiceTest, QStringLiteral("editFrame"));
+    buttonVoiceTest = new TKtSkinButton(s.buttonSpeaker, this);
+    buttonVoiceTest->setObjectName(QStringLiteral("buttonVoiceTest"));
+    for (QWidget *w : {static_cast<QWidget *>(labelVoiceTestTitle), static_cast<QWidget *>(labelVoiceTestEngine),
+                       static_cast<QWidget *>(editFrame), static_cast<QWidget *>(buttonVoiceTest)})
+        w->hide();
+
+    labelAutoClose = new QLabel(this);
+    labelAutoClose->setObjectName(QStringLiteral("labelAutoClose"));
+    labelAutoClose->setTextFormat(Qt::PlainText);
+    labelAutoClose->setFont(bold);
+    labelAutoClose->hide();
+
+    buttonCancel = new TKtSkinButton(s.buttonCancel, this);
+    buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
+    buttonYes = new TKtSkinButton(s.buttonYes, this);
+    buttonYes->setObjectName(QStringLiteral("buttonYes"));
+    buttonCopy = new TKtSkinButton(s.buttonCopy, this);
+    buttonCopy->setObjectName(QStringLiteral("buttonCopy"));
+    buttonPaste = new TKtSkinButton(s.buttonPaste, this);
+    buttonPaste->setObjectName(QStringLiteral("buttonPaste"));
+
+    workStarter = new QTimer(this);
+    workStarter->setObjectName(QStringLiteral("workStarter"));
+    workStarter->setSingleShot(true);
+    workStarter->setInterval(popup::kStarterInterval);
+
+    connect(buttonYes, &QAbstractButton::clicked, this, &TwndZefPopup::buttonYesClick);
+    connect(buttonCancel, &QAbstractButton::clicked, this, &TwndZefPopup::buttonCancelClick);
+    connect(buttonCopy, &QAbstractButton::clicked, this, &TwndZefPopup::buttonCopyClick);
+    connect(buttonPaste, &QAbstractButton::clicked, this, &TwndZefPopup::buttonPasteClick);
+    connect(buttonVoiceTest, &QAbstractButton::clicked, this, &TwndZefPopup::buttonVoiceTestClick);
+    editVoiceTest->installEventFilter(this);
+    connect(workStarter, &QTimer::timeout, this, &TwndZefPopup::workStarterTick);
+
+    RetranslateUi();
+    Setup(QString(), popup::Question, 0, 0);
+}
+
+TwndZefPopup::~TwndZefPopup() = default;
+
+void TwndZefPopup::RetranslateUi()
+{
+    buttonCopy->setToolTip(LocalText(QStringLiteral("[Translation Window]buttonCopy_Hint")));
+    buttonPaste->setToolTip(LocalText(QStringLiteral("[Translation Window]buttonPaste_Hint")));
+    buttonVoiceTest->setToolTip(LocalText(QStringLiteral("[Voice Test Window]buttonVoiceTest_Hint")));
+}
+
+void TwndZefPopup::SetJob(PopupJob job)
+{
+    job_ = std::move(job);
+}
+
+void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
+{
+    text_ = text;
+    kind_ = kind;
+    layout_ = LayoutForKind(kind);
+    countdown_ = PopupCountdown(layout_.countdownMs);
+    stopRequested_ = false;
+
+    CaptionButtons buttons;
+    buttons.close = layout_.closeBox;
+    SetCaptionButtons(buttons);
+
+    msgText->setText(PopupDisplayText(text));
+    msgText->setVisible(layout_.message);
+    msgText->setAlignment(layout_.messageTopLeft ? (Qt::AlignLeft | Qt::AlignTop) : Qt::AlignCenter);
+    for (int i = 0; i < int(icons.size()); ++i)
+        icons[size_t(i)]->setVisible(i == layout_.icon);
+
+    textRichFrame->setVisible(layout_.richText);
+    if (layout_.richText)
+        textRich->setPlainText(PopupDisplayText(text));
+
+    workProgress->setVisible(layout_.progress);
+    workProgress->setRange(0, 100);
+    workProgress->setValue(0);
+    workProgress->setTextVisible(true);
+    workProgress->setFormat(layout_.progressCaption ? QString() : QStringLiteral("%p%"));
+
+    for (QWidget *w : {static_cast<QWidget *>(labelVoiceTestTitle), static_cast<QWidget *>(labelVoiceTestEngine),
+                       static_cast<QWidget *>(editFrame), static_cast<QWidget *>(buttonVoiceTest)})
+        w->setVisible(layout_.voiceTest);
+    if (layout_.voiceTest) {
+        labelVoiceTestTitle->setText(PopupDisplayText(text));
+        labelVoiceTestEngine->setText(voiceTestValue(QStringLiteral("config_test_engine")));
+        editVoiceTest->setText(voiceTestValue(QStringLiteral("config_test_engine_text")));
+    }
+
+    labelAutoClose->hide();
+    labelAutoClose->setText(QString());
+    buttonYes->setVisible(layout_.yes);
+    buttonYes->SetDefault(layout_.yes);
+    buttonCancel->setVisible(layout_.cancel);
+    buttonCopy->setVisible(layout_.copyPaste);
+    buttonPaste->setVisible(layout_.copyPaste);
+
+    resize(width > 0 ? width : popup::kDefaultWidth, height > 0 ? height : popup::kDefaultHeight);
+    if (layout_.growToFit) {
+        // the message sizes itself at (49, 32); the window grows around it
+        const int labelWidth = std::max(40, this->width() - 57);
+        const int labelHeight = msgText->heightForWidth(labelWidth);
+        int wanted = labelHeight + 84;
+        if (QScreen *screen = this->screen())
+            wanted = std::min(wanted, screen->availableGeometry().height() * 9 / 10);
+        resize(std::max(this->width(), labelWidth + 57), std::max(this->height(), wanted));
+    }
+    layoutControls();
+}
+
+void TwndZefPopup::layoutControls()
+{
+    if (!msgText)
+        return;
+    const int w = width();
+    const int h = height();
+    const int contentWidth = std::max(10, w - kContentLeft - kMargin);
+    const int contentHeight = std::max(10, h - kContentTop - kButtonsArea);
+    const QRect content(kContentLeft, kContentTop, contentWidth, contentHeight);
+
+    for (QLabel *icon : icons)
+        icon->move(12, 34);
+
+    if (layout_.growToFit) {
+        const int labelWidth = std::max(40, w - 57);
+        msgText->setGeometry(49, kContentTop, labelWidth, std::min(msgText->heightForWidth(labelWidth), h - 84));
+    } else if (layout_.progress && layout_.message) {
+        msgText->setGeometry(content.adjusted(0, 0, 0, -28));
+    } else {
+        msgText->setGeometry(content);
+    }
+    if (layout_.message && layout_.progress)
+        workProgress->setGeometry(content.left(), content.bottom() - 19, content.width(), 20);
+    else
+        workProgress->setGeometry(content.left(), content.top() + (content.height() - 20) / 2, content.width(), 20);
+
+    textRichFrame->setGeometry(content);
+
+    labelVoiceTestTitle->setGeometry(content.left(), content.top(), content.width(), 20);
+    labelVoiceTestEngine->setGeometry(content.left(), content.top() + 20, content.width(), 20);
+    editFrame->setGeometry(content.left(), content.top() + 46, content.width() - 40, 26);
+    buttonVoiceTest->setGeometry(content.right() - 31, content.top() + 43, 32, 32);
+
+    const int buttonTop = h - 42;
+    auto slot = [&](int i) { return QRect(w - kMargin - 32 - i * kButtonStep, buttonTop, 32, 32); };
+    buttonCancel->setGeometry(slot(0));
+    buttonYes->setGeometry(slot(layout_.cancel ? 1 : 0));
+    buttonPaste->setGeometry(slot(1));
+    buttonCopy->setGeometry(slot(2));
+    labelAutoClose->setGeometry(kContentLeft, buttonTop + 6, 80, 20);
+}
+
+void TwndZefPopup::resizeEvent(QResizeEvent *event)
+{
+    TwndZefWindow::resizeEvent(event);
+    layoutControls();
+}
+
+void TwndZefPopup::showEvent(QShowEvent *event)
+{
+    TwndZefWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (KindStartsWork(kind_) && !jobDone_ && !jobRunning_)
+        workStarter->start();
+    raise();
+    if (layout_.voiceTest)
+        editVoiceTest->setFocus();
+    else if (layout_.yes)
+        buttonYes->setFocus();
+    else if (layout_.cancel)
+        buttonCancel->setFocus();
+    if (PopupTestHook::hasOnShown()) {
+        QPointer<TwndZefPopup> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->isVisible())
+                PopupTestHook::notifyShown(*self);
+        });
+    }
+}
+
+bool TwndZefPopup::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated_ = true;
+    return TwndZefWindow::event(event);
+}
+
+bool TwndZefPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the voice test's edit pronounces instead of closing the window
+    if (watched == editVoiceTest && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            buttonVoiceTestClick();
+            return true;
+        }
+    }
+    return TwndZefWindow::eventFilter(watched, event);
+}
+
+bool TwndZefPopup::QueryClose()
+{
+    // a job ends only by itself; closing the window asks it to stop
+    if (layout_.job && !jobDone_) {
+        buttonCancelClick();
+        return false;
+    }
+    return true;
+}
+
+void TwndZefPopup::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (layout_.cancel)
+            buttonCancelClick();
+        else if (!layout_.job)
+            SetModalResult(popup::Cancel);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (buttonYes->isVisible()) {
+            buttonYesClick();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TwndZefWindow::keyPressEvent(event);
+}
+
+// --- buttons --------------------------------------------------------------------------
+
+void TwndZefPopup::buttonYesClick()
+{
+    if (layout_.countdown) {
+        countdown_.stop();
+        workStarter->stop();
+    }
+    SetModalResult(popup::Yes);
+}
+
+void TwndZefPopup::buttonCancelClick()
+{
+    if (layout_.countdown) {
+        if (countdown_.running()) {
+            // the first Cancel only stops the countdown
+            countdown_.stop();
+            workStarter->stop();
+            labelAutoClose->show();
+            return;
+        }
+        SetModalResult(popup::Cancel);
+        return;
+    }
+    if (layout_.job) {
+        if (kind_ == popup::VoiceDownload || kind_ == popup::GlossaryLookup || kind_ == popup::UpdateDownload)
+            stopRequested_ = true;
+        if ((kind_ == popup::VoiceDownload || kind_ == popup::UpdateDownload || kind_ == popup::SingleVoiceDownload) &&
+            job_.abort)
+            guarded([&] { job_.abort(); });
+        return;   // the job closes the window when it has stopped
+    }
+    SetModalResult(popup::Cancel);
+}
+
+void TwndZefPopup::buttonCopyClick()
+{
+    QGuiApplication::clipboard()->setText(textRich->toPlainText());
+    SetModalResult(popup::Yes);
+}
+
+void TwndZefPopup::buttonPasteClick()
+{
+    QGuiApplication::clipboard()->setText(textRich->toPlainText());
+    SetModalResult(popup::Paste);
+}
+
+void TwndZefPopup::buttonVoiceTestClick()
+{
+    if (!layout_.voiceTest)
+        return;
+    const QString voice = voiceTestValue(QStringLiteral("config_test_engine"));
+    const QString text = editVoiceTest->text().trimmed();
+    setVoiceTestValue(QStringLiteral("config_test_engine_text"), text);
+    if (voiceTestSpeaker() && !text.isEmpty())
+        guarded([&] { voiceTestSpeaker()(voice, text); });
+}
+
+// --- the starter: countdown and jobs ---------------------------------------------------
+
+void TwndZefPopup::workStarterTick()
+{
+    workStarter->stop();
+    if (!activated_ && isActiveWindow())
+        activated_ = true;
+    // Jobs wait for the window to be active; a desktop that never activates it (focus
+    // stealing prevention) gets three seconds before the job starts anyway.
+    if (!activated_ && ++starterRetries_ < 10) {
+        workStarter->start();
+        return;
+    }
+    if (layout_.countdown)
+        countdownTick();
+    else if (layout_.job)
+        runJob();
+}
+
+void TwndZefPopup::countdownTick()
+{
+    const bool goesOn = countdown_.tick(popup::kStarterInterval);
+    labelAutoClose->setText(countdown_.text());
+    labelAutoClose->setVisible(countdown_.labelVisible());
+    if (goesOn)
+        workStarter->start();
+    else if (countdown_.remaining() == 0)
+        SetModalResult(popup::Cancel);
+}
+
+void TwndZefPopup::runJob()
+{
+    if (jobRunning_ || jobDone_)
+        return;
+    jobRunning_ = true;
+    QPointer<TwndZefPopup> self(this);
+    if (cancelOnStart_)
+        buttonCancelClick();
+    if (job_) {
+        Context context(this);
+        guarded([&] { job_.run(context); });
+    }
+    if (!self)
+        return;
+    jobRunning_ = false;
+    jobDone_ = true;
+    SetModalResult(popup::Cancel);
+}
+
+// --- the entry point ----------------------------------------------------------------
+
+int ShowPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options)
+{
+    auto *window = new TwndZefPopup(owner);
+    QPointer<TwndZefPopup> guard(window);
+    window->Setup(text, kind, height, width);
+    window->SetJob(options.job ? options.job : RegisteredPopupJob(kind));
+    if (options.alpha < 255)
+        window->setWindowOpacity(std::clamp(options.alpha, 0, 255) / 255.0);
+
+    const PopupKindLayout layout = LayoutForKind(kind);
+    int result = popup::Cancel;
+    int answer = 0;
+    if (PopupTestHook::takeAnswer(&answer)) {
+        if (layout.job) {
+            window->SetCancelOnStart(answer == popup::Cancel);
+            result = window->ShowModal();
+        } else {
+            result = answer;
+        }
+    } else {
+        if (!KindStartsWork(kind) && !PopupTestHook::hasOnShown() &&
+            QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // Nobody can answer on the offscreen platform: a test that forgot to queue an
+            // answer gets Cancel after a while instead of hanging.
+            const QString shown = text;
+            QTimer::singleShot(kUnansweredTimeout, window, [guard, kind, shown] {
+                if (!guard || !guard->IsModalRunning())
+                    return;
+                qWarning("popup of kind %d was not answered, closing it with Cancel: %s", kind, qPrintable(shown));
+                guard->SetModalResult(popup::Cancel);
+            });
+        }
+        result = window->ShowModal();
+    }
+    PopupTestHook::record({text, kind, height, width, result});
+    if (guard)
+        delete window;
+    return result;
+}
+
+} // namespace verbo

@@ -1,0 +1,153 @@
+// The popup dialog: the one small modal window for messages, questions, answer feedback,
+// the voice test and the short jobs (voice downloads, the glossary lookup, the update
+// download), chosen by kind. ShowPopup is the entry point.
+#pragma once
+
+#include "widgets/popupkind.h"
+#include "widgets/ui/toolwindow.h"
+
+#include <QList>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTextEdit;
+class QTimer;
+
+namespace verbo {
+
+class NamedValues;
+class TKtEditFrame;
+class TKtSkinButton;
+class TwndZefPopup;
+
+struct PopupOptions {
+    // The job of kinds 2, 3, 7 and 12; without one the kind's registered job runs.
+    PopupJob job;
+    // 0..255: the single voice download starts at 1 so that it stays unseen unless the
+    // job makes it opaque.
+    int alpha = 255;
+};
+
+// Shows the popup modally, centred on owner (on the screen when owner is null), and
+// returns 6 for Yes, OK and Copy, 10 for Paste, 2 for Cancel, Escape and the end of a job.
+// A positive height or width replaces the kind's size.
+int ShowPopup(QWidget *owner, const QString &text, int height, int width, int kind,
+              const PopupOptions &options = {});
+
+// The program's named values, where the voice test reads the voice (config_test_engine)
+// and keeps the last tested text (config_test_engine_text).
+void SetPopupNamedValues(NamedValues *values);
+// How the voice test pronounces a text with a voice (set by the speech component).
+void SetVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak);
+
+// Lets tests drive popups without a person.
+class PopupTestHook {
+public:
+    // The next ShowPopup answers with result at once (the window is set up but not
+    // shown). For the job kinds (2, 3, 7, 12) the job still runs to its end and the result
+    // is 2; a queued 2 presses Cancel as soon as the job starts.
+    static void queueAnswer(int result);
+    static int pendingAnswers();
+    // Called with every popup once it is shown (not for queued answers): the test can
+    // press its buttons or read its controls.
+    static void setOnShown(std::function<void(TwndZefPopup &)> handler);
+    struct Record {
+        QString text;
+        int kind = 0;
+        int height = 0;
+        int width = 0;
+        int result = 0;
+    };
+    // Every popup shown since the last clear, oldest first.
+    static QList<Record> history();
+    // Forgets queued answers, the handler and the history.
+    static void clear();
+
+private:
+    friend int ShowPopup(QWidget *, const QString &, int, int, int, const PopupOptions &);
+    friend class TwndZefPopup;
+    static bool takeAnswer(int *result);
+    static bool hasOnShown();
+    static void notifyShown(TwndZefPopup &popup);
+    static void record(const Record &r);
+};
+
+class TwndZefPopup : public TwndZefWindow {
+    Q_OBJECT
+public:
+    explicit TwndZefPopup(QWidget *owner = nullptr);
+    ~TwndZefPopup() override;
+
+    // Applies the kind's layout to text; a positive height or width replaces the size.
+    void Setup(const QString &text, int kind, int height, int width);
+    void SetJob(PopupJob job);
+    // Presses Cancel as soon as the job starts (test hook).
+    void SetCancelOnStart(bool on) { cancelOnStart_ = on; }
+
+    int Kind() const { return kind_; }
+    QString Text() const { return text_; }
+    const PopupKindLayout &Layout() const { return layout_; }
+    bool StopRequested() const { return stopRequested_; }
+    bool Activated() const { return activated_; }
+    bool JobRunning() const { return jobRunning_; }
+    const PopupCountdown &Countdown() const { return countdown_; }
+
+    void buttonYesClick();
+    void buttonCancelClick();
+    void buttonCopyClick();
+    void buttonPasteClick();
+    void buttonVoiceTestClick();
+
+    void RetranslateUi() override;
+
+    // The controls, named as their objectName.
+    QLabel *msgText = nullptr;
+    std::array<QLabel *, 7> icons{};
+    QTextEdit *textRich = nullptr;
+    TKtEditFrame *textRichFrame = nullptr;
+    QProgressBar *workProgress = nullptr;
+    QLabel *labelVoiceTestTitle = nullptr;
+    QLabel *labelVoiceTestEngine = nullptr;
+    QLineEdit *editVoiceTest = nullptr;
+    TKtEditFrame *editFrame = nullptr;
+    TKtSkinButton *buttonVoiceTest = nullptr;
+    QLabel *labelAutoClose = nullptr;
+    TKtSkinButton *buttonCancel = nullptr;
+    TKtSkinButton *buttonYes = nullptr;
+    TKtSkinButton *buttonCopy = nullptr;
+    TKtSkinButton *buttonPaste = nullptr;
+    QTimer *workStarter = nullptr;
+
+protected:
+    bool QueryClose() override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Context;
+    void layoutControls();
+    void workStarterTick();
+    void countdownTick();
+    void runJob();
+
+    int kind_ = -1;
+    QString text_;
+    PopupKindLayout layout_;
+    PopupJob job_;
+    PopupCountdown countdown_;
+    bool stopRequested_ = false;
+    bool activated_ = false;
+    bool jobRunning_ = false;
+    bool jobDone_ = false;
+    bool cancelOnStart_ = false;
+    int starterRetries_ = 0;
+};
+
+} // namespace verbo

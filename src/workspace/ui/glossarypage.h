@@ -1,0 +1,218 @@
+// The Glossary tab of the workspace: the list of expressions with its search box and
+// counter, the detail view, and creating, editing, saving, cancelling and deleting
+// expressions, with the transfer jobs (import, export, multi delete, samples).
+#pragma once
+
+#include "workspace/glossary.h"
+#include "workspace/glossaryeditor.h"
+#include "workspace/glossarysearch.h"
+#include "workspace/glossarytext.h"
+#include "workspace/ui/workspaceenvironment.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+
+namespace verbo {
+
+class TKtGrid;
+class TZefBackgroundSaver;
+class TwndZefWindow;
+class TZefPlainPasteEdit;
+
+class TfrmZefGlossaryTab : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPanelClosed = 23;
+    static constexpr int kPanelOpen = 280;
+    static constexpr int kSearchWidth = 160;
+    static constexpr int kSearchMaxLength = 32;
+
+    TfrmZefGlossaryTab(TZefWorkspaceEnvironment env, TwndZefWindow *owner, QWidget *parent = nullptr);
+    ~TfrmZefGlossaryTab() override;
+
+    // --- data
+    TZefGlossary &Glossary() { return m_glossary; }
+    const TZefGlossaryEditor &Editor() const { return m_editor; }
+    int Mode() const { return m_editor.mode; }
+    // Reads MyGlossary (a damaged file is reported and leaves the glossary empty).
+    void LoadGlossary();
+    // Writes MyGlossary in the background: the interface thread only takes a snapshot of
+    // the records. A write that fails is reported to the learner when the writer gives
+    // up; the glossary stays in memory and the next change writes all of it again.
+    // False when there is nowhere to write.
+    bool SaveGlossary();
+    // Waits until every change is on disk (the window closes, something else is about to
+    // read the file). False when a write failed; the learner has been told.
+    bool FlushSaves();
+    // Rebuilds the list when filter differs from the last one ("*" forces the next one).
+    void RebuildList(const QString &filter);
+    void ForceRebuild();
+    QString CounterText() const;
+
+    // --- actions, named as their objectName
+    QAction *gl_new = nullptr;
+    QAction *gl_edit = nullptr;
+    QAction *gl_del = nullptr;
+    QAction *general_massdelete = nullptr;
+    QAction *gl_post = nullptr;
+    QAction *gl_cancel = nullptr;
+    QAction *gl_say = nullptr;
+    QAction *gl_search = nullptr;
+    QAction *gl_refresh = nullptr;
+    QAction *gl_import = nullptr;
+    QAction *gl_importfile = nullptr;
+    QAction *gl_export = nullptr;
+    QAction *gl_importsample = nullptr;
+    QAction *gl_twitter = nullptr;
+    QList<QAction *> contributedActions;
+
+    // --- controls
+    QToolBar *toolbar = nullptr;
+    QToolButton *importButton = nullptr; // gl_import's drop-down button (it blinks)
+    QLineEdit *inputSearch = nullptr;
+    TKtGrid *gridGloss = nullptr;
+    QLabel *counterPanel = nullptr;
+    QWidget *EditPanel = nullptr;
+    QLabel *detailLabel = nullptr;
+    QToolButton *detailButton = nullptr;
+    QLineEdit *inputExpr = nullptr;
+    QLineEdit *inputTrans = nullptr;
+    QPlainTextEdit *inputAlt = nullptr;
+    QPlainTextEdit *inputMemo = nullptr;
+    TZefPlainPasteEdit *inputSentences = nullptr;
+    QToolButton *charCapExpr = nullptr;
+    QToolButton *charCapTrans = nullptr;
+    QToolButton *buttonExprDict = nullptr;
+    QLabel *lockImage = nullptr;
+    QLabel *imgNew = nullptr;
+    QLabel *imgEdit = nullptr;
+    QTimer searchTimer;
+    QTimer AniTimer;
+
+    // The search box is shown (its width is above 0).
+    bool SearchBoxShown() const;
+    bool PanelOpen() const;
+    int PanelTarget() const { return m_panelTarget; }
+    // Opens or closes the detail panel, animated or at once.
+    void SetPanel(bool open, bool animated);
+    // The text of the list's focused cell (pronounced by gl_say, shown in the status line).
+    QString CellText() const { return m_cellText; }
+
+    // Sample offer: raised once per installation when no glossary exists yet.
+    bool SampleOfferRaised() const { return m_sampleOffer; }
+    // Shows the offer and imports the sample when it is raised and the window is placed.
+    void ServeSampleOffer();
+    // The glossary flag of the transfer folder has changed: the button shows picture.
+    void SetTransferPicture(bool waiting);
+    // The transfer window for the glossary jobs: 0 import file, 1 export, 2 transfer
+    // folder, 3 multi delete.
+    void RunTransfer(int job, const QString &importPath = QString());
+    // Serves a pending focus request for the expression field (after gl_new).
+    void ServeFocusRequest();
+    // Voice mode, configuration and language changes: the actions and texts follow.
+    void RetranslateUi();
+    void UpdateVoiceActions();
+
+Q_SIGNALS:
+    // After every transfer: the window refreshes its transfer flags.
+    void transferDone();
+    // The search-online-dictionaries button: switch to the dictionary tab with this text.
+    void searchOnline(const QString &expression);
+
+private:
+    // construction (glossarytab.cpp)
+    void createActions();
+    void createToolbar();
+    void createGrid();
+    void createDetailView();
+    void setupColumns();
+    QAction *makeAction(const char *name, const QString &picture);
+    QString configValue(int number) const;
+    QString glossaryPath() const;
+    QString transferDir() const;
+    int voiceMode() const;
+    void guarded(const char *what, const std::function<void()> &job);
+    void showError(const QString &text);
+
+    // list (glossarytab_list.cpp)
+    void updateCounter();
+    void gridGlossRowChange(int row, int subRow);
+    void gridGlossDblClick(int row, int subRow, int col);
+    void loadBufferFromCurrentRow();
+    void searchTick();
+    void searchTextChanged();
+    void gl_searchExecute();
+    qint32 voiceBits(const TKtGlossary &record) const;
+    TKtGlossary listedRecord(qsizetype index);
+    void buildSortedOrder();
+    void forgetListOrder();
+
+    // editing (glossarytab_edit.cpp)
+    void fillDetailView();
+    TZefDetailFields viewFields() const;
+    void takeViewIntoBuffer();
+    void fieldChanged(QWidget *field);
+    void colourField(QWidget *field, bool focused);
+    void highlightSentences();
+    void updateEditState();
+    void aniTick();
+    void changeCase(QLineEdit *field, TZefCaseCycle &cycle);
+    void gl_newExecute();
+    void gl_editExecute();
+    void gl_postExecute();
+    void gl_cancelExecute();
+    void gl_delExecute();
+
+    // transfer jobs and sharing (glossarytab_transfer.cpp)
+    void gl_refreshExecute();
+    void gl_importfileExecute();
+    void gl_importsampleExecute(int resource);
+    void gl_twitterExecute();
+    void gl_sayExecute();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    TZefWorkspaceEnvironment m_env;
+    TwndZefWindow *m_owner;
+    TZefGlossary m_glossary;
+    TZefGlossaryEditor m_editor{m_glossary};
+    QString m_filter = QStringLiteral("*");
+    QString m_cellText;
+    TZefCaseCycle m_caseExpr;
+    TZefCaseCycle m_caseTrans;
+    bool m_filling = false;
+    // The list's order (expression, ascending) with the lower-case expressions, taken
+    // from the grid after a full sort and kept until the glossary changes: a search
+    // keystroke then only picks the matching positions in that order instead of sorting.
+    TZefGlossarySearch m_search;
+    // The records in that order, their texts copied afresh one after the other: a
+    // keystroke copies the rows it lists from here, walking memory forwards.
+    std::vector<TKtGlossary> m_listRows;
+    bool m_sampleOffer = false;
+    int m_searchStep = 1;
+    int m_panelTarget = kPanelClosed;
+    QLabel *m_labels[6] = {};
+    QLabel *m_flags[5] = {};
+    QMenu *m_deleteMenu = nullptr;
+    QMenu *m_transferMenu = nullptr;
+    QToolButton *m_deleteButton = nullptr;
+    QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
+    QWidget *m_badgeColumn = nullptr;
+    QWidget *m_detailBody = nullptr; // hidden while the panel is shut, so nothing shows under its title
+    std::unique_ptr<TZefBackgroundSaver> m_saver;
+};
+
+} // namespace verbo

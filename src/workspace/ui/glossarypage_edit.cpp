@@ -1,0 +1,412 @@
+// The Glossary tab's detail view and its editing: new, edit, save, cancel, delete, the
+// field colours, sentence highlighting, change case and the sliding detail panel.
+#include "workspace/ui/glossarypage.h"
+
+#include "core/datetime.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "speech/ui/voicepopups.h"
+#include "speech/voicecatalog.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/gridview.h"
+#include "widgets/ui/popupdialog.h"
+#include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/workspaceicons.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace verbo {
+
+namespace {
+
+constexpr qint32 kDuplicateColour = 0xDDDDFF; // light red
+constexpr qint32 kFocusColour = 0xE1FFFF;     // light yellow
+
+QColor bgr(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void setBase(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    if (p.color(QPalette::Base) == colour)
+        return;
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+// The multi-line fields show their lines without the last line break.
+QString shownLines(const QString &stored)
+{
+    QString text = stored;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TZefDetailFields TfrmZefGlossaryTab::viewFields() const
+{
+    return {inputExpr->text(), inputTrans->text(), inputAlt->toPlainText(), inputMemo->toPlainText(),
+            inputSentences->toPlainText()};
+}
+
+void TfrmZefGlossaryTab::fillDetailView()
+{
+    const TZefDetailFields f = m_editor.FillFields();
+    m_filling = true;
+    inputExpr->setText(f.expression);
+    inputExpr->setCursorPosition(0);
+    inputTrans->setText(f.translation);
+    inputTrans->setCursorPosition(0);
+    inputAlt->setPlainText(shownLines(f.derived));
+    inputMemo->setPlainText(shownLines(f.comment));
+    inputSentences->setPlainText(shownLines(f.sentences));
+    m_filling = false;
+    m_caseExpr.Reset();
+    m_caseTrans.Reset();
+}
+
+void TfrmZefGlossaryTab::takeViewIntoBuffer()
+{
+    m_editor.TakeFields(viewFields(), NowDateTime());
+    gridGloss->ReplaceGlossary(m_editor.buffer, m_editor.buffer.rowNumber);
+}
+
+void TfrmZefGlossaryTab::fieldChanged(QWidget *field)
+{
+    if (m_filling || !m_editor.editing())
+        return;
+    guarded("fieldChange", [this, field] {
+        takeViewIntoBuffer();
+        if (field == inputExpr)
+            colourField(inputExpr, true);
+        if (field == inputExpr || field == inputAlt || field == inputSentences)
+            highlightSentences();
+    });
+}
+
+void TfrmZefGlossaryTab::colourField(QWidget *field, bool focused)
+{
+    QColor colour = focused && m_editor.editing() ? bgr(kFocusColour) : QColor(Qt::white);
+    if (field == inputExpr && m_editor.editing() && m_editor.BufferIsDuplicate())
+        colour = bgr(kDuplicateColour);
+    setBase(field, colour);
+}
+
+// The sentences show every occurrence of the expression and of its derived forms in bold,
+// underlined blue on plain 9-point black text; the caret stays where it was.
+void TfrmZefGlossaryTab::highlightSentences()
+{
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    QTextDocument *doc = inputSentences->document();
+    const QTextCursor old = inputSentences->textCursor();
+    const int anchor = old.anchor(), position = old.position();
+
+    QTextCursor all(doc);
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontFamilies({QStringLiteral("Arial")});
+    plain.setFontPointSize(9);
+    plain.setFontWeight(QFont::Normal);
+    plain.setFontItalic(false);
+    plain.setFontUnderline(false);
+    plain.setForeground(Qt::black);
+    all.setCharFormat(plain);
+    QTextCharFormat marked;
+    marked.setFontWeight(QFont::Bold);
+    marked.setFontUnderline(true);
+    marked.setForeground(QColor(0, 0, 255));
+    const QString textNow = doc->toPlainText();
+    for (const auto &[start, length] : HighlightRanges(textNow, inputExpr->text(), inputAlt->toPlainText())) {
+        QTextCursor c(doc);
+        c.setPosition(int(start));
+        c.setPosition(int(start + length), QTextCursor::KeepAnchor);
+        c.mergeCharFormat(marked);
+    }
+    all.endEditBlock();
+
+    QTextCursor restored(doc);
+    const int end = doc->characterCount() - 1;
+    restored.setPosition(std::clamp(anchor, 0, end));
+    restored.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
+    inputSentences->setTextCursor(restored);
+    m_filling = wasFilling;
+}
+
+void TfrmZefGlossaryTab::updateEditState()
+{
+    const bool editing = m_editor.editing();
+    const bool hasRows = gridGloss->RowCount() > 0 && gridGloss->FocusedRow() >= 0;
+    const bool marked = m_editor.buffer.flags & 1;
+    lockImage->setVisible(editing);
+    imgNew->setVisible(m_editor.mode == kModeNew);
+    imgEdit->setVisible(m_editor.mode == kModeEdit);
+    m_badgeColumn->setFixedWidth(editing ? 70 : 35);
+    if (editing) {
+        for (QAction *a : {gl_new, gl_edit, gl_del, gl_search, gl_refresh, gl_import})
+            a->setEnabled(false);
+        general_massdelete->setEnabled(false);
+        inputSearch->setReadOnly(true);
+        gl_post->setEnabled(true);
+        gl_cancel->setEnabled(true);
+    } else {
+        gl_new->setEnabled(true);
+        gl_edit->setEnabled(hasRows && !marked);
+        gl_del->setEnabled(hasRows);
+        gl_del->setChecked(marked);
+        general_massdelete->setEnabled(!m_glossary.isEmpty());
+        const bool searchable = !m_glossary.isEmpty() || !inputSearch->text().isEmpty();
+        gl_search->setEnabled(searchable);
+        inputSearch->setReadOnly(!searchable);
+        gl_post->setEnabled(false);
+        gl_cancel->setEnabled(false);
+        gl_refresh->setEnabled(voiceMode() == 1 && m_env.voiceService);
+        gl_import->setEnabled(true);
+    }
+    gl_twitter->setEnabled(gl_edit->isEnabled());
+    m_deleteButton->setEnabled(gl_del->isEnabled() || general_massdelete->isEnabled());
+    gl_say->setEnabled(voiceMode() != 0);
+    for (QWidget *w : {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans),
+                       static_cast<QWidget *>(inputAlt), static_cast<QWidget *>(inputMemo),
+                       static_cast<QWidget *>(inputSentences)}) {
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setReadOnly(!editing);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+            plain->setReadOnly(!editing);
+        else if (auto *rich = qobject_cast<QTextEdit *>(w))
+            rich->setReadOnly(!editing);
+        setBase(w, Qt::white);
+    }
+    charCapExpr->setEnabled(editing);
+    charCapTrans->setEnabled(editing);
+    if (editing) {
+        inputExpr->setFocus();
+        colourField(inputExpr, true);
+    }
+}
+
+void TfrmZefGlossaryTab::UpdateVoiceActions()
+{
+    updateEditState();
+}
+
+bool TfrmZefGlossaryTab::PanelOpen() const
+{
+    return EditPanel->height() > kPanelClosed || m_panelTarget == kPanelOpen;
+}
+
+void TfrmZefGlossaryTab::SetPanel(bool open, bool animated)
+{
+    m_panelTarget = open ? kPanelOpen : kPanelClosed;
+    detailButton->setIcon(WorkspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
+    if (animated) {
+        if (open)
+            m_detailBody->show(); // the fields slide in; shutting hides them at the end
+        AniTimer.start();
+        return;
+    }
+    AniTimer.stop();
+    EditPanel->setFixedHeight(m_panelTarget);
+    m_detailBody->setVisible(open);
+    if (!open && gridGloss->FocusedRow() >= 0)
+        gridGloss->scrollTo(gridGloss->currentIndex());
+}
+
+void TfrmZefGlossaryTab::aniTick()
+{
+    const int h = EditPanel->minimumHeight();
+    const int step = std::clamp(m_panelTarget - h, -14, 14);
+    EditPanel->setFixedHeight(h + step);
+    if (h + step == m_panelTarget) {
+        AniTimer.stop();
+        m_detailBody->setVisible(m_panelTarget == kPanelOpen);
+        if (m_panelTarget == kPanelClosed && gridGloss->FocusedRow() >= 0)
+            gridGloss->scrollTo(gridGloss->currentIndex());
+    }
+}
+
+void TfrmZefGlossaryTab::changeCase(QLineEdit *field, TZefCaseCycle &cycle)
+{
+    if (!m_editor.editing())
+        return;
+    const QString trimmed = field->text().trimmed();
+    field->setText(trimmed);
+    field->setText(cycle.Next(trimmed));
+}
+
+void TfrmZefGlossaryTab::gl_newExecute()
+{
+    if (m_editor.editing())
+        return;
+    m_editor.BeginNew(NowDateTime());
+    fillDetailView();
+    highlightSentences();
+    m_editor.buffer.rowNumber = gridGloss->InsertGlossary(m_editor.buffer);
+    gridGloss->SelectRowNumber(m_editor.buffer.rowNumber);
+    updateEditState();
+    gridGloss->SetBusy(true);
+    updateCounter();
+    if (m_panelTarget != kPanelOpen)
+        SetPanel(true, true);
+    if (m_env.values) {
+        if (window()->isVisible()) {
+            inputExpr->setFocus();
+        } else {
+            m_env.values->SetValue(QStringLiteral("inputExprSetFocus"), QStringLiteral("1"));
+        }
+    }
+}
+
+void TfrmZefGlossaryTab::ServeFocusRequest()
+{
+    if (!m_env.values || m_env.values->GetValue(QStringLiteral("inputExprSetFocus")) != QLatin1String("1"))
+        return;
+    m_env.values->Remove(QStringLiteral("inputExprSetFocus"));
+    inputExpr->setFocus();
+    if (m_editor.editing())
+        inputExpr->clear();
+}
+
+void TfrmZefGlossaryTab::gl_editExecute()
+{
+    if (m_editor.editing() || gridGloss->FocusedRow() < 0 || (m_editor.buffer.flags & 1))
+        return;
+    fillDetailView();
+    highlightSentences();
+    m_editor.BeginEdit();
+    updateEditState();
+    gridGloss->SetBusy(true);
+    if (m_panelTarget != kPanelOpen)
+        SetPanel(true, true);
+}
+
+void TfrmZefGlossaryTab::gl_postExecute()
+{
+    if (!m_editor.editing())
+        return;
+    takeViewIntoBuffer();
+    if (m_editor.BufferIsDuplicate() || m_editor.buffer.expression.isEmpty()) {
+        const bool duplicate = m_editor.BufferIsDuplicate();
+        showError(LocalText(duplicate ? QStringLiteral("[Glossary Messages]msgExistingExpression")
+                                      : QStringLiteral("[Glossary Messages]msgEmptyExpression")));
+        SetPanel(true, false);
+        inputExpr->setFocus();
+        return;
+    }
+    RequestVoicesFn request;
+    if (m_env.voiceService && voiceMode() == 1) {
+        const bool download = configValue(107) == QLatin1String("1");
+        request = [this, download](const TKtGlossary &copy) {
+            ShowSingleVoiceDownload(window(), *m_env.voiceService, copy, download);
+        };
+    }
+    const VoiceStateFn voiceState = [this](qint32 status, const TKtGlossary &record) {
+        TKtGlossary r = record;
+        r.status = status;
+        return voiceBits(r);
+    };
+    const int rowNumber = m_editor.buffer.rowNumber;
+    m_editor.Post(configValue(100), NowDateTime(), request, voiceState);
+    m_editor.buffer.rowNumber = rowNumber;
+    gridGloss->ReplaceGlossary(m_editor.buffer, rowNumber);
+    gridGloss->SetBusy(false);
+    updateEditState();
+    SaveGlossary();
+    updateCounter();
+}
+
+void TfrmZefGlossaryTab::gl_cancelExecute()
+{
+    if (!m_editor.editing())
+        return;
+    gridGloss->SetBusy(false);
+    const int rowNumber = m_editor.buffer.rowNumber;
+    const int wasMode = m_editor.mode;
+    const TKtGlossary *back = m_editor.Cancel();
+    if (wasMode == kModeNew) {
+        gridGloss->DeleteRow(rowNumber);
+    } else if (back) {
+        TKtGlossary restored = *back;
+        restored.rowNumber = rowNumber;
+        gridGloss->ReplaceGlossary(restored, rowNumber);
+        gridGloss->SelectRowNumber(rowNumber);
+    }
+    gridGlossRowChange(gridGloss->FocusedRow(), -1);
+    updateEditState();
+    updateCounter();
+}
+
+void TfrmZefGlossaryTab::gl_delExecute()
+{
+    if (m_editor.editing() || gridGloss->FocusedRow() < 0) {
+        gl_del->setChecked(false);
+        return;
+    }
+    gridGloss->SelectRowNumber(m_editor.buffer.rowNumber);
+    TKtGlossary &b = m_editor.buffer;
+    b.flags |= 1;
+    b.rowColor = kMarkedRowColor;
+    gridGloss->ReplaceGlossary(b, b.rowNumber);
+    m_glossary.ReplaceRecord(b);
+    gl_del->setChecked(true);
+    const int answer = ShowPopup(window(), LocalText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0,
+                                 popup::Question);
+    if (answer == popup::Yes) {
+        for (int position = gridGloss->RowCount() - 1; position >= 0; --position) {
+            const TKtGlossary row = gridGloss->Glossary(position);
+            if (row.flags & 1)
+                gridGloss->DeleteRow(row.rowNumber);
+        }
+        m_glossary.RemoveMarked();
+        SaveGlossary();
+        gridGlossRowChange(gridGloss->FocusedRow(), -1);
+    } else {
+        b.flags &= ~1;
+        b.rowColor = 0;
+        gridGloss->ReplaceGlossary(b, b.rowNumber);
+        m_glossary.ReplaceRecord(b);
+    }
+    gl_del->setChecked(false);
+    updateEditState();
+    updateCounter();
+}
+
+bool TfrmZefGlossaryTab::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape in the search box closes it, as a second click on Find does.
+    if (watched == inputSearch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && gl_search->isChecked() &&
+        gl_search->isEnabled()) {
+        gl_search->trigger();
+        return true;
+    }
+    if (watched == detailLabel && event->type() == QEvent::MouseButtonRelease) {
+        SetPanel(m_panelTarget != kPanelOpen, true);
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (QWidget *w : {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans),
+                           static_cast<QWidget *>(inputAlt), static_cast<QWidget *>(inputMemo),
+                           static_cast<QWidget *>(inputSentences)})
+            if (watched == w && m_editor.editing())
+                colourField(w, event->type() == QEvent::FocusIn);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace verbo

@@ -1,0 +1,270 @@
+// The Glossary tab's list: loading and saving the glossary, rebuilding the list for the
+// search box, the counter and following the focused row.
+#include "workspace/ui/glossarypage.h"
+
+#include "core/backgroundsaver.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "speech/platform/voiceslots.h"
+#include "speech/voicecatalog.h"
+#include "widgets/popupkind.h"
+#include "widgets/gridmodel.h"
+#include "widgets/ui/gridview.h"
+#include "widgets/ui/popupdialog.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace verbo {
+
+QString TfrmZefGlossaryTab::glossaryPath() const
+{
+    return m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
+}
+
+void TfrmZefGlossaryTab::LoadGlossary()
+{
+    const QString path = glossaryPath();
+    QString error;
+    forgetListOrder();
+    // a change of this window may still be on its way to the file
+    if (m_saver)
+        m_saver->flush();
+    if (!path.isEmpty() && !m_glossary.LoadGlossary(path, m_env.levelOf, &error, true))
+        showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+    if (!m_glossary.isEmpty())
+        m_sampleOffer = false;
+    ForceRebuild();
+    loadBufferFromCurrentRow();
+    fillDetailView();
+    highlightSentences();
+}
+
+// The one place the glossary is written: after every change.
+bool TfrmZefGlossaryTab::SaveGlossary()
+{
+    const QString path = glossaryPath();
+    forgetListOrder(); // every change of the glossary is saved at once
+    if (!path.isEmpty()) {
+        if (!m_saver) {
+            m_saver = std::make_unique<TZefBackgroundSaver>();
+            m_saver->setErrorHandler([this](const QString &, const QString &error) {
+                showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+            });
+        }
+        m_saver->save(path, m_glossary.Snapshot());
+    }
+    if (!m_editor.editing()) {
+        loadBufferFromCurrentRow();
+        fillDetailView();
+        highlightSentences();
+    }
+    return !path.isEmpty();
+}
+
+bool TfrmZefGlossaryTab::FlushSaves()
+{
+    return m_saver ? m_saver->flush() : true;
+}
+
+qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
+{
+    qint32 status = record.status;
+    if (m_env.voiceCatalog)
+        GetVoiceState(status, record.expression, record.sentences, voiceMode(), *m_env.voiceCatalog);
+    else
+        status &= ~0x1F;
+    return status;
+}
+
+// The record as its row shows it: the voice bits are recomputed on the way.
+TKtGlossary TfrmZefGlossaryTab::listedRecord(qsizetype index)
+{
+    TKtGlossary record = m_glossary.at(index);
+    const qint32 status = voiceBits(record);
+    if (status != record.status) {
+        m_glossary.SetStatus(index, status);
+        record.status = status;
+    }
+    return record;
+}
+
+namespace {
+
+// A copy with text of its own.
+QString fresh(const QString &text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
+} // namespace
+
+void TfrmZefGlossaryTab::forgetListOrder()
+{
+    m_search.Clear();
+    m_listRows.clear();
+    m_listRows.shrink_to_fit();
+}
+
+// Lists every record sorted by the grid and remembers that order.
+void TfrmZefGlossaryTab::buildSortedOrder()
+{
+    gridGloss->Clear();
+    std::vector<TKtGlossary> rows;
+    rows.reserve(size_t(m_glossary.size()));
+    for (qsizetype i = 0; i < m_glossary.size(); ++i)
+        rows.push_back(listedRecord(i));
+    gridGloss->AddGlossaryRows(std::move(rows));
+    gridGloss->SetSort(1, Qt::AscendingOrder);
+    // rows are numbered in array order, so a row's number is its array position
+    const TKtGridModel *model = gridGloss->GridModel();
+    std::vector<qsizetype> order;
+    order.reserve(size_t(model->RowCount()));
+    m_listRows.clear();
+    m_listRows.reserve(size_t(model->RowCount()));
+    for (int position = 0; position < model->RowCount(); ++position) {
+        const TKtGlossary &row = model->GlossaryRef(position);
+        order.push_back(row.rowNumber);
+        TKtGlossary copy = row;
+        for (QString *text : {&copy.expression, &copy.derived, &copy.sentences, &copy.translation, &copy.comment,
+                              &copy.author, &copy.modifier})
+            *text = fresh(*text);
+        m_listRows.push_back(std::move(copy));
+    }
+    m_search.Build(m_glossary.records(), std::move(order));
+}
+
+void TfrmZefGlossaryTab::RebuildList(const QString &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    m_glossary.ClearMarks();
+    bool listedAll = false;
+    if (!m_search.IsBuilt()) {
+        buildSortedOrder();
+        listedAll = true;
+    }
+    if (!filter.isEmpty() || !listedAll) {
+        gridGloss->Clear();
+        const std::vector<qsizetype> &listed = m_search.Listed(filter);
+        const std::vector<qsizetype> &order = m_search.Order();
+        std::vector<TKtGlossary> rows;
+        rows.reserve(listed.size());
+        for (qsizetype p : listed) {
+            TKtGlossary &kept = m_listRows[size_t(p)];
+            const qint32 status = voiceBits(kept);
+            if (status != kept.status) {
+                kept.status = status;
+                m_glossary.SetStatus(order[size_t(p)], status);
+            }
+            rows.push_back(kept);
+            rows.back().flags &= ~1;
+            rows.back().rowColor = 0;
+        }
+        gridGloss->AddGlossaryRows(std::move(rows));
+        gridGloss->SetPresorted(1, Qt::AscendingOrder);
+    }
+    gridGloss->SelectFirst();
+    if (gridGloss->RowCount() == 0) {
+        m_editor.LoadBuffer(nullptr);
+        fillDetailView();
+        highlightSentences();
+    }
+    updateEditState();
+    updateCounter();
+}
+
+void TfrmZefGlossaryTab::ForceRebuild()
+{
+    m_filter = QStringLiteral("*");
+    RebuildList(inputSearch && SearchBoxShown() ? inputSearch->text().trimmed() : QString());
+}
+
+QString TfrmZefGlossaryTab::CounterText() const
+{
+    const int focused = gridGloss->FocusedRow();
+    return QStringLiteral("%1 / %2 (%3)").arg(focused < 0 ? 0 : focused + 1).arg(gridGloss->RowCount()).arg(m_glossary.size());
+}
+
+void TfrmZefGlossaryTab::updateCounter()
+{
+    if (counterPanel)
+        counterPanel->setText(CounterText());
+}
+
+void TfrmZefGlossaryTab::loadBufferFromCurrentRow()
+{
+    const int row = gridGloss->FocusedRow();
+    if (row < 0) {
+        m_editor.LoadBuffer(nullptr);
+        return;
+    }
+    const TKtGlossary record = gridGloss->Glossary(row);
+    m_editor.LoadBuffer(&record);
+}
+
+void TfrmZefGlossaryTab::gridGlossRowChange(int row, int subRow)
+{
+    updateCounter();
+    if (row < 0) {
+        m_cellText.clear();
+    } else if (subRow < 0) {
+        m_cellText = gridGloss->Glossary(row).expression;
+    } else {
+        m_cellText = gridGloss->GridModel()->ChildText(row, subRow);
+    }
+    if (m_editor.editing())
+        return;
+    loadBufferFromCurrentRow();
+    updateEditState();
+    fillDetailView();
+    highlightSentences();
+}
+
+void TfrmZefGlossaryTab::gridGlossDblClick(int, int, int)
+{
+    if (m_panelTarget != kPanelOpen)
+        SetPanel(true, true);
+    gl_sayExecute();
+}
+
+void TfrmZefGlossaryTab::gl_searchExecute()
+{
+    // the action toggles itself before this runs
+    m_searchStep = 1;
+    searchTimer.start();
+}
+
+void TfrmZefGlossaryTab::searchTick()
+{
+    const bool opening = gl_search->isChecked();
+    int width = inputSearch->width() + (opening ? m_searchStep : -m_searchStep);
+    ++m_searchStep;
+    width = std::clamp(width, 0, int(kSearchWidth));
+    inputSearch->setFixedWidth(width);
+    m_searchBox->setVisible(width > 0);
+    if (opening && width == kSearchWidth) {
+        searchTimer.stop();
+        inputSearch->setFocus();
+    } else if (!opening && width == 0) {
+        searchTimer.stop();
+        inputSearch->clear();
+        RebuildList(QString());
+    }
+}
+
+bool TfrmZefGlossaryTab::SearchBoxShown() const
+{
+    return m_searchBox && m_searchBox->isVisible();
+}
+
+void TfrmZefGlossaryTab::searchTextChanged()
+{
+    if (SearchBoxShown())
+        guarded("inputSearchChange", [this] { RebuildList(inputSearch->text().trimmed()); });
+}
+
+} // namespace verbo

@@ -1,0 +1,138 @@
+// The Glossary tab's transfer jobs (import, export, multi delete, the sample glossaries),
+// the voice download of the whole glossary, pronouncing and sharing on Twitter.
+#include "workspace/ui/glossarypage.h"
+
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "speech/platform/voiceslots.h"
+#include "speech/ui/voicepopups.h"
+#include "speech/voiceservice.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/gridview.h"
+#include "widgets/ui/popupdialog.h"
+#include "widgets/ui/toolwindow.h"
+#include "workspace/samples.h"
+#include "widgets/ui/filedialogs.h"
+#include "workspace/ui/transferwindow.h"
+#include "workspace/ui/workspaceicons.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <memory>
+
+namespace verbo {
+
+void TfrmZefGlossaryTab::RunTransfer(int job, const QString &importPath)
+{
+    if (m_editor.editing())
+        return;
+    if (m_env.values)
+        m_env.values->SetValue(QStringLiteral("ExportFunc"), QString::number(job));
+    bool autoSelect = false;
+    if (m_env.values) {
+        autoSelect = m_env.values->GetValue(QStringLiteral("ExportFuncAutoSelect")) == QLatin1String("1");
+        m_env.values->Remove(QStringLiteral("ExportFuncAutoSelect"));
+    }
+    TZefTransferHost host;
+    host.glossary = &m_glossary;
+    host.user = {configValue(102), configValue(101), configValue(100)};
+    host.transferDir = transferDir();
+    host.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_env.voiceService && voiceMode() == 1) {
+        TZefVoiceService *service = m_env.voiceService;
+        host.requestVoices = [service](const TKtGlossary &item) { service->RequestVoicesForExpression(item, false); };
+        if (configValue(107) == QLatin1String("1"))
+            host.downloadVoices = [this, service] {
+                ShowBatchVoiceDownload(window(), *service, m_glossary.records(),
+                                       [this](bool on) { gl_refresh->setChecked(on); });
+            };
+    }
+    host.saveGlossary = [this] { return SaveGlossary(); };
+    host.rebuildList = [this] {
+        ForceRebuild();
+        loadBufferFromCurrentRow();
+        fillDetailView();
+        highlightSentences();
+    };
+    auto transfer = std::make_unique<TwndZefImport>(job, importPath, autoSelect, std::move(host), window());
+    const bool alwaysShown = job == kJobExport || job == kJobMultiDelete;
+    if (alwaysShown || !transfer->IsEmpty())
+        transfer->Run();
+    transfer.reset();
+    updateEditState();
+    updateCounter();
+    Q_EMIT transferDone();
+}
+
+void TfrmZefGlossaryTab::gl_importfileExecute()
+{
+    const QString path = ChooseOpenFile(window(), LocalText(QStringLiteral("[Glossary Toolbar]menuTransfer_Import_Caption")),
+                                        QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
+    if (!path.isEmpty())
+        RunTransfer(kJobImportFile, path);
+}
+
+void TfrmZefGlossaryTab::gl_importsampleExecute(int resource)
+{
+    if (m_editor.editing())
+        return;
+    QString error;
+    const QString written = ImportSampleGlossary(configValue(102), configValue(101), resource, transferDir(), &error);
+    if (written.isEmpty()) {
+        if (!error.isEmpty())
+            showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+        return;
+    }
+    if (m_env.values)
+        m_env.values->SetValue(QStringLiteral("ExportFuncAutoSelect"), QStringLiteral("1"));
+    RunTransfer(kJobTransferFolder);
+}
+
+void TfrmZefGlossaryTab::ServeSampleOffer()
+{
+    if (!m_sampleOffer || !window()->isVisible() || window()->y() <= 0 || m_editor.editing())
+        return;
+    m_sampleOffer = false;
+    ShowPopup(window(), LocalText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0, popup::Information);
+    gl_importsample->trigger();
+}
+
+void TfrmZefGlossaryTab::gl_refreshExecute()
+{
+    if (!m_env.voiceService || m_editor.editing())
+        return;
+    ShowBatchVoiceDownload(window(), *m_env.voiceService, m_glossary.records(),
+                           [this](bool on) { gl_refresh->setChecked(on); });
+    SaveGlossary();
+    ForceRebuild();
+}
+
+void TfrmZefGlossaryTab::gl_sayExecute()
+{
+    if (m_env.voiceSlots && !m_cellText.trimmed().isEmpty())
+        m_env.voiceSlots->SpeakExpression(m_cellText);
+}
+
+void TfrmZefGlossaryTab::gl_twitterExecute()
+{
+    const TKtGlossary &b = m_editor.buffer;
+    if (b.expression.isEmpty())
+        return;
+    const QString message = TwitterMessage(configValue(102), b.expression, configValue(101), b.translation,
+                                           m_env.productLink);
+    const QUrl url = QUrl::fromEncoded(TwitterShareUrl(m_env.twitterSite, message), QUrl::StrictMode);
+    if (m_env.openUrl)
+        m_env.openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void TfrmZefGlossaryTab::SetTransferPicture(bool waiting)
+{
+    gl_import->setIcon(WorkspaceIcon(waiting ? QStringLiteral("transfer_waiting") : QStringLiteral("transfer")));
+}
+
+} // namespace verbo

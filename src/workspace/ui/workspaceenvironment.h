@@ -1,0 +1,45 @@
+// What the glossary workspace needs from the rest of the program, handed in by the data
+// module so that the window can also be built alone (tests, the benchmarks).
+#pragma once
+
+#include "core/recordops.h"
+#include "workspace/glossarytext.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace verbo {
+
+class NamedValues;
+class TZefVoiceCatalog;
+class TZefVoiceService;
+class TZefVoiceSlots;
+
+struct TZefWorkspaceEnvironment {
+    // Paths (MyGlossary, TransferDir, MyPublicInfo, ...) and the values passed between
+    // windows (ExportFunc, ExportFuncAutoSelect, inputExprSetFocus). Required.
+    NamedValues *values = nullptr;
+    // Configuration values 100..123 by number.
+    std::function<QString(int)> configText;
+    // The level bars of the expressions; empty: no levels.
+    LevelLookup levelOf;
+    // Speech: each may be null (no speech on this machine); the voice actions are then off.
+    TZefVoiceSlots *voiceSlots = nullptr;
+    TZefVoiceService *voiceService = nullptr;
+    TZefVoiceCatalog *voiceCatalog = nullptr;
+    // Opens the manual at an anchor ("glossary", "notes", ...).
+    std::function<void(const QString &anchor)> showHelp;
+    // Opens an address in the desktop's web browser.
+    std::function<bool(const QUrl &url)> openUrl;
+    // Deferred tray commands (delay in main timer ticks, code).
+    std::function<void(int delay, int code)> trayCommand;
+    // An unexpected failure inside a user action: the window's name and what went wrong.
+    std::function<void(const QString &window, const QString &what)> bugReport;
+    // Where shared expressions point to.
+    QString twitterSite = QString::fromLatin1(kTwitterSite);
+    QString productLink = QString::fromLatin1(kProductShortLink);
+};
+
+} // namespace verbo

@@ -1,0 +1,285 @@
+#include "core/folders.h"
+#include "app/application.h"
+#include "app/sessionwindow.h"
+#include "support/applicationfixture.h"
+#include "desktop/ui/mainwindow.h"
+#include "widgets/ui/popupdialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+
+QString configName(int no)
+{
+    return QStringLiteral("!") + QChar(4) + QStringLiteral("4") + QString::number(no);
+}
+
+// A stand-in for a tool window that a later part of the program builds.
+class FakeWindow : public QWidget, public TZefToolWindowHooks {
+public:
+    explicit FakeWindow(int page) : pages{page} {}
+    void selectPage(int page) override { pages.append(page); }
+    void refreshFromTray() override { ++refreshes; }
+    QList<int> pages;
+    int refreshes = 0;
+};
+
+} // namespace
+
+class TestDataModule : public QObject {
+    Q_OBJECT
+
+    test::DataModuleFixture m_data;
+    QList<int> m_exits;
+
+    void start(bool minimized = true, QList<ToolWindow> plugged = {})
+    {
+        m_data.construct();
+        for (ToolWindow kind : plugged)
+            plug(kind);
+        TdmZefData::StartOptions options = test::DataModuleFixture::quietStart();
+        options.minimized = minimized;
+        m_data.start(options);
+        // the fakes stand in for the program's own windows, which the start registers
+        for (ToolWindow kind : plugged)
+            plug(kind);
+    }
+    FakeWindow *plug(ToolWindow kind)
+    {
+        m_data->windows().registerWindow(kind, [](int page) { return new FakeWindow(page); });
+        m_data->UpdateTrayActions();
+        return nullptr;
+    }
+    FakeWindow *fake(ToolWindow kind) { return dynamic_cast<FakeWindow *>(m_data->windows().window(kind)); }
+    void setGeneralOptions()
+    {
+        m_data->values().SetValue(configName(100), QStringLiteral("Ann"));
+        m_data->values().SetValue(configName(101), QStringLiteral("HU"));
+        m_data->values().SetValue(configName(102), QStringLiteral("EN"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TMyVerbosaurian::setExitHandler([this](int code) { m_exits.append(code); });
+    }
+    void cleanup()
+    {
+        m_data.stop();
+    }
+
+    void startsInTheTrayWithTheAlert()
+    {
+        m_data.construct();
+        QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
+        TdmZefData::StartOptions options = test::DataModuleFixture::quietStart();
+        options.registerShell = true;
+        m_data.start(options);
+        QVERIFY(m_data->started);
+        QVERIFY(m_data->IsIdle());
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("Hi, I'm still running in the tray!"));
+        QCOMPARE(alerts.at(0).at(1).toInt(), 30);
+        // The folders exist and the icon starts turning two ticks in, for fifty ticks.
+        QVERIFY(QFileInfo(m_data->values().GetValue(QLatin1String(names::TransferDir))).isDir());
+        QCOMPARE(m_data->trayAnimation().queued(), (QStringList{QStringLiteral("2,2"), QStringLiteral("50,3")}));
+    }
+
+    void trayMenuCaptionsBoldAndEnabling()
+    {
+        start();
+        QMenu *menu = m_data->trayMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("popupTray"));
+        QStringList names;
+        for (QAction *a : menu->actions())
+            names.append(a->isSeparator() ? QString() : a->objectName());
+        QCOMPARE(names, TrayMenuLayout());
+        QAction *about = m_data->trayAction(QStringLiteral("tp_about"));
+        QCOMPARE(about->text(), QStringLiteral("  About"));
+        QVERIFY(about->font().bold());
+        QVERIFY(!m_data->trayAction(QStringLiteral("tp_newnote"))->font().bold());
+        QCOMPARE(m_data->trayAction(QStringLiteral("tp_web"))->text().trimmed(), QStringLiteral("https://www.verbosaurian.net"));
+        // Windows that are not part of the program leave their entries off.
+        m_data->windows().registerWindow(ToolWindow::Glossary, {});
+        m_data->UpdateTrayActions();
+        QVERIFY(!m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
+        plug(ToolWindow::Glossary);
+        QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
+        QVERIFY(m_data->trayAction(QStringLiteral("tp_exit"))->isEnabled());
+        // While the main window is open, the glossary entries wait.
+        m_data->runAction(QStringLiteral("tp_main"));
+        QVERIFY(m_data->windows().exists(ToolWindow::Main));
+        QVERIFY(!m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
+        m_data->windows().window(ToolWindow::Main)->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Main));
+        QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
+    }
+
+    void mainWindowHubReturnsAfterTheChosenWindow()
+    {
+        start(false, {ToolWindow::LearningCentre});
+        setGeneralOptions();
+        QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
+        auto *main = qobject_cast<TwndZefMain *>(m_data->windows().window(ToolWindow::Main));
+        QVERIFY(main);
+        // Choose "Learning Centre" (row 1) on the cover.
+        QWidget *cover = main->findChild<QWidget *>(QStringLiteral("shpCover"));
+        QVERIFY(cover);
+        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(10, TwndZefMain::kRowHeight + 5));
+        QTRY_VERIFY(fake(ToolWindow::LearningCentre));
+        QCOMPARE(m_data->mainChoice, 1);
+        QVERIFY(!m_data->windows().exists(ToolWindow::Main));
+        QCOMPARE(fake(ToolWindow::LearningCentre)->pages, QList<int>{0});
+        fake(ToolWindow::LearningCentre)->close();
+        QTRY_VERIFY(m_data->windows().exists(ToolWindow::Main));
+        QVERIFY(alerts.isEmpty());
+        // Closing it without a choice leaves the program in the tray with the alert.
+        m_data->windows().window(ToolWindow::Main)->close();
+        QTRY_COMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("Hi, I'm still running in the tray!"));
+        QVERIFY(m_data->IsIdle());
+    }
+
+    void leftClickFollowsTheSetting()
+    {
+        start();
+        setGeneralOptions();
+        plug(ToolWindow::Glossary);
+        m_data->values().SetValue(configName(123), QStringLiteral("3"));
+        m_data->trayLeftClick();
+        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary)); // about 50 ms later
+        QTRY_VERIFY(fake(ToolWindow::Glossary));
+        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{1});
+        // A second click brings the open window forward; a tray entry turns its page.
+        m_data->trayLeftClick();
+        m_data->runAction(QStringLiteral("tp_workbook"));
+        QCOMPARE(fake(ToolWindow::Glossary)->pages, (QList<int>{1, 3}));
+        fake(ToolWindow::Glossary)->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        // 0 opens the main window.
+        m_data->values().SetValue(configName(123), QStringLiteral("0"));
+        m_data->trayLeftClick();
+        QVERIFY(m_data->windows().exists(ToolWindow::Main));
+    }
+
+    void openingTurnsTheIconUntilShownAndTrayCommandsReachWindows()
+    {
+        start();
+        setGeneralOptions();
+        plug(ToolWindow::Glossary);
+        for (int i = 0; i < 60; ++i)
+            m_data->mainTimerTick();
+        QCOMPARE(m_data->trayAnimation().direction(), 0);
+        m_data->OpenGlossaryWindow(0);
+        QVERIFY(fake(ToolWindow::Glossary));
+        QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,2")));
+        QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,3")));
+        m_data->QueueTrayCommand(1, TrayRefreshGlossary);
+        m_data->mainTimerTick();
+        QCOMPARE(fake(ToolWindow::Glossary)->refreshes, 1);
+    }
+
+    void osdOnlyInIdleMode()
+    {
+        start();
+        setGeneralOptions();
+        plug(ToolWindow::Glossary);
+        plug(ToolWindow::Osd);
+        QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
+        m_data->OpenGlossaryWindow(0);
+        m_data->OpenOsdMenu();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("The OSD menu is only available in idle mode."));
+        QVERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        fake(ToolWindow::Glossary)->close();
+        QTRY_VERIFY(m_data->IsIdle());
+        // The OSD's choice runs once it has closed: 4 opens the notes.
+        m_data->OpenOsdMenu();
+        QVERIFY(m_data->windows().exists(ToolWindow::Osd));
+        m_data->osdChoice = 4;
+        m_data->windows().window(ToolWindow::Osd)->close();
+        QTRY_VERIFY(fake(ToolWindow::Glossary));
+        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{4});
+    }
+
+    void generalOptionsComeFirst()
+    {
+        start(true, {ToolWindow::Glossary, ToolWindow::Preferences});
+        PopupTestHook::clear();
+        PopupTestHook::queueAnswer(6);
+        m_data->OpenGlossaryWindow(3);
+        const auto history = PopupTestHook::history();
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.at(0).text, QStringLiteral("Before you launch the program please set the General options in Preferences."));
+        QCOMPARE(history.at(0).kind, 1);
+        QCOMPARE(history.at(0).height, 200);
+        QVERIFY(fake(ToolWindow::Preferences));
+        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        // Closed without setting them: the glossary stays closed.
+        fake(ToolWindow::Preferences)->close();
+        QTRY_VERIFY(m_data->IsIdle());
+        QTest::qWait(20);
+        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        // Set in the preferences: the glossary follows on the asked tab.
+        PopupTestHook::queueAnswer(6);
+        m_data->OpenGlossaryWindow(3);
+        setGeneralOptions();
+        fake(ToolWindow::Preferences)->close();
+        QTRY_VERIFY(fake(ToolWindow::Glossary));
+        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{3});
+        PopupTestHook::clear();
+    }
+
+    void helpUnpacksAndOpensAtTheAskedChapter()
+    {
+        start();
+        m_data->values().SetValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
+        m_data->runAction(QStringLiteral("tp_help"));
+        QWidget *help = m_data->windows().window(ToolWindow::Help);
+        QVERIFY(help);
+        QVERIFY(QFile::exists(m_data->values().GetValue(QLatin1String(names::HelpDir)) + QStringLiteral("/help_glossary.htm")));
+        QVERIFY(!m_data->values().Contains(QStringLiteral("help_page_name")));
+        // Help leaves the glossary entries off but the OSD and about on.
+        QVERIFY(m_data->IsIdle());
+        help->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Help));
+    }
+
+    // Answers queue their saves; whoever reads the file next (a restore, a backup, the next
+    // start) sees the newest state.
+    void learningStateSavesInTheBackground()
+    {
+        start();
+        TZefLearnState &state = m_data->learnState();
+        state.learnItems.push_back(TZefLearnItem{});
+        state.learnItems.back().id = 7;
+        m_data->QueueLearningStateSave();
+        state.learnItems.back().id = 8;
+        m_data->QueueLearningStateSave();
+        QVERIFY(m_data->FlushSaves());
+        TZefLearnState loaded;
+        QVERIFY(loaded.LoadLearn(m_data->values().GetValue(QLatin1String(names::MyLearn))));
+        QCOMPARE(loaded.learnItems.size(), std::size_t(1));
+        QCOMPARE(loaded.learnItems.front().id, 8);
+        state.learnItems.clear();
+        QVERIFY(m_data->LoadLearningState());
+        QCOMPARE(state.learnItems.size(), std::size_t(1));
+    }
+
+    void exitEndsAtOnce()
+    {
+        start();
+        m_exits.clear();
+        m_data->runAction(QStringLiteral("tp_exit"));
+        QCOMPARE(m_exits, QList<int>{0});
+    }
+};
+
+QTEST_MAIN(TestDataModule)
+#include "tst_application.moc"

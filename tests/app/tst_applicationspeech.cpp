@@ -1,0 +1,186 @@
+// The data module's speech wiring: the voice slots follow the configuration, the voice
+// timer requests and downloads in idle mode only, and the voice test speaks.
+#include "core/config.h"
+#include "core/folders.h"
+#include "app/application.h"
+#include "speech/platform/mp3player.h"
+#include "speech/platform/speechengine.h"
+#include "speech/platform/voiceslots.h"
+#include "speech/voicecatalog.h"
+#include "speech/voiceservice.h"
+#include "support/applicationfixture.h"
+#include "support/fakevoiceserver.h"
+#include "support/voicefixture.h"
+#include "widgets/ui/popupdialog.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace verbo;
+using test::FakeVoiceServer;
+
+class TestDataModuleSpeech : public QObject {
+    Q_OBJECT
+
+    test::DataModuleFixture m_data;
+    std::unique_ptr<FakeVoiceServer> m_server;
+    QByteArray m_voiceFile;
+
+    void start()
+    {
+        m_data.start();
+        // A plain stand-in for the glossary window: only its existence matters here.
+        m_data->windows().registerWindow(ToolWindow::Glossary, [](int) { return new QWidget; });
+    }
+    void configure(std::initializer_list<std::pair<int, const char *>> values)
+    {
+        for (const auto &[no, text] : values)
+            m_data->config().SetConfigText(no, QLatin1String(text));
+        QVERIFY(m_data->config().SaveConfig());
+    }
+    // Runs the main timer up to its next five-minute mark.
+    void runFiveMinutes()
+    {
+        const int target = (m_data->tickCount() / 6000 + 1) * 6000;
+        while (m_data->tickCount() < target)
+            m_data->mainTimerTick();
+    }
+    QStringList askedPhrases() const
+    {
+        QStringList out;
+        for (const auto &r : m_server->VoiceRequests())
+            out.append(QString::fromUtf8(r.fields.value("phrase")));
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const test::SpokenMp3 speech = test::SpeakToMp3(QStringLiteral("The dog barks."));
+        m_voiceFile = test::MakeVoiceFile(speech.mp3.isEmpty() ? QByteArray(8000, '\x33') : speech.mp3);
+    }
+    void init()
+    {
+        m_server = std::make_unique<FakeVoiceServer>();
+        QVERIFY(m_server->Listen());
+        m_server->SetDefaultFileContent(m_voiceFile);
+    }
+    void cleanup()
+    {
+        PopupTestHook::clear();
+        m_data.stop();
+        m_server.reset();
+        QDir(AppDataFolder()).removeRecursively();
+    }
+
+    void speechPartsExistAfterStart()
+    {
+        start();
+        QVERIFY(m_data->voice());
+        QVERIFY(m_data->voiceSlots());
+        QVERIFY(m_data->voiceService());
+        QVERIFY(m_data->voiceCatalog());
+        QCOMPARE(m_data->voiceCatalog()->VoiceDir(), m_data->values().GetValue(QLatin1String(names::VoiceDir)));
+    }
+
+    void voiceSlotsFollowTheConfiguration()
+    {
+        start();
+        TZefVoiceSlots *slots = m_data->voiceSlots();
+        // Saving the options reloads the voice settings.
+        configure({{kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "2"}, {kCfgFirstVoice, ""}, {kCfgSecondVoice, "kal"}});
+        QCOMPARE(slots->VoiceMode(), 2);
+        QCOMPARE(slots->Voice0()->text(), QStringLiteral("  kal  "));
+        QVERIFY(slots->Voice0()->isVisible());
+        QVERIFY(!slots->Voice1()->isVisible());
+
+        configure({{kCfgVoiceMode, "1"}});
+        QCOMPARE(slots->VoiceMode(), 1);
+        QCOMPARE(slots->Voice1()->text(), QStringLiteral("  Voice 2  "));
+        slots->Voice1()->setChecked(true);
+
+        // Opening the glossary reads the settings afresh (and checks the first slot again).
+        m_data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("HU"));
+        m_data->values().SetValue(ConfigValueName(kCfgUserName), QStringLiteral("Ann"));
+        m_data->values().SetValue(ConfigValueName(kCfgNativeLanguage), QStringLiteral("ES"));
+        QVERIFY(m_data->GeneralOptionsSet());
+        m_data->OpenGlossaryWindow(0);
+        QVERIFY(m_data->windows().window(ToolWindow::Glossary));
+        QCOMPARE(slots->VoiceMode(), 0);
+        QVERIFY(!slots->Voice0()->isVisible());
+        m_data->windows().window(ToolWindow::Glossary)->close();
+
+        m_data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("DE"));
+        m_data->ReloadVoiceSettings();
+        QCOMPARE(slots->VoiceMode(), 1);
+        QVERIFY(slots->Voice0()->isChecked());
+    }
+
+    void voiceTimerRequestsPollsAndDownloadsInIdleMode()
+    {
+        start();
+        m_data->values().SetValue(QLatin1String(kVoiceServerUrlName), m_server->Url() + QLatin1Char('/'));
+        configure({{kCfgNativeLanguage, "HU"}, {kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "1"},
+                   {kCfgAutoDownloadVoices, ""}});
+        TZefVoiceCatalog *catalog = m_data->voiceCatalog();
+        QVERIFY(catalog->Add(QStringLiteral("dog")));
+
+        // Without automatic download the five-minute mark sends nothing.
+        runFiveMinutes();
+        QTest::qWait(150);
+        QVERIFY(m_server->VoiceRequests().isEmpty());
+
+        // With it, the first entry not sent is requested; the server accepts it.
+        configure({{kCfgAutoDownloadVoices, "1"}});
+        runFiveMinutes();
+        QTRY_COMPARE(askedPhrases(), QStringList{QStringLiteral("dog")});
+        QTRY_COMPARE(catalog->CountWaiting(), 1);
+        const auto &request = m_server->VoiceRequests().first();
+        QCOMPARE(request.fields.value("lng"), QByteArray("HUEN"));
+        QCOMPARE(request.fields.value("u"), QByteArray::number(m_data->installationNumber));
+
+        // While a tool window is open, the voice timer leaves the server alone.
+        m_data->values().SetValue(ConfigValueName(kCfgUserName), QStringLiteral("Ann"));
+        m_data->OpenGlossaryWindow(0);
+        QVERIFY(!m_data->IsIdle());
+        runFiveMinutes();
+        QTest::qWait(150);
+        QCOMPARE(m_server->VoiceRequests().size(), 1);
+        m_data->windows().window(ToolWindow::Glossary)->close();
+        QTRY_VERIFY(m_data->IsIdle());
+
+        // Back in idle mode the waiting entry is polled; the server lists its two files.
+        runFiveMinutes();
+        QTRY_COMPARE(m_server->VoiceRequests().size(), 2);
+        QTRY_COMPARE(catalog->CountWaiting(), 0);
+        const TZefVoiceCat entry = catalog->Lookup(QStringLiteral("dog"));
+        QCOMPARE(entry.files.split(','), m_server->NamesFor(QStringLiteral("dog")));
+        for (const QByteArray &name : entry.files.split(','))
+            QVERIFY(QFile::exists(catalog->VoiceDir() + QLatin1Char('/') + QLatin1String(name)));
+
+        // Pronouncing plays the downloaded file: decoding succeeds (playback itself may
+        // lack an audio device here).
+        m_data->voiceSlots()->SpeakExpression(QStringLiteral(" dog "));
+        const QString error = m_data->voice()->LastError();
+        QVERIFY2(error.isEmpty() || error.startsWith(QLatin1String("Play: ")), qPrintable(error));
+        m_data->voice()->Player()->Stop();
+    }
+
+    void voiceTestSpeaksWithTheChosenVoice()
+    {
+        start();
+        m_data->values().SetValue(QStringLiteral("config_test_engine"), QStringLiteral("No Such Voice"));
+        PopupTestHook::setOnShown([](TwndZefPopup &popup) {
+            popup.editVoiceTest->setText(QStringLiteral("hello"));
+            popup.buttonVoiceTestClick();
+            popup.buttonCancelClick();
+        });
+        ShowPopup(nullptr, QString(), 0, 0, popup::VoiceTest);
+        QCOMPARE(m_data->voice()->LastError(), QStringLiteral("Unknown SAPI Voice"));
+        QCOMPARE(m_data->values().GetValue(QStringLiteral("config_test_engine_text")), QStringLiteral("hello"));
+    }
+};
+
+QTEST_MAIN(TestDataModuleSpeech)
+#include "tst_applicationspeech.moc"

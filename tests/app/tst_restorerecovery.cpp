@@ -1,0 +1,83 @@
+// A restore cut short by the end of the program is undone when the program starts again,
+// before any data file is read, and the learner is told once.
+#include "core/config.h"
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "support/applicationfixture.h"
+#include "desktop/backupfile.h"
+#include "widgets/popupkind.h"
+#include "desktop/restorekeeper.h"
+#include "widgets/ui/popupdialog.h"
+
+#include <QtTest>
+
+using namespace verbo;
+
+class TestRestoreRecovery : public QObject {
+    Q_OBJECT
+
+    test::DataModuleFixture m_app;
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        PopupTestHook::clear();
+        m_app.stop();
+        QDir(AppDataFolder()).removeRecursively();
+    }
+
+    void unfinishedRestoreIsUndoneBeforeTheFilesAreRead()
+    {
+        NamedValues values;
+        ResolvePaths(values);
+        EnsureFolders(values);
+        const TZefBackupPaths paths = TZefBackupPaths::FromValues(values);
+        QVERIFY(EnsureBackupDataFiles(paths));
+        // The learner's configuration: interface in Spanish.
+        {
+            Config config(values);
+            config.SetConfigDefaults();
+            config.SetConfigText(kCfgInterfaceLanguage, QStringLiteral("ES"));
+            QVERIFY(config.SaveConfig());
+        }
+        const QByteArray glossary = [&] {
+            QFile f(paths.glossary);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        // A restore that had begun writing when the program ended.
+        {
+            TZefRestoreKeeper keeper(paths);
+            QString error;
+            QVERIFY(keeper.Keep({QStringLiteral("0.vrs")}, &error));
+            QVERIFY(keeper.StartWriting(&error));
+            QVERIFY(WriteFileAtomically(paths.glossary, "half a glossary"));
+        }
+
+        PopupTestHook::queueAnswer(1);
+        m_app.start();
+        QFile f(paths.glossary);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), glossary);
+        QCOMPARE(QDir(paths.appDir).entryList({QStringLiteral("restore-kept-*")}, QDir::Dirs), QStringList());
+
+        // Told once, in the learner's language, when the start-up is over.
+        QTRY_COMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history().first().kind, popup::Information);
+        QCOMPARE(PopupTestHook::history().first().text,
+                 LocalText(QStringLiteral("[Backup Messages]msgRestoreUndone")));
+        QVERIFY(PopupTestHook::history().first().text.startsWith(QStringLiteral("La última")));
+        QTest::qWait(50);
+        QCOMPARE(PopupTestHook::history().size(), 1);
+    }
+
+    void aNormalStartSaysNothing()
+    {
+        m_app.start();
+        QTest::qWait(50);
+        QCOMPARE(PopupTestHook::history().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestRestoreRecovery)
+#include "tst_restorerecovery.moc"

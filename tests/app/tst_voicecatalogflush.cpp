@@ -1,0 +1,92 @@
+// The voice catalog of the running program writes in the background; whoever needs its
+// file on disk (backup, the end of the process) waits for the write through the data module.
+#include "core/backgroundsaver.h"
+#include "core/config.h"
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "support/applicationfixture.h"
+#include "speech/voicecatalog.h"
+
+#include <QtTest>
+
+using namespace verbo;
+
+class TestVoiceCatalogFlush : public QObject {
+    Q_OBJECT
+
+    test::DataModuleFixture m_data;
+
+    QString catalogPath() const { return m_data->values().GetValue(QLatin1String(names::MyVoiceCatalog)); }
+
+    // The texts stored in the catalog file right now.
+    QStringList storedTexts() const
+    {
+        TZefDatabaseInfo header;
+        std::vector<TZefVoiceCat> entries;
+        LoadVoiceCatalogFile(catalogPath(), header, entries, true);
+        QStringList texts;
+        for (const TZefVoiceCat &e : entries)
+            texts.append(e.text);
+        return texts;
+    }
+
+    // A catalog large enough that writing it takes a while, then a running data module.
+    void startWithLargeCatalog()
+    {
+        NamedValues values;
+        ResolvePaths(values);
+        EnsureFolders(values);
+        std::vector<TZefVoiceCat> entries;
+        for (int i = 0; i < 60000; ++i)
+            entries.push_back({QStringLiteral("expression number %1").arg(i), "EN", {}, 0});
+        TZefDatabaseInfo header = NewHeader(kKindVoiceCatalog);
+        QVERIFY(SaveVoiceCatalogFile(values.GetValue(QLatin1String(names::MyVoiceCatalog)), header, entries));
+        Config config(values);
+        config.SetConfigDefaults();
+        config.SetConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
+        QVERIFY(config.SaveConfig());
+
+        m_data.start();
+        QVERIFY(m_data->voiceCatalog());
+        QCOMPARE(m_data->voiceCatalog()->Entries().size(), entries.size());
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_data.stop();
+        QDir(AppDataFolder()).removeRecursively();
+    }
+
+    void flushSavesWaitsForTheCatalog()
+    {
+        startWithLargeCatalog();
+        QVERIFY(m_data->voiceCatalog()->Add(QStringLiteral("brand new")));
+        QVERIFY(m_data->FlushSaves());
+        QCOMPARE(storedTexts().size(), 60001);
+        QCOMPARE(storedTexts().last(), QStringLiteral("brand new"));
+    }
+
+    void theExitPathWaitsForTheCatalog()
+    {
+        startWithLargeCatalog();
+        QVERIFY(m_data->voiceCatalog()->MarkSent(QStringLiteral("expression number 5")));
+        QVERIFY(m_data->voiceCatalog()->Add(QStringLiteral("written at exit")));
+        // What TMyVerbosaurian::exitNow runs before the process ends without unwinding.
+        TZefBackgroundSaver::FlushAll();
+        QCOMPARE(storedTexts().last(), QStringLiteral("written at exit"));
+    }
+
+    void aFailedWriteIsReported()
+    {
+        startWithLargeCatalog();
+        QVERIFY(QFile::remove(catalogPath()));
+        QVERIFY(QDir().mkpath(catalogPath())); // a folder where the file belongs
+        QVERIFY(m_data->voiceCatalog()->Add(QStringLiteral("cannot be written")));
+        QVERIFY(!m_data->FlushSaves());
+        QVERIFY(!m_data->voiceCatalog()->LastSaveError().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestVoiceCatalogFlush)
+#include "tst_voicecatalogflush.moc"

@@ -1,0 +1,153 @@
+#include "core/localisation.h"
+#include "desktop/ui/aboutwindow.h"
+#include "desktop/ui/helpwindow.h"
+#include "desktop/ui/mainwindow.h"
+#include "core/helppages.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTextBlock>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace verbo;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QString m_language = QStringLiteral("EN");
+    QStringList m_switches;
+    bool m_optionsSet = false;
+    bool m_glossaryFilled = false;
+
+    TwndZefMain::Environment env()
+    {
+        TwndZefMain::Environment e;
+        e.generalOptionsSet = [this] { return m_optionsSet; };
+        e.glossaryHasExpressions = [this] { return m_glossaryFilled; };
+        e.entryAvailable = [](int entry) { return entry != 2; }; // no flashcards yet
+        e.interfaceLanguage = [this] { return m_language; };
+        e.switchLanguage = [this](const QString &code) {
+            m_switches.append(code);
+            m_language = code;
+        };
+        e.webAddress = QStringLiteral("https://www.verbosaurian.net");
+        return e;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void hoverFollowsTheMouseAndStaysOnExitBelow()
+    {
+        TwndZefMain w(env());
+        w.show();
+        QWidget *cover = w.findChild<QWidget *>(QStringLiteral("shpCover"));
+        QVERIFY(cover);
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("labelMenu0"))->text(), QStringLiteral("Glossary"));
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("labelMenu5"))->text(), QStringLiteral("Close"));
+        QTest::mouseMove(cover, QPoint(20, 2 * TwndZefMain::kRowHeight + 10));
+        QCOMPARE(w.hoverRow(), 2);
+        QCOMPARE(TwndZefMain::rowAt(10 * TwndZefMain::kRowHeight), 5);
+        QCOMPARE(TwndZefMain::rowAt(-5), 0);
+        QLabel *highlight = w.findChild<QLabel *>(QStringLiteral("imgHighlight"));
+        QVERIFY(highlight->isVisible());
+        QVERIFY(highlight->width() > w.findChild<QLabel *>(QStringLiteral("labelMenu0"))->width());
+    }
+
+    void choosingAnEntryClosesWithIt()
+    {
+        auto *w = new TwndZefMain(env());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QSignalSpy chosen(w, &TwndZefMain::chosen);
+        QSignalSpy destroyed(w, &QObject::destroyed);
+        w->show();
+        QWidget *cover = w->findChild<QWidget *>(QStringLiteral("shpCover"));
+        // Flashcards are not part of the program here: nothing happens.
+        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(20, 2 * TwndZefMain::kRowHeight + 5));
+        QVERIFY(chosen.isEmpty());
+        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(20, 4 * TwndZefMain::kRowHeight + 5));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 4);
+        QTRY_COMPARE(destroyed.size(), 1);
+    }
+
+    void keyboardChoosesToo()
+    {
+        TwndZefMain w(env());
+        QSignalSpy chosen(&w, &TwndZefMain::chosen);
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Up);    // wraps to Close
+        QTest::keyClick(&w, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 5);
+    }
+
+    void flagsSwitchTheInterfaceLanguageOnce()
+    {
+        TwndZefMain w(env());
+        w.show();
+        QTest::mouseRelease(w.findChild<QLabel *>(QStringLiteral("flagUS")), Qt::LeftButton);
+        QVERIFY(m_switches.isEmpty()); // the language in use: nothing changes
+        QTest::mouseRelease(w.findChild<QLabel *>(QStringLiteral("flagHU")), Qt::LeftButton);
+        QCOMPARE(m_switches, QStringList{QStringLiteral("HU")});
+        m_language = QStringLiteral("EN");
+    }
+
+    void warningBlinksBesideWhatNeedsDoing()
+    {
+        TwndZefMain w(env());
+        w.show();
+        QLabel *options = w.findChild<QLabel *>(QStringLiteral("imgWarning3"));
+        QLabel *glossary = w.findChild<QLabel *>(QStringLiteral("imgWarning0"));
+        QTRY_VERIFY_WITH_TIMEOUT(options->isVisible(), 2000);
+        QVERIFY(!glossary->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!options->isVisible(), 2000); // it blinks
+        m_optionsSet = true;
+        QTRY_VERIFY_WITH_TIMEOUT(glossary->isVisible(), 2000);
+        QVERIFY(!options->isVisible());
+        m_optionsSet = false;
+    }
+
+    void helpWindowJumpsToChapters()
+    {
+        QTemporaryDir dir;
+        QVERIFY(UnpackHelp(BuiltInHelpPack(), dir.path(), QStringLiteral("1")));
+        TwndZefHelp help(dir.path(), QStringLiteral("#notes"));
+        help.show();
+        QTextBrowser *browser = help.findChild<QTextBrowser *>(QStringLiteral("browserHelp"));
+        QVERIFY(browser);
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Learning Centre")));
+        QCOMPARE(help.StatusText(), QStringLiteral("Right click: table of contents"));
+        QMenu *menu = help.contentsMenu();
+        QCOMPARE(menu->actions().size(), TwndZefHelp::Chapters().size());
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("  Glossary"));
+        const int atNotes = browser->verticalScrollBar()->value();
+        menu->actions().at(0)->trigger();
+        QVERIFY(browser->verticalScrollBar()->value() < atNotes);
+        QVERIFY(atNotes > 0);
+        menu->actions().at(7)->trigger();
+        QVERIFY(browser->verticalScrollBar()->value() > atNotes);
+    }
+
+    void aboutShowsVersionAndNotice()
+    {
+        TwndZefAbout about(QStringLiteral("1.2.3.4"), QStringLiteral("https://www.verbosaurian.net"));
+        about.show();
+        QCOMPARE(about.Caption(), QStringLiteral("About"));
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text(), QStringLiteral("version 1.2.3.4"));
+        QTextEdit *note = about.findChild<QTextEdit *>(QStringLiteral("richNote"));
+        QVERIFY(note->isReadOnly());
+        QCOMPARE(note->cursorWidth(), 0);
+        QCOMPARE(note->document()->firstBlock().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("buttonOK")), Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,100 @@
+#include "desktop/ui/osdwindow.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace verbo;
+
+namespace {
+
+TwndZefOSD::Environment environment()
+{
+    TwndZefOSD::Environment env;
+    env.texts.captions = {"Glossary", "New Expression", "Online Dictionaries", "Workbook", "Notes",
+                          "Flashcards", "Learning Centre", "Options...", "www.verbosaurian.net",
+                          "New Note", "Memorize", "Update", "Backup", "Achievements",
+                          "Calculator", "", "", ""};
+    env.texts.title = QStringLiteral("OSD Menu - Verbosaurian 1.0.0.1");
+    env.texts.navigation = QStringLiteral("arrows, Enter, Esc");
+    env.texts.hotkey = QStringLiteral("Ctrl+Shift+L");
+    env.interval = 1;
+    return env;
+}
+
+} // namespace
+
+class TestOsdWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keyboardChoosesCommand()
+    {
+        auto *w = new TwndZefOSD(environment());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<TwndZefOSD> guard(w);
+        QSignalSpy chosen(w, &TwndZefOSD::chosen);
+        w->show();
+        QCOMPARE(w->Layer().Alpha(), 0);
+        QCOMPARE(w->findChild<QTimer *>(QStringLiteral("osdTimer")), w->Timer());
+        w->FinishAnimation();
+        QVERIFY(w->Navigation().interactive());
+        QCOMPARE(w->Layer().Alpha(), 255);
+        QCOMPARE(w->size(), w->Pictures().Size());
+        QCOMPARE(w->height(), 436);
+
+        QTest::keyClick(w, Qt::Key_Right);
+        w->FinishAnimation();
+        QCOMPARE(w->Navigation().page(), 1);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(w, Qt::Key_Down);
+        const QImage lit = w->Layer().Bitmap();
+        if (qEnvironmentVariableIsSet("VERBO_SCREENSHOT"))
+            lit.save(qEnvironmentVariable("VERBO_SCREENSHOT"));
+        // The selected row carries the highlight bar.
+        const int y = TZefOsdGeometry::rowTop(3) + 16;
+        QVERIFY(lit.pixelColor(12, y) != w->Pictures().Background().pixelColor(12, y));
+        QCOMPARE(lit.pixelColor(12, TZefOsdGeometry::rowTop(2) + 16),
+                 w->Pictures().Background().pixelColor(12, TZefOsdGeometry::rowTop(2) + 16));
+
+        QTest::keyClick(w, Qt::Key_Return);
+        QVERIFY(!w->Navigation().interactive());
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 12);
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void escapeAndOutsideCloseChooseNothing()
+    {
+        for (bool fromOutside : {false, true}) {
+            TwndZefOSD w(environment());
+            QSignalSpy chosen(&w, &TwndZefOSD::chosen);
+            w.show();
+            w.FinishAnimation();
+            QTest::keyClick(&w, Qt::Key_Down);
+            if (fromOutside) {
+                w.close();
+            } else {
+                QTest::keyClick(&w, Qt::Key_Escape);
+                w.FinishAnimation();
+            }
+            QCOMPARE(chosen.size(), 1);
+            QCOMPARE(chosen.at(0).at(0).toInt(), -1);
+            QVERIFY(!w.isVisible());
+        }
+    }
+
+    void mouseClickOnRow()
+    {
+        TwndZefOSD w(environment());
+        QSignalSpy chosen(&w, &TwndZefOSD::chosen);
+        w.show();
+        w.FinishAnimation();
+        const QPoint row5 = w.Pictures().Geometry().rowHitRect(5).center();
+        QTest::mouseMove(&w, row5);
+        QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, row5);
+        w.FinishAnimation();
+        QCOMPARE(chosen.value(0).value(0).toInt(), 5);
+    }
+};
+
+QTEST_MAIN(TestOsdWindow)
+#include "tst_osdwindow.moc"

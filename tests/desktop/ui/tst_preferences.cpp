@@ -1,0 +1,460 @@
+#include "core/config.h"
+#include "core/datafile.h"
+#include "core/folders.h"
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "support/testhome.h"
+#include "widgets/ui/filedialogs.h"
+#include "widgets/ui/popupdialog.h"
+#include "desktop/ui/generalsettingspage.h"
+#include "desktop/ui/osdsettingspage.h"
+#include "desktop/ui/startupsettingspage.h"
+#include "desktop/ui/updatepage.h"
+#include "desktop/ui/usercommandsettingspage.h"
+#include "desktop/ui/voicesettingspage.h"
+#include "desktop/ui/preferenceswindow.h"
+#include "widgets/ui/skinbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+QString Text(const char *key)
+{
+    return LocalText(QLatin1String(key));
+}
+
+void Choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+
+    test::TestHome m_home;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<NamedValues> m_values;
+    std::unique_ptr<Config> m_config;
+    PreferencesEnvironment m_env;
+    // What the window asked of the program, in order.
+    QStringList m_calls;
+    bool m_hotkeyResult = true;
+    QString m_configNameAtHotkey;
+    QStringList m_voices;
+
+    // The configuration as stored in the file.
+    Config stored(NamedValues &values)
+    {
+        values.SetValue(QLatin1String(names::MyConfig), m_values->GetValue(QLatin1String(names::MyConfig)));
+        Config c(values);
+        c.LoadConfig();
+        return c;
+    }
+
+    std::unique_ptr<TwndZefPreference> open(int tab = 0)
+    {
+        auto w = std::make_unique<TwndZefPreference>(m_env, tab);
+        w->show();
+        return w;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        LoadLanguage(QStringLiteral("EN"));
+        PopupTestHook::clear();
+        FileDialogTestHook::clear();
+        m_data = std::make_unique<QTemporaryDir>();
+        m_values = std::make_unique<NamedValues>();
+        ResolvePaths(*m_values, m_data->filePath(QStringLiteral("Verbosaurian")));
+        QVERIFY(EnsureFolders(*m_values));
+        m_config = std::make_unique<Config>(*m_values);
+        m_config->SetConfigDefaults();
+        QVERIFY(m_config->LoadConfig());
+        m_calls.clear();
+        m_hotkeyResult = true;
+        m_voices.clear();
+        m_env = PreferencesEnvironment();
+        m_env.config = m_config.get();
+        m_env.voiceNames = [this] { return m_voices; };
+        m_env.registerHotkey = [this](QString *error) {
+            m_calls << QStringLiteral("hotkey");
+            NamedValues values;
+            m_configNameAtHotkey = stored(values).ConfigText(kCfgUserName);
+            if (!m_hotkeyResult && error)
+                *error = QStringLiteral("taken");
+            return m_hotkeyResult;
+        };
+        m_env.interfaceLanguageSaved = [this] { m_calls << QStringLiteral("language ") + LocalText(QStringLiteral("[Options Button]buttonDone_Caption")); };
+        m_env.voiceSettingsSaved = [this] { m_calls << QStringLiteral("voices"); };
+    }
+
+    void cleanup()
+    {
+        LoadLanguage(QStringLiteral("EN"));
+        QCOMPARE(PopupTestHook::pendingAnswers(), 0);
+        QCOMPARE(FileDialogTestHook::pending(), 0);
+    }
+
+    // The first start: the learner fills in the general options and presses Done.
+    void doneSavesTheGeneralOptionsThenRegistersTheHotkey()
+    {
+        QVERIFY(!m_config->GeneralOptionsSet());
+        auto w = open();
+        QCOMPARE(w->currentOptionPage(), 0);
+        QCOMPARE(w->framesConfig->currentWidget(), w->frameGeneral);
+        QTest::keyClicks(w->frameGeneral->editusername, QStringLiteral("Ann"));
+        Choose(w->frameGeneral->comboOwnlang, QStringLiteral("Hungarian [HU]"));
+        Choose(w->frameGeneral->comboTargetlang, QStringLiteral("Spanish [ES]"));
+        QCOMPARE(w->frameGeneral->comboGUIlang->currentText(), QStringLiteral("English [EN]"));
+        QVERIFY(!w->frameGeneral->imageOwnlang->pixmap().isNull());
+        QTest::mouseClick(w->buttonYes, Qt::LeftButton);
+
+        QCOMPARE(w->ModalResult(), 6);
+        QVERIFY(!w->isVisible());
+        QVERIFY(m_config->GeneralOptionsSet());
+        NamedValues values;
+        const Config file = stored(values);
+        QCOMPARE(file.ConfigText(kCfgUserName), QStringLiteral("Ann"));
+        QCOMPARE(file.ConfigText(kCfgNativeLanguage), QStringLiteral("HU"));
+        QCOMPARE(file.ConfigText(kCfgTargetLanguage), QStringLiteral("ES"));
+        QCOMPARE(file.ConfigText(kCfgInterfaceLanguage), QStringLiteral("EN"));
+        // The hotkey is registered from the saved configuration, after the voices reload.
+        QCOMPARE(m_calls, (QStringList{"voices", "hotkey"}));
+        QCOMPARE(m_configNameAtHotkey, QStringLiteral("Ann"));
+        QVERIFY(PopupTestHook::history().isEmpty());
+    }
+
+    void hotkeyRefusalLeavesEverythingElseSaved()
+    {
+        m_hotkeyResult = false;
+        auto w = open();
+        w->frameGeneral->editusername->setText(QStringLiteral("Bo"));
+        w->frameOSD->rbKey[3]->click();
+        PopupTestHook::queueAnswer(6);
+        w->buttonYesClick();
+        const auto history = PopupTestHook::history();
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history[0].kind, 1);
+        QCOMPARE(history[0].text, Text("[Options OSD Messages]msgHotkeyRegisterFailed"));
+        QCOMPARE(w->ModalResult(), 6);
+        NamedValues values;
+        const Config file = stored(values);
+        QCOMPARE(file.ConfigText(kCfgUserName), QStringLiteral("Bo"));
+        QCOMPARE(file.ConfigText(kCfgOsdHotkey), QStringLiteral("3"));
+    }
+
+    // A configuration that cannot be written is reported and the window stays open.
+    void failedSaveIsReported()
+    {
+        QFile blocker(m_data->filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_values->SetValue(QLatin1String(names::MyConfig), blocker.fileName() + QStringLiteral("/4.vrs"));
+        auto w = open();
+        PopupTestHook::queueAnswer(6);
+        w->buttonYesClick();
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history()[0].kind, 1);
+        QVERIFY(PopupTestHook::history()[0].text.startsWith(Text("[Common Messages]msgErrorOccured")));
+        QVERIFY(w->isVisible());
+        QVERIFY(!m_calls.contains(QStringLiteral("hotkey")));
+    }
+
+    // Picking Spanish shows it at once; leaving by the close box brings English back.
+    void previewedLanguageIsRestoredWithoutDone()
+    {
+        auto w = open();
+        const QString englishUpdate = Text("[Preferences Window]tabUpdate_Caption");
+        Choose(w->frameGeneral->comboGUIlang, QStringLiteral("Spanish [ES]"));
+        QVERIFY(w->languagePreviewed());
+        const QString spanishUpdate = Text("[Preferences Window]tabUpdate_Caption");
+        QVERIFY(spanishUpdate != englishUpdate);
+        QCOMPARE(w->tabsPreferences->tabText(1), spanishUpdate);
+        QCOMPARE(w->frameGeneral->heading()->text(), Text("[Options General]labelGeneral_Caption"));
+        QVERIFY(w->close());
+        QCOMPARE(Text("[Preferences Window]tabUpdate_Caption"), englishUpdate);
+        QCOMPARE(m_config->ConfigText(kCfgInterfaceLanguage), QStringLiteral("EN"));
+        QVERIFY(m_calls.isEmpty());
+    }
+
+    // The general page saves first and loads its language, so a user command row left
+    // empty takes the default of the new language.
+    void doneLoadsTheNewLanguageBeforeTheOtherPagesSave()
+    {
+        auto w = open();
+        w->frameUserCommands->inputuc[2]->clear();
+        w->frameUserCommands->inputup[2]->clear();
+        Choose(w->frameGeneral->comboGUIlang, QStringLiteral("Hungarian [HU]"));
+        const QString hungarianCalculator = Text("[Options User Commands]editUserCommand3_title");
+        const QString hungarianDone = Text("[Options Button]buttonDone_Caption");
+        w->buttonYesClick();
+        QCOMPARE(m_config->ConfigText(kCfgInterfaceLanguage), QStringLiteral("HU"));
+        QCOMPARE(m_config->ConfigText(117), hungarianCalculator);
+        QCOMPARE(Text("[Options Button]buttonDone_Caption"), hungarianDone);
+        QCOMPARE(m_calls, (QStringList{QStringLiteral("language ") + hungarianDone, "voices", "hotkey"}));
+        QCOMPARE(ReadGuiLanguage(), QStringLiteral("HU"));
+        w.reset();
+        // Done keeps the language: nothing is restored when the window goes.
+        QCOMPARE(Text("[Options Button]buttonDone_Caption"), hungarianDone);
+    }
+
+    void warningsBlinkBesideEmptyFields()
+    {
+        m_config->SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
+        auto w = open();
+        TfrmZefConfig_general *g = w->frameGeneral;
+        QVERIFY(w->prefTimer->isActive());
+        QCOMPARE(w->prefTimer->interval(), 500);
+        g->BlinkWarnings();
+        const bool on = g->warningName->isVisible();
+        g->BlinkWarnings();
+        QCOMPARE(g->warningName->isVisible(), !on);   // it blinks
+        if (!g->warningName->isVisible())
+            g->BlinkWarnings();
+        QVERIFY(g->warningName->isVisible());
+        QVERIFY(g->warningTargetlang->isVisible());
+        QVERIFY(!g->warningOwnlang->isVisible());     // filled in
+        g->editusername->setText(QStringLiteral("Cy"));
+        QVERIFY(!g->warningName->isVisible());
+        w->showOptionPage(2);
+        g->BlinkWarnings();
+        g->BlinkWarnings();
+        QVERIFY(!g->warningTargetlang->isVisible());  // only while the page shows
+    }
+
+    void treeShowsEveryPage()
+    {
+        auto w = open();
+        const QList<QPair<int, QWidget *>> pages = {{0, w->frameGeneral}, {1, w->frameStartup},
+                                                    {8, w->frameTray},    {2, w->frameVoices},
+                                                    {6, w->frameOSD},     {7, w->frameUserCommands}};
+        QAbstractItemModel *model = w->vstConfig->model();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->index(0, 0).data().toString(), Text("[Options Tree]treeGeneral_Caption"));
+        QCOMPARE(model->rowCount(model->index(0, 0)), 2);
+        QCOMPARE(model->rowCount(model->index(2, 0)), 1);
+        for (const auto &[page, frame] : pages) {
+            w->showOptionPage(page);
+            QCOMPARE(w->currentOptionPage(), page);
+            QVERIFY(frame->isVisible());
+        }
+        // Clicking a node in the tree turns the page as well.
+        const QModelIndex voices = model->index(1, 0);
+        w->vstConfig->setCurrentIndex(voices);
+        QCOMPARE(w->framesConfig->currentWidget(), w->frameVoices);
+
+        auto backup = open(2);
+        QCOMPARE(backup->tabsPreferences->currentWidget(), backup->pageBackup);
+        backup->selectPage(3);
+        QCOMPARE(backup->tabsPreferences->currentWidget(), backup->pageSupport);
+        backup->selectPage(9);
+        QCOMPARE(backup->tabsPreferences->currentIndex(), 0);
+    }
+
+    void voicePage()
+    {
+        m_voices = {QStringLiteral("Anna"), QStringLiteral("Bert")};
+        m_config->SetConfigText(kCfgVoiceMode, QStringLiteral("2"));
+        m_config->SetConfigText(kCfgFirstVoice, QStringLiteral("Gone"));
+        m_config->SetConfigText(kCfgSecondVoice, QStringLiteral("Bert"));
+        auto w = open();
+        w->showOptionPage(2);
+        TfrmZefConfig_voice *v = w->frameVoices;
+        QVERIFY(v->rbSAPI->isChecked());
+        QCOMPARE(v->combo1stvoice->currentText(), QStringLiteral("Bert"));
+        QCOMPARE(v->combo1stvoice->count(), 3);
+        QVERIFY(!v->labelNoVoices->isVisible());
+
+        // The test button pronounces with the list's voice in the voice test popup.
+        PopupTestHook::queueAnswer(2);
+        QTest::mouseClick(v->butTest1, Qt::LeftButton);
+        QCOMPARE(m_values->GetValue(QStringLiteral("config_test_engine")), QStringLiteral("Bert"));
+        QCOMPARE(PopupTestHook::history().last().kind, 5);
+        QCOMPARE(PopupTestHook::history().last().text, Text("[Voice Test Window]labelVoiceTest_Caption"));
+
+        v->rbOnline->click();
+        QVERIFY(v->cbAutoDownload->isChecked());
+        w->buttonYesClick();
+        QCOMPARE(m_config->ConfigText(kCfgVoiceMode), QStringLiteral("1"));
+        QCOMPARE(m_config->ConfigText(kCfgAutoDownloadVoices), QStringLiteral("1"));
+        QCOMPARE(m_config->ConfigText(kCfgFirstVoice), QString());
+        QCOMPARE(m_config->ConfigText(kCfgSecondVoice), QString());
+    }
+
+    void voicePageWithoutVoices()
+    {
+        auto w = open();
+        w->showOptionPage(2);
+        TfrmZefConfig_voice *v = w->frameVoices;
+        QVERIFY(v->rbOnline->isChecked());   // the default mode
+        QVERIFY(v->labelNoVoices->isVisible());
+        v->rbSAPI->click();
+        w->buttonYesClick();
+        QCOMPARE(m_config->ConfigText(kCfgVoiceMode), QStringLiteral("2"));
+        QCOMPARE(m_config->ConfigText(kCfgFirstVoice), QString());
+    }
+
+    void userCommandRows()
+    {
+        QStringList opened;
+        bool openResult = false;
+        m_env.openPath = [&](const QString &path) {
+            opened << path;
+            return openResult;
+        };
+        m_config->SetConfigText(113, QStringLiteral("Title only"));
+        m_config->SetConfigText(114, QString());
+        auto w = open();
+        w->showOptionPage(7);
+        TfrmZefConfig_usercmd *u = w->frameUserCommands;
+        QCOMPARE(u->inputuc[0]->text(), Text("[Options User Commands]editUserCommand1_title"));
+        QCOMPARE(u->inputup[0]->text(), Text("[Options User Commands]editUserCommand1_path"));
+        QCOMPARE(u->inputuc[0]->maxLength(), 24);
+        QCOMPARE(u->inputup[0]->maxLength(), 200);
+
+        u->inputup[1]->setText(QStringLiteral("  /no/such/program  "));
+        PopupTestHook::queueAnswer(6);
+        QTest::mouseClick(u->butExec[1], Qt::LeftButton);
+        QCOMPARE(opened, (QStringList{"/no/such/program"}));
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history()[0].text, QStringLiteral("Path is not correct!"));
+        QCOMPARE(PopupTestHook::history()[0].kind, 1);
+        openResult = true;
+        QTest::mouseClick(u->butExec[1], Qt::LeftButton);
+        QCOMPARE(PopupTestHook::history().size(), 1);
+
+        // Without a stand-in the path is resolved for real: a missing file is refused
+        // before anything starts.
+        m_env.openPath = nullptr;
+        auto real = open();
+        real->frameUserCommands->inputup[3]->setText(m_data->filePath(QStringLiteral("missing.txt")));
+        PopupTestHook::queueAnswer(6);
+        real->frameUserCommands->execute(3);
+        QCOMPARE(PopupTestHook::history().size(), 2);
+
+        // Choosing a file puts it into the row; Cancel leaves the row alone.
+        const QString dict = m_data->filePath(QStringLiteral("dict"));
+        FileDialogTestHook::queueFileName(dict);
+        QTest::mouseClick(u->butOpen[2], Qt::LeftButton);
+        QCOMPARE(u->inputup[2]->text(), dict);
+        FileDialogTestHook::queueFileName(QString());
+        u->chooseFile(2);
+        QCOMPARE(u->inputup[2]->text(), dict);
+
+        u->inputuc[2]->setText(QStringLiteral("Dictionary"));
+        u->inputup[3]->clear();   // a title without a path
+        w->buttonYesClick();
+        QCOMPARE(m_config->ConfigText(117), QStringLiteral("Dictionary"));
+        QCOMPARE(m_config->ConfigText(118), dict);
+        QCOMPARE(m_config->ConfigText(119), Text("[Options User Commands]editUserCommand4_title"));
+        QCOMPARE(m_config->ConfigText(120), Text("[Options User Commands]editUserCommand4_path"));
+    }
+
+    void startupTrayAndOsdPages()
+    {
+        m_config->SetConfigText(kCfgRunAtLogin, QString());
+        m_config->SetConfigText(kCfgOsdHotkey, QStringLiteral("9"));
+        m_config->SetConfigText(kCfgTrayLeftClick, QStringLiteral("7"));
+        auto w = open();
+        QVERIFY(!w->frameStartup->cbWinStart->isChecked());
+        QVERIFY(w->frameStartup->cbAutoUpdateCheck->isChecked());
+        QVERIFY(w->frameOSD->cbOSDEnabled->isChecked());
+        for (QRadioButton *b : w->frameOSD->rbKey)
+            QVERIFY(!b->isChecked());
+        QCOMPARE(w->frameTray->rbKey[0]->text(), QStringLiteral("Verbosaurian"));
+        QCOMPARE(w->frameTray->rbKey[1]->text(), Text("[OSD Menu Window]windowOSDmenu_Caption"));
+        w->showOptionPage(6);
+        QVERIFY(w->frameOSD->imageKeys->pixmap().isNull());
+        w->frameOSD->rbKey[2]->click();
+        const int altSpaceWidth = w->frameOSD->imageKeys->pixmap().width();
+        w->frameOSD->rbKey[3]->click();
+        QVERIFY(w->frameOSD->imageKeys->pixmap().width() > altSpaceWidth);   // three caps
+        w->frameOSD->cbOSDEnabled->click();
+        w->frameStartup->cbWinStart->click();
+        w->buttonYesClick();
+        QCOMPARE(m_config->ConfigText(kCfgRunAtLogin), QStringLiteral("1"));
+        QCOMPARE(m_config->ConfigText(kCfgOsdHotkeyEnabled), QString());
+        QCOMPARE(m_config->ConfigText(kCfgOsdHotkey), QStringLiteral("3"));
+        QCOMPARE(m_config->ConfigText(kCfgTrayLeftClick), QStringLiteral("7"));   // none chosen: kept
+
+        auto again = open();
+        again->frameTray->rbKey[4]->click();
+        again->buttonYesClick();
+        QCOMPARE(m_config->ConfigText(kCfgTrayLeftClick), QStringLiteral("4"));
+    }
+
+    void backupTabButtonsRunTheirJobs()
+    {
+        // Without the program's jobs (a window on its own) both buttons wait.
+        auto bare = open(2);
+        QVERIFY(!bare->pageBackup->buttonBackup->isEnabled());
+        QVERIFY(!bare->pageBackup->buttonRestore->isEnabled());
+        bare.reset();
+
+        QStringList jobs;
+        QList<QWidget *> owners;
+        m_env.backup = [&](QWidget *owner) { jobs << QStringLiteral("backup"); owners << owner; };
+        m_env.restore = [&](QWidget *owner) { jobs << QStringLiteral("restore"); owners << owner; };
+        auto w = open(2);
+        QCOMPARE(w->tabsPreferences->currentWidget(), w->pageBackup);
+        QTest::mouseClick(w->pageBackup->buttonRestore, Qt::LeftButton);
+        QTest::mouseClick(w->pageBackup->buttonBackup, Qt::LeftButton);
+        QCOMPARE(jobs, (QStringList{"restore", "backup"}));
+        // Each job shows its dialogs over the preferences window.
+        QCOMPARE(owners, (QList<QWidget *>{w.get(), w.get()}));
+    }
+
+    void supportFormChecksItsFields()
+    {
+        QStringList sent;
+        m_env.sendSupport = [&](const QString &subject, const QString &email, const QString &message) {
+            sent << subject << email << message;
+            return true;
+        };
+        auto w = open(3);
+        TZefSupportPage *s = w->pageSupport;
+        QCOMPARE(s->comboSubject->count(), 14);
+        s->editUserEmail->setText(QStringLiteral(" ann@example.org "));
+        s->sendClick();
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(s->comboSubject->palette().color(QPalette::Base), TZefSupportPage::MissingColour());
+        QCOMPARE(s->editUserEmail->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(s->editUserMsg->viewport()->palette().color(QPalette::Base), TZefSupportPage::MissingColour());
+
+        s->comboSubject->setCurrentIndex(12);
+        s->editUserMsg->setPlainText(QStringLiteral("  Help me, please.  "));
+        PopupTestHook::queueAnswer(6);
+        QTest::mouseClick(s->SpTBXButton1, Qt::LeftButton);
+        QCOMPARE(sent, (QStringList{"I need help", "ann@example.org", "Help me, please."}));
+        QCOMPARE(PopupTestHook::history().last().text, Text("[Support Messages]msgThanksMessage"));
+        QVERIFY(s->editUserEmail->text().isEmpty());
+        QVERIFY(s->editUserMsg->toPlainText().isEmpty());
+
+        s->editUserMsg->setPlainText(QString(TZefSupportPage::kMaxMessage + 50, QLatin1Char('x')));
+        QCOMPARE(s->editUserMsg->toPlainText().size(), TZefSupportPage::kMaxMessage);
+    }
+};
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"

@@ -1,0 +1,83 @@
+// The preferences inside the running program: the first start leads through the general
+// options to the glossary.
+#include "core/config.h"
+#include "core/localisation.h"
+#include "app/application.h"
+#include "app/sessionwindow.h"
+#include "support/applicationfixture.h"
+#include "widgets/ui/popupdialog.h"
+#include "desktop/ui/generalsettingspage.h"
+#include "desktop/ui/updatepage.h"
+#include "desktop/ui/preferenceswindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace verbo;
+
+namespace {
+
+// Stands in for the glossary window.
+class FakeGlossary : public QWidget {
+public:
+    explicit FakeGlossary(int page) : page(page) {}
+    int page;
+};
+
+} // namespace
+
+class TestPreferencesFlow : public QObject {
+    Q_OBJECT
+
+    test::DataModuleFixture m_app;
+
+private Q_SLOTS:
+    void initTestCase() { TMyVerbosaurian::setExitHandler([](int) {}); }
+    void cleanup() { m_app.stop(); }
+
+    void firstStartReachesTheGlossaryThroughTheGeneralOptions()
+    {
+        TdmZefData &data = m_app.start();
+        data.windows().registerWindow(ToolWindow::Glossary, [](int page) { return new FakeGlossary(page); });
+        QVERIFY(data.windows().isAvailable(ToolWindow::Preferences));
+        QVERIFY(!data.GeneralOptionsSet());
+        // No desktop hotkey here (offscreen): the OSD hotkey is off, so Done registers none.
+        data.config().SetConfigBool(kCfgOsdHotkeyEnabled, false);
+
+        PopupTestHook::clear();
+        PopupTestHook::queueAnswer(6);
+        data.OpenGlossaryWindow(0);
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history()[0].text, LocalText(QStringLiteral("[Common Messages]msgSetGeneralOptions")));
+        auto *prefs = qobject_cast<TwndZefPreference *>(data.windows().window(ToolWindow::Preferences));
+        QVERIFY(prefs);
+        QVERIFY(prefs->isVisible());
+        QCOMPARE(prefs->tabsPreferences->currentIndex(), 0);
+        QCOMPARE(prefs->currentOptionPage(), 0);
+        QVERIFY(!data.windows().exists(ToolWindow::Glossary));
+        // The program's backup and restore sit behind the backup tab's buttons.
+        QVERIFY(prefs->pageBackup->buttonBackup->isEnabled());
+        QVERIFY(prefs->pageBackup->buttonRestore->isEnabled());
+
+        TfrmZefConfig_general *general = prefs->frameGeneral;
+        QTest::keyClicks(general->editusername, QStringLiteral("Dora"));
+        general->comboOwnlang->setCurrentIndex(general->comboOwnlang->findText(QStringLiteral("German [DE]")));
+        general->comboTargetlang->setCurrentIndex(general->comboTargetlang->findText(QStringLiteral("English [EN]")));
+        QTest::mouseClick(prefs->buttonYes, Qt::LeftButton);
+
+        QTRY_VERIFY(data.windows().exists(ToolWindow::Glossary));
+        QVERIFY(!data.windows().exists(ToolWindow::Preferences));
+        QVERIFY(data.GeneralOptionsSet());
+        QCOMPARE(data.configText(kCfgUserName), QStringLiteral("Dora"));
+        QCOMPARE(static_cast<FakeGlossary *>(data.windows().window(ToolWindow::Glossary))->page, 0);
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        PopupTestHook::clear();
+    }
+};
+
+QTEST_MAIN(TestPreferencesFlow)
+#include "tst_preferencesflow.moc"

@@ -1,0 +1,148 @@
+// Installed voices (flite through Qt TextToSpeech) and voice file playback.
+#include "speech/platform/mp3player.h"
+#include "speech/platform/speechengine.h"
+#include "support/voicefixture.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextToSpeech>
+#include <QtTest>
+
+using namespace verbo;
+
+namespace {
+bool hasAudioOutput() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+} // namespace
+
+class TestKtVoice : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void emphasis_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("strong") << "strong" << true << "<emph level=\"strong\">dog</emph>";
+        QTest::newRow("none") << "none" << true << "dog";
+        QTest::newRow("empty") << "" << true << "dog";
+        QTest::newRow("plain engine") << "strong" << false << "dog";
+    }
+    void emphasis()
+    {
+        QFETCH(QString, level);
+        QFETCH(bool, markup);
+        QFETCH(QString, spoken);
+        QCOMPARE(EmphasizedText(QStringLiteral("dog"), level, markup), spoken);
+    }
+
+    void defaultsAndUnknownVoices()
+    {
+        TKtVoice voice(QStringLiteral("flite"));
+        QCOMPARE(voice.Volume(), 100);
+        QCOMPARE(voice.Speed(), 0);
+        QCOMPARE(voice.Flags(), 1);
+        QCOMPARE(voice.Emphasize(), QStringLiteral("none"));
+        QCOMPARE(voice.Voice(), voice.VoiceNames().value(0));
+        voice.SetVoice(QStringLiteral("No Such Voice"));
+        voice.Speak(QStringLiteral("hello"));
+        QCOMPARE(voice.LastError(), QStringLiteral("Unknown SAPI Voice"));
+        QVERIFY(!voice.IsSpeaking());
+
+        // An engine that does not exist has no voices and fails the same way.
+        TKtVoice none(QStringLiteral("no-such-engine"));
+        QVERIFY(none.VoiceNames().isEmpty());
+        QVERIFY(none.Voice().isEmpty());
+        none.Speak(QStringLiteral("hello"));
+        QCOMPARE(none.LastError(), QStringLiteral("Unknown SAPI Voice"));
+    }
+
+    void speaksAndQueues()
+    {
+        if (!QTextToSpeech::availableEngines().contains(QLatin1String("flite")))
+            QSKIP("the flite speech engine is not installed");
+        if (!hasAudioOutput())
+            QSKIP("no audio output device");
+        TKtVoice voice(QStringLiteral("flite"));
+        QVERIFY(!voice.VoiceNames().isEmpty());
+        QSignalSpy finished(&voice, &TKtVoice::UtteranceFinished);
+        voice.Speak(QStringLiteral("One."));
+        QCOMPARE(voice.LastError(), QString());
+        QVERIFY(!voice.SapiFinished());
+        voice.Speak(QStringLiteral("Two."));
+        QVERIFY(voice.IsSpeaking());
+        // Both are spoken: the second waits for the first instead of cutting it off.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+        QVERIFY(voice.SapiFinished());
+        QVERIFY(!voice.IsSpeaking());
+        QCOMPARE(voice.LastError(), QString());
+    }
+
+    void engineStatesGoReadySpeakingReady()
+    {
+        if (!QTextToSpeech::availableEngines().contains(QLatin1String("flite")) || !hasAudioOutput())
+            QSKIP("no flite engine or no audio output device");
+        QTextToSpeech tts(QStringLiteral("flite"));
+        QList<QTextToSpeech::State> states;
+        connect(&tts, &QTextToSpeech::stateChanged, this, [&states](QTextToSpeech::State s) { states.append(s); });
+        QCOMPARE(tts.state(), QTextToSpeech::Ready);
+        tts.say(QStringLiteral("Ready."));
+        QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2 && states.last() == QTextToSpeech::Ready, 15000);
+        QCOMPARE(states.first(), QTextToSpeech::Speaking);
+    }
+
+    void voiceFileFailures_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("version") << test::MakeVoiceFile("x", QStringLiteral("1.1")) << "Voice: Unsupported version";
+        QTest::newRow("garbage") << QByteArray(100, 'g') << "Zip: ";
+        QTest::newRow("not mp3") << test::MakeVoiceFile(QByteArray(2000, '\0')) << "Play: Open stream: ";
+    }
+    void voiceFileFailures()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        TKtVoice voice(QStringLiteral("flite"));
+        voice.PlayVoiceStream(file);
+        QVERIFY2(voice.LastError().startsWith(error), qPrintable(voice.LastError()));
+        QVERIFY(voice.FileFinished());
+        voice.PlayVoiceFile(QStringLiteral("/nonexistent/voice"));
+        QVERIFY(voice.LastError().startsWith(QStringLiteral("Open: ")));
+    }
+
+    void playsAVoiceFile()
+    {
+        const test::SpokenMp3 speech = test::SpeakToMp3(QStringLiteral("The dog barks."));
+        if (speech.mp3.isEmpty())
+            QSKIP(qPrintable(speech.error));
+        TKtVoice voice(QStringLiteral("flite"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("0123456789abcdef0123456789abcdef"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(test::MakeVoiceFile(speech.mp3));
+        f.close();
+        voice.PlayVoiceFile(path);
+        // The decoded file has the length of the spoken text.
+        QCOMPARE(voice.Player()->Length(), speech.samples * 1000 / speech.sampleRate);
+        if (!hasAudioOutput()) {
+            QCOMPARE(voice.LastError(), QStringLiteral("Play: Play: no audio output device"));
+            QSKIP("no audio output device: the failure is clean");
+        }
+        QCOMPARE(voice.LastError(), QString());
+        QVERIFY(!voice.FileFinished());
+        QSignalSpy done(&voice, &TKtVoice::VoiceFileFinished);
+        // A second start stops the first.
+        voice.PlayVoiceFile(path);
+        QVERIFY(done.wait(int(voice.Player()->Length()) + 5000));
+        QVERIFY(voice.FileFinished());
+        QCOMPARE(done.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKtVoice)
+#include "tst_speechengine.moc"

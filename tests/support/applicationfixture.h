@@ -1,0 +1,94 @@
+// The running program's data module for window tests, in a home of its own: the hidden form
+// and TdmZefData are created as the program creates them and torn down in the right order.
+// Kept in this header because the data module lives with the windows: only tests that link
+// the windows include it.
+//
+//   class TestX : public QObject {
+//       test::DataModuleFixture m_app;          // the home is set up with the test object
+//       void cleanup() { m_app.stop(); }
+//       void someCase() {
+//           TdmZefData &data = m_app.start();  // minimised, no tray icon, no desktop files
+//           m_app.setGeneralOptions();         // name and languages: the windows may open
+//           ...
+#pragma once
+
+#include "core/config.h"
+#include "app/application.h"
+#include "app/sessionwindow.h"
+#include "support/testhome.h"
+
+#include <memory>
+
+namespace verbo::test {
+
+class DataModuleFixture {
+public:
+    TestHome home;
+
+    DataModuleFixture() = default;
+    DataModuleFixture(const DataModuleFixture &) = delete;
+    DataModuleFixture &operator=(const DataModuleFixture &) = delete;
+    ~DataModuleFixture() { stop(); }
+
+    // How the tests start the program: minimised into the tray, without a tray icon and
+    // without writing the desktop integration files.
+    static TdmZefData::StartOptions quietStart()
+    {
+        TdmZefData::StartOptions options;
+        options.minimized = true;
+        options.showTrayIcon = false;
+        options.registerShell = false;
+        return options;
+    }
+
+    // The hidden form and the data module, not started yet (to watch its signals or plug
+    // windows in before the start).
+    TdmZefData &construct()
+    {
+        stop();
+        m_hidden = std::make_unique<TMyVerbosaurian>();
+        m_data = std::make_unique<TdmZefData>(m_hidden.get());
+        return *m_data;
+    }
+
+    // Runs the start-up sequence, constructing the data module first unless construct()
+    // has just made one.
+    TdmZefData &start(const TdmZefData::StartOptions &options = quietStart())
+    {
+        if (!m_data || m_started)
+            construct();
+        m_data->create(options);
+        m_started = true;
+        return *m_data;
+    }
+
+    // The data module goes first: it still speaks to the hidden form as it closes.
+    void stop()
+    {
+        m_data.reset();
+        m_hidden.reset();
+        m_started = false;
+    }
+
+    // The general options that the tool windows ask for before they open.
+    void setGeneralOptions(const QString &user = QStringLiteral("Ann"), const QString &native = QStringLiteral("HU"),
+                           const QString &target = QStringLiteral("EN"))
+    {
+        m_data->config().SetConfigText(kCfgUserName, user);
+        m_data->config().SetConfigText(kCfgNativeLanguage, native);
+        m_data->config().SetConfigText(kCfgTargetLanguage, target);
+    }
+
+    TdmZefData *get() const { return m_data.get(); }
+    TdmZefData *operator->() const { return m_data.get(); }
+    TdmZefData &operator*() const { return *m_data; }
+    explicit operator bool() const { return bool(m_data); }
+    TMyVerbosaurian *hiddenForm() const { return m_hidden.get(); }
+
+private:
+    std::unique_ptr<TMyVerbosaurian> m_hidden;
+    std::unique_ptr<TdmZefData> m_data;
+    bool m_started = false;
+};
+
+} // namespace verbo::test

@@ -1,0 +1,268 @@
+#include "support/gridrows.h"
+#include "widgets/gridmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace verbo;
+
+using test::GridWord;
+using test::RowIds;
+
+class TestKtGridModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void modelStaysConsistentThroughEveryChange()
+    {
+        TKtGridModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.Setup(KtGridGlossary);
+        m.AddGlossary(GridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
+        m.AddGlossary(GridWord(2, "apple", 1));
+        m.AddGlossary(GridWord(3, "mango", 2, "a\nb"));
+        // open the child rows so that the tester walks them through every change
+        QPersistentModelIndex zebraChild = m.index(1, 0, m.index(0, 0));
+        QVERIFY(zebraChild.isValid());
+        m.SetSort(1, Qt::AscendingOrder);
+        QCOMPARE(RowIds(m), (QList<int>{2, 3, 1}));
+        QCOMPARE(zebraChild.parent().row(), 2); // the child followed its parent
+        QCOMPARE(m.data(zebraChild).toString(), QString("two"));
+        m.InsertGlossary(0, GridWord(4, "kiwi", 4, "x"));
+        QCOMPARE(RowIds(m), (QList<int>{2, 4, 3, 1}));
+        QCOMPARE(zebraChild.parent().row(), 3);
+        TKtGlossary changed = m.Glossary(3);
+        changed.sentences = "only one";
+        QVERIFY(m.ReplaceGlossary(changed.rowNumber, changed));
+        QCOMPARE(m.rowCount(m.index(3, 0)), 1);
+        QVERIFY(m.DeleteRowNumber(m.RowNumberAt(0)));
+        m.SetSort(5, Qt::DescendingOrder);
+        m.Clear();
+        QCOMPARE(m.RowCount(), 0);
+    }
+
+    void rowNumbersAddressRows()
+    {
+        TKtGridModel m;
+        m.Setup(KtGridBasic);
+        TKtBasic b;
+        b.id = 10;
+        b.rowNumber = 77; // the grid gives its own number
+        QCOMPARE(m.AddBasic(b), 0);
+        b.id = 11;
+        QCOMPARE(m.AddBasic(b), 1);
+        b.id = 12;
+        QCOMPARE(m.InsertBasic(0, b), 2); // after the first row
+        QCOMPARE(RowIds(m), (QList<int>{10, 12, 11}));
+        QCOMPARE(m.Basic(1).rowNumber, 2);
+        b.id = 99;
+        b.text1 = "new";
+        QVERIFY(m.ReplaceBasic(2, b));
+        QCOMPARE(m.Basic(1).id, 99);
+        QCOMPARE(m.Basic(1).rowNumber, 2);
+        QVERIFY(m.DeleteRowNumber(0));
+        QVERIFY(!m.DeleteRowNumber(0)); // row numbers are never reused
+        QCOMPARE(RowIds(m), (QList<int>{99, 11}));
+        QCOMPARE(m.AddGlossary(GridWord(1, "x")), -1); // wrong kind
+        QCOMPARE(m.Basic(5).id, 0);                // out of range: an empty record
+        m.Setup(KtGridBasic);
+        QCOMPARE(m.AddBasic(b), 0);
+    }
+
+    void columnTextsAndTheSingleSpaceRule()
+    {
+        TKtGridModel m;
+        m.Setup(KtGridGlossary);
+        QCOMPARE(m.columnCount(), 8);
+        TKtGlossary g = GridWord(1, "house");
+        g.comment = "line one\r\nline two\rthree\nfour";
+        m.AddGlossary(g);
+        QCOMPARE(m.data(m.index(0, 3)).toString(), QString("line one line two three four"));
+        QCOMPARE(m.data(m.index(0, 2)).toString(), QString(" ")); // empty translation
+        QCOMPARE(m.data(m.index(0, 0)).toString(), QString(" "));
+        QVERIFY(!m.SetColumn(8, TKtGridColumn()));
+
+        m.Setup(KtGridWebSearch);
+        QCOMPARE(m.columnCount(), 6);
+        TKtWebSearch w;
+        w.id = 7;
+        w.name = "Dict";
+        w.sortKey = 10003;
+        m.AddWebSearch(w);
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QString("7"));
+        QCOMPARE(m.data(m.index(0, 5)).toString(), QString("10003"));
+        m.Setup(KtGridTwoText);
+        QCOMPARE(m.columnCount(), 2);
+    }
+
+    void sentencesBecomeChildRows_data()
+    {
+        QTest::addColumn<QString>("sentences");
+        QTest::addColumn<QStringList>("children");
+        QTest::newRow("three lines") << "One.\r\nTwo.\r\nThree." << QStringList{"One.", "Two.", "Three."};
+        QTest::newRow("mixed breaks") << "a\nb\rc" << QStringList{"a", "b", "c"};
+        QTest::newRow("final break") << "a\r\n" << QStringList{"a"};
+        QTest::newRow("empty line inside") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("blank") << " \r\n " << QStringList{};
+        QTest::newRow("none") << "" << QStringList{};
+    }
+    void sentencesBecomeChildRows()
+    {
+        QFETCH(QString, sentences);
+        QFETCH(QStringList, children);
+        TKtGridModel m;
+        m.Setup(KtGridGlossary);
+        m.AddGlossary(GridWord(1, "w", 0, sentences));
+        const QModelIndex parent = m.index(0, 0);
+        QCOMPARE(m.hasChildren(parent), !children.isEmpty());
+        QCOMPARE(m.rowCount(parent), children.size());
+        for (int i = 0; i < children.size(); ++i) {
+            const QModelIndex child = m.index(i, 0, parent);
+            QCOMPARE(m.data(child).toString(), children.at(i));
+            QCOMPARE(m.data(m.index(i, 1, parent)).toString(), QString()); // nothing elsewhere
+            QCOMPARE(TKtGridModel::PositionOf(child), 0);
+            QCOMPARE(TKtGridModel::SubRowOf(child), i);
+        }
+    }
+
+    void childTextFollowsTheMainColumn()
+    {
+        TKtGridModel m;
+        m.Setup(KtGridGlossary);
+        m.AddGlossary(GridWord(1, "w", 0, "first"));
+        const QModelIndex parent = m.index(0, 0);
+        m.SetMainColumn(2);
+        QCOMPARE(m.data(m.index(0, 2, parent)).toString(), QString("first"));
+        QCOMPARE(m.data(m.index(0, 0, parent)).toString(), QString());
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QList<int>>("expected");
+        // glossary rows (id: expression, created, status, comment):
+        // 1 "cherry" 10 $20 "b\nz"; 2 "apple" 30 $3E0 "b a"; 3 "Banana" 20 1 "a"; 4 "Äpfel" 5 $60 ""
+        QTest::newRow("expression ascending, case and accents by the locale") << 0 << QList<int>{1} << QList<int>{4, 2, 3, 1};
+        QTest::newRow("expression descending") << 0 << QList<int>{1, 1} << QList<int>{1, 3, 2, 4};
+        QTest::newRow("three clicks: insertion order") << 0 << QList<int>{1, 1, 1} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("created ascending: newest first") << 0 << QList<int>{5} << QList<int>{2, 3, 1, 4};
+        QTest::newRow("created descending: oldest first") << 0 << QList<int>{5, 5} << QList<int>{4, 1, 3, 2};
+        QTest::newRow("status by value") << 0 << QList<int>{0} << QList<int>{3, 1, 4, 2};
+        QTest::newRow("comment by its single line") << 0 << QList<int>{3} << QList<int>{4, 3, 2, 1};
+        QTest::newRow("another column starts ascending") << 0 << QList<int>{1, 5} << QList<int>{2, 3, 1, 4};
+        // web search rows (id: name, sortKey): 100 "c" 20; 9 "b" 10001; 10 "a" 3
+        QTest::newRow("numbers numerically") << 2 << QList<int>{1} << QList<int>{9, 10, 100};
+        QTest::newRow("sort key") << 2 << QList<int>{5} << QList<int>{10, 100, 9};
+        QTest::newRow("name") << 2 << QList<int>{2} << QList<int>{10, 9, 100};
+        // basic rows (id: text1): 1 "b"; 2 "" ; 3 "B"; equal texts keep insertion order
+        QTest::newRow("ties keep insertion order") << 3 << QList<int>{0} << QList<int>{2, 1, 3};
+        QTest::newRow("ties keep insertion order descending") << 3 << QList<int>{0, 0} << QList<int>{1, 3, 2};
+    }
+    void sorting()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QList<int>, expected);
+        TKtGridModel m;
+        m.Setup(kind);
+        if (kind == KtGridGlossary) {
+            const struct {
+                int id;
+                const char *expr;
+                double created;
+                int status;
+                const char *comment;
+            } rows[] = {{1, "cherry", 10, 0x20, "b\nz"}, {2, "apple", 30, 0x3E0, "b a"},
+                        {3, "Banana", 20, 1, "a"}, {4, "\xC3\x84pfel", 5, 0x60, ""}};
+            for (const auto &r : rows) {
+                TKtGlossary g = GridWord(r.id, QString::fromUtf8(r.expr), r.created);
+                g.status = r.status;
+                g.comment = QString::fromUtf8(r.comment);
+                m.AddGlossary(g);
+            }
+        } else if (kind == KtGridWebSearch) {
+            const struct { int id; const char *name; int key; } rows[] = {{100, "c", 20}, {9, "b", 10001}, {10, "a", 3}};
+            for (const auto &r : rows) {
+                TKtWebSearch w;
+                w.id = r.id;
+                w.name = QString::fromUtf8(r.name);
+                w.sortKey = r.key;
+                m.AddWebSearch(w);
+            }
+        } else {
+            const struct { int id; const char *text; } rows[] = {{1, "b"}, {2, ""}, {3, "B"}};
+            for (const auto &r : rows) {
+                TKtBasic b;
+                b.id = r.id;
+                b.text1 = QString::fromUtf8(r.text);
+                m.AddBasic(b);
+            }
+        }
+        for (int column : clicks)
+            m.CycleSort(column);
+        QCOMPARE(RowIds(m), expected);
+    }
+
+    void clearForgetsTheSort()
+    {
+        TKtGridModel m;
+        m.Setup(KtGridGlossary);
+        m.SetSort(1, Qt::DescendingOrder);
+        m.Clear();
+        QCOMPARE(m.SortColumn(), -1);
+        m.AddGlossary(GridWord(1, "b"));
+        m.AddGlossary(GridWord(2, "a"));
+        QCOMPARE(RowIds(m), (QList<int>{1, 2})); // rows stay where they were added
+        m.SetSort(42, Qt::DescendingOrder);    // an unknown column switches sorting off
+        QCOMPARE(m.SortColumn(), -1);
+    }
+
+    void rowTintMix_data()
+    {
+        QTest::addColumn<qint32>("base");
+        QTest::addColumn<qint32>("tint");
+        QTest::addColumn<qint32>("expected");
+        QTest::newRow("no tint") << qint32(0xF2E7E4) << 0 << qint32(0xF2E7E4);
+        QTest::newRow("white and marked") << qint32(0xFFFFFF) << qint32(0x8080FF) << qint32(0xD5D5FF);
+        // red (2*0xE4 + 0xFF)/3 = 237; green (2*0xE7 + 0x80)/3 = 196.67 -> 197; blue (2*0xF2 + 0x80)/3 = 204
+        QTest::newRow("alternate and marked") << qint32(0xF2E7E4) << qint32(0x8080FF) << qint32(0xCCC5ED);
+        // 2*0+1 = 1/3 = 0.33 -> 0 per channel
+        QTest::newRow("rounds down below a half") << qint32(0) << qint32(0x010101) << qint32(0);
+        QTest::newRow("rounds up above a half") << qint32(0) << qint32(0x020202) << qint32(0x010101);
+    }
+    void rowTintMix()
+    {
+        QFETCH(qint32, base);
+        QFETCH(qint32, tint);
+        QFETCH(qint32, expected);
+        QCOMPARE(KtMixRowColor(base, tint), expected);
+        QCOMPARE(KtColor(0x3D80DF), QColor(0xDF, 0x80, 0x3D)); // $00BBGGRR
+        QCOMPARE(KtBgr(QColor(0xDF, 0x80, 0x3D)), 0x3D80DF);
+    }
+
+    void columnSizingRules()
+    {
+        QCOMPARE(KtSizeToFitWidth(true, 2000, 150), 500);
+        QCOMPARE(KtSizeToFitWidth(true, 73, 150), 73);
+        QCOMPARE(KtSizeToFitWidth(false, 2000, 80), 80);
+        QCOMPARE(KtSizeToDefaultWidth(0), 120);
+        QCOMPARE(KtSizeToDefaultWidth(-5), 120);
+        QCOMPARE(KtSizeToDefaultWidth(40), 40);
+
+        // fixed 80 + none (10) out of 600; the rest 510 shared 100:150:none(120)
+        const std::vector<int> widths = KtFitToScreen(
+            {{false, 80}, {true, 100}, {true, 150}, {false, 0}, {true, 0}}, 600);
+        QCOMPARE(widths, (std::vector<int>{80, 137, 206, 10, 167}));
+        int sum = 0;
+        for (int w : widths)
+            sum += w;
+        QCOMPARE(sum, 600); // the last column takes what remains
+        QVERIFY(KtFitToScreen({}, 500).empty());
+        // narrower than the fixed columns: nothing is negative
+        for (int w : KtFitToScreen({{false, 300}, {true, 100}, {true, 100}}, 200))
+            QVERIFY(w >= 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKtGridModel)
+#include "tst_gridmodel.moc"

@@ -1,0 +1,532 @@
+// The popup dialog: every kind's layout and results, copy and paste, the blinking
+// countdown, the voice test and the jobs with Cancel.
+#include "core/localisation.h"
+#include "core/namedvalues.h"
+#include "support/testhome.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/framededit.h"
+#include "widgets/ui/popupdialog.h"
+#include "widgets/ui/skinbutton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace verbo;
+
+namespace {
+
+QString screenshotDir()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Runs f on the shown popup after ms milliseconds.
+void later(TwndZefPopup &p, int ms, std::function<void(TwndZefPopup &)> f)
+{
+    QPointer<TwndZefPopup> guard(&p);
+    QTimer::singleShot(ms, &p, [guard, f] {
+        if (guard)
+            f(*guard);
+    });
+}
+
+} // namespace
+
+class TestPopup : public QObject {
+    Q_OBJECT
+    test::TestHome home_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+    }
+
+    void cleanup()
+    {
+        PopupTestHook::clear();
+        RegisterPopupJob(popup::VoiceDownload, {});
+        RegisterPopupJob(popup::GlossaryLookup, {});
+        RegisterPopupJob(popup::UpdateDownload, {});
+        RegisterPopupJob(popup::SingleVoiceDownload, {});
+        SetPopupNamedValues(nullptr);
+        SetVoiceTestSpeaker({});
+    }
+
+    void countdownText_data()
+    {
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3000") << 3000 << "00:03";
+        QTest::newRow("2700") << 2700 << "00:03";
+        QTest::newRow("2500 halves to even") << 2500 << "00:02";
+        QTest::newRow("1500 halves to even") << 1500 << "00:02";
+        QTest::newRow("3500 halves to even") << 3500 << "00:04";
+        QTest::newRow("1200") << 1200 << "00:01";
+        QTest::newRow("500") << 500 << "00:00";
+        QTest::newRow("0") << 0 << "00:00";
+        QTest::newRow("below 0") << -300 << "00:00";
+    }
+    void countdownText()
+    {
+        QFETCH(int, remaining);
+        QTEST(CountdownText(remaining), "text");
+    }
+
+    void countdownBlinksDownToZero()
+    {
+        PopupCountdown c(3000);
+        QStringList texts;
+        QList<bool> shown;
+        int ticks = 0;
+        bool goesOn = true;
+        while (goesOn && ticks < 100) {
+            goesOn = c.tick(300);
+            texts << c.text();
+            shown << c.labelVisible();
+            ++ticks;
+        }
+        QCOMPARE(ticks, 10);
+        QCOMPARE(c.remaining(), 0);
+        QVERIFY(!c.running());
+        QCOMPARE(texts.first(), QStringLiteral("00:03"));
+        QCOMPARE(texts.last(), QStringLiteral("00:00"));
+        QCOMPARE(shown.mid(0, 4), (QList<bool>{true, false, true, false}));
+        // a stopped countdown stays where it is
+        PopupCountdown s(5000);
+        s.tick();
+        s.stop();
+        QVERIFY(!s.tick());
+        QCOMPARE(s.remaining(), 4700);
+    }
+
+    void kindLayouts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("visible");   // the visible controls besides the icon
+        QTest::newRow("question") << 0 << 0 << "msgText buttonYes buttonCancel";
+        QTest::newRow("error") << 1 << 1 << "msgText buttonYes";
+        QTest::newRow("voice download") << 2 << 2 << "msgText workProgress buttonCancel";
+        QTest::newRow("glossary lookup") << 3 << 2 << "workProgress buttonCancel";
+        QTest::newRow("read-only text") << 4 << 3 << "textRichFrame buttonYes";
+        QTest::newRow("voice test") << 5 << 3
+                                    << "labelVoiceTestTitle labelVoiceTestEngine editFrame buttonVoiceTest buttonYes";
+        QTest::newRow("information") << 6 << 3 << "msgText buttonYes";
+        QTest::newRow("update download") << 7 << 2 << "workProgress buttonCancel";
+        QTest::newRow("copy and paste") << 8 << 3 << "textRichFrame buttonYes buttonCopy buttonPaste";
+        QTest::newRow("correct") << 9 << 4 << "msgText buttonYes buttonCancel";
+        QTest::newRow("wrong") << 10 << 5 << "msgText buttonYes buttonCancel";
+        QTest::newRow("skipped") << 11 << 6 << "msgText buttonYes buttonCancel";
+        QTest::newRow("single voice download") << 12 << 2 << "msgText buttonCancel";
+        QTest::newRow("above 12") << 13 << -1 << "msgText";
+    }
+    void kindLayouts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(QString, visible);
+        TwndZefPopup p;
+        p.Setup(QStringLiteral("Text"), kind, 0, 0);
+        const QStringList names{"msgText", "workProgress", "textRichFrame", "labelVoiceTestTitle",
+                                "labelVoiceTestEngine", "editFrame", "buttonVoiceTest", "buttonYes",
+                                "buttonCancel", "buttonCopy", "buttonPaste", "labelAutoClose"};
+        const QStringList expected = visible.split(QLatin1Char(' '));
+        for (const QString &name : names) {
+            auto *w = p.findChild<QWidget *>(name);
+            QVERIFY2(w, qPrintable(name));
+            QVERIFY2(w->isVisibleTo(&p) == expected.contains(name), qPrintable(name));
+        }
+        for (int i = 0; i < 7; ++i) {
+            auto *w = p.findChild<QWidget *>(QStringLiteral("icon%1").arg(i));
+            QCOMPARE(w->isVisibleTo(&p), i == icon);
+            QCOMPARE(w->pos(), p.icons[0]->pos());
+        }
+        QCOMPARE(p.size(), QSize(297, 160));
+        // job kinds have no close box
+        QCOMPARE(p.Buttons().close, !(kind == 2 || kind == 3 || kind == 7 || kind == 12));
+    }
+
+    void sizesAndPlaces()
+    {
+        TwndZefPopup question;
+        question.Setup(QStringLiteral("Delete?"), popup::Question, 0, 0);
+        TwndZefPopup error;
+        error.Setup(QStringLiteral("Failed."), popup::Error, 200, 0);
+        QCOMPARE(error.size(), QSize(297, 200));
+        // the lone OK sits where Cancel sits in a question
+        QCOMPARE(error.buttonYes->geometry().right(), question.buttonCancel->geometry().right());
+        QCOMPARE(error.height() - error.buttonYes->y(), question.height() - question.buttonCancel->y());
+        QVERIFY(question.buttonYes->geometry().right() < question.buttonCancel->geometry().left());
+        QCOMPARE(question.buttonYes->size(), QSize(32, 32));
+
+        TwndZefPopup text;
+        text.Setup(QStringLiteral("log"), popup::ReadOnlyText, 300, 500);
+        QCOMPARE(text.size(), QSize(500, 300));
+        QVERIFY(text.textRich->isReadOnly());
+        QCOMPARE(text.textRich->toPlainText(), QStringLiteral("log"));
+        QVERIFY(text.textRichFrame->geometry().bottom() < text.buttonYes->geometry().top());
+
+        // language files break lines with CR
+        TwndZefPopup multi;
+        multi.Setup(QStringLiteral("New version is available.\rWould you like to upgrade?"), popup::Question, 0, 0);
+        QCOMPARE(multi.msgText->text(), QStringLiteral("New version is available.\nWould you like to upgrade?"));
+        // outside text is never read as markup
+        QCOMPARE(multi.msgText->textFormat(), Qt::PlainText);
+    }
+
+    void wrongAnswerGrowsToFit()
+    {
+        const QString longText = QStringLiteral("The right answer was: ") + QString(40, QLatin1Char('x')) +
+                                 QStringLiteral(" and here is a long explanation of it.").repeated(8);
+        TwndZefPopup p;
+        p.Setup(longText, popup::WrongAnswer, 180, 420);
+        QCOMPARE(p.width(), 420);
+        QVERIFY(p.height() > 180);
+        QCOMPARE(p.msgText->pos(), QPoint(49, 32));
+        QVERIFY(p.msgText->geometry().bottom() < p.buttonYes->geometry().top());
+        QCOMPARE(p.height(), std::max(180, p.msgText->height() + 84));
+        TwndZefPopup shortOne;
+        shortOne.Setup(QStringLiteral("No."), popup::SkippedAnswer, 180, 420);
+        QCOMPARE(shortOne.size(), QSize(420, 180));
+    }
+
+    void queuedAnswers()
+    {
+        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(popup::Paste);
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Yes);
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Cancel);
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("text"), 500, 500, popup::CopyPasteText), popup::Paste);
+        QCOMPARE(PopupTestHook::pendingAnswers(), 0);
+        const auto history = PopupTestHook::history();
+        QCOMPARE(history.size(), 3);
+        QCOMPARE(history[2].kind, popup::CopyPasteText);
+        QCOMPARE(history[2].height, 500);
+        QCOMPARE(history[1].result, popup::Cancel);
+    }
+
+    void questionAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Yes") << "yes" << 6;
+        QTest::newRow("Cancel") << "cancel" << 2;
+        QTest::newRow("Escape") << "escape" << 2;
+        QTest::newRow("Enter") << "enter" << 6;
+        QTest::newRow("close box") << "close" << 2;
+    }
+    void questionAnswers()
+    {
+        QFETCH(QString, action);
+        QWidget owner;
+        owner.setGeometry(100, 100, 500, 400);
+        owner.show();
+        QPoint centre;
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            centre = p.geometry().center();
+            if (action == QLatin1String("yes"))
+                QTest::mouseClick(p.buttonYes, Qt::LeftButton);
+            else if (action == QLatin1String("cancel"))
+                QTest::mouseClick(p.buttonCancel, Qt::LeftButton);
+            else if (action == QLatin1String("escape"))
+                QTest::keyClick(&p, Qt::Key_Escape);
+            else if (action == QLatin1String("enter"))
+                QTest::keyClick(&p, Qt::Key_Return);
+            else
+                p.close();
+        });
+        QTEST(ShowPopup(&owner, QStringLiteral("Delete the expression?"), 0, 0, popup::Question), "result");
+        QVERIFY((centre - owner.geometry().center()).manhattanLength() <= 2);
+    }
+
+    void copyAndPaste_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("result");
+        QTest::newRow("copy") << false << 6;
+        QTest::newRow("paste") << true << 10;
+    }
+    void copyAndPaste()
+    {
+        QFETCH(bool, paste);
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            QVERIFY(!p.buttonCopy->toolTip().isEmpty());
+            QTest::mouseClick(paste ? p.buttonPaste : p.buttonCopy, Qt::LeftButton);
+        });
+        const QString text = QStringLiteral("Hola, ¿qué tal?\nBien.");
+        QTEST(ShowPopup(nullptr, text, 500, 500, popup::CopyPasteText), "result");
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+
+    void hintsComeFromTheLanguageFile()
+    {
+        TwndZefPopup p;
+        QCOMPARE(p.buttonCopy->toolTip(), QStringLiteral("Copy to clipboard"));
+        QCOMPARE(p.buttonPaste->toolTip(), QStringLiteral("Paste to translation editor"));
+        QCOMPARE(p.buttonVoiceTest->toolTip(), QStringLiteral("Pronounce"));
+        QCOMPARE(p.Caption(), QStringLiteral("Verbosaurian"));
+    }
+
+    void correctAnswerClosesByItself()
+    {
+        QString firstText;
+        bool firstShown = false;
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            later(p, 450, [&](TwndZefPopup &q) {
+                firstText = q.labelAutoClose->text();
+                firstShown = q.labelAutoClose->isVisible();
+            });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Correct!"), 0, 0, popup::CorrectAnswer), popup::Cancel);
+        QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(clock.elapsed() < 6000);
+        QCOMPARE(firstText, QStringLiteral("00:03"));
+        QVERIFY(firstShown);
+    }
+
+    void cancelStopsTheCountdown()
+    {
+        bool stillOpen = false;
+        bool labelShown = false;
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            later(p, 350, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
+            later(p, 1400, [&](TwndZefPopup &q) {
+                stillOpen = q.isVisible() && !q.Countdown().running();
+                labelShown = q.labelAutoClose->isVisible();
+                QTest::mouseClick(q.buttonCancel, Qt::LeftButton);
+            });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Wrong."), 180, 420, popup::WrongAnswer), popup::Cancel);
+        QVERIFY(stillOpen);
+        QVERIFY(labelShown);
+        QVERIFY(clock.elapsed() < 4000);
+
+        // Yes during the countdown answers Yes at once
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            later(p, 350, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonYes, Qt::LeftButton); });
+        });
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Skipped."), 180, 420, popup::SkippedAnswer), popup::Yes);
+    }
+
+    void jobRunsToItsEnd()
+    {
+        QList<int> positions;
+        int maximum = 0;
+        RegisterPopupJob(popup::GlossaryLookup, {[&](PopupJobContext &ctx) {
+                                                     ctx.setProgressMaximum(5);
+                                                     for (int i = 0; i <= 5 && !ctx.stopRequested(); ++i) {
+                                                         ctx.setProgress(i);
+                                                         ctx.processEvents();
+                                                         auto *p = static_cast<TwndZefPopup *>(
+                                                             static_cast<QWidget *>(ctx.ownerWindow()));
+                                                         positions << p->workProgress->value();
+                                                         maximum = p->workProgress->maximum();
+                                                     }
+                                                 },
+                                                 {}});
+        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup), popup::Cancel);
+        QCOMPARE(positions, (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(maximum, 5);
+        // a kind without a registered job ends at once
+        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::UpdateDownload), popup::Cancel);
+    }
+
+    void cancelStopsAJob_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("stops");   // Cancel sets "stop requested"
+        QTest::addColumn<bool>("aborts");  // Cancel sets the shared abort flag
+        QTest::newRow("voice download") << 2 << true << true;
+        QTest::newRow("glossary lookup") << 3 << true << false;
+        QTest::newRow("update download") << 7 << true << true;
+        QTest::newRow("single voice") << 12 << false << true;
+    }
+    void cancelStopsAJob()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, stops);
+        QFETCH(bool, aborts);
+        bool abortFlag = false;
+        bool sawStop = false;
+        int steps = 0;
+        PopupJob job{[&](PopupJobContext &ctx) {
+                         for (steps = 0; steps < 200; ++steps) {
+                             if (ctx.stopRequested()) {
+                                 sawStop = true;
+                                 return;
+                             }
+                             if (abortFlag)
+                                 return;
+                             ctx.wait(10);
+                         }
+                     },
+                     [&] { abortFlag = true; }};
+        // Cancel pressed by a person while the job runs
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            later(p, 500, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
+        });
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
+        QCOMPARE(sawStop, stops);
+        QCOMPARE(abortFlag, aborts);
+        QVERIFY(steps < 200);
+
+        // and the same through the test hook
+        PopupTestHook::setOnShown({});
+        abortFlag = sawStop = false;
+        PopupTestHook::queueAnswer(popup::Cancel);
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
+        QCOMPARE(sawStop, stops);
+        QCOMPARE(abortFlag, aborts);
+        QCOMPARE(steps, 0);
+    }
+
+    void closingAJobOnlyAsksItToStop()
+    {
+        bool stayedOpen = false;
+        PopupJob job{[&](PopupJobContext &ctx) {
+                         auto *w = static_cast<QWidget *>(ctx.ownerWindow());
+                         w->close();
+                         stayedOpen = w->isVisible() && ctx.stopRequested();
+                     },
+                     {}};
+        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup, {job, 255}), popup::Cancel);
+        QVERIFY(stayedOpen);
+    }
+
+    void jobFailureStaysInside()
+    {
+        PopupJob job{[](PopupJobContext &) { throw std::runtime_error("network down"); }, {}};
+        QTest::ignoreMessage(QtWarningMsg, "popup job failed: network down");
+        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::VoiceDownload, {job, 255}), popup::Cancel);
+    }
+
+    void singleVoiceDownloadStartsUnseen()
+    {
+        double before = -1;
+        double after = -1;
+        PopupJob job{[&](PopupJobContext &ctx) {
+                         auto *w = static_cast<QWidget *>(ctx.ownerWindow());
+                         before = w->windowOpacity();
+                         ctx.setAlpha(255);
+                         after = w->windowOpacity();
+                     },
+                     {}};
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Requesting voices"), 0, 0, popup::SingleVoiceDownload, {job, 1}),
+                 popup::Cancel);
+        QVERIFY(before < 0.01);
+        QCOMPARE(after, 1.0);
+    }
+
+    void voiceTest()
+    {
+        NamedValues values;
+        values.SetValue(QStringLiteral("config_test_engine"), QStringLiteral("flite: slt"));
+        SetPopupNamedValues(&values);
+        QStringList spoken;
+        SetVoiceTestSpeaker([&](const QString &voice, const QString &text) { spoken << voice + QLatin1Char('|') + text; });
+        QString engineShown;
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            engineShown = p.labelVoiceTestEngine->text();
+            p.editVoiceTest->setText(QStringLiteral("  buenos días  "));
+            QTest::mouseClick(p.buttonVoiceTest, Qt::LeftButton);
+            QVERIFY(p.isVisible());   // the window stays open
+            QTest::keyClick(p.editVoiceTest, Qt::Key_Return);   // Enter in the edit pronounces too
+            QVERIFY(p.isVisible());
+            QTest::mouseClick(p.buttonYes, Qt::LeftButton);
+        });
+        const QString title = LocalText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption"));
+        QCOMPARE(ShowPopup(nullptr, title, 0, 0, popup::VoiceTest), popup::Yes);
+        QCOMPARE(engineShown, QStringLiteral("flite: slt"));
+        QCOMPARE(spoken, (QStringList{"flite: slt|buenos días", "flite: slt|buenos días"}));
+        QCOMPARE(values.GetValue(QStringLiteral("config_test_engine_text")), QStringLiteral("buenos días"));
+
+        // the next test starts with the last tested text
+        QString editShown;
+        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+            editShown = p.editVoiceTest->text();
+            QCOMPARE(p.labelVoiceTestTitle->text(), QStringLiteral("Voice test:"));
+            p.SetModalResult(popup::Yes);
+        });
+        ShowPopup(nullptr, title, 0, 0, popup::VoiceTest);
+        QCOMPARE(editShown, QStringLiteral("buenos días"));
+    }
+
+    void unansweredPopupDoesNotHang()
+    {
+        QTest::ignoreMessage(QtWarningMsg,
+                             "popup of kind 6 was not answered, closing it with Cancel: Nobody answers this");
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Nobody answers this"), 0, 0, popup::Information), popup::Cancel);
+        QVERIFY(clock.elapsed() < 20000);
+    }
+
+    void kindAboveTwelveShowsOnlyTheMessage()
+    {
+        PopupTestHook::setOnShown([](TwndZefPopup &p) { QTest::keyClick(&p, Qt::Key_Escape); });
+        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Just a note"), 0, 0, 42), popup::Cancel);
+    }
+
+    void screenshots()
+    {
+        const QString dir = screenshotDir();
+        NamedValues values;
+        values.SetValue(QStringLiteral("config_test_engine"), QStringLiteral("English (flite: slt)"));
+        values.SetValue(QStringLiteral("config_test_engine_text"), QStringLiteral("Good morning!"));
+        SetPopupNamedValues(&values);
+        const QList<QPair<int, QString>> samples{
+            {0, "Do you really want to delete the selected expression?"},
+            {1, "Please fill in the expression before saving."},
+            {2, "Downloading the voice files of your glossary..."},
+            {3, QString()},
+            {4, "Line 3: the item has no expression.\nLine 7: duplicate item skipped."},
+            {5, "Voice test:"},
+            {6, "Memorizing completed!"},
+            {7, QString()},
+            {8, "Buenos días, ¿cómo estás?\nGood morning, how are you?"},
+            {9, "Correct!"},
+            {10, "Wrong!\n\nThe right answer: la mariposa (the butterfly)"},
+            {11, "Skipped.\n\nThe right answer: el murciélago"},
+            {12, "Requesting the voices of the expression..."},
+        };
+        for (const auto &[kind, text] : samples) {
+            TwndZefPopup p;
+            const bool big = kind == 4 || kind == 8;
+            p.Setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0), big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
+            p.workProgress->setRange(0, 120);
+            p.workProgress->setValue(45);
+            if (kind == 2)
+                p.workProgress->setFormat(QStringLiteral("120 / 45"));
+            if (kind >= 9 && kind <= 11) {
+                p.labelAutoClose->setText(QStringLiteral("00:03"));
+                p.labelAutoClose->show();
+            }
+            p.show();
+            p.workStarter->stop();
+            QVERIFY(QTest::qWaitForWindowExposed(&p));
+            QVERIFY(p.grab().save(dir + QStringLiteral("/popup_kind%1.png").arg(kind)));
+        }
+    }
+};
+
+QTEST_MAIN(TestPopup)
+#include "tst_popupdialog.moc"
