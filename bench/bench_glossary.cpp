@@ -83,9 +83,9 @@ struct Fixture {
     {
         glossaryPath = dir.filePath(QStringLiteral("0.vrs"));
         exchangePath = dir.filePath(QStringLiteral("import.vrx"));
-        TZefDatabaseInfo header = NewHeader(kKindGlossary);
-        SaveGlossaryFile(glossaryPath, header, makeRecords(kCount, 0));
-        WriteGlossaryFile(exchangePath, makeRecords(kCount, kCount / 2), nullptr, kUser, 45000);
+        TZefDatabaseInfo header = newHeader(kKindGlossary);
+        saveGlossaryFile(glossaryPath, header, makeRecords(kCount, 0));
+        writeGlossaryFile(exchangePath, makeRecords(kCount, kCount / 2), nullptr, kUser, 45000);
         for (int i = 0; i < kCount; i += 2) {
             TZefLearnItem item;
             item.id = i + 1;
@@ -107,8 +107,8 @@ void BM_LoadAndList(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
-        std::vector<qsizetype> rows = g.FilterIndexes(QString());
+        g.loadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
+        std::vector<qsizetype> rows = g.filterIndexes(QString());
         std::sort(rows.begin(), rows.end(),
                   [&g](qsizetype a, qsizetype b) { return g.at(a).expression < g.at(b).expression; });
         benchmark::DoNotOptimize(rows.data());
@@ -121,7 +121,7 @@ void BM_Load(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
+        g.loadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
         benchmark::DoNotOptimize(g.size());
     }
 }
@@ -130,13 +130,13 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 void BM_DuplicateChecks(benchmark::State &state)
 {
     TZefGlossary g;
-    g.SetRecords(makeRecords(kCount, 0));
-    g.IsDuplicate(QStringLiteral("warm-up"), -1);
+    g.setRecords(makeRecords(kCount, 0));
+    g.isDuplicate(QStringLiteral("warm-up"), -1);
     const QString present = g.at(kCount / 2).expression;
     const QString absent = QStringLiteral("no such expression");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(g.IsDuplicate(present, -1));
-        benchmark::DoNotOptimize(g.IndexOfExpression(absent));
+        benchmark::DoNotOptimize(g.isDuplicate(present, -1));
+        benchmark::DoNotOptimize(g.indexOfExpression(absent));
     }
 }
 BENCHMARK(BM_DuplicateChecks)->Unit(benchmark::kNanosecond);
@@ -145,9 +145,9 @@ BENCHMARK(BM_DuplicateChecks)->Unit(benchmark::kNanosecond);
 void BM_SearchKeystroke(benchmark::State &state)
 {
     TZefGlossary g;
-    g.SetRecords(makeRecords(kCount, 0));
+    g.setRecords(makeRecords(kCount, 0));
     for (auto _ : state) {
-        std::vector<qsizetype> rows = g.FilterIndexes(QStringLiteral("ta"));
+        std::vector<qsizetype> rows = g.filterIndexes(QStringLiteral("ta"));
         std::sort(rows.begin(), rows.end(),
                   [&g](qsizetype a, qsizetype b) { return g.at(a).expression < g.at(b).expression; });
         benchmark::DoNotOptimize(rows.data());
@@ -164,11 +164,11 @@ void runImport(benchmark::State &state, Save save)
     for (auto _ : state) {
         state.PauseTiming();
         TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, nullptr);
+        g.loadGlossary(f.glossaryPath, nullptr);
         state.ResumeTiming();
         TZefTransferList list;
-        const int read = list.ParseGlossaryFile(f.exchangePath, kUser);
-        MergeItems(g, list.items);
+        const int read = list.parseGlossaryFile(f.exchangePath, kUser);
+        mergeItems(g, list.items);
         save(g);
         state.counters["items"] = read;
         state.counters["glossary"] = double(g.size());
@@ -179,7 +179,7 @@ void runImport(benchmark::State &state, Save save)
 void BM_ImportFile(benchmark::State &state)
 {
     const QString target = fixture().dir.filePath(QStringLiteral("merged.vrs"));
-    runImport(state, [&](TZefGlossary &g) { g.SaveGlossary(target); });
+    runImport(state, [&](TZefGlossary &g) { g.saveGlossary(target); });
 }
 BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond);
 
@@ -191,7 +191,7 @@ void BM_ImportFileBackgroundSave(benchmark::State &state)
     const QString target = fixture().dir.filePath(QStringLiteral("merged-bg.vrs"));
     TZefBackgroundSaver saver;
     runImport(state, [&](TZefGlossary &g) {
-        saver.save(target, g.Snapshot());
+        saver.save(target, g.snapshot());
         state.PauseTiming();
         saver.flush();
         state.ResumeTiming();
@@ -203,13 +203,13 @@ void BM_MergeOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
     TZefTransferList list;
-    list.ParseGlossaryFile(f.exchangePath, kUser);
+    list.parseGlossaryFile(f.exchangePath, kUser);
     for (auto _ : state) {
         state.PauseTiming();
         TZefGlossary g;
-        g.LoadGlossary(f.glossaryPath, nullptr);
+        g.loadGlossary(f.glossaryPath, nullptr);
         state.ResumeTiming();
-        MergeItems(g, list.items);
+        mergeItems(g, list.items);
         benchmark::DoNotOptimize(g.size());
     }
 }
@@ -219,13 +219,13 @@ void BM_SaveMerged(benchmark::State &state)
 {
     Fixture &f = fixture();
     TZefTransferList list;
-    list.ParseGlossaryFile(f.exchangePath, kUser);
+    list.parseGlossaryFile(f.exchangePath, kUser);
     TZefGlossary g;
-    g.LoadGlossary(f.glossaryPath, nullptr);
-    MergeItems(g, list.items);
+    g.loadGlossary(f.glossaryPath, nullptr);
+    mergeItems(g, list.items);
     const QString target = f.dir.filePath(QStringLiteral("saved.vrs"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(g.SaveGlossary(target));
+        benchmark::DoNotOptimize(g.saveGlossary(target));
 }
 BENCHMARK(BM_SaveMerged)->Unit(benchmark::kMillisecond);
 
@@ -234,7 +234,7 @@ void BM_ParseFile(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         TZefTransferList list;
-        benchmark::DoNotOptimize(list.ParseGlossaryFile(f.exchangePath, kUser));
+        benchmark::DoNotOptimize(list.parseGlossaryFile(f.exchangePath, kUser));
     }
 }
 BENCHMARK(BM_ParseFile)->Unit(benchmark::kMillisecond);
@@ -246,7 +246,7 @@ void BM_WriteFile(benchmark::State &state)
     const std::vector<TKtGlossary> records = makeRecords(kCount, 0);
     const QString path = f.dir.filePath(QStringLiteral("export.vrx"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteGlossaryFile(path, records, nullptr, kUser, 45000));
+        benchmark::DoNotOptimize(writeGlossaryFile(path, records, nullptr, kUser, 45000));
 }
 BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond);
 

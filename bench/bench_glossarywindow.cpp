@@ -45,8 +45,8 @@ struct Fixture {
 
     Fixture()
     {
-        ResolvePaths(values, dir.filePath(QStringLiteral("Verbosaurian")));
-        EnsureFolders(values);
+        resolvePaths(values, dir.filePath(QStringLiteral("Verbosaurian")));
+        ensureFolders(values);
         QRandomGenerator rng(7);
         std::vector<TKtGlossary> records;
         records.reserve(kCount);
@@ -68,10 +68,10 @@ struct Fixture {
                 learn.learnItems.push_back(item);
             }
         }
-        TZefDatabaseInfo header = NewHeader(kKindGlossary);
-        SaveGlossaryFile(values.GetValue(QLatin1String(names::MyGlossary)), header, records);
+        TZefDatabaseInfo header = newHeader(kKindGlossary);
+        saveGlossaryFile(values.getValue(QLatin1String(names::MyGlossary)), header, records);
         // no sample offer
-        values.SetValue(QStringLiteral("MyPublicInfo"), QString());
+        values.setValue(QStringLiteral("MyPublicInfo"), QString());
     }
 
     TZefWorkspaceEnvironment env()
@@ -97,7 +97,7 @@ void BM_OpenWorkspace(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         TwndZefGlossary window(f.env(), 0);
-        benchmark::DoNotOptimize(window.GlossaryTab()->gridGloss->RowCount());
+        benchmark::DoNotOptimize(window.glossaryTab()->gridGloss->rowCount());
     }
 }
 BENCHMARK(BM_OpenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -107,13 +107,13 @@ void BM_SearchKeystroke(benchmark::State &state)
 {
     Fixture &f = fixture();
     TwndZefGlossary window(f.env(), 0);
-    TfrmZefGlossaryTab *tab = window.GlossaryTab();
+    TfrmZefGlossaryTab *tab = window.glossaryTab();
     const QStringList filters{QStringLiteral("e"), QStringLiteral("et"), QStringLiteral("eta"), QStringLiteral("et"),
                               QString()};
     int step = 0;
     for (auto _ : state)
-        tab->RebuildList(filters.at(step++ % filters.size()));
-    state.counters["rows"] = tab->gridGloss->RowCount();
+        tab->rebuildList(filters.at(step++ % filters.size()));
+    state.counters["rows"] = tab->gridGloss->rowCount();
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -122,17 +122,17 @@ void BM_AddExpression(benchmark::State &state)
 {
     Fixture &f = fixture();
     TwndZefGlossary window(f.env(), 0);
-    TfrmZefGlossaryTab *tab = window.GlossaryTab();
+    TfrmZefGlossaryTab *tab = window.glossaryTab();
     int n = 0;
     for (auto _ : state) {
         tab->gl_new->trigger();
         tab->inputExpr->setText(QStringLiteral("added expression %1").arg(n++));
         tab->gl_post->trigger();
         state.PauseTiming();
-        tab->FlushSaves(); // the write itself happens on the worker thread
+        tab->flushSaves(); // the write itself happens on the worker thread
         state.ResumeTiming();
     }
-    state.counters["expressions"] = double(tab->Glossary().size());
+    state.counters["expressions"] = double(tab->glossary().size());
 }
 BENCHMARK(BM_AddExpression)->Unit(benchmark::kMillisecond)->Iterations(10);
 

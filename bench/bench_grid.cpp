@@ -68,7 +68,7 @@ struct GlossaryGrid {
     }
     void setup()
     {
-        grid.Setup(KtGridGlossary);
+        grid.setup(KtGridGlossary);
         const int widths[8] = {80, 100, 150, 150, 150, 150, 150, 150};
         for (int i = 0; i < 8; ++i) {
             TKtGridColumn c;
@@ -77,13 +77,13 @@ struct GlossaryGrid {
             c.bold = i == 1;
             c.italic = i >= 3;
             c.visibility = (i == 4 || i >= 6) ? KtColumnHidden : KtColumnVisible;
-            grid.SetColumn(i, c);
+            grid.setColumn(i, c);
         }
     }
     void fill()
     {
         for (const TKtGlossary &g : glossary())
-            grid.AddGlossary(g);
+            grid.addGlossary(g);
     }
 };
 
@@ -98,7 +98,7 @@ void BM_FillGlossary(benchmark::State &state)
         g.fill();
         QCoreApplication::processEvents(); // the view lays the rows out
     }
-    state.counters["rows"] = g.grid.RowCount();
+    state.counters["rows"] = g.grid.rowCount();
 }
 BENCHMARK(BM_FillGlossary)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -106,14 +106,14 @@ void sortBy(benchmark::State &state, int column)
 {
     GlossaryGrid g;
     g.fill();
-    g.grid.SelectRow(kRows / 2);
+    g.grid.selectRow(kRows / 2);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        g.grid.SetSort(-1, Qt::AscendingOrder);
+        g.grid.setSort(-1, Qt::AscendingOrder);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        g.grid.SetSort(column, Qt::AscendingOrder);
+        g.grid.setSort(column, Qt::AscendingOrder);
         QCoreApplication::processEvents();
     }
 }
@@ -134,11 +134,11 @@ void BM_ScrollAndRepaintScreenful(benchmark::State &state)
 {
     GlossaryGrid g;
     g.fill();
-    g.grid.SetSort(1, Qt::AscendingOrder);
+    g.grid.setSort(1, Qt::AscendingOrder);
     // open the sentences of the rows on the way, as a learner reading them would
     for (int i = 0; i < 2000; i += 5)
-        g.grid.expand(g.grid.GridModel()->index(i, 0));
-    g.grid.SelectRow(3);
+        g.grid.expand(g.grid.gridModel()->index(i, 0));
+    g.grid.selectRow(3);
     QCoreApplication::processEvents();
     QWidget *viewport = g.grid.viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
@@ -159,7 +159,7 @@ void BM_SizeVisibleColumnsToFit(benchmark::State &state)
     GlossaryGrid g;
     g.fill();
     for (auto _ : state)
-        g.grid.SizeVisibleToFit();
+        g.grid.sizeVisibleToFit();
 }
 BENCHMARK(BM_SizeVisibleColumnsToFit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -167,5 +167,5 @@ BENCHMARK(BM_SizeVisibleColumnsToFit)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    return verbo::bench::RunGuiBenchmarks(argc, argv);
+    return verbo::bench::runGuiBenchmarks(argc, argv);
 }

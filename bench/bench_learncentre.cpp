@@ -48,8 +48,8 @@ struct Fixture {
             r.created = 45000 + i / 100;
             records.push_back(r);
         }
-        TZefDatabaseInfo header = NewHeader(kKindGlossary);
-        SaveGlossaryFile(glossaryPath, header, records);
+        TZefDatabaseInfo header = newHeader(kKindGlossary);
+        saveGlossaryFile(glossaryPath, header, records);
         for (int i = 0; i < kCount; ++i) {
             TZefLearnItem item;
             item.id = i + 1;
@@ -66,7 +66,7 @@ struct Fixture {
                 day.task[size_t(k)] = {int(rng.bounded(900)), 10, 7};
             state.learnDays.push_back(day);
         }
-        state.SaveLearn(learnPath);
+        state.saveLearn(learnPath);
     }
 
     std::unique_ptr<TwndZefLearn> open()
@@ -79,7 +79,7 @@ struct Fixture {
         env.now = [] { return TDateTime(46183.5); };
         // As the program does: the snapshot on this thread, the file written by the saver.
         env.save = [this](QString *) {
-            saver.save(learnPath, state.LearnStream());
+            saver.save(learnPath, state.learnStream());
             return true;
         };
         env.configText = [](int no) { return no == 101 ? QStringLiteral("EN") : QStringLiteral("DE"); };
@@ -92,7 +92,7 @@ struct Fixture {
     }
 };
 
-Fixture &TheFixture()
+Fixture &theFixture()
 {
     static Fixture f;
     return f;
@@ -100,7 +100,7 @@ Fixture &TheFixture()
 
 void BM_OpenLearningCentre(benchmark::State &st)
 {
-    Fixture &f = TheFixture();
+    Fixture &f = theFixture();
     for (auto _ : st) {
         auto w = f.open();
         QCoreApplication::processEvents();
@@ -112,19 +112,19 @@ BENCHMARK(BM_OpenLearningCentre)->Unit(benchmark::kMillisecond)->Iterations(3);
 // One answer of exercise 3 (five options), from the click to the next question.
 void BM_AnswerQuestion(benchmark::State &st)
 {
-    Fixture &f = TheFixture();
+    Fixture &f = theFixture();
     auto w = f.open();
     for (auto _ : st) {
-        if (!w->Running()) {
+        if (!w->running()) {
             st.PauseTiming();
-            w->StartExercise(kExSelectTranslation);
+            w->startExercise(kExSelectTranslation);
             st.ResumeTiming();
         }
         f.tick += 1500;
         PopupTestHook::queueAnswer(popup::Cancel);
         TZefAnswer a;
-        a.chosenId = w->Run().Question().askedId;
-        w->SubmitAnswer(a);
+        a.chosenId = w->run().Question().askedId;
+        w->submitAnswer(a);
         QCoreApplication::processEvents();
     }
 }

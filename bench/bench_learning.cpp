@@ -34,29 +34,29 @@ struct Learner {
             glossary.push_back(g);
         }
         auto copy = glossary;
-        state.SyncLearnItems(copy);
+        state.syncLearnItems(copy);
         // A third practised, with scores spread over the whole range.
         for (auto &item : state.learnItems)
             for (auto &s : item.score)
-                if (random.Uniform(0, 2) == 0)
-                    s = random.Uniform(kMinScore, kMaxScore);
+                if (random.uniform(0, 2) == 0)
+                    s = random.uniform(kMinScore, kMaxScore);
         for (int d = 0; d < kDays; ++d) {
             TZefLearnDay day;
             day.date = 41000 + d + (d / 7); // a day off every week
-            day.netTimeMs = random.Uniform(0, 3600000);
+            day.netTimeMs = random.uniform(0, 3600000);
             for (auto &t : day.task) {
-                t.asked = random.Uniform(0, 60);
-                t.correct = random.Uniform(0, t.asked);
+                t.asked = random.uniform(0, 60);
+                t.correct = random.uniform(0, t.asked);
                 t.points = t.correct * 90;
             }
             for (auto &c : day.levelCount)
-                c = random.Uniform(0, 20000);
+                c = random.uniform(0, 20000);
             state.learnDays.push_back(day);
         }
     }
 };
 
-Learner &TheLearner()
+Learner &theLearner()
 {
     static Learner learner;
     return learner;
@@ -64,36 +64,36 @@ Learner &TheLearner()
 
 void BM_NewLesson(benchmark::State &st)
 {
-    Learner &l = TheLearner();
+    Learner &l = theLearner();
     TKtStdRandom random(7);
     for (auto _ : st)
-        benchmark::DoNotOptimize(NewLesson(l.glossary, l.state, 0, 45000, random));
+        benchmark::DoNotOptimize(newLesson(l.glossary, l.state, 0, 45000, random));
 }
 BENCHMARK(BM_NewLesson)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshAchievements(benchmark::State &st)
 {
-    Learner &l = TheLearner();
+    Learner &l = theLearner();
     for (auto _ : st)
-        benchmark::DoNotOptimize(ComputeAchievements(l.state.learnDays));
+        benchmark::DoNotOptimize(computeAchievements(l.state.learnDays));
 }
 BENCHMARK(BM_RefreshAchievements)->Unit(benchmark::kMillisecond);
 
 void BM_MonthSeries(benchmark::State &st)
 {
-    Learner &l = TheLearner();
-    const QDate last = LearnDayToDate(l.state.learnDays.back().date);
+    Learner &l = theLearner();
+    const QDate last = learnDayToDate(l.state.learnDays.back().date);
     for (auto _ : st)
-        benchmark::DoNotOptimize(MonthSeries(l.state.learnDays, last.year(), last.month(), last.day()));
+        benchmark::DoNotOptimize(monthSeries(l.state.learnDays, last.year(), last.month(), last.day()));
 }
 BENCHMARK(BM_MonthSeries)->Unit(benchmark::kMillisecond);
 
 void BM_RecountLevels(benchmark::State &st)
 {
-    Learner &l = TheLearner();
+    Learner &l = theLearner();
     TZefLearnDay day;
     for (auto _ : st) {
-        l.state.RecountLevels(day);
+        l.state.recountLevels(day);
         benchmark::DoNotOptimize(day.levelCount);
     }
 }
@@ -101,11 +101,11 @@ BENCHMARK(BM_RecountLevels)->Unit(benchmark::kMillisecond);
 
 void BM_LineChart(benchmark::State &st)
 {
-    Learner &l = TheLearner();
-    const QDate last = LearnDayToDate(l.state.learnDays.back().date);
-    const TZefMonthSeries series = MonthSeries(l.state.learnDays, last.year(), last.month(), 31);
+    Learner &l = theLearner();
+    const QDate last = learnDayToDate(l.state.learnDays.back().date);
+    const TZefMonthSeries series = monthSeries(l.state.learnDays, last.year(), last.month(), 31);
     for (auto _ : st)
-        benchmark::DoNotOptimize(TKtLineChart::Draw(series));
+        benchmark::DoNotOptimize(TKtLineChart::draw(series));
 }
 BENCHMARK(BM_LineChart)->Unit(benchmark::kMillisecond);
 

@@ -156,11 +156,11 @@ const std::vector<TKtGlossary> &glossary()
 QByteArray recordStream()
 {
     TZefStream s;
-    TZefDatabaseInfo h = NewHeader(kKindGlossary, 45000);
+    TZefDatabaseInfo h = newHeader(kKindGlossary, 45000);
     h.count = kExpressions;
-    WriteHeader(s, h);
+    writeHeader(s, h);
     for (const TKtGlossary &g : glossary())
-        WriteGlossaryRecord(s, g);
+        writeGlossaryRecord(s, g);
     return s.data();
 }
 
@@ -196,24 +196,24 @@ void BM_SaveGlossary(benchmark::State &state)
             DeflateData(plain, &compressed);
             benchmark::DoNotOptimize(EncipherData(compressed));
         });
-        TZefDatabaseInfo header = NewHeader(kKindGlossary, 45000);
-        save += timeOf([&] { SaveGlossaryFile(path, header, glossary()); });
+        TZefDatabaseInfo header = newHeader(kKindGlossary, 45000);
+        save += timeOf([&] { saveGlossaryFile(path, header, glossary()); });
 
         TZefStream stream;
-        snapshot += timeOf([&] { stream = GlossaryStream(header, glossary()); });
+        snapshot += timeOf([&] { stream = glossaryStream(header, glossary()); });
         QByteArray compressed;
         deflate += timeOf([&] { DeflateData(stream.data(), &compressed); });
         cipher += timeOf([&] {
             TZefCipher c;
             c.encrypt(compressed.data(), std::size_t(compressed.size()));
         });
-        write += timeOf([&] { WriteFileAtomically(path, compressed); });
+        write += timeOf([&] { writeFileAtomically(path, compressed); });
 
         // The same save again, with the heap counted.
         g_heap = 0;
         g_peak = 0;
         g_counting = true;
-        SaveGlossaryFile(path, header, glossary());
+        saveGlossaryFile(path, header, glossary());
         g_counting = false;
         peak = std::max(peak, g_peak.load());
     }
@@ -234,8 +234,8 @@ void BM_LoadGlossary(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("0.vrs"));
-    TZefDatabaseInfo header = NewHeader(kKindGlossary, 45000);
-    SaveGlossaryFile(path, header, glossary());
+    TZefDatabaseInfo header = newHeader(kKindGlossary, 45000);
+    saveGlossaryFile(path, header, glossary());
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     const QByteArray packed = file.readAll();
@@ -243,13 +243,13 @@ void BM_LoadGlossary(benchmark::State &state)
     for (auto _ : state) {
         bare += timeOf([&] {
             QByteArray plain;
-            InflateData(DecipherData(packed), &plain, InflateLimitFor(packed.size()));
+            inflateData(DecipherData(packed), &plain, inflateLimitFor(packed.size()));
             benchmark::DoNotOptimize(plain);
         });
         std::vector<TKtGlossary> records; // freed outside the timing
         TZefDatabaseInfo h;
         load += timeOf([&] {
-            LoadGlossaryFile(path, h, records, true);
+            loadGlossaryFile(path, h, records, true);
             benchmark::DoNotOptimize(records);
         });
         if (records.size() != std::size_t(kExpressions))
@@ -294,7 +294,7 @@ void BM_SyncLearnItems(benchmark::State &state)
             learn.learnItems.push_back(item);
         }
         state.ResumeTiming();
-        learn.SyncLearnItems(glossary);
+        learn.syncLearnItems(glossary);
         benchmark::DoNotOptimize(learn.learnItems.data());
     }
     state.SetComplexityN(n);
@@ -312,7 +312,7 @@ void BM_RecountLevels(benchmark::State &state)
             s = int(rng() % 4) == 0 ? kUnseenScore : int(rng() % 46) - 10;
     TZefLearnDay day;
     for (auto _ : state) {
-        learn.RecountLevels(day);
+        learn.recountLevels(day);
         benchmark::DoNotOptimize(day.levelCount);
     }
     state.SetComplexityN(n);

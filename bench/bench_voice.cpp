@@ -46,8 +46,8 @@ struct Fixture {
             }
             entries.push_back(std::move(e));
         }
-        TZefDatabaseInfo header = NewHeader(kKindVoiceCatalog);
-        SaveVoiceCatalogFile(dir.filePath(QStringLiteral("1.vrs")), header, entries);
+        TZefDatabaseInfo header = newHeader(kKindVoiceCatalog);
+        saveVoiceCatalogFile(dir.filePath(QStringLiteral("1.vrs")), header, entries);
         catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
             dir.filePath(QStringLiteral("1.vrs")), voiceDir, [] { return QStringLiteral("EN"); }});
         glossary.resize(100000);
@@ -71,7 +71,7 @@ void BM_GetVoiceState_100k_vs_150k(benchmark::State &state)
         TZefVoiceCatalog::FolderSnapshot snapshot(*fixture.catalog);
         qint32 all = 0;
         for (TKtGlossary &g : fixture.glossary) {
-            GetVoiceState(g.status, g.expression, g.sentences, VoiceModeFiles, *fixture.catalog);
+            getVoiceState(g.status, g.expression, g.sentences, VoiceModeFiles, *fixture.catalog);
             all |= g.status;
         }
         benchmark::DoNotOptimize(all);
@@ -87,9 +87,9 @@ void BM_CatalogChange_150k(benchmark::State &state)
     TZefVoiceCatalog &catalog = *sharedFixture().catalog;
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(catalog.MarkSent(QStringLiteral("expression number %1").arg(3 * (i++ % 1000) + 1)));
+        benchmark::DoNotOptimize(catalog.markSent(QStringLiteral("expression number %1").arg(3 * (i++ % 1000) + 1)));
         state.PauseTiming();
-        catalog.Flush();
+        catalog.flush();
         state.ResumeTiming();
     }
 }
@@ -104,9 +104,9 @@ void BM_CatalogAdd10k_150k(benchmark::State &state)
     for (auto _ : state) {
         ++run;
         for (int i = 0; i < 10000; ++i)
-            catalog.Add(QStringLiteral("imported %1 %2").arg(run).arg(i));
+            catalog.add(QStringLiteral("imported %1 %2").arg(run).arg(i));
         state.PauseTiming();
-        catalog.Flush();
+        catalog.flush();
         state.ResumeTiming();
     }
 }
@@ -118,7 +118,7 @@ void BM_CatalogWrite_150k(benchmark::State &state)
 {
     TZefVoiceCatalog &catalog = *sharedFixture().catalog;
     for (auto _ : state)
-        benchmark::DoNotOptimize(catalog.Save());
+        benchmark::DoNotOptimize(catalog.save());
 }
 BENCHMARK(BM_CatalogWrite_150k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -130,9 +130,9 @@ void BM_DecodeVoiceFile_30KB(benchmark::State &state)
     QRandomGenerator gen(7);
     for (char &c : info.audio)
         c = char(gen.bounded(256)); // MP3 data hardly compresses
-    const QByteArray file = EncodeVoiceFile(info);
+    const QByteArray file = encodeVoiceFile(info);
     for (auto _ : state) {
-        const TKtVoiceInfo decoded = DecodeVoiceFile(file);
+        const TKtVoiceInfo decoded = decodeVoiceFile(file);
         benchmark::DoNotOptimize(decoded.audio.size());
     }
     state.SetBytesProcessed(state.iterations() * file.size());

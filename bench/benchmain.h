@@ -2,7 +2,7 @@
 // the application object (QApplication, or QGuiApplication for programs without widgets)
 // alive while the benchmarks run.
 //
-//   int main(int argc, char **argv) { return verbo::bench::RunGuiBenchmarks(argc, argv); }
+//   int main(int argc, char **argv) { return verbo::bench::runGuiBenchmarks(argc, argv); }
 #pragma once
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 namespace verbo::bench {
 
 template <class App = QApplication>
-int RunGuiBenchmarks(int argc, char **argv)
+int runGuiBenchmarks(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -24,9 +24,9 @@ const TZefBackupPaths &scratch()
         const QString root = QString::fromLocal8Bit(dir ? dir : "/tmp") +
                              QStringLiteral("/verbo-fuzz-backup-%1/data").arg(::getpid());
         NamedValues values;
-        ResolvePaths(values, root);
-        EnsureFolders(values);
-        return TZefBackupPaths::FromValues(values);
+        resolvePaths(values, root);
+        ensureFolders(values);
+        return TZefBackupPaths::fromValues(values);
     }();
     return paths;
 }
@@ -38,7 +38,7 @@ void checkOnlyAllowedFiles(const TZefBackupPaths &paths)
     const QString prefix = paths.appDir + QLatin1Char('/');
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!path.startsWith(prefix) || BackupTargetPath(path.mid(prefix.size()), paths).isEmpty())
+        if (!path.startsWith(prefix) || backupTargetPath(path.mid(prefix.size()), paths).isEmpty())
             std::abort();
     }
 }
@@ -49,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     TZefBackupImage image;
-    if (ReadBackupImage(input, &image) == BackupReadResult::Ok) {
+    if (readBackupImage(input, &image) == BackupReadResult::Ok) {
         qsizetype total = 0;
         for (const TZefBackupEntry &e : image.entries) {
             total += e.content.size();
-            BackupTargetPath(e.path, scratch());
+            backupTargetPath(e.path, scratch());
         }
         if (total > input.size())
             std::abort();
     }
-    RestoreBackup(input, scratch());
+    restoreBackup(input, scratch());
     checkOnlyAllowedFiles(scratch());
     return 0;
 }

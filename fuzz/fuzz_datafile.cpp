@@ -25,26 +25,26 @@ QString scratchFile()
 void readEveryKind(const QByteArray &bytes)
 {
     TZefStream s(bytes);
-    const TZefDatabaseInfo h = ReadHeader(s);
+    const TZefDatabaseInfo h = readHeader(s);
     const qsizetype start = s.position();
     auto again = [&] { s.seek(start); };
-    ReadRecords<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, ReadGlossaryRecord);
+    readRecords<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
     again();
-    ReadRecords<TZefNoteCat>(s, h.count, kNoteCatMinSize, ReadNoteCat);
+    readRecords<TZefNoteCat>(s, h.count, kNoteCatMinSize, readNoteCat);
     again();
-    ReadRecords<TZefBookCat>(s, h.count, kBookCatMinSize, ReadBookCat);
+    readRecords<TZefBookCat>(s, h.count, kBookCatMinSize, readBookCat);
     again();
-    ReadRecords<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, ReadVoiceCat);
+    readRecords<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, readVoiceCat);
     again();
-    ReadRecords<TZefConfigCat>(s, h.count, kConfigCatMinSize, ReadConfigCat);
+    readRecords<TZefConfigCat>(s, h.count, kConfigCatMinSize, readConfigCat);
     again();
     // The learning file: a second header, then days and items.
-    const TZefDatabaseInfo b = ReadHeader(s);
-    ReadRecords<TZefLearnDay>(s, h.count, kLearnDaySize, ReadLearnDay);
-    ReadRecords<TZefLearnItem>(s, b.count, kLearnItemSize, ReadLearnItem);
+    const TZefDatabaseInfo b = readHeader(s);
+    readRecords<TZefLearnDay>(s, h.count, kLearnDaySize, ReadLearnDay);
+    readRecords<TZefLearnItem>(s, b.count, kLearnItemSize, ReadLearnItem);
     again();
     // Exported notes and pages: one entry, then a preview, a fingerprint and documents.
-    ReadNoteCat(s);
+    readNoteCat(s);
     s.readWide();
     s.readAnsi();
     s.readBlob();
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         f.write(input);
     }
     TZefStream stream;
-    if (LoadDataFile(scratchFile(), stream, QByteArray(), true))
+    if (loadDataFile(scratchFile(), stream, QByteArray(), true))
         readEveryKind(stream.data());
     return 0;
 }

@@ -9,10 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    (void)verbo::DecodeVoiceFile(bytes);
+    (void)verbo::decodeVoiceFile(bytes);
     QByteArray packed;
-    if (verbo::PackData(bytes, &packed)) {
-        const verbo::TKtVoiceInfo info = verbo::DecodeVoiceFile(packed);
+    if (verbo::packData(bytes, &packed)) {
+        const verbo::TKtVoiceInfo info = verbo::decodeVoiceFile(packed);
         if (info.audio.size() > bytes.size())
             __builtin_trap();
     }

@@ -26,7 +26,7 @@ TdmZefData::TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent)
     m_threadTimer.setObjectName(QStringLiteral("ThreadTimer"));
     m_threadTimer.setInterval(50);
     m_threadTimer.setSingleShot(true);
-    connect(&m_threadTimer, &QTimer::timeout, this, [this] { OpenGlossaryWindow(m_threadTimerTag); });
+    connect(&m_threadTimer, &QTimer::timeout, this, [this] { openGlossaryWindow(m_threadTimerTag); });
 
     m_voiceTimer.setInterval(50);
     m_voiceTimer.setSingleShot(true);
@@ -41,8 +41,8 @@ TdmZefData::TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent)
     connect(&m_hub, &TZefWindowHub::opening, this, [this] { QueueTrayCommand(1, TrayTurnForwards); });
     connect(&m_hub, &TZefWindowHub::shown, this, [this] { QueueTrayCommand(1, TrayStop); });
     connect(&m_hub, &TZefWindowHub::windowsChanged, this, [this] {
-        UpdateTrayActions();
-        ReleaseWorkingSet();
+        updateTrayActions();
+        releaseWorkingSet();
         returnToMainWhenDone();
     });
 }
@@ -60,14 +60,14 @@ void TdmZefData::create(const StartOptions &options)
 {
     m_options = options;
     started = false;
-    versionText = VersionText();
-    buildNumber = BuildNumber(versionText);
-    SetupDateFormats();
+    versionText = versionText();
+    buildNumber = buildNumber(versionText);
+    setupDateFormats();
 
     setupConfiguration();
-    RegisterOsdHotkey();
+    registerOsdHotkey();
     setupSpeech();
-    LoadLearningState();
+    loadLearningState();
 
     // Menu and tab font percentages from the point size of the menu font.
     const int pointSize = QFontInfo(QApplication::font("QMenu")).pointSize();
@@ -81,8 +81,8 @@ void TdmZefData::create(const StartOptions &options)
     registerBuiltInWindows();
     loadTrayFrames();
     buildTrayMenu();
-    LocaliseTray();
-    UpdateTrayActions();
+    localiseTray();
+    updateTrayActions();
 
     started = true;
     QueueTrayCommand(2, TrayTurnForwards);
@@ -91,17 +91,17 @@ void TdmZefData::create(const StartOptions &options)
     if (!options.minimized)
         runAction(QStringLiteral("tp_main"));
     else
-        ShowAlert(LocalText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
+        showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
 }
 
 void TdmZefData::mainTimerTick()
 {
     ++m_tickCount;
-    if (ReleaseDueAt(m_tickCount))
-        ReleaseWorkingSet();
-    if (VoiceTimerDueAt(m_tickCount, configBool(107), configText(102)))
+    if (releaseDueAt(m_tickCount))
+        releaseWorkingSet();
+    if (voiceTimerDueAt(m_tickCount, configBool(107), configText(102)))
         m_voiceTimer.start();
-    if (UpdateCheckDueAt(m_tickCount, configBool(105), m_hub.openWindows()) && hooks.updateCheck)
+    if (updateCheckDueAt(m_tickCount, configBool(105), m_hub.openWindows()) && hooks.updateCheck)
         hooks.updateCheck();
 
     const TrayAnimation::Tick tick = m_tray.tick();
@@ -126,31 +126,31 @@ void TdmZefData::QueueTrayCommand(int delay, int code)
     m_tray.queue(delay, code);
 }
 
-void TdmZefData::ShowAlert(const QString &text, int lifetime)
+void TdmZefData::showAlert(const QString &text, int lifetime)
 {
     Q_EMIT alertRequested(text, lifetime);
-    verbo::ShowAlert(text, lifetime, m_hiddenForm);
+    verbo::showAlert(text, lifetime, m_hiddenForm);
 }
 
-void TdmZefData::ReleaseWorkingSet()
+void TdmZefData::releaseWorkingSet()
 {
-    verbo::ReleaseWorkingSet();
+    verbo::releaseWorkingSet();
 }
 
-void TdmZefData::ForceForeground(QWidget *window)
+void TdmZefData::forceForeground(QWidget *window)
 {
     TZefWindowHub::bringToFront(window);
 }
 
-bool TdmZefData::GeneralOptionsSet() const
+bool TdmZefData::generalOptionsSet() const
 {
-    return m_config.GeneralOptionsSet();
+    return m_config.generalOptionsSet();
 }
 
-void TdmZefData::ResetStatusText(QWidget *window) const
+void TdmZefData::resetStatusText(QWidget *window) const
 {
     if (auto *framed = qobject_cast<TwndZefWindow *>(window))
-        framed->SetStatusText(DefaultStatusText(versionText));
+        framed->setStatusText(defaultStatusText(versionText));
 }
 
 } // namespace verbo

@@ -48,27 +48,27 @@ public:
 
     // --- tool windows
     TZefWindowHub &windows() { return m_hub; }
-    void OpenGlossaryWindow(int mode);
-    void OpenPreferences(int page);
-    void OpenLearningCentre(int page);
-    void OpenFlashcards();
-    void OpenHelp();
-    void OpenAbout();
-    void OpenMainWindow();
-    void OpenOsdMenu();
+    void openGlossaryWindow(int mode);
+    void openPreferences(int page);
+    void openLearningCentre(int page);
+    void openFlashcards();
+    void openHelp();
+    void openAbout();
+    void openMainWindow();
+    void openOsdMenu();
     // Grabs the OSD hotkey chosen in the configuration (none: releases it). False, with
     // the reason in error, when the desktop refuses it.
-    bool RegisterOsdHotkey(QString *error = nullptr);
-    bool IsIdle() const { return verbo::IsIdle(m_hub.openWindows()); }
+    bool registerOsdHotkey(QString *error = nullptr);
+    bool isIdle() const { return verbo::isIdle(m_hub.openWindows()); }
 
     // Runs a tray action by name (tp_about .. tp_exit, tp_osd, tp_main).
     void runAction(const QString &name);
     QAction *trayAction(const QString &name) const { return m_actions.value(name); }
     QMenu *trayMenu() const { return m_menu; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
-    void UpdateTrayActions();
+    void updateTrayActions();
     // Sets the captions of the tray actions from the interface language.
-    void LocaliseTray();
+    void localiseTray();
 
     // --- tray
     void QueueTrayCommand(int delay, int code);
@@ -83,11 +83,11 @@ public:
     int tickCount() const { return m_tickCount; }
 
     // --- services for every window
-    void ShowAlert(const QString &text, int lifetime);
-    void ReleaseWorkingSet();
-    static void ForceForeground(QWidget *window);
-    bool GeneralOptionsSet() const;
-    void ResetStatusText(QWidget *window) const;
+    void showAlert(const QString &text, int lifetime);
+    void releaseWorkingSet();
+    static void forceForeground(QWidget *window);
+    bool generalOptionsSet() const;
+    void resetStatusText(QWidget *window) const;
     // Switches the interface language ("EN", "ES", "HU", ...), saves the choice and renews
     // every text on screen. False when the language cannot be loaded.
     bool switchInterfaceLanguage(const QString &code);
@@ -98,25 +98,25 @@ public:
     TZefVoiceService *voiceService() const { return m_voiceService; }
     TZefVoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
     // Reads the voice settings of the configuration again (after the options change).
-    void ReloadVoiceSettings();
+    void reloadVoiceSettings();
 
     // --- the learning state in memory, shared by the glossary, the Learning Centre and restore
     TZefLearnState &learnState() { return m_learn; }
     // Reads MyLearn into learnState (at start-up and after a restore); false when the file
     // is damaged (it was reported, and the state starts empty).
-    bool LoadLearningState();
+    bool loadLearningState();
     // Writes learnState to MyLearn; on failure the old file stays and error says why.
-    bool SaveLearningState(QString *error = nullptr);
+    bool saveLearningState(QString *error = nullptr);
     // Takes a snapshot of learnState and writes it to MyLearn in the background (after
     // every answer); a failed write is reported to the learner and the old file stays.
     void QueueLearningStateSave();
     // Waits for background writes of the learner's files (before they are read or copied).
-    bool FlushSaves();
+    bool flushSaves();
 
     NamedValues &values() { return m_values; }
     Config &config() { return m_config; }
-    QString configText(int no) const { return m_config.ConfigText(no); }
-    bool configBool(int no) const { return m_config.ConfigBool(no); }
+    QString configText(int no) const { return m_config.configText(no); }
+    bool configBool(int no) const { return m_config.configBool(no); }
 
     // --- data module state
     QString versionText;
@@ -152,7 +152,7 @@ private:
     void afterMainWindow();
     void returnToMainWhenDone();
     bool prepareHelp();
-    int ShowPopupMessage(const QString &text, int height, int kind);
+    int showPopupMessage(const QString &text, int height, int kind);
     void actOnOsdChoice(int choice);
     void registerBuiltInWindows();
     // One registration per tool window family, each in its own toolwindows_*.cpp.

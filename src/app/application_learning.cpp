@@ -9,16 +9,16 @@
 
 namespace verbo {
 
-bool TdmZefData::LoadLearningState()
+bool TdmZefData::loadLearningState()
 {
-    FlushSaves();
-    return m_learn.LoadLearn(m_values.GetValue(QLatin1String(names::MyLearn)));
+    flushSaves();
+    return m_learn.loadLearn(m_values.getValue(QLatin1String(names::MyLearn)));
 }
 
-bool TdmZefData::SaveLearningState(QString *error)
+bool TdmZefData::saveLearningState(QString *error)
 {
-    FlushSaves();
-    return m_learn.SaveLearn(m_values.GetValue(QLatin1String(names::MyLearn)), error);
+    flushSaves();
+    return m_learn.saveLearn(m_values.getValue(QLatin1String(names::MyLearn)), error);
 }
 
 void TdmZefData::QueueLearningStateSave()
@@ -26,20 +26,20 @@ void TdmZefData::QueueLearningStateSave()
     if (!m_saver) {
         m_saver = new TZefBackgroundSaver(this);
         m_saver->setErrorHandler([this](const QString &, const QString &error) {
-            ShowPopupMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
+            showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
                              0, 1);
         });
     }
-    m_saver->save(m_values.GetValue(QLatin1String(names::MyLearn)), m_learn.LearnStream());
+    m_saver->save(m_values.getValue(QLatin1String(names::MyLearn)), m_learn.learnStream());
 }
 
-bool TdmZefData::FlushSaves()
+bool TdmZefData::flushSaves()
 {
     // the glossary workspace writes the glossary with a saver of its own
-    TZefBackgroundSaver::FlushAll();
+    TZefBackgroundSaver::flushAll();
     bool ok = m_saver ? m_saver->flush() : true;
     if (m_voiceCatalog)
-        ok = m_voiceCatalog->Flush() && ok;
+        ok = m_voiceCatalog->flush() && ok;
     return ok;
 }
 

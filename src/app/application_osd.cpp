@@ -22,9 +22,9 @@ TZefOsdHotkeyGrab *hotkeyGrabOf(TdmZefData *data)
 
 } // namespace
 
-bool TdmZefData::RegisterOsdHotkey(QString *error)
+bool TdmZefData::registerOsdHotkey(QString *error)
 {
-    return hotkeyGrabOf(this)->grab(OsdHotkeyIndex(m_config), error);
+    return hotkeyGrabOf(this)->grab(osdHotkeyIndex(m_config), error);
 }
 
 } // namespace verbo

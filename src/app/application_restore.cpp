@@ -12,15 +12,15 @@ namespace verbo {
 void TdmZefData::recoverInterruptedRestore()
 {
     QString error;
-    const RestoreRecovery result = RecoverInterruptedRestores(TZefBackupPaths::FromValues(m_values), &error);
+    const RestoreRecovery result = recoverInterruptedRestores(TZefBackupPaths::fromValues(m_values), &error);
     if (result != RestoreRecovery::RolledBack && result != RestoreRecovery::Failed)
         return;
     // The interface language is not loaded yet: the message waits for the start-up to end.
     QTimer::singleShot(0, this, [this, result, error] {
         if (result == RestoreRecovery::RolledBack)
-            ShowPopupMessage(LocalText(QStringLiteral("[Backup Messages]msgRestoreUndone")), 0, popup::Information);
+            showPopupMessage(localText(QStringLiteral("[Backup Messages]msgRestoreUndone")), 0, popup::Information);
         else
-            ShowPopupMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
+            showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
                              0, popup::Error);
     });
 }

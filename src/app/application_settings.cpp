@@ -18,59 +18,59 @@ namespace verbo {
 
 void TdmZefData::setupConfiguration()
 {
-    ResolvePaths(m_values);
-    EnsureFolders(m_values);
+    resolvePaths(m_values);
+    ensureFolders(m_values);
     recoverInterruptedRestore();
-    const QString publicInfo = m_values.GetValue(QLatin1String(names::MyPublicInfo));
-    StampPublicInfoAtStartup(publicInfo, versionText);
+    const QString publicInfo = m_values.getValue(QLatin1String(names::MyPublicInfo));
+    stampPublicInfoAtStartup(publicInfo, versionText);
     // A stable number for this installation: its data folder and the time of its first start.
-    const QByteArray seed = (m_values.GetValue(QLatin1String(names::AppDir)) + QLatin1Char('|') +
-                             ReadPublicInfo(publicInfo, 5)).toUtf8();
+    const QByteArray seed = (m_values.getValue(QLatin1String(names::AppDir)) + QLatin1Char('|') +
+                             readPublicInfo(publicInfo, 5)).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha1);
     installationNumber = int(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffff);
 
-    m_config.SetConfigDefaults();
-    m_config.LoadConfig();
-    m_config.WritePublicIdentity();
-    if (!LoadLanguage(configText(kCfgInterfaceLanguage)))
-        LoadLanguage(QStringLiteral("EN"));
+    m_config.setConfigDefaults();
+    m_config.loadConfig();
+    m_config.writePublicIdentity();
+    if (!loadLanguage(configText(kCfgInterfaceLanguage)))
+        loadLanguage(QStringLiteral("EN"));
 }
 
 bool TdmZefData::switchInterfaceLanguage(const QString &code)
 {
     if (code == configText(kCfgInterfaceLanguage))
         return true;
-    if (!SwitchLanguage(m_config, code))
+    if (!switchLanguage(m_config, code))
         return false;
-    LocaliseTray();
-    TwndZefWindow::RetranslateAll();
+    localiseTray();
+    TwndZefWindow::retranslateAll();
     Q_EMIT languageChanged();
     return true;
 }
 
 bool TdmZefData::prepareHelp()
 {
-    const QString helpDir = m_values.GetValue(QLatin1String(names::HelpDir));
-    if (!HelpNeedsUnpacking(helpDir, versionText))
+    const QString helpDir = m_values.getValue(QLatin1String(names::HelpDir));
+    if (!helpNeedsUnpacking(helpDir, versionText))
         return true;
     QString error;
-    if (UnpackHelp(BuiltInHelpPack(), helpDir, versionText, &error))
+    if (unpackHelp(builtInHelpPack(), helpDir, versionText, &error))
         return true;
-    ShowPopupMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0, 1);
+    showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0, 1);
     return false;
 }
 
-int TdmZefData::ShowPopupMessage(const QString &text, int height, int kind)
+int TdmZefData::showPopupMessage(const QString &text, int height, int kind)
 {
-    return ShowPopup(nullptr, text, height, 0, kind);
+    return showPopup(nullptr, text, height, 0, kind);
 }
 
 void TdmZefData::registerDesktop()
 {
     // A data file that cannot be read is named in an error popup.
-    SetCorruptedFileReporter([](const QString &fileName) {
-        ShowPopup(nullptr,
-                  CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
+    setCorruptedFileReporter([](const QString &fileName) {
+        showPopup(nullptr,
+                  corruptedFileMessage(localText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
                   0, 0, 1);
     });
     if (!m_options.registerShell)
@@ -80,7 +80,7 @@ void TdmZefData::registerDesktop()
     if (icon.open(QIODevice::ReadOnly))
         shell.appIconPng = icon.readAll();
     QString error;
-    if (!RegisterShell(configBool(kCfgRunAtLogin), shell, &error))
+    if (!registerShell(configBool(kCfgRunAtLogin), shell, &error))
         qWarning("Verbosaurian: desktop integration incomplete: %s", qPrintable(error));
 }
 

@@ -22,18 +22,18 @@ namespace {
 // to the server, and start-up stays free of the network stack.
 class LazyVoiceServer : public IVoiceServer {
 public:
-    QByteArray PostForm(const QString &url, const Form &fields, int timeoutMs) override
+    QByteArray postForm(const QString &url, const Form &fields, int timeoutMs) override
     {
-        return client().PostForm(url, fields, timeoutMs);
+        return client().postForm(url, fields, timeoutMs);
     }
-    std::unique_ptr<IVoiceDownload> Open(const QString &url, QString *error) override
+    std::unique_ptr<IVoiceDownload> open(const QString &url, QString *error) override
     {
-        return client().Open(url, error);
+        return client().open(url, error);
     }
-    void Abort() override
+    void abort() override
     {
         if (m_client)
-            m_client->Abort();
+            m_client->abort();
     }
 
 private:
@@ -55,10 +55,10 @@ struct TdmZefData::SpeechParts {
 
     ~SpeechParts()
     {
-        SetPopupNamedValues(nullptr);
+        setPopupNamedValues(nullptr);
         service.reset();
         if (catalog)
-            catalog->Clear();
+            catalog->clear();
     }
 };
 
@@ -69,29 +69,29 @@ void TdmZefData::setupSpeech()
 
     // The voice settings come first: the speech component and the catalog read them.
     m_voiceSlots = new TZefVoiceSlots([this](int no) { return configText(no); },
-                                      [](const QString &key) { return LocalText(key); }, this);
-    m_voiceSlots->LoadVoiceSettings();
-    m_config.SetAfterSaveHook([this] { ReloadVoiceSettings(); });
+                                      [](const QString &key) { return localText(key); }, this);
+    m_voiceSlots->loadVoiceSettings();
+    m_config.setAfterSaveHook([this] { reloadVoiceSettings(); });
     // The windows that pronounce read the settings afresh when they open.
     connect(&m_hub, &TZefWindowHub::opening, this, [this](ToolWindow kind) {
         if (kind == ToolWindow::Glossary || kind == ToolWindow::LearningCentre || kind == ToolWindow::Flashcards)
-            ReloadVoiceSettings();
+            reloadVoiceSettings();
     });
 
     // The speech engine itself starts on first use (see TKtVoice).
     m_voice = new TKtVoice(QString(), this);
-    m_voiceSlots->SetVoice(m_voice);
+    m_voiceSlots->setVoice(m_voice);
     // The voice test popup reads its voice and keeps its text among the named values.
-    SetPopupNamedValues(&m_values);
-    InstallVoiceTestSpeaker(*m_voice);
+    setPopupNamedValues(&m_values);
+    installVoiceTestSpeaker(*m_voice);
 
     TZefVoiceCatalog::Options catalogOptions;
-    catalogOptions.catalogPath = m_values.GetValue(QLatin1String(names::MyVoiceCatalog));
-    catalogOptions.voiceDir = m_values.GetValue(QLatin1String(names::VoiceDir));
+    catalogOptions.catalogPath = m_values.getValue(QLatin1String(names::MyVoiceCatalog));
+    catalogOptions.voiceDir = m_values.getValue(QLatin1String(names::VoiceDir));
     catalogOptions.language = [this] { return configText(kCfgTargetLanguage); };
     parts.catalog = std::make_unique<TZefVoiceCatalog>(std::move(catalogOptions));
     m_voiceCatalog = parts.catalog.get();
-    m_voiceSlots->SetCatalog(m_voiceCatalog);
+    m_voiceSlots->setCatalog(m_voiceCatalog);
 
     TZefVoiceHost host;
     host.windowsBusy = [this] {
@@ -101,21 +101,21 @@ void TdmZefData::setupSpeech()
     };
     host.statusText = [this](const QString &text) {
         if (auto *glossary = qobject_cast<TwndZefWindow *>(m_hub.window(ToolWindow::Glossary)))
-            glossary->SetStatusText(text);
+            glossary->setStatusText(text);
     };
     host.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
-    host.showError = [](const QString &message) { ShowPopup(nullptr, message, 0, 0, 1); };
+    host.showError = [](const QString &message) { showPopup(nullptr, message, 0, 0, 1); };
     host.processEvents = [] { QCoreApplication::processEvents(); };
 
     auto settings = [this] {
         TZefVoiceSettings s;
-        s.mode = m_voiceSlots ? m_voiceSlots->VoiceMode() : VoiceModeNone;
+        s.mode = m_voiceSlots ? m_voiceSlots->voiceMode() : VoiceModeNone;
         s.targetLanguage = configText(kCfgTargetLanguage);
         s.nativeLanguage = configText(kCfgNativeLanguage);
         s.autoDownload = configBool(kCfgAutoDownloadVoices);
         s.installationNumber = QString::number(installationNumber);
         s.buildNumber = buildNumber;
-        QString url = m_values.GetValue(QLatin1String(kVoiceServerUrlName)).trimmed();
+        QString url = m_values.getValue(QLatin1String(kVoiceServerUrlName)).trimmed();
         while (url.endsWith(QLatin1Char('/')))
             url.chop(1);
         if (!url.isEmpty())
@@ -129,14 +129,14 @@ void TdmZefData::setupSpeech()
     // Every five minutes the main timer starts the one-shot voice timer (automatic download).
     hooks.voiceTimer = [this] {
         if (m_voiceService)
-            m_voiceService->VoiceTimerTick();
+            m_voiceService->voiceTimerTick();
     };
 }
 
-void TdmZefData::ReloadVoiceSettings()
+void TdmZefData::reloadVoiceSettings()
 {
     if (m_voiceSlots)
-        m_voiceSlots->LoadVoiceSettings();
+        m_voiceSlots->loadVoiceSettings();
 }
 
 } // namespace verbo

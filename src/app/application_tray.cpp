@@ -27,7 +27,7 @@ void TdmZefData::buildTrayMenu()
         return;
     m_menu = new QMenu(m_hiddenForm);
     m_menu->setObjectName(QStringLiteral("popupTray"));
-    const QStringList all = TrayMenuLayout() + QStringList{QStringLiteral("tp_osd"), QStringLiteral("tp_main")};
+    const QStringList all = trayMenuLayout() + QStringList{QStringLiteral("tp_osd"), QStringLiteral("tp_main")};
     for (const QString &name : all) {
         if (name.isEmpty()) {
             m_menu->addSeparator();
@@ -38,14 +38,14 @@ void TdmZefData::buildTrayMenu()
         const QString iconPath = QStringLiteral(":/images/icons/%1.png").arg(name);
         if (QFile::exists(iconPath))
             action->setIcon(QIcon(iconPath));
-        if (TrayActionBold(name)) {
+        if (trayActionBold(name)) {
             QFont f = action->font();
             f.setBold(true);
             action->setFont(f);
         }
         connect(action, &QAction::triggered, this, [this, name] { runAction(name); });
         m_actions.insert(name, action);
-        if (TrayMenuLayout().contains(name))
+        if (trayMenuLayout().contains(name))
             m_menu->addAction(action);
     }
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
@@ -67,19 +67,19 @@ void TdmZefData::buildTrayMenu()
         m_trayIcon->show();
 }
 
-void TdmZefData::LocaliseTray()
+void TdmZefData::localiseTray()
 {
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         const QString &name = it.key();
         QString caption;
         if (name == QLatin1String("tp_web"))
-            caption = VendorWebAddress();
+            caption = vendorWebAddress();
         else if (name == QLatin1String("tp_news"))
-            caption = LocalText(TrayCaptionKey(name)) +
-                      (newVersionAvailable ? QStringLiteral(" - ") + LocalText(QStringLiteral("[Update]buttonDownloadUpdate_Hint"))
+            caption = localText(trayCaptionKey(name)) +
+                      (newVersionAvailable ? QStringLiteral(" - ") + localText(QStringLiteral("[Update]buttonDownloadUpdate_Hint"))
                                            : QString());
-        else if (!TrayCaptionKey(name).isEmpty())
-            caption = LocalText(TrayCaptionKey(name));
+        else if (!trayCaptionKey(name).isEmpty())
+            caption = localText(trayCaptionKey(name));
         else
             continue;
         // Menu captions are shown with two leading spaces.
@@ -87,14 +87,14 @@ void TdmZefData::LocaliseTray()
     }
 }
 
-void TdmZefData::UpdateTrayActions()
+void TdmZefData::updateTrayActions()
 {
     const WindowSet open = m_hub.openWindows();
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         ToolWindow kind;
         // An entry whose window is not part of the program yet stays off.
-        const bool built = !TrayActionWindow(it.key(), &kind) || m_hub.isAvailable(kind);
-        it.value()->setEnabled(built && TrayActionEnabled(it.key(), open));
+        const bool built = !trayActionWindow(it.key(), &kind) || m_hub.isAvailable(kind);
+        it.value()->setEnabled(built && trayActionEnabled(it.key(), open));
     }
 }
 
@@ -103,43 +103,43 @@ void TdmZefData::runAction(const QString &name)
     if (QAction *a = m_actions.value(name); a && !a->isEnabled())
         return;
     if (name == QLatin1String("tp_about"))
-        OpenAbout();
+        openAbout();
     else if (name == QLatin1String("tp_main"))
-        OpenMainWindow();
+        openMainWindow();
     else if (name == QLatin1String("tp_osd"))
-        OpenOsdMenu();
+        openOsdMenu();
     else if (name == QLatin1String("tp_newexpression"))
-        OpenGlossaryWindow(10);
+        openGlossaryWindow(10);
     else if (name == QLatin1String("tp_newnote"))
-        OpenGlossaryWindow(11);
+        openGlossaryWindow(11);
     else if (name == QLatin1String("tp_glossary"))
-        OpenGlossaryWindow(0);
+        openGlossaryWindow(0);
     else if (name == QLatin1String("tp_dict"))
-        OpenGlossaryWindow(1);
+        openGlossaryWindow(1);
     else if (name == QLatin1String("tp_learning"))
-        OpenGlossaryWindow(2);
+        openGlossaryWindow(2);
     else if (name == QLatin1String("tp_workbook"))
-        OpenGlossaryWindow(3);
+        openGlossaryWindow(3);
     else if (name == QLatin1String("tp_notes"))
-        OpenGlossaryWindow(4);
+        openGlossaryWindow(4);
     else if (name == QLatin1String("tp_flashcards"))
-        OpenFlashcards();
+        openFlashcards();
     else if (name == QLatin1String("tp_centre"))
-        OpenLearningCentre(0);
+        openLearningCentre(0);
     else if (name == QLatin1String("tp_achievements"))
-        OpenLearningCentre(11);
+        openLearningCentre(11);
     else if (name == QLatin1String("tp_options"))
-        OpenPreferences(0);
+        openPreferences(0);
     else if (name == QLatin1String("tp_news"))
-        OpenPreferences(1);
+        openPreferences(1);
     else if (name == QLatin1String("tp_backup"))
-        OpenPreferences(2);
+        openPreferences(2);
     else if (name == QLatin1String("tp_support"))
-        OpenPreferences(3);
+        openPreferences(3);
     else if (name == QLatin1String("tp_web"))
-        QDesktopServices::openUrl(QUrl(VendorWebAddress()));
+        QDesktopServices::openUrl(QUrl(vendorWebAddress()));
     else if (name == QLatin1String("tp_help"))
-        OpenHelp();
+        openHelp();
     else if (name == QLatin1String("tp_exit")) {
         hideTrayIcon();
         TMyVerbosaurian::exitNow(0);
@@ -150,10 +150,10 @@ void TdmZefData::trayLeftClick()
 {
     if (!started)
         return;
-    const LeftClick click = DecideLeftClick(m_hub.openWindows(), configText(123));
+    const LeftClick click = decideLeftClick(m_hub.openWindows(), configText(123));
     switch (click.kind) {
     case LeftClick::Raise:
-        ForceForeground(m_hub.window(click.window));
+        forceForeground(m_hub.window(click.window));
         break;
     case LeftClick::RunAction:
         runAction(click.action);
@@ -177,7 +177,7 @@ bool TdmZefData::trayMenuAllowed()
         QWidget *main = m_hub.window(ToolWindow::Main);
         if (!main)
             return false;
-        ForceForeground(main);
+        forceForeground(main);
     }
     return true;
 }

@@ -13,11 +13,11 @@ void TdmZefData::openAfterOptionsCheck(ToolWindow kind, int page)
         m_hub.open(kind, page);
         return;
     }
-    if (!GeneralOptionsSet()) {
-        ShowPopupMessage(LocalText(QStringLiteral("[Common Messages]msgSetGeneralOptions")), 200, 1);
+    if (!generalOptionsSet()) {
+        showPopupMessage(localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")), 200, 1);
         // Continue only once the preferences have closed with the general options set.
         const bool opened = m_hub.open(ToolWindow::Preferences, 0, [this, kind, page] {
-            if (GeneralOptionsSet())
+            if (generalOptionsSet())
                 openAfterOptionsCheck(kind, page);
         });
         Q_UNUSED(opened);
@@ -28,39 +28,39 @@ void TdmZefData::openAfterOptionsCheck(ToolWindow kind, int page)
     m_hub.open(kind, page);
 }
 
-void TdmZefData::OpenGlossaryWindow(int mode)
+void TdmZefData::openGlossaryWindow(int mode)
 {
     openAfterOptionsCheck(ToolWindow::Glossary, mode);
 }
 
-void TdmZefData::OpenPreferences(int page)
+void TdmZefData::openPreferences(int page)
 {
     m_hub.open(ToolWindow::Preferences, page);
 }
 
-void TdmZefData::OpenLearningCentre(int page)
+void TdmZefData::openLearningCentre(int page)
 {
     openAfterOptionsCheck(ToolWindow::LearningCentre, page);
 }
 
-void TdmZefData::OpenFlashcards()
+void TdmZefData::openFlashcards()
 {
     openAfterOptionsCheck(ToolWindow::Flashcards, 0);
 }
 
-void TdmZefData::OpenAbout()
+void TdmZefData::openAbout()
 {
     m_hub.open(ToolWindow::About, 0);
 }
 
-void TdmZefData::OpenHelp()
+void TdmZefData::openHelp()
 {
     if (!m_hub.exists(ToolWindow::Help) && !prepareHelp())
         return;
     m_hub.open(ToolWindow::Help, 0);
 }
 
-void TdmZefData::OpenMainWindow()
+void TdmZefData::openMainWindow()
 {
     if (m_hub.exists(ToolWindow::Main)) {
         m_hub.open(ToolWindow::Main, 0);
@@ -75,7 +75,7 @@ void TdmZefData::afterMainWindow()
     static const char *const choices[] = {"tp_glossary", "tp_centre", "tp_flashcards", "tp_options", "tp_help"};
     const int choice = mainChoice;
     if (choice < 0 || choice > 4) {
-        ShowAlert(LocalText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
+        showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
         return;
     }
     // The main window comes back once the chosen window (and any window it needed first,
@@ -95,16 +95,16 @@ void TdmZefData::returnToMainWhenDone()
         open.set(ToolWindow::Osd, false);
         if (open == WindowSet{}) {
             m_returnToMain = false;
-            OpenMainWindow();
+            openMainWindow();
         }
     }, Qt::QueuedConnection);
 }
 
-void TdmZefData::OpenOsdMenu()
+void TdmZefData::openOsdMenu()
 {
     // Allowed in idle mode, and while only the help window is open.
-    if (!IsIdle()) {
-        ShowAlert(LocalText(QStringLiteral("[Tray Window]msgAvailableInIdle")), 30);
+    if (!isIdle()) {
+        showAlert(localText(QStringLiteral("[Tray Window]msgAvailableInIdle")), 30);
         return;
     }
     if (QWidget *osd = m_hub.window(ToolWindow::Osd)) {
@@ -113,7 +113,7 @@ void TdmZefData::OpenOsdMenu()
     }
     osdChoice = -1;
     m_hub.open(ToolWindow::Osd, 0, [this] {
-        ReleaseWorkingSet();
+        releaseWorkingSet();
         actOnOsdChoice(osdChoice);
     });
 }

@@ -22,9 +22,9 @@ namespace {
 // configuration is loaded).
 void loadGuiLanguage()
 {
-    const QString code = ReadGuiLanguage().trimmed();
-    if (code.isEmpty() || !LoadLanguage(code))
-        LoadLanguage(QStringLiteral("EN"));
+    const QString code = readGuiLanguage().trimmed();
+    if (code.isEmpty() || !loadLanguage(code))
+        loadLanguage(QStringLiteral("EN"));
 }
 
 void showMessage(const QString &text, QMessageBox::Icon icon = QMessageBox::Information)
@@ -39,21 +39,21 @@ int handOver(const HandOverPlan &plan)
 {
     loadGuiLanguage();
     if (plan.kind == HandOverPlan::BackupFile) {
-        showMessage(FillFileNameMessage(LocalText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName));
+        showMessage(FillFileNameMessage(localText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName));
         return 0;
     }
     NamedValues values;
-    ResolvePaths(values);
-    EnsureFolders(values);
+    resolvePaths(values);
+    ensureFolders(values);
     const quint64 tick = quint64(QDeadlineTimer::current().deadline());
-    const HandOverResult result = CopyIntoTransfer(plan.path, values.GetValue(QLatin1String(names::TransferDir)), tick);
+    const HandOverResult result = CopyIntoTransfer(plan.path, values.getValue(QLatin1String(names::TransferDir)), tick);
     if (!result.ok) {
-        showMessage(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
+        showMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
                         plan.fileName + QStringLiteral(": ") + result.error,
                     QMessageBox::Warning);
         return 1;
     }
-    showMessage(FillFileNameMessage(LocalText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")),
+    showMessage(FillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")),
                                     plan.fileName));
     return 0;
 }
@@ -69,10 +69,10 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")));
-    InstallAppStyle();
+    installAppStyle();
 
     // A text the language files lack is named in a plain box; the program goes on.
-    SetMissingKeyHandler([](const QString &key) {
+    setMissingKeyHandler([](const QString &key) {
         QMessageBox::information(nullptr, QStringLiteral("Verbosaurian"), QStringLiteral("Missing lang key: ") + key);
     });
 
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     // One running program per user: a later start asks the running one to act as on a
     // left click on its tray icon (or to open the on-screen menu) and ends.
     const bool osd = OsdRequested(args);
-    TZefSingleInstance instance(TZefSingleInstance::DefaultName());
+    TZefSingleInstance instance(TZefSingleInstance::defaultName());
     switch (instance.start(osd ? "osd" : "activate")) {
     case TZefSingleInstance::Outcome::HandedOver:
         return 0;

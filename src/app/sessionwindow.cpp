@@ -47,7 +47,7 @@ void TMyVerbosaurian::setExitHandler(std::function<void(int)> handler)
 void TMyVerbosaurian::exitNow(int code)
 {
     // Saves still being written finish first: the process ends without unwinding.
-    TZefBackgroundSaver::FlushAll();
+    TZefBackgroundSaver::flushAll();
     if (exitHandler()) {
         exitHandler()(code);
         return;

@@ -18,14 +18,14 @@ namespace {
 
 // The number of expressions the glossary file's header announces (0 when there is no
 // file yet or it cannot be read; the glossary window reports damage when it opens).
-int GlossaryExpressionCount(const QString &path)
+int glossaryExpressionCount(const QString &path)
 {
     if (path.isEmpty() || !QFile::exists(path))
         return 0;
     TZefStream stream;
-    if (!LoadDataFile(path, stream, QByteArray(), true))
+    if (!loadDataFile(path, stream, QByteArray(), true))
         return 0;
-    return ReadHeader(stream).count;
+    return readHeader(stream).count;
 }
 
 } // namespace
@@ -40,10 +40,10 @@ void TdmZefData::registerBuiltInWindows()
 
     m_hub.registerWindow(ToolWindow::Main, [this](int) -> QWidget * {
         TwndZefMain::Environment env;
-        env.generalOptionsSet = [this] { return GeneralOptionsSet(); };
+        env.generalOptionsSet = [this] { return generalOptionsSet(); };
         env.glossaryHasExpressions = [this] {
-            FlushSaves();
-            return GlossaryExpressionCount(m_values.GetValue(QLatin1String(names::MyGlossary))) > 0;
+            flushSaves();
+            return glossaryExpressionCount(m_values.getValue(QLatin1String(names::MyGlossary))) > 0;
         };
         env.entryAvailable = [this](int entry) {
             static const ToolWindow windows[] = {ToolWindow::Glossary, ToolWindow::LearningCentre,
@@ -52,7 +52,7 @@ void TdmZefData::registerBuiltInWindows()
         };
         env.interfaceLanguage = [this] { return configText(103); };
         env.switchLanguage = [this](const QString &code) { switchInterfaceLanguage(code); };
-        env.webAddress = VendorWebAddress();
+        env.webAddress = vendorWebAddress();
         auto *w = new TwndZefMain(std::move(env));
         connect(w, &TwndZefMain::chosen, this, [this](int entry) { mainChoice = entry; });
         connect(this, &TdmZefData::languageChanged, w, &TwndZefMain::retranslate);
@@ -60,17 +60,17 @@ void TdmZefData::registerBuiltInWindows()
     });
 
     m_hub.registerWindow(ToolWindow::About, [this](int) -> QWidget * {
-        auto *w = new TwndZefAbout(versionText, VendorWebAddress());
-        w->CentreOn(nullptr);
+        auto *w = new TwndZefAbout(versionText, vendorWebAddress());
+        w->centreOn(nullptr);
         return w;
     });
 
     // The help window opens at the chapter asked for in help_page_name, which is then cleared.
     m_hub.registerWindow(ToolWindow::Help, [this](int) -> QWidget * {
-        const QString anchor = m_values.GetValue(QStringLiteral("help_page_name"));
-        m_values.Remove(QStringLiteral("help_page_name"));
-        auto *w = new TwndZefHelp(m_values.GetValue(QLatin1String(names::HelpDir)), anchor);
-        w->CentreOn(nullptr);
+        const QString anchor = m_values.getValue(QStringLiteral("help_page_name"));
+        m_values.remove(QStringLiteral("help_page_name"));
+        auto *w = new TwndZefHelp(m_values.getValue(QLatin1String(names::HelpDir)), anchor);
+        w->centreOn(nullptr);
         return w;
     });
 }

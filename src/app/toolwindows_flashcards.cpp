@@ -17,39 +17,39 @@ void TdmZefData::registerFlashcardsWindow()
         env.loadGlossary = [this] {
             TZefDatabaseInfo header;
             std::vector<TKtGlossary> records;
-            FlushSaves();
-            LoadGlossaryFile(m_values.GetValue(QLatin1String(names::MyGlossary)), header, records);
+            flushSaves();
+            loadGlossaryFile(m_values.getValue(QLatin1String(names::MyGlossary)), header, records);
             return records;
         };
         env.loadStarred = [this] { return configText(kCfgFlashcardState); };
         env.saveStarred = [this](const QString &text) {
-            m_config.SetConfigText(kCfgFlashcardState, text);
+            m_config.setConfigText(kCfgFlashcardState, text);
             QString error;
-            if (!m_config.SaveConfig(&error))
-                ShowAlert(error, 5000);
+            if (!m_config.saveConfig(&error))
+                showAlert(error, 5000);
         };
         if (m_voiceSlots) {
-            m_voiceSlots->LoadVoiceSettings();
+            m_voiceSlots->loadVoiceSettings();
             env.speak = [this](const QString &text) {
                 if (m_voiceSlots)
-                    m_voiceSlots->SpeakExpression(text);
+                    m_voiceSlots->speakExpression(text);
             };
-            env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->VoiceMode() : 0; };
-            env.voiceActions = {m_voiceSlots->Voice0(), m_voiceSlots->Voice1()};
+            env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->voiceMode() : 0; };
+            env.voiceActions = {m_voiceSlots->voice0(), m_voiceSlots->voice1()};
         } else {
             env.voiceMode = [] { return 0; };
         }
         env.openHelp = [this] {
-            m_values.SetValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
-            OpenHelp();
+            m_values.setValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
+            openHelp();
         };
-        env.defaultStatusText = [this] { return DefaultStatusText(versionText); };
-        const std::vector<TZeflangList> languages = LoadLanguageList();
-        env.targetFlag = FlagIndex(languages, configText(kCfgTargetLanguage));
-        env.nativeFlag = FlagIndex(languages, configText(kCfgNativeLanguage));
+        env.defaultStatusText = [this] { return defaultStatusText(versionText); };
+        const std::vector<TZeflangList> languages = loadLanguageList();
+        env.targetFlag = flagIndex(languages, configText(kCfgTargetLanguage));
+        env.nativeFlag = flagIndex(languages, configText(kCfgNativeLanguage));
         auto *w = new TwndZefFlashCard(std::move(env));
-        w->CentreOn(nullptr);
-        connect(this, &TdmZefData::languageChanged, w, &TwndZefFlashCard::RetranslateUi);
+        w->centreOn(nullptr);
+        connect(this, &TdmZefData::languageChanged, w, &TwndZefFlashCard::retranslateUi);
         return w;
     });
 }

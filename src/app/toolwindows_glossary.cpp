@@ -18,13 +18,13 @@ void TdmZefData::registerGlossaryWindows()
         env.voiceService = m_voiceService;
         env.voiceCatalog = m_voiceCatalog;
         env.showHelp = [this](const QString &anchor) {
-            m_values.SetValue(QStringLiteral("help_page_name"), QLatin1Char('#') + anchor);
-            OpenHelp();
+            m_values.setValue(QStringLiteral("help_page_name"), QLatin1Char('#') + anchor);
+            openHelp();
         };
         env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
         auto *w = new TwndZefGlossary(std::move(env), page);
-        connect(this, &TdmZefData::languageChanged, w, &TwndZefGlossary::RetranslateUi);
+        connect(this, &TdmZefData::languageChanged, w, &TwndZefGlossary::retranslateUi);
         return w;
     });
 }

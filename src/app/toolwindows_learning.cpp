@@ -12,12 +12,12 @@ void TdmZefData::registerLearningCentreWindow()
 {
     m_hub.registerWindow(ToolWindow::LearningCentre, [this](int page) -> QWidget * {
         // the window reads the glossary file: pending writes of the workspace go first
-        FlushSaves();
+        flushSaves();
         if (m_voiceSlots)
-            m_voiceSlots->LoadVoiceSettings();
+            m_voiceSlots->loadVoiceSettings();
         TwndZefLearn::Environment env;
         env.state = &m_learn;
-        env.glossaryPath = m_values.GetValue(QLatin1String(names::MyGlossary));
+        env.glossaryPath = m_values.getValue(QLatin1String(names::MyGlossary));
         // Written in the background so an answer never waits for the file; a failed write
         // is reported by the data module when it happens.
         env.save = [this](QString *) {
@@ -25,29 +25,29 @@ void TdmZefData::registerLearningCentreWindow()
             return true;
         };
         env.configText = [this](int no) { return configText(no); };
-        env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->VoiceMode() : 0; };
+        env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->voiceMode() : 0; };
         env.speak = [this](const QString &text) {
             if (m_voiceSlots)
-                m_voiceSlots->SpeakExpression(text);
+                m_voiceSlots->speakExpression(text);
         };
         env.hasVoice = [this](const QString &text) {
-            const int mode = m_voiceSlots ? m_voiceSlots->VoiceMode() : 0;
+            const int mode = m_voiceSlots ? m_voiceSlots->voiceMode() : 0;
             if (mode == 2)
                 return true;
             if (mode != 1 || !m_voiceCatalog)
                 return false;
-            return !m_voiceCatalog->Lookup(text).files.isEmpty();
+            return !m_voiceCatalog->lookup(text).files.isEmpty();
         };
         env.voiceState = [this](TKtGlossary &row) {
             if (m_voiceCatalog && m_voiceSlots)
-                GetVoiceState(row.status, row.expression, row.sentences, m_voiceSlots->VoiceMode(), *m_voiceCatalog);
+                getVoiceState(row.status, row.expression, row.sentences, m_voiceSlots->voiceMode(), *m_voiceCatalog);
         };
         if (m_voiceSlots) {
-            env.voice0 = m_voiceSlots->Voice0();
-            env.voice1 = m_voiceSlots->Voice1();
+            env.voice0 = m_voiceSlots->voice0();
+            env.voice1 = m_voiceSlots->voice1();
         }
         env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
-        env.resetStatusText = [this](QWidget *window) { ResetStatusText(window); };
+        env.resetStatusText = [this](QWidget *window) { resetStatusText(window); };
         return new TwndZefLearn(std::move(env), page);
     });
 }

@@ -15,18 +15,18 @@ void TdmZefData::registerOsdWindow()
     // OSD choices 14..17 open the paths of the user commands; one that cannot be opened
     // does nothing.
     if (!hooks.userCommand)
-        hooks.userCommand = [this](int choice) { OpenUserCommand(OsdUserCommandPath(choice, m_config)); };
+        hooks.userCommand = [this](int choice) { openUserCommand(osdUserCommandPath(choice, m_config)); };
 
     m_hub.registerWindow(ToolWindow::Osd, [this](int) -> QWidget * {
         TwndZefOSD::Environment env;
         for (int i = 0; i < kOsdCommands; ++i)
-            env.texts.captions << OsdCaption(i, m_config, VendorWebAddress());
-        env.texts.title = LocalText(QStringLiteral("[OSD Menu Window]windowOSDmenu_Caption")) +
+            env.texts.captions << osdCaption(i, m_config, vendorWebAddress());
+        env.texts.title = localText(QStringLiteral("[OSD Menu Window]windowOSDmenu_Caption")) +
                           QStringLiteral(" - Verbosaurian ") + versionText;
-        env.texts.navigation = LocalText(QStringLiteral("[OSD Menu Window]labelNavigation_Caption"));
+        env.texts.navigation = localText(QStringLiteral("[OSD Menu Window]labelNavigation_Caption"));
         // The hotkey that is registered now ("-" when none could be).
         const auto *grab = findChild<TZefOsdHotkeyGrab *>(QStringLiteral("osdHotkey"), Qt::FindDirectChildrenOnly);
-        env.texts.hotkey = OsdHotkeyText(grab ? grab->current() : -1);
+        env.texts.hotkey = osdHotkeyText(grab ? grab->current() : -1);
         auto *w = new TwndZefOSD(std::move(env));
         connect(w, &TwndZefOSD::chosen, this, [this](int command) { osdChoice = command; });
         return w;

@@ -13,40 +13,40 @@ void TdmZefData::registerPreferencesWindow()
 {
     m_hub.registerWindow(ToolWindow::Preferences, [this](int page) -> QWidget * {
         // Backup and restore read and replace the learner's files: nothing may still be writing.
-        FlushSaves();
+        flushSaves();
         PreferencesEnvironment env;
         env.config = &m_config;
-        env.voiceNames = [this] { return m_voice ? m_voice->VoiceNames() : QStringList(); };
-        env.registerHotkey = [this](QString *error) { return RegisterOsdHotkey(error); };
+        env.voiceNames = [this] { return m_voice ? m_voice->voiceNames() : QStringList(); };
+        env.registerHotkey = [this](QString *error) { return registerOsdHotkey(error); };
         env.interfaceLanguageSaved = [this] {
-            LocaliseTray();
-            TwndZefWindow::RetranslateAll();
+            localiseTray();
+            TwndZefWindow::retranslateAll();
             Q_EMIT languageChanged();
         };
         env.voiceSettingsSaved = [this] {
             if (m_voiceSlots)
-                m_voiceSlots->LoadVoiceSettings();
+                m_voiceSlots->loadVoiceSettings();
         };
         env.help = [this] {
-            m_values.SetValue(QStringLiteral("help_page_name"), QStringLiteral("#preferences"));
+            m_values.setValue(QStringLiteral("help_page_name"), QStringLiteral("#preferences"));
             runAction(QStringLiteral("tp_help"));
         };
         auto backupEnvironment = [this] {
             BackupEnvironment b;
             b.values = &m_values;
             b.versionText = versionText;
-            b.reloadLearningState = [this] { LoadLearningState(); };
+            b.reloadLearningState = [this] { loadLearningState(); };
             return b;
         };
         env.backup = [this, backupEnvironment](QWidget *owner) {
-            FlushSaves();
-            RunBackup(owner, backupEnvironment());
+            flushSaves();
+            runBackup(owner, backupEnvironment());
         };
         env.restore = [this, backupEnvironment](QWidget *owner) {
-            FlushSaves();
-            RunRestore(owner, backupEnvironment());
+            flushSaves();
+            runRestore(owner, backupEnvironment());
         };
-        env.newsFile = m_values.GetValue(QLatin1String(names::MyNews));
+        env.newsFile = m_values.getValue(QLatin1String(names::MyNews));
         env.newVersionAvailable = [this] { return newVersionAvailable; };
         return new TwndZefPreference(std::move(env), page);
     });

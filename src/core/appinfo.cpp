@@ -2,12 +2,12 @@
 
 namespace verbo {
 
-QString VersionText()
+QString versionText()
 {
     return QStringLiteral(VERBO_VERSION_TEXT);
 }
 
-int BuildNumber(const QString &versionText)
+int buildNumber(const QString &versionText)
 {
     QString digits = versionText;
     digits.remove(QLatin1Char('.'));
@@ -16,12 +16,12 @@ int BuildNumber(const QString &versionText)
     return ok && !digits.isEmpty() ? n : 1001;
 }
 
-QString VendorWebAddress()
+QString vendorWebAddress()
 {
     return QStringLiteral("https://www.verbosaurian.net");
 }
 
-QString DefaultStatusText(const QString &versionText)
+QString defaultStatusText(const QString &versionText)
 {
     return QStringLiteral("Verbosaurian ") + versionText + QStringLiteral(" - free vocabulary trainer");
 }

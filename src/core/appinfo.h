@@ -6,12 +6,12 @@
 namespace verbo {
 
 // Four numbers joined by "." (the project version).
-QString VersionText();
+QString versionText();
 // The version text without its dots as a decimal number; 1001 when that is not a number.
-int BuildNumber(const QString &versionText);
+int buildNumber(const QString &versionText);
 // The vendor's web site, opened by the tray's web entry and shown as its caption.
-QString VendorWebAddress();
+QString vendorWebAddress();
 // "Verbosaurian " + version + the vendor's short notice: the default status line of tool windows.
-QString DefaultStatusText(const QString &versionText);
+QString defaultStatusText(const QString &versionText);
 
 } // namespace verbo

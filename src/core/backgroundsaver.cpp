@@ -68,7 +68,7 @@ struct TZefBackgroundSaver::Worker {
             Outcome outcome{job.path, QString(), false};
             if (job.produce)
                 job.plain = job.produce();
-            outcome.ok = SaveDataFile(job.path, TZefStream(std::move(job.plain)), job.password, &outcome.error);
+            outcome.ok = saveDataFile(job.path, TZefStream(std::move(job.plain)), job.password, &outcome.error);
             job = Job{};
 
             lock.lock();
@@ -204,7 +204,7 @@ bool TZefBackgroundSaver::deliver()
     return allWritten;
 }
 
-void TZefBackgroundSaver::FlushAll()
+void TZefBackgroundSaver::flushAll()
 {
     std::vector<TZefBackgroundSaver *> all;
     {

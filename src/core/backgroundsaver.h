@@ -3,7 +3,7 @@
 // worker thread compresses, enciphers and atomically replaces the file. Saves of one path
 // coalesce: while a snapshot waits, a newer one replaces it, so only the newest is written.
 //
-//     saver.save(path, GlossaryStream(header, records));   // returns at once
+//     saver.save(path, glossaryStream(header, records));   // returns at once
 //     ...
 //     saver.flush();                                       // window closes, program quits
 #pragma once
@@ -54,7 +54,7 @@ public:
 
     // Flushes every saver of the process: run before the process ends without unwinding,
     // and before a data file that may still be written is read.
-    static void FlushAll();
+    static void flushAll();
 
 Q_SIGNALS:
     void saved(const QString &path);

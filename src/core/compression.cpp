@@ -214,7 +214,7 @@ bool TZefInflateStream::finish()
     return m_ended && !m_failed;
 }
 
-qint64 InflateLimitFor(qint64 compressedSize)
+qint64 inflateLimitFor(qint64 compressedSize)
 {
     constexpr qint64 kFloor = 16 << 20;     // any small file may hold up to 16 MiB
     constexpr qint64 kRatio = 200;          // real data compresses far less than this
@@ -222,7 +222,7 @@ qint64 InflateLimitFor(qint64 compressedSize)
     return std::min(kCeiling, kFloor + kRatio * std::max<qint64>(compressedSize, 0));
 }
 
-bool InflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit)
+bool inflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit)
 {
     plain->clear();
     z_stream z{};

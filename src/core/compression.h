@@ -14,7 +14,7 @@ bool DeflateData(const QByteArray &plain, QByteArray *compressed);
 
 // Inflates one complete zlib stream (bytes after its end are ignored). False, with *plain
 // cleared, for a damaged or truncated stream or when the result would exceed limit bytes.
-bool InflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit);
+bool inflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit);
 
 // Inflates one zlib stream piece by piece, for readers that consume the plain bytes as
 // they come instead of holding all of them.
@@ -47,6 +47,6 @@ private:
 };
 
 // The bound used for data files: generous for real data, far below what a zlib bomb asks.
-qint64 InflateLimitFor(qint64 compressedSize);
+qint64 inflateLimitFor(qint64 compressedSize);
 
 } // namespace verbo

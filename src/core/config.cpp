@@ -12,156 +12,156 @@
 
 namespace verbo {
 
-QString ConfigValueName(int no)
+QString configValueName(int no)
 {
     return QStringLiteral("!\u00044") + QString::number(no);
 }
 
 Config::Config(NamedValues &values) : m_values(values) {}
 
-QString Config::ConfigText(int no) const
+QString Config::configText(int no) const
 {
-    return m_values.GetValue(ConfigValueName(no)).trimmed();
+    return m_values.getValue(configValueName(no)).trimmed();
 }
 
-bool Config::ConfigBool(int no) const
+bool Config::configBool(int no) const
 {
-    return ConfigText(no) == QLatin1String("1");
+    return configText(no) == QLatin1String("1");
 }
 
-int Config::ConfigInt(int no) const
+int Config::configInt(int no) const
 {
     bool ok = false;
-    const int n = ConfigText(no).toInt(&ok);
+    const int n = configText(no).toInt(&ok);
     return ok ? n : 0;
 }
 
-void Config::SetConfigText(int no, const QString &text)
+void Config::setConfigText(int no, const QString &text)
 {
-    m_values.SetValue(ConfigValueName(no), text.trimmed());
+    m_values.setValue(configValueName(no), text.trimmed());
 }
 
-void Config::SetConfigInt(int no, int n)
+void Config::setConfigInt(int no, int n)
 {
-    SetConfigText(no, QString::number(n));
+    setConfigText(no, QString::number(n));
 }
 
-void Config::SetConfigBool(int no, bool on)
+void Config::setConfigBool(int no, bool on)
 {
-    SetConfigText(no, on ? QStringLiteral("1") : QString());
+    setConfigText(no, on ? QStringLiteral("1") : QString());
 }
 
-void Config::SetConfigDefaults()
+void Config::setConfigDefaults()
 {
-    SetConfigText(kCfgInterfaceLanguage, QStringLiteral("EN"));
-    SetConfigBool(kCfgRunAtLogin, true);
-    SetConfigBool(kCfgReceiveNews, true);
-    SetConfigInt(kCfgVoiceMode, 1);
-    SetConfigBool(kCfgAutoDownloadVoices, false);
+    setConfigText(kCfgInterfaceLanguage, QStringLiteral("EN"));
+    setConfigBool(kCfgRunAtLogin, true);
+    setConfigBool(kCfgReceiveNews, true);
+    setConfigInt(kCfgVoiceMode, 1);
+    setConfigBool(kCfgAutoDownloadVoices, false);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        SetConfigText(kCfgUserCommand1Title + 2 * i,
-                      LocalText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_title")));
-        SetConfigText(kCfgUserCommand1Path + 2 * i,
-                      LocalText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_path")));
+        setConfigText(kCfgUserCommand1Title + 2 * i,
+                      localText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_title")));
+        setConfigText(kCfgUserCommand1Path + 2 * i,
+                      localText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_path")));
     }
-    SetConfigBool(kCfgOsdHotkeyEnabled, true);
-    SetConfigInt(kCfgOsdHotkey, 0);
-    SetConfigInt(kCfgTrayLeftClick, 0);
+    setConfigBool(kCfgOsdHotkeyEnabled, true);
+    setConfigInt(kCfgOsdHotkey, 0);
+    setConfigInt(kCfgTrayLeftClick, 0);
 }
 
-bool Config::LoadConfig(QString *error)
+bool Config::loadConfig(QString *error)
 {
-    const QString path = m_values.GetValue(QLatin1String(names::MyConfig));
+    const QString path = m_values.getValue(QLatin1String(names::MyConfig));
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("no configuration file name");
         return false;
     }
-    if (!EnsureConfigFile(path, error))
+    if (!ensureConfigFile(path, error))
         return false;
     TZefDatabaseInfo header;
     std::vector<TZefConfigCat> records;
-    if (!LoadConfigFile(path, header, records))
+    if (!loadConfigFile(path, header, records))
         return false;
     m_header = header;
     m_haveHeader = true;
     for (const TZefConfigCat &r : records)
-        m_values.SetValue(ConfigValueName(r.key), r.value.trimmed());
+        m_values.setValue(configValueName(r.key), r.value.trimmed());
     return true;
 }
 
-bool Config::SaveConfig(QString *error)
+bool Config::saveConfig(QString *error)
 {
-    const QString path = m_values.GetValue(QLatin1String(names::MyConfig));
+    const QString path = m_values.getValue(QLatin1String(names::MyConfig));
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("no configuration file name");
         return false;
     }
-    EnsureFolders(m_values);
+    ensureFolders(m_values);
     if (!m_haveHeader) {
-        m_header = NewHeader(kKindConfig);
+        m_header = newHeader(kKindConfig);
         m_haveHeader = true;
     }
     std::vector<TZefConfigCat> records;
     records.reserve(kLastConfigNo - kFirstConfigNo + 1);
     for (int no = kFirstConfigNo; no <= kLastConfigNo; ++no)
-        records.push_back(TZefConfigCat{no, ConfigText(no)});
-    if (!SaveConfigFile(path, m_header, records, error))
+        records.push_back(TZefConfigCat{no, configText(no)});
+    if (!saveConfigFile(path, m_header, records, error))
         return false;
     if (m_afterSave)
         m_afterSave();
-    WritePublicIdentity();
+    writePublicIdentity();
     return true;
 }
 
-bool Config::GeneralOptionsSet() const
+bool Config::generalOptionsSet() const
 {
-    return !ConfigText(kCfgUserName).isEmpty() && !ConfigText(kCfgNativeLanguage).isEmpty()
-        && !ConfigText(kCfgTargetLanguage).isEmpty() && !ConfigText(kCfgInterfaceLanguage).isEmpty();
+    return !configText(kCfgUserName).isEmpty() && !configText(kCfgNativeLanguage).isEmpty()
+        && !configText(kCfgTargetLanguage).isEmpty() && !configText(kCfgInterfaceLanguage).isEmpty();
 }
 
-void Config::WritePublicIdentity() const
+void Config::writePublicIdentity() const
 {
-    const QString path = m_values.GetValue(QLatin1String(names::MyPublicInfo));
+    const QString path = m_values.getValue(QLatin1String(names::MyPublicInfo));
     if (path.isEmpty())
         return;
-    WritePublicInfo(path, 0, ConfigText(kCfgUserName));
-    WritePublicInfo(path, 1, ConfigText(kCfgTargetLanguage));
-    WritePublicInfo(path, 2, ConfigText(kCfgNativeLanguage));
+    writePublicInfo(path, 0, configText(kCfgUserName));
+    writePublicInfo(path, 1, configText(kCfgTargetLanguage));
+    writePublicInfo(path, 2, configText(kCfgNativeLanguage));
 }
 
-bool ApplyStartupConfiguration(Config &config, const QString &versionText)
+bool applyStartupConfiguration(Config &config, const QString &versionText)
 {
-    const QString info = config.Values().GetValue(QLatin1String(names::MyPublicInfo));
+    const QString info = config.values().getValue(QLatin1String(names::MyPublicInfo));
     if (!info.isEmpty())
-        StampPublicInfoAtStartup(info, versionText);
-    config.SetConfigDefaults();
-    const bool loaded = config.LoadConfig();
-    config.WritePublicIdentity();
-    const QString language = config.ConfigText(kCfgInterfaceLanguage);
-    LoadLanguage(QStringLiteral("EN"));
+        stampPublicInfoAtStartup(info, versionText);
+    config.setConfigDefaults();
+    const bool loaded = config.loadConfig();
+    config.writePublicIdentity();
+    const QString language = config.configText(kCfgInterfaceLanguage);
+    loadLanguage(QStringLiteral("EN"));
     if (!language.isEmpty() && language.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0)
-        LoadLanguage(language);
+        loadLanguage(language);
     return loaded;
 }
 
-bool SwitchLanguage(Config &config, const QString &code, QString *saveError)
+bool switchLanguage(Config &config, const QString &code, QString *saveError)
 {
     const QString c = code.trimmed().toUpper();
-    const QString previous = config.ConfigText(kCfgInterfaceLanguage);
-    LoadLanguage(QStringLiteral("EN"));
-    if (c != QLatin1String("EN") && !LoadLanguage(c)) {
+    const QString previous = config.configText(kCfgInterfaceLanguage);
+    loadLanguage(QStringLiteral("EN"));
+    if (c != QLatin1String("EN") && !loadLanguage(c)) {
         // The language cannot be read: everything stays as it was.
-        LoadLanguage(QStringLiteral("EN"));
+        loadLanguage(QStringLiteral("EN"));
         if (!previous.isEmpty() && previous.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0)
-            LoadLanguage(previous);
+            loadLanguage(previous);
         return false;
     }
-    config.SetConfigText(kCfgInterfaceLanguage, c);
-    WriteGuiLanguage(c);
-    config.SaveConfig(saveError);
+    config.setConfigText(kCfgInterfaceLanguage, c);
+    writeGuiLanguage(c);
+    config.saveConfig(saveError);
     return true;
 }
 
@@ -174,13 +174,13 @@ QString guiSettingsPath()
 }
 } // namespace
 
-QString ReadGuiLanguage()
+QString readGuiLanguage()
 {
     QSettings s(guiSettingsPath(), QSettings::IniFormat);
     return s.value(QStringLiteral("GUI")).toString().trimmed();
 }
 
-void WriteGuiLanguage(const QString &code)
+void writeGuiLanguage(const QString &code)
 {
     QSettings s(guiSettingsPath(), QSettings::IniFormat);
     s.setValue(QStringLiteral("GUI"), code.trimmed());

@@ -42,7 +42,7 @@ constexpr int kFirstConfigNo = 100;
 constexpr int kLastConfigNo = 123;
 
 // The named-value name of configuration value no: "!", U+0004, "4" and the number.
-QString ConfigValueName(int no);
+QString configValueName(int no);
 
 class Config {
 public:
@@ -50,34 +50,34 @@ public:
     explicit Config(NamedValues &values);
 
     // The value, trimmed ("" when unset).
-    QString ConfigText(int no) const;
+    QString configText(int no) const;
     // True exactly when the trimmed value is "1".
-    bool ConfigBool(int no) const;
+    bool configBool(int no) const;
     // The value as a decimal number; 0 when it is not one.
-    int ConfigInt(int no) const;
-    void SetConfigText(int no, const QString &text);
-    void SetConfigInt(int no, int n);
-    void SetConfigBool(int no, bool on);
+    int configInt(int no) const;
+    void setConfigText(int no, const QString &text);
+    void setConfigInt(int no, int n);
+    void setConfigBool(int no, bool on);
 
     // Stores the defaults; the user command defaults come from the current interface
     // language. Values 100, 101, 102 and 108..112 are left as they are.
-    void SetConfigDefaults();
+    void setConfigDefaults();
     // Reads MyConfig over the values, creating it (empty) when missing. False when the
     // file is damaged (the container reports it) or cannot be created; the values then
     // keep what they had.
-    bool LoadConfig(QString *error = nullptr);
+    bool loadConfig(QString *error = nullptr);
     // Writes all 24 values to MyConfig, then runs the after-save hook and writes public
     // information lines 0, 1 and 2. False (with *error) when the file cannot be written.
-    bool SaveConfig(QString *error = nullptr);
+    bool saveConfig(QString *error = nullptr);
     // Name, native, target and interface language are all set.
-    bool GeneralOptionsSet() const;
+    bool generalOptionsSet() const;
     // Writes lines 0, 1 and 2 of the public information file: values 100, 102 and 101.
-    void WritePublicIdentity() const;
+    void writePublicIdentity() const;
     // Run after every successful save (the program reloads its voice settings there).
-    void SetAfterSaveHook(std::function<void()> hook) { m_afterSave = std::move(hook); }
+    void setAfterSaveHook(std::function<void()> hook) { m_afterSave = std::move(hook); }
 
-    NamedValues &Values() { return m_values; }
-    const NamedValues &Values() const { return m_values; }
+    NamedValues &values() { return m_values; }
+    const NamedValues &values() const { return m_values; }
 
 private:
     NamedValues &m_values;
@@ -88,20 +88,20 @@ private:
 
 // The configuration part of the program's start, in order: public information lines 5
 // and 3, the defaults, MyConfig over them, public information lines 0..2 and the interface
-// language of value 103 (over English). The OSD hotkey and RegisterShell follow in the
+// language of value 103 (over English). The OSD hotkey and registerShell follow in the
 // caller. False when MyConfig was damaged or could not be created (the defaults stay).
-bool ApplyStartupConfiguration(Config &config, const QString &versionText);
+bool applyStartupConfiguration(Config &config, const QString &versionText);
 
 // The user's change of interface language: loads English and then code over it, stores
-// code as value 103, remembers it for the hand-over messages (WriteGuiLanguage) and saves
+// code as value 103, remembers it for the hand-over messages (writeGuiLanguage) and saves
 // the configuration (a failed save leaves its reason in *saveError). False when code
 // cannot be read: then the previous language is loaded again and nothing changes. The
 // caller then renews the captions it shows.
-bool SwitchLanguage(Config &config, const QString &code, QString *saveError = nullptr);
+bool switchLanguage(Config &config, const QString &code, QString *saveError = nullptr);
 
 // The interface language remembered outside the data files (the "GUI" setting), read at
 // process start to word the exchange-file messages; "" when none is stored.
-QString ReadGuiLanguage();
-void WriteGuiLanguage(const QString &code);
+QString readGuiLanguage();
+void writeGuiLanguage(const QString &code);
 
 } // namespace verbo

@@ -56,7 +56,7 @@ QString systemError(const QString &what, const QString &path, int err)
 
 } // namespace
 
-QByteArray KindVersion(qint32 kind)
+QByteArray kindVersion(qint32 kind)
 {
     switch (kind) {
     case kKindGlossary:
@@ -70,10 +70,10 @@ QByteArray KindVersion(qint32 kind)
     }
 }
 
-TZefDatabaseInfo NewHeader(qint32 kind, TDateTime created)
+TZefDatabaseInfo newHeader(qint32 kind, TDateTime created)
 {
     TZefDatabaseInfo header;
-    header.version = KindVersion(kind);
+    header.version = kindVersion(kind);
     header.product = QString::fromLatin1(kProductName);
     header.created = created;
     header.kind = kind;
@@ -82,9 +82,9 @@ TZefDatabaseInfo NewHeader(qint32 kind, TDateTime created)
 
 // ---- report --------------------------------------------------------------------------
 
-void SetCorruptedFileReporter(TZefCorruptedFileReporter r) { reporter() = std::move(r); }
+void setCorruptedFileReporter(TZefCorruptedFileReporter r) { reporter() = std::move(r); }
 
-QString CorruptedFileMessage(const QString &templateText, const QString &fileName)
+QString corruptedFileMessage(const QString &templateText, const QString &fileName)
 {
     QString message = templateText;
     const int at = message.indexOf(QLatin1String("%s"), 0, Qt::CaseInsensitive);
@@ -93,7 +93,7 @@ QString CorruptedFileMessage(const QString &templateText, const QString &fileNam
     return message;
 }
 
-void ReportCorruptedFile(const QString &path, bool quiet)
+void reportCorruptedFile(const QString &path, bool quiet)
 {
     setDamaged(path, true);
     if (!quiet && reporter())
@@ -102,7 +102,7 @@ void ReportCorruptedFile(const QString &path, bool quiet)
 
 // ---- container -----------------------------------------------------------------------
 
-bool PackData(const QByteArray &plain, QByteArray *packed, const QByteArray &password)
+bool packData(const QByteArray &plain, QByteArray *packed, const QByteArray &password)
 {
     QByteArray compressed;
     if (!DeflateData(plain, &compressed)) {
@@ -118,22 +118,22 @@ bool PackData(const QByteArray &plain, QByteArray *packed, const QByteArray &pas
     return true;
 }
 
-bool UnpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password)
+bool unpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password)
 {
-    return UnpackData(QByteArray(packed), plain, password);
+    return unpackData(QByteArray(packed), plain, password);
 }
 
-bool UnpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &password)
+bool unpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &password)
 {
     plain->clear();
     QByteArray compressed = std::move(packed);
     TZefCipher cipher(password);
     if (!cipher.decrypt(compressed.data(), std::size_t(compressed.size()))) // detaches when shared
         return false;
-    return InflateData(compressed, plain, InflateLimitFor(compressed.size()));
+    return inflateData(compressed, plain, inflateLimitFor(compressed.size()));
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -181,13 +181,13 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return true;
 }
 
-bool IsMarkedDamaged(const QString &path)
+bool isMarkedDamaged(const QString &path)
 {
     QMutexLocker lock(&g_damagedMutex);
     return damagedPaths().contains(damagedKey(path));
 }
 
-QString MoveDamagedFileAside(const QString &path, QString *error)
+QString moveDamagedFileAside(const QString &path, QString *error)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -205,28 +205,28 @@ QString MoveDamagedFileAside(const QString &path, QString *error)
     return target;
 }
 
-bool SaveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password, QString *error)
+bool saveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password, QString *error)
 {
     QByteArray packed;
-    if (!PackData(stream.data(), &packed, password)) {
+    if (!packData(stream.data(), &packed, password)) {
         if (error)
             *error = QStringLiteral("Cannot compress the data of ") + QDir::toNativeSeparators(path);
         return false;
     }
-    if (IsMarkedDamaged(path)) {
+    if (isMarkedDamaged(path)) {
         // Keep what could not be read, so that it can still be rescued.
         QString moveError;
-        if (MoveDamagedFileAside(path, &moveError).isEmpty() && QFileInfo::exists(path)) {
+        if (moveDamagedFileAside(path, &moveError).isEmpty() && QFileInfo::exists(path)) {
             if (error)
                 *error = moveError;
             return false;
         }
         setDamaged(path, false);
     }
-    return WriteFileAtomically(path, packed, error);
+    return writeFileAtomically(path, packed, error);
 }
 
-bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &password, bool quiet)
+bool loadDataFile(const QString &path, TZefStream &stream, const QByteArray &password, bool quiet)
 {
     QFile file(path);
     if (!file.exists())
@@ -240,9 +240,9 @@ bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
     }
     QByteArray plain;
     if (ok)
-        ok = UnpackData(std::move(packed), &plain, password);
+        ok = unpackData(std::move(packed), &plain, password);
     if (!ok) {
-        ReportCorruptedFile(path, quiet);
+        reportCorruptedFile(path, quiet);
         return false;
     }
     setDamaged(path, false);
@@ -250,14 +250,14 @@ bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
     return true;
 }
 
-bool ReadDataFile(const QString &path, const std::function<bool(TZefStream &)> &read, const QByteArray &password,
+bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &read, const QByteArray &password,
                   bool quiet)
 {
     QFile file(path);
     if (!file.exists())
         return true;
     const auto damaged = [&] {
-        ReportCorruptedFile(path, quiet);
+        reportCorruptedFile(path, quiet);
         return false;
     };
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDataFileSize)
@@ -283,11 +283,11 @@ bool ReadDataFile(const QString &path, const std::function<bool(TZefStream &)> &
             return -1;
         return got;
     };
-    TZefInflateStream inflater(input, InflateLimitFor(fileSize));
+    TZefInflateStream inflater(input, inflateLimitFor(fileSize));
     TZefStream stream;
     // Real data files compress to about a third; the guess only sizes record lists.
     stream.setSource([&inflater](QByteArray &buffer, qsizetype want) { return inflater.read(buffer, want); },
-                     qsizetype(std::min<qint64>(fileSize * 4, InflateLimitFor(fileSize))));
+                     qsizetype(std::min<qint64>(fileSize * 4, inflateLimitFor(fileSize))));
     const bool understood = read(stream);
     if (!understood || !inflater.finish())
         return damaged();
@@ -297,7 +297,7 @@ bool ReadDataFile(const QString &path, const std::function<bool(TZefStream &)> &
 
 // ---- header and records --------------------------------------------------------------
 
-void WriteHeader(TZefStream &s, const TZefDatabaseInfo &h)
+void writeHeader(TZefStream &s, const TZefDatabaseInfo &h)
 {
     s.writeAnsi(h.version);
     s.writeWide(h.reserved1);
@@ -309,7 +309,7 @@ void WriteHeader(TZefStream &s, const TZefDatabaseInfo &h)
     s.writeWide(h.reserved2);
 }
 
-TZefDatabaseInfo ReadHeader(TZefStream &s)
+TZefDatabaseInfo readHeader(TZefStream &s)
 {
     TZefDatabaseInfo h;
     h.version = s.readAnsi();
@@ -323,7 +323,7 @@ TZefDatabaseInfo ReadHeader(TZefStream &s)
     return h;
 }
 
-void WriteGlossaryRecord(TZefStream &s, const TKtGlossary &r)
+void writeGlossaryRecord(TZefStream &s, const TKtGlossary &r)
 {
     s.writeInt(r.id);
     s.writeInt(r.status);
@@ -339,7 +339,7 @@ void WriteGlossaryRecord(TZefStream &s, const TKtGlossary &r)
     s.writeInt(r.flags);
 }
 
-TKtGlossary ReadGlossaryRecord(TZefStream &s)
+TKtGlossary readGlossaryRecord(TZefStream &s)
 {
     TKtGlossary r;
     r.id = s.readInt();
@@ -357,14 +357,14 @@ TKtGlossary ReadGlossaryRecord(TZefStream &s)
     return r;
 }
 
-void WriteNoteCat(TZefStream &s, const TZefNoteCat &r)
+void writeNoteCat(TZefStream &s, const TZefNoteCat &r)
 {
     s.writeInt(r.id);
     s.writeWide(r.title);
     s.writeDateTime(r.created);
 }
 
-TZefNoteCat ReadNoteCat(TZefStream &s)
+TZefNoteCat readNoteCat(TZefStream &s)
 {
     TZefNoteCat r;
     r.id = s.readInt();
@@ -373,7 +373,7 @@ TZefNoteCat ReadNoteCat(TZefStream &s)
     return r;
 }
 
-void WriteBookCat(TZefStream &s, const TZefBookCat &r)
+void writeBookCat(TZefStream &s, const TZefBookCat &r)
 {
     s.writeInt(r.id);
     s.writeWide(r.title);
@@ -382,7 +382,7 @@ void WriteBookCat(TZefStream &s, const TZefBookCat &r)
     s.writeDateTime(r.created);
 }
 
-TZefBookCat ReadBookCat(TZefStream &s)
+TZefBookCat readBookCat(TZefStream &s)
 {
     TZefBookCat r;
     r.id = s.readInt();
@@ -393,7 +393,7 @@ TZefBookCat ReadBookCat(TZefStream &s)
     return r;
 }
 
-void WriteVoiceCat(TZefStream &s, const TZefVoiceCat &r)
+void writeVoiceCat(TZefStream &s, const TZefVoiceCat &r)
 {
     s.writeWide(r.text);
     s.writeAnsi(r.language);
@@ -401,7 +401,7 @@ void WriteVoiceCat(TZefStream &s, const TZefVoiceCat &r)
     s.writeDateTime(r.date);
 }
 
-TZefVoiceCat ReadVoiceCat(TZefStream &s)
+TZefVoiceCat readVoiceCat(TZefStream &s)
 {
     TZefVoiceCat r;
     r.text = s.readWide();
@@ -411,13 +411,13 @@ TZefVoiceCat ReadVoiceCat(TZefStream &s)
     return r;
 }
 
-void WriteConfigCat(TZefStream &s, const TZefConfigCat &r)
+void writeConfigCat(TZefStream &s, const TZefConfigCat &r)
 {
     s.writeInt(r.key);
     s.writeWide(r.value);
 }
 
-TZefConfigCat ReadConfigCat(TZefStream &s)
+TZefConfigCat readConfigCat(TZefStream &s)
 {
     TZefConfigCat r;
     r.key = s.readInt();
@@ -440,30 +440,30 @@ bool ensureWith(const QString &path, const std::vector<qint32> &kinds, QString *
         return false;
     }
     TZefStream stream;
-    const TDateTime now = NowDateTime();
+    const TDateTime now = nowDateTime();
     for (qint32 kind : kinds)
-        WriteHeader(stream, NewHeader(kind, now));
-    return SaveDataFile(path, stream, QByteArray(), error);
+        writeHeader(stream, newHeader(kind, now));
+    return saveDataFile(path, stream, QByteArray(), error);
 }
 
 } // namespace
 
-bool EnsureDataFile(const QString &path, qint32 kind, QString *error) { return ensureWith(path, {kind}, error); }
-bool EnsureGlossaryFile(const QString &path, QString *error) { return EnsureDataFile(path, kKindGlossary, error); }
-bool EnsureVoiceCatalogFile(const QString &path, QString *error)
+bool ensureDataFile(const QString &path, qint32 kind, QString *error) { return ensureWith(path, {kind}, error); }
+bool ensureGlossaryFile(const QString &path, QString *error) { return ensureDataFile(path, kKindGlossary, error); }
+bool ensureVoiceCatalogFile(const QString &path, QString *error)
 {
-    return EnsureDataFile(path, kKindVoiceCatalog, error);
+    return ensureDataFile(path, kKindVoiceCatalog, error);
 }
-bool EnsureNoteCatalogFile(const QString &path, QString *error)
+bool ensureNoteCatalogFile(const QString &path, QString *error)
 {
-    return EnsureDataFile(path, kKindNoteCatalog, error);
+    return ensureDataFile(path, kKindNoteCatalog, error);
 }
-bool EnsureBookCatalogFile(const QString &path, QString *error)
+bool ensureBookCatalogFile(const QString &path, QString *error)
 {
-    return EnsureDataFile(path, kKindBookCatalog, error);
+    return ensureDataFile(path, kKindBookCatalog, error);
 }
-bool EnsureConfigFile(const QString &path, QString *error) { return EnsureDataFile(path, kKindConfig, error); }
-bool EnsureLearnFile(const QString &path, QString *error)
+bool ensureConfigFile(const QString &path, QString *error) { return ensureDataFile(path, kKindConfig, error); }
+bool ensureLearnFile(const QString &path, QString *error)
 {
     return ensureWith(path, {kKindLearnDays, kKindLearnItems}, error);
 }
@@ -477,16 +477,16 @@ bool loadRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, 
                     bool quiet, int minSize, Reader read)
 {
     records.clear();
-    header = NewHeader(kind);
+    header = newHeader(kind);
     TZefDatabaseInfo found;
     std::vector<T> got;
-    const bool ok = ReadDataFile(
+    const bool ok = readDataFile(
         path,
         [&](TZefStream &stream) {
-            found = ReadHeader(stream);
+            found = readHeader(stream);
             if (found.kind != kind || found.version.isEmpty())
                 return false;
-            got = ReadRecords<T>(stream, found.count, minSize, read);
+            got = readRecords<T>(stream, found.count, minSize, read);
             return true;
         },
         QByteArray(), quiet);
@@ -501,14 +501,14 @@ template <class T, class Writer>
 TZefStream recordStream(qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records, qsizetype sizeGuess,
                         Writer write)
 {
-    header.version = KindVersion(kind);
+    header.version = kindVersion(kind);
     header.kind = kind;
     header.count = qint32(records.size());
     if (header.product.isEmpty())
         header.product = QString::fromLatin1(kProductName);
     TZefStream stream;
     stream.data().reserve(sizeGuess);
-    WriteHeader(stream, header);
+    writeHeader(stream, header);
     for (const T &r : records)
         write(stream, r);
     return stream;
@@ -518,12 +518,12 @@ template <class T, class Writer>
 bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records,
                     QString *error, qsizetype sizeGuess, Writer write)
 {
-    return SaveDataFile(path, recordStream(kind, header, records, sizeGuess, write), QByteArray(), error);
+    return saveDataFile(path, recordStream(kind, header, records, sizeGuess, write), QByteArray(), error);
 }
 
 } // namespace
 
-bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records, bool quiet)
+bool loadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records, bool quiet)
 {
     // Authors and modifiers mostly repeat: share their texts instead of copying each.
     QString author, modifier;
@@ -546,7 +546,7 @@ bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector
     return loadRecordFile(path, kKindGlossary, header, records, quiet, kGlossaryRecordMinSize, read);
 }
 
-TZefStream GlossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records)
+TZefStream glossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records)
 {
     qsizetype bytes = 128;
     for (const TKtGlossary &r : records) {
@@ -555,68 +555,68 @@ TZefStream GlossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossar
                                                r.translation.size() + r.comment.size() + r.author.size() +
                                                r.modifier.size());
     }
-    return recordStream(kKindGlossary, header, records, bytes, WriteGlossaryRecord);
+    return recordStream(kKindGlossary, header, records, bytes, writeGlossaryRecord);
 }
 
-bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
+bool saveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
                       QString *error)
 {
-    return SaveDataFile(path, GlossaryStream(header, records), QByteArray(), error);
+    return saveDataFile(path, glossaryStream(header, records), QByteArray(), error);
 }
 
-bool LoadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
+bool loadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
                          bool quiet)
 {
-    return loadRecordFile(path, kKindNoteCatalog, header, records, quiet, kNoteCatMinSize, ReadNoteCat);
+    return loadRecordFile(path, kKindNoteCatalog, header, records, quiet, kNoteCatMinSize, readNoteCat);
 }
 
-bool SaveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
+bool saveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
                          QString *error)
 {
-    return saveRecordFile(path, kKindNoteCatalog, header, records, error, 0, WriteNoteCat);
+    return saveRecordFile(path, kKindNoteCatalog, header, records, error, 0, writeNoteCat);
 }
 
-bool LoadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
+bool loadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
                          bool quiet)
 {
-    return loadRecordFile(path, kKindBookCatalog, header, records, quiet, kBookCatMinSize, ReadBookCat);
+    return loadRecordFile(path, kKindBookCatalog, header, records, quiet, kBookCatMinSize, readBookCat);
 }
 
-bool SaveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
+bool saveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
                          QString *error)
 {
-    return saveRecordFile(path, kKindBookCatalog, header, records, error, 0, WriteBookCat);
+    return saveRecordFile(path, kKindBookCatalog, header, records, error, 0, writeBookCat);
 }
 
-bool LoadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
+bool loadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
                           bool quiet)
 {
-    return loadRecordFile(path, kKindVoiceCatalog, header, records, quiet, kVoiceCatMinSize, ReadVoiceCat);
+    return loadRecordFile(path, kKindVoiceCatalog, header, records, quiet, kVoiceCatMinSize, readVoiceCat);
 }
 
-TZefStream VoiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records)
+TZefStream voiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records)
 {
     qsizetype bytes = 128;
     for (const TZefVoiceCat &r : records)
         bytes += kVoiceCatMinSize + 2 * r.text.size() + r.language.size() + r.files.size();
-    return recordStream(kKindVoiceCatalog, header, records, bytes, WriteVoiceCat);
+    return recordStream(kKindVoiceCatalog, header, records, bytes, writeVoiceCat);
 }
 
-bool SaveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
+bool saveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
                           QString *error)
 {
-    return SaveDataFile(path, VoiceCatalogStream(header, records), QByteArray(), error);
+    return saveDataFile(path, voiceCatalogStream(header, records), QByteArray(), error);
 }
 
-bool LoadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records, bool quiet)
+bool loadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records, bool quiet)
 {
-    return loadRecordFile(path, kKindConfig, header, records, quiet, kConfigCatMinSize, ReadConfigCat);
+    return loadRecordFile(path, kKindConfig, header, records, quiet, kConfigCatMinSize, readConfigCat);
 }
 
-bool SaveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
+bool saveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
                     QString *error)
 {
-    return saveRecordFile(path, kKindConfig, header, records, error, 0, WriteConfigCat);
+    return saveRecordFile(path, kKindConfig, header, records, error, 0, writeConfigCat);
 }
 
 } // namespace verbo

@@ -37,41 +37,41 @@ constexpr qint32 kConfigCount = kLastConfigKey - kFirstConfigKey + 1;
 extern const char kProductName[]; // "Verbosaurian"
 
 // Format version written for a kind ("1.2" for the glossary, ...); "1.0" for unknown kinds.
-QByteArray KindVersion(qint32 kind);
+QByteArray kindVersion(qint32 kind);
 // The header of a new, empty file of that kind.
-TZefDatabaseInfo NewHeader(qint32 kind, TDateTime created = NowDateTime());
+TZefDatabaseInfo newHeader(qint32 kind, TDateTime created = nowDateTime());
 
 // ---- the corrupted-file report -------------------------------------------------------
 
 // Called with the file name (without its folder) whenever a data file cannot be read.
 // The program connects it to its message popup; without a reporter nothing is shown.
 using TZefCorruptedFileReporter = std::function<void(const QString &fileName)>;
-void SetCorruptedFileReporter(TZefCorruptedFileReporter reporter);
+void setCorruptedFileReporter(TZefCorruptedFileReporter reporter);
 // The message from the localised template ("The data file is corrupted: %s"): the first
 // "%s", found without regard to case, becomes the file name.
-QString CorruptedFileMessage(const QString &templateText, const QString &fileName);
-// Reports path (unless quiet) and remembers it as damaged (see SaveDataFile).
-void ReportCorruptedFile(const QString &path, bool quiet);
+QString corruptedFileMessage(const QString &templateText, const QString &fileName);
+// Reports path (unless quiet) and remembers it as damaged (see saveDataFile).
+void reportCorruptedFile(const QString &path, bool quiet);
 
 // ---- the container -------------------------------------------------------------------
 
 // Compresses and enciphers bytes; empty password = DataPassword(). False when it fails.
-bool PackData(const QByteArray &plain, QByteArray *packed, const QByteArray &password = QByteArray());
+bool packData(const QByteArray &plain, QByteArray *packed, const QByteArray &password = QByteArray());
 // Deciphers and inflates; false (and *plain empty) for damaged data or a zlib bomb.
-bool UnpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password = QByteArray());
+bool unpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password = QByteArray());
 // The same, deciphering packed in place.
-bool UnpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &password = QByteArray());
+bool unpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &password = QByteArray());
 
 // Writes the whole stream to path as a data file, replacing the file atomically: the old
 // file stays intact when anything fails, and the error text goes to *error. A file that
 // failed to load as corrupted is first moved aside (see DamagedFileName). The stream is
 // left as it was.
-bool SaveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password = QByteArray(),
+bool saveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password = QByteArray(),
                   QString *error = nullptr);
 // Reads the data file at path into stream (positioned at 0). A missing file leaves the
 // stream untouched and returns true. A damaged file is reported (unless quiet), leaves the
 // stream empty and returns false.
-bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &password = QByteArray(),
+bool loadDataFile(const QString &path, TZefStream &stream, const QByteArray &password = QByteArray(),
                   bool quiet = false);
 
 // Reads the data file at path and hands its record stream to read while the file is being
@@ -79,37 +79,37 @@ bool LoadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
 // read returns false when the content is not what it expects (the file then counts as
 // damaged). A missing file returns true without calling read. A damaged file is reported
 // (unless quiet) and returns false: whatever read took from it must be dropped.
-bool ReadDataFile(const QString &path, const std::function<bool(TZefStream &)> &read,
+bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &read,
                   const QByteArray &password = QByteArray(), bool quiet = false);
 
 // Replaces path with bytes through a synced temporary file in the same folder.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // Whether path failed to load as corrupted since it was last read or written well.
-bool IsMarkedDamaged(const QString &path);
+bool isMarkedDamaged(const QString &path);
 // Moves a damaged file aside as "<name>.damaged-yyyyMMdd-HHmmss" and returns the new path
 // (empty when there was nothing to move or it could not be moved; then *error says why).
-QString MoveDamagedFileAside(const QString &path, QString *error = nullptr);
+QString moveDamagedFileAside(const QString &path, QString *error = nullptr);
 
 // ---- header and records --------------------------------------------------------------
 
-void WriteHeader(TZefStream &stream, const TZefDatabaseInfo &header);
-TZefDatabaseInfo ReadHeader(TZefStream &stream);
+void writeHeader(TZefStream &stream, const TZefDatabaseInfo &header);
+TZefDatabaseInfo readHeader(TZefStream &stream);
 
-void WriteGlossaryRecord(TZefStream &stream, const TKtGlossary &record);
-TKtGlossary ReadGlossaryRecord(TZefStream &stream);
-void WriteNoteCat(TZefStream &stream, const TZefNoteCat &record);
-TZefNoteCat ReadNoteCat(TZefStream &stream);
-void WriteBookCat(TZefStream &stream, const TZefBookCat &record);
-TZefBookCat ReadBookCat(TZefStream &stream);
-void WriteVoiceCat(TZefStream &stream, const TZefVoiceCat &record);
-TZefVoiceCat ReadVoiceCat(TZefStream &stream);
-void WriteConfigCat(TZefStream &stream, const TZefConfigCat &record);
-TZefConfigCat ReadConfigCat(TZefStream &stream);
+void writeGlossaryRecord(TZefStream &stream, const TKtGlossary &record);
+TKtGlossary readGlossaryRecord(TZefStream &stream);
+void writeNoteCat(TZefStream &stream, const TZefNoteCat &record);
+TZefNoteCat readNoteCat(TZefStream &stream);
+void writeBookCat(TZefStream &stream, const TZefBookCat &record);
+TZefBookCat readBookCat(TZefStream &stream);
+void writeVoiceCat(TZefStream &stream, const TZefVoiceCat &record);
+TZefVoiceCat readVoiceCat(TZefStream &stream);
+void writeConfigCat(TZefStream &stream, const TZefConfigCat &record);
+TZefConfigCat readConfigCat(TZefStream &stream);
 
 // Reads up to count records with read, stopping at the end of the stream, so a count
 // that cannot fit never allocates for it.
 template <class T, class Reader>
-std::vector<T> ReadRecords(TZefStream &stream, qint32 count, int minRecordSize, Reader read)
+std::vector<T> readRecords(TZefStream &stream, qint32 count, int minRecordSize, Reader read)
 {
     std::vector<T> records;
     if (count <= 0)
@@ -125,14 +125,14 @@ std::vector<T> ReadRecords(TZefStream &stream, qint32 count, int minRecordSize, 
 
 // Creates path (and its missing folders) holding only an empty header of kind; does
 // nothing when path exists. False with *error when the file cannot be written.
-bool EnsureDataFile(const QString &path, qint32 kind, QString *error = nullptr);
-bool EnsureGlossaryFile(const QString &path, QString *error = nullptr);
-bool EnsureVoiceCatalogFile(const QString &path, QString *error = nullptr);
-bool EnsureNoteCatalogFile(const QString &path, QString *error = nullptr);
-bool EnsureBookCatalogFile(const QString &path, QString *error = nullptr);
-bool EnsureConfigFile(const QString &path, QString *error = nullptr);
+bool ensureDataFile(const QString &path, qint32 kind, QString *error = nullptr);
+bool ensureGlossaryFile(const QString &path, QString *error = nullptr);
+bool ensureVoiceCatalogFile(const QString &path, QString *error = nullptr);
+bool ensureNoteCatalogFile(const QString &path, QString *error = nullptr);
+bool ensureBookCatalogFile(const QString &path, QString *error = nullptr);
+bool ensureConfigFile(const QString &path, QString *error = nullptr);
 // The learning file: two empty headers, kinds 61 and 62.
-bool EnsureLearnFile(const QString &path, QString *error = nullptr);
+bool ensureLearnFile(const QString &path, QString *error = nullptr);
 
 // ---- whole files ---------------------------------------------------------------------
 // Load: a missing file gives a new header and no records (true); a damaged file or one of
@@ -140,31 +140,31 @@ bool EnsureLearnFile(const QString &path, QString *error = nullptr);
 // header's version, kind and count (the glossary also raises lastId to its highest id)
 // and writes the file.
 
-bool LoadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records,
+bool loadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records,
                       bool quiet = false);
-bool SaveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
+bool saveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
                       QString *error = nullptr);
-// The record stream SaveGlossaryFile writes (header updated the same way): the snapshot to
+// The record stream saveGlossaryFile writes (header updated the same way): the snapshot to
 // hand to a TZefBackgroundSaver.
-TZefStream GlossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records);
-bool LoadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
+TZefStream glossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records);
+bool loadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
                          bool quiet = false);
-bool SaveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
+bool saveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
                          QString *error = nullptr);
-bool LoadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
+bool loadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
                          bool quiet = false);
-bool SaveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
+bool saveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
                          QString *error = nullptr);
-bool LoadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
+bool loadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
                           bool quiet = false);
-bool SaveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
+bool saveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
                           QString *error = nullptr);
-// The record stream SaveVoiceCatalogFile writes (header updated the same way).
-TZefStream VoiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records);
-bool LoadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records,
+// The record stream saveVoiceCatalogFile writes (header updated the same way).
+TZefStream voiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records);
+bool loadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records,
                     bool quiet = false);
 // Writes the entries as given (the caller passes the 24 keys 100..123 in order).
-bool SaveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
+bool saveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
                     QString *error = nullptr);
 
 // Minimum stored sizes of the records (all texts empty).

@@ -16,13 +16,13 @@ QString separatorOf(const QString &format, const QString &fallback)
 
 DisplayFormats &current()
 {
-    static DisplayFormats formats = DisplayFormatsFor(QStringLiteral("dd.MM.yyyy"), QString(), QStringLiteral("HH:mm"));
+    static DisplayFormats formats = displayFormatsFor(QStringLiteral("dd.MM.yyyy"), QString(), QStringLiteral("HH:mm"));
     return formats;
 }
 
 } // namespace
 
-DisplayFormats DisplayFormatsFor(const QString &shortDateFormat, const QString &longDateFormat,
+DisplayFormats displayFormatsFor(const QString &shortDateFormat, const QString &longDateFormat,
                                  const QString &timeFormat)
 {
     const QString text = (shortDateFormat + longDateFormat + QStringLiteral("dmy")).toLower();
@@ -39,35 +39,35 @@ DisplayFormats DisplayFormatsFor(const QString &shortDateFormat, const QString &
     return f;
 }
 
-DisplayFormats DisplayFormatsFor(const QLocale &locale)
+DisplayFormats displayFormatsFor(const QLocale &locale)
 {
-    return DisplayFormatsFor(locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
+    return displayFormatsFor(locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
                              locale.timeFormat(QLocale::LongFormat));
 }
 
-void SetupDateFormats(const QLocale &locale)
+void setupDateFormats(const QLocale &locale)
 {
-    current() = DisplayFormatsFor(locale);
+    current() = displayFormatsFor(locale);
 }
 
-const DisplayFormats &CurrentDisplayFormats()
+const DisplayFormats &currentDisplayFormats()
 {
     return current();
 }
 
-QString FormatShortDate(const QDate &date)
+QString formatShortDate(const QDate &date)
 {
     return date.toString(current().shortDate);
 }
 
-QString FormatShortTime(const QTime &time)
+QString formatShortTime(const QTime &time)
 {
     return time.toString(current().longTime);
 }
 
-QString FormatShortDateTime(const QDateTime &dateTime)
+QString formatShortDateTime(const QDateTime &dateTime)
 {
-    return FormatShortDate(dateTime.date()) + QLatin1Char(' ') + FormatShortTime(dateTime.time());
+    return formatShortDate(dateTime.date()) + QLatin1Char(' ') + formatShortTime(dateTime.time());
 }
 
 } // namespace verbo

@@ -14,16 +14,16 @@ struct DisplayFormats {
 
 // Orders year, month and day as the locale's short and long date formats do, with the
 // locale's date separator; the time is always two-digit 24-hour hours and minutes.
-DisplayFormats DisplayFormatsFor(const QString &shortDateFormat, const QString &longDateFormat,
+DisplayFormats displayFormatsFor(const QString &shortDateFormat, const QString &longDateFormat,
                                  const QString &timeFormat);
-DisplayFormats DisplayFormatsFor(const QLocale &locale);
+DisplayFormats displayFormatsFor(const QLocale &locale);
 
 // Sets the process-wide formats from the system locale (or the given one).
-void SetupDateFormats(const QLocale &locale = QLocale::system());
-const DisplayFormats &CurrentDisplayFormats();
+void setupDateFormats(const QLocale &locale = QLocale::system());
+const DisplayFormats &currentDisplayFormats();
 
-QString FormatShortDate(const QDate &date);
-QString FormatShortTime(const QTime &time);
-QString FormatShortDateTime(const QDateTime &dateTime);
+QString formatShortDate(const QDate &date);
+QString formatShortTime(const QTime &time);
+QString formatShortDateTime(const QDateTime &dateTime);
 
 } // namespace verbo

@@ -14,21 +14,21 @@ constexpr double kMsPerDay = 86400000.0;
 
 TFormatSettings &settingsStore()
 {
-    static TFormatSettings settings = SystemFormatSettings();
+    static TFormatSettings settings = systemFormatSettings();
     return settings;
 }
 
-TDateTime systemNow() { return ToDateTime(QDateTime::currentDateTime()); }
+TDateTime systemNow() { return toDateTime(QDateTime::currentDateTime()); }
 
 TDateTime (*g_now)() = systemNow;
 
 } // namespace
 
-const TFormatSettings &FormatSettings() { return settingsStore(); }
+const TFormatSettings &formatSettings() { return settingsStore(); }
 
-void SetFormatSettings(const TFormatSettings &settings) { settingsStore() = settings; }
+void setFormatSettings(const TFormatSettings &settings) { settingsStore() = settings; }
 
-TFormatSettings SystemFormatSettings()
+TFormatSettings systemFormatSettings()
 {
     const QLocale locale = QLocale::system();
     TFormatSettings s;
@@ -44,11 +44,11 @@ TFormatSettings SystemFormatSettings()
     return s;
 }
 
-TDateTime NowDateTime() { return g_now(); }
+TDateTime nowDateTime() { return g_now(); }
 
-void SetNowProvider(TDateTime (*provider)()) { g_now = provider ? provider : systemNow; }
+void setNowProvider(TDateTime (*provider)()) { g_now = provider ? provider : systemNow; }
 
-TDateTime ToDateTime(const QDateTime &value)
+TDateTime toDateTime(const QDateTime &value)
 {
     if (!value.isValid())
         return 0;
@@ -59,7 +59,7 @@ TDateTime ToDateTime(const QDateTime &value)
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-QDateTime FromDateTime(TDateTime value)
+QDateTime fromDateTime(TDateTime value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 3.0e6) // beyond year 9999
         return QDateTime();
@@ -73,9 +73,9 @@ QDateTime FromDateTime(TDateTime value)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-TDateTime DateOf(TDateTime value) { return std::floor(value); }
+TDateTime dateOf(TDateTime value) { return std::floor(value); }
 
-QString DateTimeToText(TDateTime value, QChar decimalSeparator)
+QString dateTimeToText(TDateTime value, QChar decimalSeparator)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
@@ -98,9 +98,9 @@ QString DateTimeToText(TDateTime value, QChar decimalSeparator)
     return text;
 }
 
-QString DateTimeToText(TDateTime value) { return DateTimeToText(value, FormatSettings().decimalSeparator); }
+QString dateTimeToText(TDateTime value) { return dateTimeToText(value, formatSettings().decimalSeparator); }
 
-bool DateTimeFromText(const QString &text, TDateTime *value, QChar decimalSeparator)
+bool dateTimeFromText(const QString &text, TDateTime *value, QChar decimalSeparator)
 {
     QString t = text.trimmed();
     *value = 0;
@@ -115,19 +115,19 @@ bool DateTimeFromText(const QString &text, TDateTime *value, QChar decimalSepara
     return true;
 }
 
-bool DateTimeFromText(const QString &text, TDateTime *value)
+bool dateTimeFromText(const QString &text, TDateTime *value)
 {
-    return DateTimeFromText(text, value, FormatSettings().decimalSeparator);
+    return dateTimeFromText(text, value, formatSettings().decimalSeparator);
 }
 
-QString FormatShortDateLongTime(TDateTime value)
+QString formatShortDateLongTime(TDateTime value)
 {
-    const QDateTime dt = FromDateTime(value);
-    const TFormatSettings &s = FormatSettings();
+    const QDateTime dt = fromDateTime(value);
+    const TFormatSettings &s = formatSettings();
     return dt.toString(s.shortDateFormat + QLatin1Char(' ') + s.longTimeFormat);
 }
 
-QString TimeStampText(const QDateTime &value)
+QString timeStampText(const QDateTime &value)
 {
     return value.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss"));
 }

@@ -17,31 +17,31 @@ struct TFormatSettings {
     QString longTimeFormat = QStringLiteral("HH:mm:ss");
 };
 
-// The process-wide formats; SetFormatSettings replaces them (the program calls it at start).
-const TFormatSettings &FormatSettings();
-void SetFormatSettings(const TFormatSettings &settings);
+// The process-wide formats; setFormatSettings replaces them (the program calls it at start).
+const TFormatSettings &formatSettings();
+void setFormatSettings(const TFormatSettings &settings);
 // The formats of the system locale.
-TFormatSettings SystemFormatSettings();
+TFormatSettings systemFormatSettings();
 
 // Source of the current time; tests replace it to fix "now".
-TDateTime NowDateTime();
-void SetNowProvider(TDateTime (*provider)());
+TDateTime nowDateTime();
+void setNowProvider(TDateTime (*provider)());
 
-TDateTime ToDateTime(const QDateTime &value);      // local time of value
-QDateTime FromDateTime(TDateTime value);           // local time, rounded to the millisecond
-TDateTime DateOf(TDateTime value);                 // the day (floor)
+TDateTime toDateTime(const QDateTime &value);      // local time of value
+QDateTime fromDateTime(TDateTime value);           // local time, rounded to the millisecond
+TDateTime dateOf(TDateTime value);                 // the day (floor)
 
 // The double in general format with 15 significant digits: "45123.5", "0", "1E20".
-QString DateTimeToText(TDateTime value, QChar decimalSeparator);
-QString DateTimeToText(TDateTime value);
+QString dateTimeToText(TDateTime value, QChar decimalSeparator);
+QString dateTimeToText(TDateTime value);
 // The reverse; false (and *value 0) when text is not such a number.
-bool DateTimeFromText(const QString &text, TDateTime *value, QChar decimalSeparator);
-bool DateTimeFromText(const QString &text, TDateTime *value);
+bool dateTimeFromText(const QString &text, TDateTime *value, QChar decimalSeparator);
+bool dateTimeFromText(const QString &text, TDateTime *value);
 
 // Short date and long time of the process-wide formats, joined by a space.
-QString FormatShortDateLongTime(TDateTime value);
+QString formatShortDateLongTime(TDateTime value);
 
 // "yyyymmddhhnnss" of a local time (text time stamps compared as text).
-QString TimeStampText(const QDateTime &value);
+QString timeStampText(const QDateTime &value);
 
 } // namespace verbo

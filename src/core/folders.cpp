@@ -9,13 +9,13 @@
 
 namespace verbo {
 
-QString AppDataFolder()
+QString appDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Verbosaurian");
 }
 
-QString ProgramSocketName()
+QString programSocketName()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QByteArray tag =
@@ -27,39 +27,39 @@ QString ProgramSocketName()
            QString::fromLatin1(tag);
 }
 
-void ResolvePaths(NamedValues &values, const QString &root)
+void resolvePaths(NamedValues &values, const QString &root)
 {
-    const QString app = QDir::cleanPath(root.isEmpty() ? AppDataFolder() : root);
+    const QString app = QDir::cleanPath(root.isEmpty() ? appDataFolder() : root);
     const auto in = [&app](const char *name) -> QString { return app + QLatin1Char('/') + QLatin1String(name); };
-    values.SetValue(QLatin1String(names::AppDir), app);
-    values.SetValue(QLatin1String(names::MyGlossary), in("0.vrs"));
-    values.SetValue(QLatin1String(names::VoiceDir), in("a"));
-    values.SetValue(QLatin1String(names::MyVoiceCatalog), in("1.vrs"));
-    values.SetValue(QLatin1String(names::NoteDir), in("b"));
-    values.SetValue(QLatin1String(names::MyNoteCatalog), in("2.vrs"));
-    values.SetValue(QLatin1String(names::BookDir), in("c"));
-    values.SetValue(QLatin1String(names::MyBookCatalog), in("3.vrs"));
-    values.SetValue(QLatin1String(names::MyConfig), in("4.vrs"));
-    values.SetValue(QLatin1String(names::MyLearn), in("6.vrs"));
-    values.SetValue(QLatin1String(names::MyUpdate), in("update.xml"));
-    values.SetValue(QLatin1String(names::MyNews), in("news.htm"));
-    values.SetValue(QLatin1String(names::MyPublicInfo), in("publicinfo.txt"));
-    values.SetValue(QLatin1String(names::TransferDir), in("Transfer"));
-    values.SetValue(QLatin1String(names::HelpDir), in("help"));
+    values.setValue(QLatin1String(names::AppDir), app);
+    values.setValue(QLatin1String(names::MyGlossary), in("0.vrs"));
+    values.setValue(QLatin1String(names::VoiceDir), in("a"));
+    values.setValue(QLatin1String(names::MyVoiceCatalog), in("1.vrs"));
+    values.setValue(QLatin1String(names::NoteDir), in("b"));
+    values.setValue(QLatin1String(names::MyNoteCatalog), in("2.vrs"));
+    values.setValue(QLatin1String(names::BookDir), in("c"));
+    values.setValue(QLatin1String(names::MyBookCatalog), in("3.vrs"));
+    values.setValue(QLatin1String(names::MyConfig), in("4.vrs"));
+    values.setValue(QLatin1String(names::MyLearn), in("6.vrs"));
+    values.setValue(QLatin1String(names::MyUpdate), in("update.xml"));
+    values.setValue(QLatin1String(names::MyNews), in("news.htm"));
+    values.setValue(QLatin1String(names::MyPublicInfo), in("publicinfo.txt"));
+    values.setValue(QLatin1String(names::TransferDir), in("Transfer"));
+    values.setValue(QLatin1String(names::HelpDir), in("help"));
 }
 
-QStringList FolderNames()
+QStringList folderNames()
 {
     return {QLatin1String(names::AppDir),  QLatin1String(names::VoiceDir),
             QLatin1String(names::NoteDir), QLatin1String(names::BookDir),
             QLatin1String(names::TransferDir), QLatin1String(names::HelpDir)};
 }
 
-bool EnsureFolders(const NamedValues &values)
+bool ensureFolders(const NamedValues &values)
 {
     bool ok = true;
-    for (const QString &name : FolderNames()) {
-        const QString path = values.GetValue(name);
+    for (const QString &name : folderNames()) {
+        const QString path = values.getValue(name);
         if (path.isEmpty()) {
             ok = false;
             continue;

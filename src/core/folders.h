@@ -10,12 +10,12 @@
 namespace verbo {
 
 // The root of all user data: "<generic data location>/Verbosaurian".
-QString AppDataFolder();
+QString appDataFolder();
 
 // The local socket the running program listens on, one per user and data folder (in the
 // runtime folder). The program serves it; the command-line tool asks it whether the program
 // runs.
-QString ProgramSocketName();
+QString programSocketName();
 
 // Names of the folders and data files.
 namespace names {
@@ -37,12 +37,12 @@ inline constexpr char HelpDir[] = "HelpDir";
 } // namespace names
 
 // Stores the path of every folder and data file under its name (paths without a trailing
-// separator). root defaults to AppDataFolder().
-void ResolvePaths(NamedValues &values, const QString &root = QString());
+// separator). root defaults to appDataFolder().
+void resolvePaths(NamedValues &values, const QString &root = QString());
 // The folders the data lives in: AppDir, VoiceDir, NoteDir, BookDir, TransferDir, HelpDir.
-QStringList FolderNames();
+QStringList folderNames();
 // Creates every missing folder (AppDir with its parents, the others one level inside it).
 // False when one of them could not be created.
-bool EnsureFolders(const NamedValues &values);
+bool ensureFolders(const NamedValues &values);
 
 } // namespace verbo

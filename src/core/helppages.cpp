@@ -84,7 +84,7 @@ bool fail(QString *error, const QString &why)
 
 } // namespace
 
-bool HelpNeedsUnpacking(const QString &helpDir, const QString &versionText)
+bool helpNeedsUnpacking(const QString &helpDir, const QString &versionText)
 {
     QFile f(QDir(helpDir).filePath(QStringLiteral("version")));
     if (!f.open(QIODevice::ReadOnly))
@@ -102,7 +102,7 @@ bool HelpNeedsUnpacking(const QString &helpDir, const QString &versionText)
     return first != versionText;
 }
 
-bool UnpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText, QString *error)
+bool unpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText, QString *error)
 {
     QDir dir(helpDir);
     if (!dir.exists() && !QDir().mkpath(helpDir))
@@ -144,7 +144,7 @@ bool UnpackHelp(const QByteArray &pack, const QString &helpDir, const QString &v
     return true;
 }
 
-QByteArray BuiltInHelpPack()
+QByteArray builtInHelpPack()
 {
     QFile f(QStringLiteral(":/help/help.pak"));
     if (!f.open(QIODevice::ReadOnly))
@@ -152,7 +152,7 @@ QByteArray BuiltInHelpPack()
     return f.readAll();
 }
 
-QByteArray BuildHelpPack(const QList<QPair<QString, QByteArray>> &files)
+QByteArray buildHelpPack(const QList<QPair<QString, QByteArray>> &files)
 {
     QByteArray pack;
     auto putU32 = [&pack](quint32 v) {

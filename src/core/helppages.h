@@ -14,18 +14,18 @@
 namespace verbo {
 
 // True when HelpDir/version is missing, empty, or its first line differs from versionText.
-bool HelpNeedsUnpacking(const QString &helpDir, const QString &versionText);
+bool helpNeedsUnpacking(const QString &helpDir, const QString &versionText);
 
 // Writes every file of the pack into helpDir (creating one level of sub-folder where a
 // name has one) and then the version file. False, with a reason, on any damage; a file
 // name that would leave helpDir counts as damage.
-bool UnpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText,
+bool unpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText,
                 QString *error = nullptr);
 
 // The pack carried inside the program.
-QByteArray BuiltInHelpPack();
+QByteArray builtInHelpPack();
 
 // Builds a pack (tests and tools).
-QByteArray BuildHelpPack(const QList<QPair<QString, QByteArray>> &files);
+QByteArray buildHelpPack(const QList<QPair<QString, QByteArray>> &files);
 
 } // namespace verbo

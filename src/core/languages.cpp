@@ -5,7 +5,7 @@
 
 namespace verbo {
 
-std::vector<TZeflangList> ParseLanguageList(const QByteArray &text)
+std::vector<TZeflangList> parseLanguageList(const QByteArray &text)
 {
     std::vector<TZeflangList> list;
     const QList<QByteArray> lines = text.split('\n');
@@ -27,12 +27,12 @@ std::vector<TZeflangList> ParseLanguageList(const QByteArray &text)
     return list;
 }
 
-std::vector<TZeflangList> LoadLanguageList()
+std::vector<TZeflangList> loadLanguageList()
 {
     QFile f(QStringLiteral(":/lang/languages.txt"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return ParseLanguageList(f.readAll());
+    return parseLanguageList(f.readAll());
 }
 
 static const TZeflangList *findLanguage(const std::vector<TZeflangList> &list, const QString &code)
@@ -44,19 +44,19 @@ static const TZeflangList *findLanguage(const std::vector<TZeflangList> &list, c
     return nullptr;
 }
 
-int FlagIndex(const std::vector<TZeflangList> &list, const QString &code)
+int flagIndex(const std::vector<TZeflangList> &list, const QString &code)
 {
     const TZeflangList *l = findLanguage(list, code);
     return l ? l->flagIndex : -1;
 }
 
-QString LanguageName(const std::vector<TZeflangList> &list, const QString &code)
+QString languageName(const std::vector<TZeflangList> &list, const QString &code)
 {
     const TZeflangList *l = findLanguage(list, code);
     return l ? QString::fromLatin1(l->name) : QString();
 }
 
-QString FlagImagePath(int flagIndex)
+QString flagImagePath(int flagIndex)
 {
     if (flagIndex < 0)
         return QString();

@@ -79,7 +79,7 @@ QString decodeStrict(const QByteArray &bytes)
 QString findLanguageFile(const QString &code)
 {
     const QString wanted = code + QStringLiteral(".lng");
-    for (const QString &folder : LanguageFolders()) {
+    for (const QString &folder : languageFolders()) {
         const QDir dir(folder);
         const QString exact = dir.filePath(wanted);
         if (QFileInfo(exact).isFile())
@@ -114,7 +114,7 @@ bool readSource(const QString &code, QByteArray *content)
 
 } // namespace
 
-QList<LanguageEntry> ParseLanguageText(const QByteArray &content)
+QList<LanguageEntry> parseLanguageText(const QByteArray &content)
 {
     QList<LanguageEntry> entries;
     QByteArray data = content;
@@ -148,7 +148,7 @@ QList<LanguageEntry> ParseLanguageText(const QByteArray &content)
     return entries;
 }
 
-bool LoadLanguage(const QString &code)
+bool loadLanguage(const QString &code)
 {
     const QString c = code.trimmed().toUpper();
     LanguageTable &t = table();
@@ -157,14 +157,14 @@ bool LoadLanguage(const QString &code)
         t.loaded = true;
     } else if (!t.loaded) {
         // Every other language lies over English.
-        LoadLanguage(QStringLiteral("EN"));
+        loadLanguage(QStringLiteral("EN"));
     }
     if (!isSafeCode(c))
         return false;
     QByteArray content;
     if (!readSource(c, &content))
         return false;
-    const QList<LanguageEntry> entries = ParseLanguageText(content);
+    const QList<LanguageEntry> entries = parseLanguageText(content);
     const bool base = c == QLatin1String("EN");
     for (const LanguageEntry &e : entries) {
         const int at = t.find(e.first);
@@ -178,11 +178,11 @@ bool LoadLanguage(const QString &code)
     return true;
 }
 
-QString LocalText(const QString &key)
+QString localText(const QString &key)
 {
     LanguageTable &t = table();
     if (!t.loaded)
-        LoadLanguage(QStringLiteral("EN"));
+        loadLanguage(QStringLiteral("EN"));
     const int at = t.find(key);
     if (at >= 0)
         return t.texts.at(at);
@@ -193,10 +193,10 @@ QString LocalText(const QString &key)
     return QStringLiteral("X0");
 }
 
-QStringList InterfaceLanguages()
+QStringList interfaceLanguages()
 {
     QStringList codes{QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("HU")};
-    for (const QString &folder : LanguageFolders()) {
+    for (const QString &folder : languageFolders()) {
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &fi : files) {
             if (fi.suffix().compare(QLatin1String("lng"), Qt::CaseInsensitive) != 0)
@@ -212,12 +212,12 @@ QStringList InterfaceLanguages()
     return codes;
 }
 
-void SetMissingKeyHandler(std::function<void(const QString &key)> handler)
+void setMissingKeyHandler(std::function<void(const QString &key)> handler)
 {
     missingKeyHandler() = std::move(handler);
 }
 
-QStringList LanguageFolders()
+QStringList languageFolders()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
@@ -230,45 +230,45 @@ QStringList LanguageFolders()
     return folders;
 }
 
-void SetLanguageFolders(const QStringList &folders)
+void setLanguageFolders(const QStringList &folders)
 {
     folderOverride() = folders;
 }
 
-int LanguageTableSize()
+int languageTableSize()
 {
     return int(table().keys.size());
 }
 
-int FirstDayOfWeek()
+int firstDayOfWeek()
 {
     bool ok = false;
-    const int day = LocalText(QStringLiteral("[Calendar]firstDayOfWeek")).trimmed().toInt(&ok);
+    const int day = localText(QStringLiteral("[Calendar]firstDayOfWeek")).trimmed().toInt(&ok);
     return ok && day >= 0 && day <= 6 ? day : 0;
 }
 
-QStringList CalendarDayHeaders()
+QStringList calendarDayHeaders()
 {
     static const char *const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-    const int first = FirstDayOfWeek();
+    const int first = firstDayOfWeek();
     QStringList headers;
     for (int i = 0; i < 7; ++i)
-        headers << LocalText(QStringLiteral("[Calendar]shortName") + QLatin1String(days[(first + i) % 7]));
+        headers << localText(QStringLiteral("[Calendar]shortName") + QLatin1String(days[(first + i) % 7]));
     return headers;
 }
 
-QString MonthName(int month)
+QString monthName(int month)
 {
     static const char *const months[] = {"January", "February", "March", "April",
                                          "May", "June", "July", "August",
                                          "September", "October", "November", "December"};
     if (month < 1 || month > 12)
         return QString();
-    return LocalText(QStringLiteral("[Calendar]name") + QLatin1String(months[month - 1]));
+    return localText(QStringLiteral("[Calendar]name") + QLatin1String(months[month - 1]));
 }
 
-QString ReplaceFirstNumber(const QString &text, int number)
+QString replaceFirstNumber(const QString &text, int number)
 {
     const int at = int(text.indexOf(QLatin1String("%d"), 0, Qt::CaseInsensitive));
     if (at < 0)

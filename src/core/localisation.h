@@ -13,43 +13,43 @@ namespace verbo {
 
 // Loads a language into the table: "EN" empties it and loads English; any other code lays
 // its texts over the English ones. False when the language cannot be read.
-bool LoadLanguage(const QString &code);
+bool loadLanguage(const QString &code);
 // The text of key (compared without regard to case); "X0" and the missing-key handler
 // when the key is unknown. The table is filled with English on first use when no
 // language has been loaded yet.
-QString LocalText(const QString &key);
+QString localText(const QString &key);
 // "EN", "ES", "HU" and the codes of C.lng files beside the program.
-QStringList InterfaceLanguages();
-// Called with the key whenever LocalText meets an unknown key (the program shows a box).
+QStringList interfaceLanguages();
+// Called with the key whenever localText meets an unknown key (the program shows a box).
 // Without a handler the key is logged as a warning.
-void SetMissingKeyHandler(std::function<void(const QString &key)> handler);
+void setMissingKeyHandler(std::function<void(const QString &key)> handler);
 
 // The folders searched for C.lng files of further languages, in order: the program's own
 // folder and then $XDG_DATA_HOME/Verbosaurian/lang (a place the learner can write to).
-QStringList LanguageFolders();
+QStringList languageFolders();
 // Replaces the folders above (tests; an empty list restores the default).
-void SetLanguageFolders(const QStringList &folders);
+void setLanguageFolders(const QStringList &folders);
 
 // One entry of a language file: the key ("[Section]name") and its text.
 using LanguageEntry = QPair<QString, QString>;
 // The entries of a language file in file order, by the file's parsing rules: comments,
 // section headers, "name = value" lines, "\n" as a line break (CR); entries outside a
 // section, with an empty name or value, or whose text is not valid UTF-8 are dropped.
-QList<LanguageEntry> ParseLanguageText(const QByteArray &content);
+QList<LanguageEntry> parseLanguageText(const QByteArray &content);
 
 // Number of keys in the table.
-int LanguageTableSize();
+int languageTableSize();
 
 // Calendar texts of the current language.
 // First day of the week, 0 = Sunday .. 6 = Saturday ("[Calendar]firstDayOfWeek"; a text
 // that is not a number in 0..6 gives Sunday).
-int FirstDayOfWeek();
+int firstDayOfWeek();
 // The seven short day names starting with the first day of the week.
-QStringList CalendarDayHeaders();
+QStringList calendarDayHeaders();
 // Name of month 1..12 ("[Calendar]nameJanuary" ..); "" outside that range.
-QString MonthName(int month);
+QString monthName(int month);
 
 // Replaces the first "%d" (in any case) of text by number.
-QString ReplaceFirstNumber(const QString &text, int number);
+QString replaceFirstNumber(const QString &text, int number);
 
 } // namespace verbo

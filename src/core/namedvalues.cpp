@@ -2,7 +2,7 @@
 
 namespace verbo {
 
-bool NamedValues::SetValue(const QString &name, const QString &value)
+bool NamedValues::setValue(const QString &name, const QString &value)
 {
     const QString key = name.toCaseFolded();
     auto it = m_values.find(key);
@@ -14,33 +14,33 @@ bool NamedValues::SetValue(const QString &name, const QString &value)
     return true;
 }
 
-QString NamedValues::GetValue(const QString &name, const QString &def, bool storeDefault)
+QString NamedValues::getValue(const QString &name, const QString &def, bool storeDefault)
 {
     const auto it = m_values.constFind(name.toCaseFolded());
     if (it != m_values.constEnd())
         return it->value;
     if (storeDefault)
-        SetValue(name, def);
+        setValue(name, def);
     return def;
 }
 
-QString NamedValues::GetValue(const QString &name, const QString &def) const
+QString NamedValues::getValue(const QString &name, const QString &def) const
 {
     const auto it = m_values.constFind(name.toCaseFolded());
     return it != m_values.constEnd() ? it->value : def;
 }
 
-bool NamedValues::Contains(const QString &name) const
+bool NamedValues::contains(const QString &name) const
 {
     return m_values.contains(name.toCaseFolded());
 }
 
-bool NamedValues::Remove(const QString &name)
+bool NamedValues::remove(const QString &name)
 {
     return m_values.remove(name.toCaseFolded()) > 0;
 }
 
-QStringList NamedValues::Names() const
+QStringList NamedValues::names() const
 {
     QStringList names;
     names.reserve(m_values.size());

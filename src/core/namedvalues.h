@@ -12,18 +12,18 @@ namespace verbo {
 class NamedValues {
 public:
     // Adds or replaces the value; true when the name was new.
-    bool SetValue(const QString &name, const QString &value);
+    bool setValue(const QString &name, const QString &value);
     // The stored value, or def when the name is unknown (then stored under the name when
     // storeDefault is true).
-    QString GetValue(const QString &name, const QString &def = QString(), bool storeDefault = false);
-    QString GetValue(const QString &name, const QString &def = QString()) const;
-    bool Contains(const QString &name) const;
+    QString getValue(const QString &name, const QString &def = QString(), bool storeDefault = false);
+    QString getValue(const QString &name, const QString &def = QString()) const;
+    bool contains(const QString &name) const;
     // Removes the name; true when it was there.
-    bool Remove(const QString &name);
+    bool remove(const QString &name);
     // The names as first stored, in no particular order.
-    QStringList Names() const;
-    int Count() const { return int(m_values.size()); }
-    void Clear() { m_values.clear(); }
+    QStringList names() const;
+    int count() const { return int(m_values.size()); }
+    void clear() { m_values.clear(); }
 
 private:
     struct Entry {

@@ -12,7 +12,7 @@ QHash<int, PopupJob> &jobRegistry()
 }
 } // namespace
 
-void RegisterPopupJob(int kind, PopupJob job)
+void registerPopupJob(int kind, PopupJob job)
 {
     if (job)
         jobRegistry().insert(kind, std::move(job));
@@ -20,7 +20,7 @@ void RegisterPopupJob(int kind, PopupJob job)
         jobRegistry().remove(kind);
 }
 
-PopupJob RegisteredPopupJob(int kind)
+PopupJob registeredPopupJob(int kind)
 {
     return jobRegistry().value(kind);
 }

@@ -30,7 +30,7 @@ public:
     virtual void *ownerWindow() = 0;
 };
 
-// A job of kinds 2, 3, 7 and 12. When run returns, the popup closes with Cancel (2).
+// A job of kinds 2, 3, 7 and 12. When run returns, the popup closes with cancel (2).
 struct PopupJob {
     std::function<void(PopupJobContext &)> run;
     // Cancel in kinds 2, 7 and 12: set the shared abort flag and drop the connection.
@@ -39,8 +39,8 @@ struct PopupJob {
 };
 
 // The program registers the standard job of a kind once (voice download, glossary lookup,
-// update download); a caller may also hand its own job to ShowPopup.
-void RegisterPopupJob(int kind, PopupJob job);
-PopupJob RegisteredPopupJob(int kind);
+// update download); a caller may also hand its own job to showPopup.
+void registerPopupJob(int kind, PopupJob job);
+PopupJob registeredPopupJob(int kind);
 
 } // namespace verbo

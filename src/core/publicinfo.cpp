@@ -35,7 +35,7 @@ QList<QByteArray> readLines(const QString &path)
 
 } // namespace
 
-QString ReadPublicInfo(const QString &path, int line)
+QString readPublicInfo(const QString &path, int line)
 {
     if (line < 0 || line > kPublicInfoMaxLine)
         return QString();
@@ -43,7 +43,7 @@ QString ReadPublicInfo(const QString &path, int line)
     return line < lines.size() ? QString::fromUtf8(lines.at(line)) : QString();
 }
 
-bool WritePublicInfo(const QString &path, int line, const QString &text)
+bool writePublicInfo(const QString &path, int line, const QString &text)
 {
     if (line < 0 || line > kPublicInfoMaxLine)
         return false;
@@ -61,14 +61,14 @@ bool WritePublicInfo(const QString &path, int line, const QString &text)
     QByteArray out;
     for (const QByteArray &l : lines)
         out += l + "\r\n";
-    return WriteFileAtomically(path, out);
+    return writeFileAtomically(path, out);
 }
 
-void StampPublicInfoAtStartup(const QString &path, const QString &versionText, const QDateTime &now)
+void stampPublicInfoAtStartup(const QString &path, const QString &versionText, const QDateTime &now)
 {
-    if (ReadPublicInfo(path, 5).trimmed().isEmpty())
-        WritePublicInfo(path, 5, TimeStampText(now));
-    WritePublicInfo(path, 3, versionText);
+    if (readPublicInfo(path, 5).trimmed().isEmpty())
+        writePublicInfo(path, 5, timeStampText(now));
+    writePublicInfo(path, 3, versionText);
 }
 
 } // namespace verbo

@@ -13,14 +13,14 @@ namespace verbo {
 constexpr int kPublicInfoMaxLine = 63;
 
 // Line `line` of the file, decoded from UTF-8; "" when the file or the line does not exist.
-QString ReadPublicInfo(const QString &path, int line);
+QString readPublicInfo(const QString &path, int line);
 // Replaces line `line` (adding empty lines before it as needed) and writes the file again
 // atomically, UTF-8 with CR LF line ends. Line breaks inside text become spaces. Creates
 // the file's folder when it is missing. False when the file cannot be written.
-bool WritePublicInfo(const QString &path, int line, const QString &text);
+bool writePublicInfo(const QString &path, int line, const QString &text);
 // The start-up entries: line 5 becomes now ("yyyyMMddhhmmss") when it is empty, line 3
 // becomes versionText.
-void StampPublicInfoAtStartup(const QString &path, const QString &versionText,
+void stampPublicInfoAtStartup(const QString &path, const QString &versionText,
                               const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace verbo

@@ -7,20 +7,20 @@
 
 namespace verbo {
 
-qint32 NewId(TZefDatabaseInfo &header)
+qint32 newId(TZefDatabaseInfo &header)
 {
     header.lastId = header.lastId + 1;
     return header.lastId;
 }
 
-qint32 LevelToStatus(qint32 status, int level)
+qint32 levelToStatus(qint32 status, int level)
 {
     static constexpr qint32 kBars[6] = {0x000, 0x020, 0x060, 0x0E0, 0x1E0, 0x3E0};
     level = std::clamp(level, 0, 5);
     return (status & 0x1F) | kBars[level];
 }
 
-int LevelFromStatus(qint32 status)
+int levelFromStatus(qint32 status)
 {
     const quint32 bar = quint32(status) >> 5;
     if ((bar & 0x1F) == 0x1F)
@@ -34,7 +34,7 @@ int LevelFromStatus(qint32 status)
     return int(bar & 1);
 }
 
-QByteArray ExpressionKey(const TKtGlossary &record)
+QByteArray expressionKey(const TKtGlossary &record)
 {
     const QString joined = record.expression + QLatin1Char('*') + record.derived + QLatin1Char('*') +
                            record.translation + QLatin1Char('*') + record.comment + QLatin1Char('*') +
@@ -42,7 +42,7 @@ QByteArray ExpressionKey(const TKtGlossary &record)
     return Md5::hex(joined.toUtf8());
 }
 
-qint32 FlagIndex(const QByteArray &code, const std::vector<TZeflangList> &languages)
+qint32 flagIndex(const QByteArray &code, const std::vector<TZeflangList> &languages)
 {
     for (const TZeflangList &language : languages)
         if (language.code == code)
@@ -50,50 +50,50 @@ qint32 FlagIndex(const QByteArray &code, const std::vector<TZeflangList> &langua
     return -1;
 }
 
-qint32 FlagIndex(const QString &code, const std::vector<TZeflangList> &languages)
+qint32 flagIndex(const QString &code, const std::vector<TZeflangList> &languages)
 {
-    return FlagIndex(code.toLatin1(), languages);
+    return flagIndex(code.toLatin1(), languages);
 }
 
-TKtBasic NoteCatToRow(const TZefNoteCat &note)
+TKtBasic noteCatToRow(const TZefNoteCat &note)
 {
     TKtBasic row;
     row.id = note.id;
     row.image = -1;
-    row.text1 = DateTimeToText(note.created);
+    row.text1 = dateTimeToText(note.created);
     row.text2 = note.title;
     return row;
 }
 
-TZefNoteCat RowToNoteCat(const TKtBasic &row)
+TZefNoteCat rowToNoteCat(const TKtBasic &row)
 {
     TZefNoteCat note;
     note.id = row.id;
     note.title = row.text2;
-    DateTimeFromText(row.text1, &note.created);
+    dateTimeFromText(row.text1, &note.created);
     return note;
 }
 
-TKtBasic BookCatToRow(const TZefBookCat &page)
+TKtBasic bookCatToRow(const TZefBookCat &page)
 {
     TKtBasic row;
     row.id = page.id;
     row.image = page.podcast.isEmpty() ? -1 : kPodcastImage;
     row.text1 = page.title;
     row.text2 = page.podcastCaption;
-    row.text3 = FormatShortDateLongTime(page.created);
-    row.text4 = DateTimeToText(page.created) + QLatin1Char('*') + page.podcast;
+    row.text3 = formatShortDateLongTime(page.created);
+    row.text4 = dateTimeToText(page.created) + QLatin1Char('*') + page.podcast;
     return row;
 }
 
-TZefBookCat RowToBookCat(const TKtBasic &row)
+TZefBookCat rowToBookCat(const TKtBasic &row)
 {
     TZefBookCat page;
     page.id = row.id;
     page.title = row.text1;
     page.podcastCaption = row.text2;
     const int star = row.text4.indexOf(QLatin1Char('*'));
-    DateTimeFromText(star < 0 ? row.text4 : row.text4.left(star), &page.created);
+    dateTimeFromText(star < 0 ? row.text4 : row.text4.left(star), &page.created);
     if (star >= 0)
         page.podcast = row.text4.mid(star + 1);
     return page;

@@ -11,31 +11,31 @@
 namespace verbo {
 
 // The next identifier of the file whose header this is: lastId + 1, kept as the new lastId.
-qint32 NewId(TZefDatabaseInfo &header);
+qint32 newId(TZefDatabaseInfo &header);
 
 // Keeps bits 0..4 of status and puts the level bar (level clamped to 0..5) into bits 5..9.
-qint32 LevelToStatus(qint32 status, int level);
+qint32 levelToStatus(qint32 status, int level);
 // The level (0..5) of the expression with an id; 0 when it has none. Empty: no levels.
 using LevelLookup = std::function<int(qint32 id)>;
 // The level (0..5) that the bar in bits 5..9 of status shows.
-int LevelFromStatus(qint32 status);
+int levelFromStatus(qint32 status);
 
 // MD5 of the UTF-8 of expression*derived*translation*comment*sentences, 32 lower-case hex digits.
-QByteArray ExpressionKey(const TKtGlossary &record);
+QByteArray expressionKey(const TKtGlossary &record);
 
 // flagIndex of the first language whose code equals code exactly; -1 when none does.
-qint32 FlagIndex(const QByteArray &code, const std::vector<TZeflangList> &languages);
-qint32 FlagIndex(const QString &code, const std::vector<TZeflangList> &languages);
+qint32 flagIndex(const QByteArray &code, const std::vector<TZeflangList> &languages);
+qint32 flagIndex(const QString &code, const std::vector<TZeflangList> &languages);
 
 // Image index of a page row that has a podcast attached.
 constexpr qint32 kPodcastImage = 132;
 
 // Note list row: text1 = created as decimal text, text2 = title.
-TKtBasic NoteCatToRow(const TZefNoteCat &note);
-TZefNoteCat RowToNoteCat(const TKtBasic &row);
+TKtBasic noteCatToRow(const TZefNoteCat &note);
+TZefNoteCat rowToNoteCat(const TKtBasic &row);
 // Page list row: text1 = title, text2 = podcastCaption, text3 = created as short date and
 // long time, text4 = created as decimal text + "*" + podcast.
-TKtBasic BookCatToRow(const TZefBookCat &page);
-TZefBookCat RowToBookCat(const TKtBasic &row);
+TKtBasic bookCatToRow(const TZefBookCat &page);
+TZefBookCat rowToBookCat(const TKtBasic &row);
 
 } // namespace verbo

@@ -67,7 +67,7 @@ bool writeIfDifferent(const QString &path, const QByteArray &bytes, bool *change
             *error = QStringLiteral("cannot create the folder %1").arg(folder);
         return false;
     }
-    if (!WriteFileAtomically(path, bytes, error))
+    if (!writeFileAtomically(path, bytes, error))
         return false;
     *changed = true;
     return true;
@@ -96,14 +96,14 @@ QString iconName(const char *mimeType)
 
 } // namespace
 
-const ExchangeFileType *ExchangeFileTypes(int *count)
+const ExchangeFileType *exchangeFileTypes(int *count)
 {
     if (count)
         *count = int(std::size(kTypes));
     return kTypes;
 }
 
-QByteArray MimeInfoXml()
+QByteArray mimeInfoXml()
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
@@ -119,7 +119,7 @@ QByteArray MimeInfoXml()
     return xml;
 }
 
-QString DesktopExecProgram(const QString &programPath)
+QString desktopExecProgram(const QString &programPath)
 {
     // Inside the double quotes ", `, $ and \ take a backslash; % is doubled as a field code
     // would otherwise begin; the string escapes of the entry come on top.
@@ -134,7 +134,7 @@ QString DesktopExecProgram(const QString &programPath)
     return escapeDesktopString(QLatin1Char('"') + quoted + QLatin1Char('"'));
 }
 
-QByteArray DesktopEntry(const QString &programPath)
+QByteArray desktopEntry(const QString &programPath)
 {
     QStringList mime;
     for (const ExchangeFileType &t : kTypes)
@@ -150,11 +150,11 @@ QByteArray DesktopEntry(const QString &programPath)
                               "Terminal=false\n"
                               "Categories=Education;Languages;\n"
                               "MimeType=%2;\n")
-                              .arg(DesktopExecProgram(programPath), mime.join(QLatin1Char(';')));
+                              .arg(desktopExecProgram(programPath), mime.join(QLatin1Char(';')));
     return entry.toUtf8();
 }
 
-QByteArray AutostartEntry(const QString &programPath)
+QByteArray autostartEntry(const QString &programPath)
 {
     const QString entry = QStringLiteral(
                               "[Desktop Entry]\n"
@@ -165,26 +165,26 @@ QByteArray AutostartEntry(const QString &programPath)
                               "Icon=verbosaurian\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n")
-                              .arg(DesktopExecProgram(programPath));
+                              .arg(desktopExecProgram(programPath));
     return entry.toUtf8();
 }
 
-QString MimePackagePath(const QString &dataHome)
+QString mimePackagePath(const QString &dataHome)
 {
     return dataHomeOf(dataHome) + QStringLiteral("/mime/packages/verbosaurian.xml");
 }
 
-QString DesktopEntryPath(const QString &dataHome)
+QString desktopEntryPath(const QString &dataHome)
 {
     return dataHomeOf(dataHome) + QStringLiteral("/applications/verbosaurian.desktop");
 }
 
-QString AutostartEntryPath(const QString &configHome)
+QString autostartEntryPath(const QString &configHome)
 {
     return configHomeOf(configHome) + QStringLiteral("/autostart/verbosaurian.desktop");
 }
 
-bool RegisterShell(bool runAtLogin, const ShellOptions &options, QString *error)
+bool registerShell(bool runAtLogin, const ShellOptions &options, QString *error)
 {
     const QString dataHome = dataHomeOf(options.dataHome);
     const QString program = programOf(options.programPath);
@@ -198,7 +198,7 @@ bool RegisterShell(bool runAtLogin, const ShellOptions &options, QString *error)
     QString oneError;
 
     bool mimeChanged = false;
-    if (!writeIfDifferent(MimePackagePath(dataHome), MimeInfoXml(), &mimeChanged, &oneError)) {
+    if (!writeIfDifferent(mimePackagePath(dataHome), mimeInfoXml(), &mimeChanged, &oneError)) {
         ok = false;
         appendError(error, oneError);
     }
@@ -223,15 +223,15 @@ bool RegisterShell(bool runAtLogin, const ShellOptions &options, QString *error)
     }
 
     bool menuChanged = false;
-    if (!writeIfDifferent(DesktopEntryPath(dataHome), DesktopEntry(program), &menuChanged, &oneError)) {
+    if (!writeIfDifferent(desktopEntryPath(dataHome), desktopEntry(program), &menuChanged, &oneError)) {
         ok = false;
         appendError(error, oneError);
     }
 
-    const QString autostart = AutostartEntryPath(options.configHome);
+    const QString autostart = autostartEntryPath(options.configHome);
     if (runAtLogin) {
         bool changed = false;
-        if (!writeIfDifferent(autostart, AutostartEntry(program), &changed, &oneError)) {
+        if (!writeIfDifferent(autostart, autostartEntry(program), &changed, &oneError)) {
             ok = false;
             appendError(error, oneError);
         }

@@ -15,7 +15,7 @@ struct ExchangeFileType {
     const char *typeName;   // "Verbosaurian XML"
 };
 // The four exchange file types in the order .vrx, .vrb, .vrn, .vrw.
-const ExchangeFileType *ExchangeFileTypes(int *count);
+const ExchangeFileType *exchangeFileTypes(int *count);
 
 struct ShellOptions {
     QString programPath;      // "" = the running program
@@ -27,24 +27,24 @@ struct ShellOptions {
 };
 
 // The shared-mime-info description of the exchange file types.
-QByteArray MimeInfoXml();
+QByteArray mimeInfoXml();
 // The menu entry: opens exchange files handed over by the file manager.
-QByteArray DesktopEntry(const QString &programPath);
+QByteArray desktopEntry(const QString &programPath);
 // The login entry: starts the program with " -minimize".
-QByteArray AutostartEntry(const QString &programPath);
+QByteArray autostartEntry(const QString &programPath);
 // programPath quoted for the Exec key of a desktop entry (quoting and escaping rules of
 // the desktop entry format, so that any path stays one argument).
-QString DesktopExecProgram(const QString &programPath);
+QString desktopExecProgram(const QString &programPath);
 
 // Writes the file types and the menu entry, removes the login entry and writes it again
 // while runAtLogin (configuration value 104) is on. Files whose content is already right are
 // left alone, so an unchanged set-up costs a few reads. False (with *error) when one of them
 // cannot be written; the others are still done.
-bool RegisterShell(bool runAtLogin, const ShellOptions &options = ShellOptions(), QString *error = nullptr);
+bool registerShell(bool runAtLogin, const ShellOptions &options = ShellOptions(), QString *error = nullptr);
 
-// Where RegisterShell puts its files.
-QString MimePackagePath(const QString &dataHome = QString());
-QString DesktopEntryPath(const QString &dataHome = QString());
-QString AutostartEntryPath(const QString &configHome = QString());
+// Where registerShell puts its files.
+QString mimePackagePath(const QString &dataHome = QString());
+QString desktopEntryPath(const QString &dataHome = QString());
+QString autostartEntryPath(const QString &configHome = QString());
 
 } // namespace verbo

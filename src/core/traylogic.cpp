@@ -18,7 +18,7 @@ void WindowSet::set(ToolWindow w, bool present)
         m_bits &= ~bit(w);
 }
 
-bool IsIdle(WindowSet open)
+bool isIdle(WindowSet open)
 {
     for (ToolWindow w : {ToolWindow::About, ToolWindow::Main, ToolWindow::Glossary, ToolWindow::Preferences,
                          ToolWindow::Flashcards, ToolWindow::LearningCentre})
@@ -27,7 +27,7 @@ bool IsIdle(WindowSet open)
     return true;
 }
 
-const QStringList &TrayMenuLayout()
+const QStringList &trayMenuLayout()
 {
     static const QStringList layout = {
         QStringLiteral("tp_about"),       QString(),
@@ -44,7 +44,7 @@ const QStringList &TrayMenuLayout()
     return layout;
 }
 
-QString TrayCaptionKey(const QString &action)
+QString trayCaptionKey(const QString &action)
 {
     static const QHash<QString, QString> keys = {
         {QStringLiteral("tp_about"), QStringLiteral("menuTray_About_Caption")},
@@ -69,7 +69,7 @@ QString TrayCaptionKey(const QString &action)
     return entry.isEmpty() ? QString() : QStringLiteral("[Tray Popup Menu]") + entry;
 }
 
-bool TrayActionBold(const QString &action)
+bool trayActionBold(const QString &action)
 {
     static const QStringList bold = {QStringLiteral("tp_about"),   QStringLiteral("tp_glossary"),
                                      QStringLiteral("tp_flashcards"), QStringLiteral("tp_centre"),
@@ -91,7 +91,7 @@ bool anyOf(WindowSet open, std::initializer_list<ToolWindow> blockers)
 
 } // namespace
 
-bool TrayActionEnabled(const QString &a, WindowSet open)
+bool trayActionEnabled(const QString &a, WindowSet open)
 {
     if (a == QLatin1String("tp_newexpression") || a == QLatin1String("tp_newnote") ||
         a == QLatin1String("tp_flashcards") || a == QLatin1String("tp_centre") ||
@@ -108,7 +108,7 @@ bool TrayActionEnabled(const QString &a, WindowSet open)
     return true; // tp_about, tp_web, tp_exit, tp_osd, tp_main
 }
 
-bool TrayActionWindow(const QString &a, ToolWindow *window)
+bool trayActionWindow(const QString &a, ToolWindow *window)
 {
     static const QHash<QString, ToolWindow> map = {
         {QStringLiteral("tp_about"), W::About},
@@ -138,24 +138,24 @@ bool TrayActionWindow(const QString &a, ToolWindow *window)
     return true;
 }
 
-const QList<ToolWindow> &LeftClickRaiseOrder()
+const QList<ToolWindow> &leftClickRaiseOrder()
 {
     static const QList<ToolWindow> order = {W::About,      W::Preferences,    W::Glossary, W::Flashcards,
                                             W::LearningCentre, W::Main,       W::Help};
     return order;
 }
 
-LeftClick DecideLeftClick(WindowSet open, const QString &leftClickValue)
+LeftClick decideLeftClick(WindowSet open, const QString &leftClickValue)
 {
     LeftClick click;
-    for (ToolWindow w : LeftClickRaiseOrder()) {
+    for (ToolWindow w : leftClickRaiseOrder()) {
         if (open.has(w)) {
             click.kind = LeftClick::Raise;
             click.window = w;
             return click;
         }
     }
-    if (!IsIdle(open))
+    if (!isIdle(open))
         return click;
     bool ok = false;
     const int value = leftClickValue.trimmed().toInt(&ok);
@@ -173,19 +173,19 @@ LeftClick DecideLeftClick(WindowSet open, const QString &leftClickValue)
     return click;
 }
 
-bool ReleaseDueAt(int tick)
+bool releaseDueAt(int tick)
 {
     return tick == 600 || (tick > 0 && tick % 50000 == 0);
 }
 
-bool VoiceTimerDueAt(int tick, bool autoDownload, const QString &targetLanguage)
+bool voiceTimerDueAt(int tick, bool autoDownload, const QString &targetLanguage)
 {
     static const QStringList voiced = {QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("FR"),
                                        QStringLiteral("DE")};
     return tick > 0 && tick % 6000 == 0 && autoDownload && voiced.contains(targetLanguage.trimmed());
 }
 
-bool UpdateCheckDueAt(int tick, bool receiveNews, WindowSet open)
+bool updateCheckDueAt(int tick, bool receiveNews, WindowSet open)
 {
     if (!(tick == 2400 || (tick > 0 && tick % 216000 == 0)) || !receiveNews)
         return false;

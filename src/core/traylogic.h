@@ -26,22 +26,22 @@ private:
 };
 
 // Idle mode: none of About, Main, Glossary, Preferences, Flashcards, Learning Centre exists.
-bool IsIdle(WindowSet open);
+bool isIdle(WindowSet open);
 
 // The tray actions in menu order; an empty name marks a separator.
-const QStringList &TrayMenuLayout();
+const QStringList &trayMenuLayout();
 // Caption key of a tray action ("" for tp_web, whose caption is the web address).
-QString TrayCaptionKey(const QString &action);
+QString trayCaptionKey(const QString &action);
 // Entries drawn in bold.
-bool TrayActionBold(const QString &action);
+bool trayActionBold(const QString &action);
 // The enabling rule of one tray action for the windows that exist.
-bool TrayActionEnabled(const QString &action, WindowSet open);
+bool trayActionEnabled(const QString &action, WindowSet open);
 // The tool window an action opens (for entries whose window may not be built in);
 // false when the action opens no tool window.
-bool TrayActionWindow(const QString &action, ToolWindow *window);
+bool trayActionWindow(const QString &action, ToolWindow *window);
 
 // The order in which a left click looks for a window to bring to the front.
-const QList<ToolWindow> &LeftClickRaiseOrder();
+const QList<ToolWindow> &leftClickRaiseOrder();
 
 // What a left click on the tray icon does.
 struct LeftClick {
@@ -51,12 +51,12 @@ struct LeftClick {
     QString action;                        // RunAction
     int tag = 0;                           // DeferredGlossary: the glossary mode
 };
-LeftClick DecideLeftClick(WindowSet open, const QString &leftClickValue);
+LeftClick decideLeftClick(WindowSet open, const QString &leftClickValue);
 
 // Work of the 50 ms main timer that depends only on the tick number and the settings.
-bool ReleaseDueAt(int tick);
-bool VoiceTimerDueAt(int tick, bool autoDownload, const QString &targetLanguage);
-bool UpdateCheckDueAt(int tick, bool receiveNews, WindowSet open);
+bool releaseDueAt(int tick);
+bool voiceTimerDueAt(int tick, bool autoDownload, const QString &targetLanguage);
+bool updateCheckDueAt(int tick, bool receiveNews, WindowSet open);
 
 // Tray command codes.
 enum TrayCommand {

@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-void ReleaseWorkingSet()
+void releaseWorkingSet()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);

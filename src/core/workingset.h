@@ -4,6 +4,6 @@
 namespace verbo {
 
 // Returns freed heap pages to the operating system (the resident set shrinks).
-void ReleaseWorkingSet();
+void releaseWorkingSet();
 
 } // namespace verbo

@@ -93,7 +93,7 @@ void appendText(QByteArray &out, const QByteArray &text)
 // The relative path as the backup stores it: folder and file joined by "\".
 QString storedPath(const QString &appDir, const QString &path)
 {
-    QString rel = BackupRelativePath(appDir, path);
+    QString rel = backupRelativePath(appDir, path);
     rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return rel;
 }
@@ -134,7 +134,7 @@ bool addIfPresent(const TZefBackupPaths &paths, const QString &path, std::vector
 
 } // namespace
 
-QString BackupRelativePath(const QString &appDir, const QString &path)
+QString backupRelativePath(const QString &appDir, const QString &path)
 {
     const QString rel = QDir(appDir).relativeFilePath(path);
     if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
@@ -142,7 +142,7 @@ QString BackupRelativePath(const QString &appDir, const QString &path)
     return rel;
 }
 
-bool IsBackupHexName(const QString &name)
+bool isBackupHexName(const QString &name)
 {
     if (name.size() != 16)
         return false;
@@ -153,31 +153,31 @@ bool IsBackupHexName(const QString &name)
     return true;
 }
 
-TZefBackupPaths TZefBackupPaths::FromValues(const NamedValues &values)
+TZefBackupPaths TZefBackupPaths::fromValues(const NamedValues &values)
 {
     TZefBackupPaths p;
-    p.appDir = values.GetValue(QLatin1String(names::AppDir));
-    p.glossary = values.GetValue(QLatin1String(names::MyGlossary));
-    p.bookCatalog = values.GetValue(QLatin1String(names::MyBookCatalog));
-    p.bookDir = values.GetValue(QLatin1String(names::BookDir));
-    p.noteCatalog = values.GetValue(QLatin1String(names::MyNoteCatalog));
-    p.noteDir = values.GetValue(QLatin1String(names::NoteDir));
-    p.learn = values.GetValue(QLatin1String(names::MyLearn));
+    p.appDir = values.getValue(QLatin1String(names::AppDir));
+    p.glossary = values.getValue(QLatin1String(names::MyGlossary));
+    p.bookCatalog = values.getValue(QLatin1String(names::MyBookCatalog));
+    p.bookDir = values.getValue(QLatin1String(names::BookDir));
+    p.noteCatalog = values.getValue(QLatin1String(names::MyNoteCatalog));
+    p.noteDir = values.getValue(QLatin1String(names::NoteDir));
+    p.learn = values.getValue(QLatin1String(names::MyLearn));
     return p;
 }
 
-bool EnsureBackupDataFiles(const TZefBackupPaths &paths, QString *error)
+bool ensureBackupDataFiles(const TZefBackupPaths &paths, QString *error)
 {
-    return EnsureGlossaryFile(paths.glossary, error) && EnsureBookCatalogFile(paths.bookCatalog, error) &&
-           EnsureNoteCatalogFile(paths.noteCatalog, error) && EnsureLearnFile(paths.learn, error);
+    return ensureGlossaryFile(paths.glossary, error) && ensureBookCatalogFile(paths.bookCatalog, error) &&
+           ensureNoteCatalogFile(paths.noteCatalog, error) && ensureLearnFile(paths.learn, error);
 }
 
-QString BackupHexName(qint64 number)
+QString backupHexName(qint64 number)
 {
     return QStringLiteral("%1").arg(quint64(number), 16, 16, QLatin1Char('0')).toUpper();
 }
 
-bool CollectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries, QString *error)
+bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries, QString *error)
 {
     entries->clear();
     if (!addIfPresent(paths, paths.glossary, entries, error))
@@ -188,11 +188,11 @@ bool CollectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEn
             return false;
         TZefDatabaseInfo header;
         std::vector<TZefBookCat> pages;
-        LoadBookCatalogFile(paths.bookCatalog, header, pages);
+        loadBookCatalogFile(paths.bookCatalog, header, pages);
         for (const TZefBookCat &page : pages) {
             const qint64 id = page.id;
-            if (!addIfPresent(paths, paths.bookDir + QLatin1Char('/') + BackupHexName(id * 2), entries, error) ||
-                !addIfPresent(paths, paths.bookDir + QLatin1Char('/') + BackupHexName(id * 2 + 1), entries, error))
+            if (!addIfPresent(paths, paths.bookDir + QLatin1Char('/') + backupHexName(id * 2), entries, error) ||
+                !addIfPresent(paths, paths.bookDir + QLatin1Char('/') + backupHexName(id * 2 + 1), entries, error))
                 return false;
         }
     }
@@ -202,16 +202,16 @@ bool CollectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEn
             return false;
         TZefDatabaseInfo header;
         std::vector<TZefNoteCat> notes;
-        LoadNoteCatalogFile(paths.noteCatalog, header, notes);
+        loadNoteCatalogFile(paths.noteCatalog, header, notes);
         for (const TZefNoteCat &note : notes)
-            if (!addIfPresent(paths, paths.noteDir + QLatin1Char('/') + BackupHexName(note.id), entries, error))
+            if (!addIfPresent(paths, paths.noteDir + QLatin1Char('/') + backupHexName(note.id), entries, error))
                 return false;
     }
 
     return addIfPresent(paths, paths.learn, entries, error);
 }
 
-QByteArray WriteBackupImage(const TZefBackupImage &image)
+QByteArray writeBackupImage(const TZefBackupImage &image)
 {
     qsizetype total = 64 + image.version.size();
     for (const TZefBackupEntry &e : image.entries)
@@ -234,7 +234,7 @@ QByteArray WriteBackupImage(const TZefBackupImage &image)
     return out;
 }
 
-BackupReadResult ReadBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error)
+BackupReadResult readBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error)
 {
     *image = TZefBackupImage{};
     BackupReader r(bytes);
@@ -283,14 +283,14 @@ BackupReadResult ReadBackupImage(const QByteArray &bytes, TZefBackupImage *image
     return BackupReadResult::Ok;
 }
 
-QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
+QString backupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
 {
     QString path = entryPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.isEmpty())
         return QString();
     for (const QString &file : {paths.glossary, paths.bookCatalog, paths.noteCatalog, paths.learn}) {
-        const QString rel = BackupRelativePath(paths.appDir, file);
+        const QString rel = backupRelativePath(paths.appDir, file);
         if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')) && path == rel)
             return rel;
     }
@@ -299,22 +299,22 @@ QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
         return QString();
     const QString folder = path.left(slash);
     const QString name = path.mid(slash + 1);
-    if (!IsBackupHexName(name))
+    if (!isBackupHexName(name))
         return QString();
     for (const QString &dir : {paths.bookDir, paths.noteDir}) {
-        const QString rel = BackupRelativePath(paths.appDir, dir);
+        const QString rel = backupRelativePath(paths.appDir, dir);
         if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')) && folder == rel)
             return rel + QLatin1Char('/') + name.toUpper();
     }
     return QString();
 }
 
-RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error,
+RestoreResult restoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error,
                             const RestoreStepHook &onStep)
 {
     QString why;
     TZefBackupImage image;
-    switch (ReadBackupImage(bytes, &image, &why)) {
+    switch (readBackupImage(bytes, &image, &why)) {
     case BackupReadResult::NotABackup:
         if (error)
             *error = why;
@@ -331,7 +331,7 @@ RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
     QStringList targets;
     QStringList dataTargets;
     for (const TZefBackupEntry &e : image.entries) {
-        const QString target = BackupTargetPath(e.path, paths);
+        const QString target = backupTargetPath(e.path, paths);
         if (target.isEmpty()) {
             if (error)
                 *error = QStringLiteral("the backup names a file it cannot hold: %1").arg(e.path.left(200));
@@ -343,10 +343,10 @@ RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
     }
 
     TZefRestoreKeeper kept(paths, onStep);
-    if (!kept.Keep(targets, &why) || !kept.StartWriting(&why)) {
+    if (!kept.keep(targets, &why) || !kept.startWriting(&why)) {
         QString back;
-        if (!kept.RollBack(&back))
-            why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.Folder());
+        if (!kept.rollBack(&back))
+            why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.folder());
         if (error)
             *error = why;
         return RestoreResult::Failed;
@@ -355,10 +355,10 @@ RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
     QDir().mkpath(paths.bookDir);
     for (size_t i = 0; i < image.entries.size(); ++i) {
         const QString full = paths.appDir + QLatin1Char('/') + targets.at(qsizetype(i));
-        if (!WriteFileAtomically(full, image.entries[i].content, &why)) {
+        if (!writeFileAtomically(full, image.entries[i].content, &why)) {
             QString back;
-            if (!kept.RollBack(&back))
-                why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.Folder());
+            if (!kept.rollBack(&back))
+                why += QStringLiteral("; %1; your previous files are in %2").arg(back, kept.folder());
             if (error)
                 *error = why;
             return RestoreResult::Failed;
@@ -366,7 +366,7 @@ RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
         if (onStep)
             onStep(RestoreStep::EntryWritten, int(i));
     }
-    kept.Complete();
+    kept.complete();
     return RestoreResult::Done;
 }
 

@@ -1,7 +1,7 @@
 // The backup file (.vrb): the learner's glossary, workbook, notes and learning state in one
 // file, each data file carried byte for byte under its path relative to the data folder.
 //
-// Layout (integers 32-bit little-endian; a text is its byte length followed by its bytes):
+// layout (integers 32-bit little-endian; a text is its byte length followed by its bytes):
 //   text "vrb", text version, 8-byte double creation time, further texts up to the text
 //   holding the single character 0x02, then entries (text path, integer size, bytes)
 //   until the end of the file.
@@ -47,30 +47,30 @@ struct TZefBackupPaths {
     QString noteDir;
     QString learn;
 
-    static TZefBackupPaths FromValues(const NamedValues &values);
+    static TZefBackupPaths fromValues(const NamedValues &values);
 };
 
 // Creates the four data files that are missing (empty glossary, catalogs and learning
 // file). False with *error when one cannot be written.
-bool EnsureBackupDataFiles(const TZefBackupPaths &paths, QString *error = nullptr);
+bool ensureBackupDataFiles(const TZefBackupPaths &paths, QString *error = nullptr);
 
 // The name of a workbook page or note file: 16 upper-case hexadecimal digits.
-QString BackupHexName(qint64 number);
+QString backupHexName(qint64 number);
 // Whether name is such a name (16 hexadecimal digits of either case).
-bool IsBackupHexName(const QString &name);
+bool isBackupHexName(const QString &name);
 // path relative to appDir ("0.vrs", "c/0000000000000002"), or an empty text when path
 // does not lie inside appDir.
-QString BackupRelativePath(const QString &appDir, const QString &path);
+QString backupRelativePath(const QString &appDir, const QString &path);
 
 // Collects the entries in backup order: glossary; workbook catalog and, for each page of
 // it, the translation editor's and the reading page's file; note catalog and each note's
 // file; learning file. Files that do not exist are left out. False with *error when an
 // existing file cannot be read.
-bool CollectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries,
+bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries,
                           QString *error = nullptr);
 
 // The whole backup file in memory.
-QByteArray WriteBackupImage(const TZefBackupImage &image);
+QByteArray writeBackupImage(const TZefBackupImage &image);
 
 enum class BackupReadResult {
     Ok,
@@ -80,12 +80,12 @@ enum class BackupReadResult {
 
 // Parses bytes completely; on failure *image holds what was read before the fault and
 // *error says what was wrong (English, for the details of the message).
-BackupReadResult ReadBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error = nullptr);
+BackupReadResult readBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error = nullptr);
 
 // The path inside the data folder that an entry may be restored to ("0.vrs", "c/0000..."),
 // or an empty text when the entry's path names anything else (absolute paths, "..",
 // other folders, other files).
-QString BackupTargetPath(const QString &entryPath, const TZefBackupPaths &paths);
+QString backupTargetPath(const QString &entryPath, const TZefBackupPaths &paths);
 
 enum class RestoreResult {
     Done,
@@ -99,7 +99,7 @@ enum class RestoreResult {
 // empties the notes and workbook folders, and the entries are written. When a write
 // fails, the kept files are put back; when the program ends in the middle, they are put
 // back at its next start. *error says what went wrong (English). onStep: for tests.
-RestoreResult RestoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error = nullptr,
+RestoreResult restoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error = nullptr,
                             const std::function<void(RestoreStep step, int index)> &onStep = {});
 
 } // namespace verbo

@@ -49,32 +49,32 @@ const std::array<CommandInfo, 14> kCommands = {{
 
 } // namespace
 
-const TZefOsdHotkey *OsdHotkey(int index)
+const TZefOsdHotkey *osdHotkey(int index)
 {
     if (index < 0 || index >= kOsdHotkeyCount)
         return nullptr;
     return &kHotkeys[size_t(index)];
 }
 
-QString OsdHotkeyText(int index)
+QString osdHotkeyText(int index)
 {
-    const TZefOsdHotkey *key = OsdHotkey(index);
+    const TZefOsdHotkey *key = osdHotkey(index);
     return key ? QLatin1String(key->osdText) : QStringLiteral("-");
 }
 
-int OsdHotkeyIndex(const Config &config)
+int osdHotkeyIndex(const Config &config)
 {
-    if (!config.ConfigBool(kCfgOsdHotkeyEnabled))
+    if (!config.configBool(kCfgOsdHotkeyEnabled))
         return -1;
     bool ok = false;
-    const int index = config.ConfigText(kCfgOsdHotkey).toInt(&ok);
+    const int index = config.configText(kCfgOsdHotkey).toInt(&ok);
     return ok ? index : -1;
 }
 
-QString OsdCaption(int command, const Config &config, const QString &webAddress)
+QString osdCaption(int command, const Config &config, const QString &webAddress)
 {
     if (command >= 14 && command < kOsdCommands)
-        return config.ConfigText(kCfgUserCommand1Title + 2 * (command - 14)).trimmed();
+        return config.configText(kCfgUserCommand1Title + 2 * (command - 14)).trimmed();
     if (command < 0 || command >= int(kCommands.size()))
         return QString();
     const CommandInfo &c = kCommands[size_t(command)];
@@ -85,21 +85,21 @@ QString OsdCaption(int command, const Config &config, const QString &webAddress)
                 shown = shown.mid(int(qstrlen(scheme)));
         return shown;
     }
-    return LocalText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(c.key));
+    return localText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(c.key));
 }
 
-int OsdIcon(int command)
+int osdIcon(int command)
 {
     if (command < 0 || command >= int(kCommands.size()))
         return -1;
     return kCommands[size_t(command)].icon;
 }
 
-QString OsdUserCommandPath(int command, const Config &config)
+QString osdUserCommandPath(int command, const Config &config)
 {
     if (command < 14 || command >= kOsdCommands)
         return QString();
-    return config.ConfigText(kCfgUserCommand1Path + 2 * (command - 14)).trimmed();
+    return config.configText(kCfgUserCommand1Path + 2 * (command - 14)).trimmed();
 }
 
 int TZefOsdGeometry::rowAt(const QPoint &p) const
@@ -110,7 +110,7 @@ int TZefOsdGeometry::rowAt(const QPoint &p) const
     return -1;
 }
 
-double EaseOutBack(double t, double b, double c, double d)
+double easeOutBack(double t, double b, double c, double d)
 {
     constexpr double s = 1.70158;
     const double u = t / d - 1;
@@ -231,7 +231,7 @@ double TZefOsdNavigation::slideOffset(int menuWidth) const
 {
     if (!m_slideDir)
         return 0;
-    return EaseOutBack(m_slideStep, 0, -m_slideDir * double(menuWidth), kSlideSteps);
+    return easeOutBack(m_slideStep, 0, -m_slideDir * double(menuWidth), kSlideSteps);
 }
 
 void TZefOsdNavigation::startSlide()

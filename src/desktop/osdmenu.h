@@ -22,22 +22,22 @@ struct TZefOsdHotkey {
 };
 constexpr int kOsdHotkeyCount = 6;
 // The hotkey of index 0..5; null for any other index.
-const TZefOsdHotkey *OsdHotkey(int index);
+const TZefOsdHotkey *osdHotkey(int index);
 // The text the menu shows for the hotkey of index ("-" when there is none).
-QString OsdHotkeyText(int index);
+QString osdHotkeyText(int index);
 // The hotkey index to register: value 122 when value 121 is on, else -1 (none).
-int OsdHotkeyIndex(const Config &config);
+int osdHotkeyIndex(const Config &config);
 
 // ---- commands ----------------------------------------------------------------------------
 
 constexpr int kOsdRows = 9;
 constexpr int kOsdCommands = 18;
 // The caption of command 0..17 (user commands: their trimmed titles).
-QString OsdCaption(int command, const Config &config, const QString &webAddress);
+QString osdCaption(int command, const Config &config, const QString &webAddress);
 // The cell of the icon strip for a command, -1 for none.
-int OsdIcon(int command);
+int osdIcon(int command);
 // The trimmed path of user command 14..17; empty for other commands.
-QString OsdUserCommandPath(int command, const Config &config);
+QString osdUserCommandPath(int command, const Config &config);
 
 // ---- geometry ----------------------------------------------------------------------------
 
@@ -56,7 +56,7 @@ struct TZefOsdGeometry {
 };
 
 // easeOutBack(t, b, c, d) with the overshoot 1.70158.
-double EaseOutBack(double t, double b, double c, double d);
+double easeOutBack(double t, double b, double c, double d);
 
 // ---- the menu's state --------------------------------------------------------------------
 

@@ -59,22 +59,22 @@ QImage arrow(bool pointsRight, bool active)
 
 } // namespace
 
-QFont TZefOsdPictures::CaptionFont()
+QFont TZefOsdPictures::captionFont()
 {
     return arial(25, false);   // Arial 19 pt at 96 dpi
 }
 
-QFont TZefOsdPictures::TitleFont()
+QFont TZefOsdPictures::titleFont()
 {
     return arial(15, true);    // Arial 11 pt, bold
 }
 
-QFont TZefOsdPictures::HintFont()
+QFont TZefOsdPictures::hintFont()
 {
     return arial(13, true);    // Arial 10 pt, bold
 }
 
-QImage TZefOsdPictures::IconStrip()
+QImage TZefOsdPictures::iconStrip()
 {
     const int cells = int(std::size(kIconNames));
     QImage strip = blank(kCellWidth * cells, kCellHeight);
@@ -89,15 +89,15 @@ QImage TZefOsdPictures::IconStrip()
     return strip;
 }
 
-void TZefOsdPictures::Build(const TZefOsdTexts &texts)
+void TZefOsdPictures::build(const TZefOsdTexts &texts)
 {
-    const QFontMetrics captionMetrics(CaptionFont());
+    const QFontMetrics captionMetrics(captionFont());
     int widest = 0;
     for (const QString &caption : texts.captions)
         widest = std::max(widest, captionMetrics.horizontalAdvance(caption));
     // The title and the hint must fit as well, whatever the captions are.
-    const int title = QFontMetrics(TitleFont()).horizontalAdvance(texts.title);
-    const int hint = QFontMetrics(HintFont()).horizontalAdvance(texts.navigation);
+    const int title = QFontMetrics(titleFont()).horizontalAdvance(texts.title);
+    const int hint = QFontMetrics(hintFont()).horizontalAdvance(texts.navigation);
     widest = std::max({widest, title + 26 + 24 - 73, hint + 30 - 57, 140});
     m_geometry.captionWidth = widest;
     const int w = m_geometry.width();
@@ -133,7 +133,7 @@ void TZefOsdPictures::Build(const TZefOsdTexts &texts)
         p.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
 
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setFont(TitleFont());
+        p.setFont(titleFont());
         p.setPen(Qt::black);
         for (int dx = 25; dx <= 27; ++dx)
             for (int dy = 4; dy <= 6; ++dy)
@@ -141,7 +141,7 @@ void TZefOsdPictures::Build(const TZefOsdTexts &texts)
         p.setPen(Qt::white);
         drawTextAt(p, 26, 5, texts.title);
 
-        p.setFont(HintFont());
+        p.setFont(hintFont());
         p.setPen(QColor(255, 255, 255, 48));
         p.drawText(QRect(0, 32, widest + 57, 20), Qt::AlignRight | Qt::AlignTop, texts.navigation);
         p.setPen(QColor(255, 255, 255, 96));
@@ -149,7 +149,7 @@ void TZefOsdPictures::Build(const TZefOsdTexts &texts)
     }
 
     // The items: transparent pictures drawn 8 pixels in from the left edge.
-    const QImage icons = IconStrip();
+    const QImage icons = iconStrip();
     const int itemWidth = w - 16;
     for (int i = 0; i < kOsdCommands; ++i) {
         const QString caption = i < texts.captions.size() ? texts.captions.at(i) : QString();
@@ -166,12 +166,12 @@ void TZefOsdPictures::Build(const TZefOsdTexts &texts)
                 p.drawRoundedRect(QRectF(0.5, 0.5, itemWidth - 1, kItemHeight - 1), 6, 6);
                 p.setRenderHint(QPainter::Antialiasing, false);
             }
-            p.setFont(CaptionFont());
+            p.setFont(captionFont());
             p.setPen(Qt::black);
             drawTextAt(p, 50, 3 - 4, caption);
             p.setPen(Qt::white);
             drawTextAt(p, 49, 2 - 4, caption);
-            const int icon = OsdIcon(i);
+            const int icon = osdIcon(i);
             if (icon >= 0 && (icon + 1) * kCellWidth <= icons.width())
                 p.drawImage(QPoint(8, 4), icons.copy(icon * kCellWidth, 0, kCellWidth, kCellHeight));
             p.end();
@@ -185,7 +185,7 @@ void TZefOsdPictures::Build(const TZefOsdTexts &texts)
     m_arrowRightInactive = arrow(true, false);
 }
 
-const QImage &TZefOsdPictures::Item(int command, bool highlighted) const
+const QImage &TZefOsdPictures::item(int command, bool highlighted) const
 {
     static const QImage none;
     if (command < 0 || command >= kOsdCommands)
@@ -198,13 +198,13 @@ void TZefOsdPictures::drawPage(QPainter &p, int page, int selected, int x) const
     if (page < 0 || page > 1)
         return;
     for (int r = 0; r < kOsdRows; ++r)
-        p.drawImage(QPoint(x, TZefOsdGeometry::rowTop(r)), Item(page * kOsdRows + r, r == selected));
+        p.drawImage(QPoint(x, TZefOsdGeometry::rowTop(r)), item(page * kOsdRows + r, r == selected));
 }
 
-void TZefOsdPictures::Compose(QImage &frame, const TZefOsdNavigation &nav) const
+void TZefOsdPictures::compose(QImage &frame, const TZefOsdNavigation &nav) const
 {
     const int w = m_geometry.width();
-    if (frame.size() != Size() || frame.format() != QImage::Format_ARGB32_Premultiplied)
+    if (frame.size() != size() || frame.format() != QImage::Format_ARGB32_Premultiplied)
         frame = blank(w, TZefOsdGeometry::height());
     frame.fill(Qt::transparent);
     QPainter p(&frame);

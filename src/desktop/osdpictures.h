@@ -23,24 +23,24 @@ struct TZefOsdTexts {
 class TZefOsdPictures {
 public:
     // Measures the captions and renders every picture.
-    void Build(const TZefOsdTexts &texts);
+    void build(const TZefOsdTexts &texts);
 
-    const TZefOsdGeometry &Geometry() const { return m_geometry; }
-    QSize Size() const { return QSize(m_geometry.width(), TZefOsdGeometry::height()); }
-    const QImage &Background() const { return m_background; }
+    const TZefOsdGeometry &geometry() const { return m_geometry; }
+    QSize size() const { return QSize(m_geometry.width(), TZefOsdGeometry::height()); }
+    const QImage &background() const { return m_background; }
     // The picture of command 0..17; highlighted with its row's bar.
-    const QImage &Item(int command, bool highlighted) const;
+    const QImage &item(int command, bool highlighted) const;
 
     // Draws the menu as the state shows it (without the fade's constant alpha) into frame,
     // which is resized to the menu's size when needed.
-    void Compose(QImage &frame, const TZefOsdNavigation &nav) const;
+    void compose(QImage &frame, const TZefOsdNavigation &nav) const;
 
     // The fonts of the menu: captions, title, navigation hint and hotkey text.
-    static QFont CaptionFont();
-    static QFont TitleFont();
-    static QFont HintFont();
+    static QFont captionFont();
+    static QFont titleFont();
+    static QFont hintFont();
     // The strip of command icons (cells of 25 x 23).
-    static QImage IconStrip();
+    static QImage iconStrip();
 
 private:
     void drawPage(QPainter &p, int page, int selected, int x) const;

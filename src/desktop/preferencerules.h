@@ -21,17 +21,17 @@ struct LanguageChoice {
     int flagIndex = -1;
 };
 // name + " [" + code + "]".
-QString LanguageItemText(const QString &name, const QString &code);
+QString languageItemText(const QString &name, const QString &code);
 // The two characters before the closing bracket of an item; "" when it has none.
-QString LanguageItemCode(const QString &item);
+QString languageItemCode(const QString &item);
 // Every language of the list, sorted by its text.
-std::vector<LanguageChoice> LanguageChoices(const std::vector<TZeflangList> &languages);
+std::vector<LanguageChoice> languageChoices(const std::vector<TZeflangList> &languages);
 // Only the languages whose code is one of the interface languages, sorted.
-std::vector<LanguageChoice> InterfaceLanguageChoices(const std::vector<TZeflangList> &languages,
+std::vector<LanguageChoice> interfaceLanguageChoices(const std::vector<TZeflangList> &languages,
                                                      const QStringList &interfaceCodes);
 // The first entry whose text ends with "[" + code + "]" (without regard to case); -1 when
 // code is empty or no entry has it.
-int FindLanguageChoice(const std::vector<LanguageChoice> &choices, const QString &code);
+int findLanguageChoice(const std::vector<LanguageChoice> &choices, const QString &code);
 
 // --- voices
 
@@ -48,19 +48,19 @@ struct VoiceSelection {
 // voices select the two voices by name (a voice that is not installed stays unselected,
 // a lone second voice moves to the first list, and without a first voice the page shows
 // "no pronunciation"); any other mode shows "no pronunciation".
-VoiceSelection LoadVoiceSelection(const Config &config, const QStringList &voiceNames);
+VoiceSelection loadVoiceSelection(const Config &config, const QStringList &voiceNames);
 // Writes values 106..109 from the page: the voice names only with installed voices, the
 // automatic download only with voice files.
-void SaveVoiceSelection(Config &config, VoiceSelection::Mode mode, bool autoDownload, const QString &firstVoice,
+void saveVoiceSelection(Config &config, VoiceSelection::Mode mode, bool autoDownload, const QString &firstVoice,
                         const QString &secondVoice);
 
 // --- hotkeys and the tray click
 
 inline constexpr int kHotkeyCount = 6;
 // The captions of the six hotkeys: "Ctrl + Win + L" .. "Ctrl + 0".
-QString HotkeyCaption(int index);
+QString hotkeyCaption(int index);
 // The key caps of a hotkey: {"Ctrl", "Win", "L"}; empty outside 0..5.
-QStringList HotkeyKeyCaps(int index);
+QStringList hotkeyKeyCaps(int index);
 
 inline constexpr int kTrayClickCount = 6;
 

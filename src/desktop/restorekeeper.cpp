@@ -38,7 +38,7 @@ QStringList pageFilesIn(const QString &dir)
     if (dir.isEmpty())
         return names;
     for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (IsBackupHexName(name) && isPlainFile(dir + QLatin1Char('/') + name))
+        if (isBackupHexName(name) && isPlainFile(dir + QLatin1Char('/') + name))
             names.append(name);
     return names;
 }
@@ -48,7 +48,7 @@ QStringList dataFileNames(const TZefBackupPaths &paths)
 {
     QStringList names;
     for (const QString &file : {paths.glossary, paths.bookCatalog, paths.noteCatalog, paths.learn}) {
-        const QString rel = BackupRelativePath(paths.appDir, file);
+        const QString rel = backupRelativePath(paths.appDir, file);
         if (!rel.isEmpty() && !rel.contains(QLatin1Char('/')))
             names.append(rel);
     }
@@ -78,7 +78,7 @@ struct JournalContent {
     }
     bool write(const QString &folder, QString *error) const
     {
-        return WriteFileAtomically(folder + QLatin1Char('/') + QLatin1String(kJournalName), text(), error);
+        return writeFileAtomically(folder + QLatin1Char('/') + QLatin1String(kJournalName), text(), error);
     }
 
     static bool read(const QString &path, const TZefBackupPaths &paths, JournalContent *out)
@@ -104,7 +104,7 @@ struct JournalContent {
                 out->state = value;
             else if ((key == "copy" || key == "created") && dataNames.contains(value))
                 (key == "copy" ? out->copies : out->created).append(value);
-            else if (IsBackupHexName(value)) {
+            else if (isBackupHexName(value)) {
                 if (key == "note")
                     out->notes.append(value);
                 else if (key == "page")
@@ -206,7 +206,7 @@ bool TZefRestoreKeeper::writeJournal(const char *state, QString *error)
     return journal.write(m_folder, error);
 }
 
-bool TZefRestoreKeeper::Keep(const QStringList &targets, QString *error)
+bool TZefRestoreKeeper::keep(const QStringList &targets, QString *error)
 {
     const QString base = m_paths.appDir + QLatin1Char('/') + QLatin1String(kFolderPrefix) +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -226,8 +226,8 @@ bool TZefRestoreKeeper::Keep(const QStringList &targets, QString *error)
     step(RestoreStep::FolderMade);
 
     // The plan first, so that a crash at any later point can be undone.
-    const QString noteRel = BackupRelativePath(m_paths.appDir, m_paths.noteDir);
-    const QString bookRel = BackupRelativePath(m_paths.appDir, m_paths.bookDir);
+    const QString noteRel = backupRelativePath(m_paths.appDir, m_paths.noteDir);
+    const QString bookRel = backupRelativePath(m_paths.appDir, m_paths.bookDir);
     for (const QString &target : targets) {
         const int slash = int(target.indexOf(QLatin1Char('/')));
         if (slash < 0) {
@@ -271,7 +271,7 @@ bool TZefRestoreKeeper::Keep(const QStringList &targets, QString *error)
            moveAll(m_pages, m_paths.bookDir, QStringLiteral("pages"));
 }
 
-bool TZefRestoreKeeper::StartWriting(QString *error)
+bool TZefRestoreKeeper::startWriting(QString *error)
 {
     if (!writeJournal("writing", error))
         return false;
@@ -279,7 +279,7 @@ bool TZefRestoreKeeper::StartWriting(QString *error)
     return true;
 }
 
-void TZefRestoreKeeper::Complete()
+void TZefRestoreKeeper::complete()
 {
     QString ignored;
     if (writeJournal("done", &ignored))
@@ -288,7 +288,7 @@ void TZefRestoreKeeper::Complete()
     m_folder.clear();
 }
 
-bool TZefRestoreKeeper::RollBack(QString *error)
+bool TZefRestoreKeeper::rollBack(QString *error)
 {
     if (m_folder.isEmpty())
         return true;
@@ -306,7 +306,7 @@ bool TZefRestoreKeeper::RollBack(QString *error)
     return true;
 }
 
-RestoreRecovery RecoverInterruptedRestores(const TZefBackupPaths &paths, QString *error)
+RestoreRecovery recoverInterruptedRestores(const TZefBackupPaths &paths, QString *error)
 {
     if (paths.appDir.isEmpty())
         return RestoreRecovery::Nothing;

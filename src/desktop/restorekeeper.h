@@ -12,7 +12,7 @@
 //     done      the restore completed; the folder only needs removing
 //
 // When the program starts after a restore that did not end, the folder is found and the
-// learner's previous files are put back (RecoverInterruptedRestores). Only names that a
+// learner's previous files are put back (recoverInterruptedRestores). Only names that a
 // restore can produce are acted on: the four data files a backup holds and 16-digit
 // hexadecimal page and note names; everything else in such a folder is left alone. Other
 // files in the page and note folders are not the program's and stay where they are.
@@ -44,19 +44,19 @@ public:
     TZefRestoreKeeper(const TZefBackupPaths &paths, RestoreStepHook hook = {});
 
     // Sets the learner's files aside before a restore writes targets (paths relative to
-    // the data folder, as BackupTargetPath gives them): copies of the data files among
+    // the data folder, as backupTargetPath gives them): copies of the data files among
     // them, and every page and note file moved out of its folder. On failure what was
     // done is undone where possible and *error says what went wrong.
-    bool Keep(const QStringList &targets, QString *error);
+    bool keep(const QStringList &targets, QString *error);
     // The entries may be written now.
-    bool StartWriting(QString *error);
+    bool startWriting(QString *error);
     // The restore completed: the kept files are no longer needed.
-    void Complete();
+    void complete();
     // Puts the learner's previous files back. False (the folder stays, with its journal)
     // when a file could not be moved back.
-    bool RollBack(QString *error = nullptr);
+    bool rollBack(QString *error = nullptr);
 
-    QString Folder() const { return m_folder; }
+    QString folder() const { return m_folder; }
 
 private:
     const TZefBackupPaths &m_paths;
@@ -81,6 +81,6 @@ enum class RestoreRecovery {
 
 // Run at start-up before any data file is read: undoes every restore that did not end
 // and removes the folders of those that did.
-RestoreRecovery RecoverInterruptedRestores(const TZefBackupPaths &paths, QString *error = nullptr);
+RestoreRecovery recoverInterruptedRestores(const TZefBackupPaths &paths, QString *error = nullptr);
 
 } // namespace verbo

@@ -35,42 +35,42 @@ bool OpenOnDesktop(const UserCommandTarget &target)
 
 } // namespace
 
-UserCommand DefaultUserCommand(int row)
+UserCommand defaultUserCommand(int row)
 {
     const QString prefix = QStringLiteral("[Options User Commands]editUserCommand%1_").arg(row + 1);
-    return {LocalText(prefix + QStringLiteral("title")).trimmed(), LocalText(prefix + QStringLiteral("path")).trimmed()};
+    return {localText(prefix + QStringLiteral("title")).trimmed(), localText(prefix + QStringLiteral("path")).trimmed()};
 }
 
-void ApplyUserCommandDefaults(UserCommands &commands)
+void applyUserCommandDefaults(UserCommands &commands)
 {
     for (int row = 0; row < kUserCommandCount; ++row) {
         UserCommand &c = commands[size_t(row)];
         c.title = c.title.trimmed();
         c.path = c.path.trimmed();
         if (c.title.isEmpty() || c.path.isEmpty())
-            c = DefaultUserCommand(row);
+            c = defaultUserCommand(row);
     }
 }
 
-UserCommands ReadUserCommands(const Config &config)
+UserCommands readUserCommands(const Config &config)
 {
     UserCommands commands;
     for (int row = 0; row < kUserCommandCount; ++row)
-        commands[size_t(row)] = {config.ConfigText(UserCommandTitleNo(row)), config.ConfigText(UserCommandPathNo(row))};
-    ApplyUserCommandDefaults(commands);
+        commands[size_t(row)] = {config.configText(userCommandTitleNo(row)), config.configText(userCommandPathNo(row))};
+    applyUserCommandDefaults(commands);
     return commands;
 }
 
-void WriteUserCommands(Config &config, UserCommands commands)
+void writeUserCommands(Config &config, UserCommands commands)
 {
-    ApplyUserCommandDefaults(commands);
+    applyUserCommandDefaults(commands);
     for (int row = 0; row < kUserCommandCount; ++row) {
-        config.SetConfigText(UserCommandTitleNo(row), commands[size_t(row)].title);
-        config.SetConfigText(UserCommandPathNo(row), commands[size_t(row)].path);
+        config.setConfigText(userCommandTitleNo(row), commands[size_t(row)].title);
+        config.setConfigText(userCommandPathNo(row), commands[size_t(row)].path);
     }
 }
 
-UserCommandTarget ResolveUserCommand(const QString &path)
+UserCommandTarget resolveUserCommand(const QString &path)
 {
     UserCommandTarget target;
     QString text = path.trimmed();
@@ -116,9 +116,9 @@ UserCommandTarget ResolveUserCommand(const QString &path)
     return target;
 }
 
-bool OpenUserCommand(const QString &path)
+bool openUserCommand(const QString &path)
 {
-    const UserCommandTarget target = ResolveUserCommand(path);
+    const UserCommandTarget target = resolveUserCommand(path);
     if (target.kind == UserCommandTarget::Invalid)
         return false;
     if (Opener())
@@ -126,7 +126,7 @@ bool OpenUserCommand(const QString &path)
     return OpenOnDesktop(target);
 }
 
-void SetUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener)
+void setUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener)
 {
     Opener() = std::move(opener);
 }

@@ -22,17 +22,17 @@ struct UserCommand {
 using UserCommands = std::array<UserCommand, kUserCommandCount>;
 
 // Configuration numbers of row 0..3: titles 113, 115, 117, 119 and paths 114, 116, 118, 120.
-constexpr int UserCommandTitleNo(int row) { return kCfgUserCommand1Title + 2 * row; }
-constexpr int UserCommandPathNo(int row) { return kCfgUserCommand1Path + 2 * row; }
+constexpr int userCommandTitleNo(int row) { return kCfgUserCommand1Title + 2 * row; }
+constexpr int userCommandPathNo(int row) { return kCfgUserCommand1Path + 2 * row; }
 
 // The default title and path of row 0..3 in the current interface language.
-UserCommand DefaultUserCommand(int row);
+UserCommand defaultUserCommand(int row);
 // Trims every title and path; a row whose title or path is empty takes its default.
-void ApplyUserCommandDefaults(UserCommands &commands);
+void applyUserCommandDefaults(UserCommands &commands);
 // The rows as stored in the configuration, with the defaults applied.
-UserCommands ReadUserCommands(const Config &config);
+UserCommands readUserCommands(const Config &config);
 // Applies the defaults and stores the rows.
-void WriteUserCommands(Config &config, UserCommands commands);
+void writeUserCommands(Config &config, UserCommands commands);
 
 // What opening a path means.
 struct UserCommandTarget {
@@ -45,13 +45,13 @@ struct UserCommandTarget {
 // with "www."), an existing file or folder ("~/" is the home folder; an executable file
 // is started, any other file is opened with its application), or the name of a program
 // found on the PATH. Nothing is passed through a shell and no arguments are split off.
-UserCommandTarget ResolveUserCommand(const QString &path);
+UserCommandTarget resolveUserCommand(const QString &path);
 
 // Opens what the path names; false when it cannot be resolved or the desktop refuses it.
-bool OpenUserCommand(const QString &path);
+bool openUserCommand(const QString &path);
 
 // Tests replace the desktop: the opener receives the resolved target and answers whether
 // it was opened. An empty function restores the desktop.
-void SetUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener);
+void setUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener);
 
 } // namespace verbo

@@ -20,7 +20,7 @@ const TZefThresholds kPerfect{1, 3, 5, 7, 11, 16, 25, 37, 57, 87, 132, 200};
 
 } // namespace
 
-const TZefThresholds &AchievementThresholds(int k)
+const TZefThresholds &achievementThresholds(int k)
 {
     switch (k) {
     case 0:
@@ -45,14 +45,14 @@ const TZefThresholds &AchievementThresholds(int k)
     }
 }
 
-qint64 LevelThreshold(int k, int level)
+qint64 levelThreshold(int k, int level)
 {
     if (level <= 0)
         return 0;
-    return AchievementThresholds(k)[size_t(std::min(level, kAchievementLevels) - 1)];
+    return achievementThresholds(k)[size_t(std::min(level, kAchievementLevels) - 1)];
 }
 
-TZefAchievements ComputeAchievements(const std::vector<TZefLearnDay> &days)
+TZefAchievements computeAchievements(const std::vector<TZefLearnDay> &days)
 {
     TZefAchievements out;
     qint64 asked = 0, correct = 0, fullDays = 0, upperMax = 0, seconds = 0, perfectDays = 0;
@@ -63,16 +63,16 @@ TZefAchievements ComputeAchievements(const std::vector<TZefLearnDay> &days)
 
     for (size_t r = 0; r < days.size(); ++r) {
         const TZefLearnDay &d = days[r];
-        const qint64 dayAsked = AskedTotal(d);
+        const qint64 dayAsked = askedTotal(d);
         asked += dayAsked;
         for (int k = 0; k < kExerciseCount; ++k) {
             correct += d.task[size_t(k)].correct;
             points[size_t(k)] += d.task[size_t(k)].points;
         }
-        fullDays += TasksCompleted(d) == kExerciseCount;
+        fullDays += tasksCompleted(d) == kExerciseCount;
         upperMax = std::max<qint64>(upperMax, qint64(d.levelCount[3]) + d.levelCount[4] + d.levelCount[5]);
         seconds += d.netTimeMs / 1000;
-        perfectDays += DayGrade(d) == kGradePerfect;
+        perfectDays += dayGrade(d) == kGradePerfect;
         if (dayAsked > 0) {
             streak = streak > 0 && d.date == lastActive + 1 ? streak + 1 : 1;
             lastActive = d.date;
@@ -102,7 +102,7 @@ TZefAchievements ComputeAchievements(const std::vector<TZefLearnDay> &days)
         for (int k = 0; k < kAchievementCount; ++k) {
             TZefAchievement &a = out.items[size_t(k)];
             a.value = values[size_t(k)];
-            while (a.level < kAchievementLevels && a.value >= LevelThreshold(k, a.level + 1)) {
+            while (a.level < kAchievementLevels && a.value >= levelThreshold(k, a.level + 1)) {
                 ++a.level;
                 a.levelDate = d.date;
             }
@@ -118,55 +118,55 @@ TZefAchievements ComputeAchievements(const std::vector<TZefLearnDay> &days)
     std::array<qint64, kAchievementCount> snapshot{};
     for (int k = 0; k < kAchievementCount; ++k)
         snapshot[size_t(k)] = out.items[size_t(k)].snapshotValue;
-    out.points = AchievementPoints(values);
-    out.snapshotPoints = AchievementPoints(snapshot);
+    out.points = achievementPoints(values);
+    out.snapshotPoints = achievementPoints(snapshot);
     return out;
 }
 
-qint64 AchievementPoints(const std::array<qint64, kAchievementCount> &values)
+qint64 achievementPoints(const std::array<qint64, kAchievementCount> &values)
 {
     double sum = 0;
     for (int k = 0; k < kAchievementCount; ++k) {
-        double h = double(values[size_t(k)]) / double(LevelThreshold(k, kAchievementLevels));
+        double h = double(values[size_t(k)]) / double(levelThreshold(k, kAchievementLevels));
         if (h > 1)
             h = (h - 1) / 10 + 1;
         if (k != kNetTimeAchievement)
             h *= 2;
         sum += h;
     }
-    return RoundHalfEven(sum / 29.0 * double(kFullPoints));
+    return roundHalfEven(sum / 29.0 * double(kFullPoints));
 }
 
-int LevelProgress(int k, qint64 value, int level)
+int levelProgress(int k, qint64 value, int level)
 {
     if (level >= kAchievementLevels)
         return 100;
-    const qint64 from = LevelThreshold(k, level);
-    const qint64 to = LevelThreshold(k, level + 1);
+    const qint64 from = levelThreshold(k, level);
+    const qint64 to = levelThreshold(k, level + 1);
     const double share = double(value - from) / double(to - from);
-    return int(std::clamp<qint64>(RoundHalfEven(share * 100.0), 0, 100));
+    return int(std::clamp<qint64>(roundHalfEven(share * 100.0), 0, 100));
 }
 
-TZefBadgeProgress BadgeProgress(int k, const TZefAchievement &a)
+TZefBadgeProgress badgeProgress(int k, const TZefAchievement &a)
 {
     TZefBadgeProgress p;
     p.rose = a.level > a.snapshotLevel;
-    p.current = LevelProgress(k, a.value, a.level);
+    p.current = levelProgress(k, a.value, a.level);
     if (a.level >= kAchievementLevels)
         p.snapshot = a.snapshotLevel >= kAchievementLevels ? 100 : 0;
     else
-        p.snapshot = p.rose ? 0 : LevelProgress(k, a.snapshotValue, a.snapshotLevel);
+        p.snapshot = p.rose ? 0 : levelProgress(k, a.snapshotValue, a.snapshotLevel);
     return p;
 }
 
-QString RomanNumeral(int level)
+QString romanNumeral(int level)
 {
     static const char *const numerals[] = {"",   "I",   "II", "III", "IV", "V",  "VI",
                                            "VII", "VIII", "IX", "X",   "XI", "XII"};
     return level >= 0 && level <= kAchievementLevels ? QString::fromLatin1(numerals[level]) : QString();
 }
 
-QString GroupedNumber(qint64 value, QChar separator)
+QString groupedNumber(qint64 value, QChar separator)
 {
     const bool negative = value < 0;
     QString digits = QString::number(negative ? -value : value);
@@ -175,30 +175,30 @@ QString GroupedNumber(qint64 value, QChar separator)
     return negative ? u'-' + digits : digits;
 }
 
-QString AchievementValueText(int k, qint64 value, QChar separator)
+QString achievementValueText(int k, qint64 value, QChar separator)
 {
     if (k == kNetTimeAchievement)
-        return GroupedNumber(value / 3600, separator) + u':' +
+        return groupedNumber(value / 3600, separator) + u':' +
                QStringLiteral("%1").arg(value / 60 % 60, 2, 10, QLatin1Char('0'));
-    return GroupedNumber(value, separator);
+    return groupedNumber(value, separator);
 }
 
-QString AchievementGainText(int k, const TZefAchievement &a, QChar separator)
+QString achievementGainText(int k, const TZefAchievement &a, QChar separator)
 {
     qint64 gain = a.value - a.snapshotValue;
     if (k == kNetTimeAchievement)
         gain = (a.value - a.snapshotValue) / 60;
     if (a.value <= a.snapshotValue || gain <= 0)
         return QString();
-    return u'+' + GroupedNumber(gain, separator);
+    return u'+' + groupedNumber(gain, separator);
 }
 
-QString AchievementNameKey(int k)
+QString achievementNameKey(int k)
 {
     return QStringLiteral("[Achievements]nameAchieve%1").arg(k, 2, 10, QLatin1Char('0'));
 }
 
-QString AchievementShortNameKey(int k)
+QString achievementShortNameKey(int k)
 {
     return QStringLiteral("[Achievements]shortNameAchieve%1").arg(k, 2, 10, QLatin1Char('0'));
 }

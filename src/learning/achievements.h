@@ -17,9 +17,9 @@ constexpr int kNetTimeAchievement = 4;   // measured in seconds, shown as hours 
 constexpr qint64 kFullPoints = 100000;   // every measure exactly at its top threshold
 
 using TZefThresholds = std::array<qint64, kAchievementLevels>;
-const TZefThresholds &AchievementThresholds(int k);
+const TZefThresholds &achievementThresholds(int k);
 // The value needed for level (0 needs nothing).
-qint64 LevelThreshold(int k, int level);
+qint64 levelThreshold(int k, int level);
 
 struct TZefAchievement {
     qint64 value = 0;
@@ -36,29 +36,29 @@ struct TZefAchievements {
 };
 
 // Walks the day records in stored order.
-TZefAchievements ComputeAchievements(const std::vector<TZefLearnDay> &days);
+TZefAchievements computeAchievements(const std::vector<TZefLearnDay> &days);
 // Points of a set of values: the share of each top threshold (beyond it a tenth as much),
 // doubled except for the net time, summed, scaled to 100000 / 29 and rounded halves to even.
-qint64 AchievementPoints(const std::array<qint64, kAchievementCount> &values);
+qint64 achievementPoints(const std::array<qint64, kAchievementCount> &values);
 
 // Progress towards the next level in percent (0..100) for the badge bar.
-int LevelProgress(int k, qint64 value, int level);
+int levelProgress(int k, qint64 value, int level);
 struct TZefBadgeProgress {
     int current = 0;  // p
     int snapshot = 0; // p0
     bool rose = false; // the level rose since the snapshot
 };
-TZefBadgeProgress BadgeProgress(int k, const TZefAchievement &a);
+TZefBadgeProgress badgeProgress(int k, const TZefAchievement &a);
 
-QString RomanNumeral(int level); // "I" .. "XII", "" for 0
+QString romanNumeral(int level); // "I" .. "XII", "" for 0
 // "#,###,##0" with the given group separator.
-QString GroupedNumber(qint64 value, QChar separator = QLatin1Char(','));
+QString groupedNumber(qint64 value, QChar separator = QLatin1Char(','));
 // The value as the badge shows it (net time as hours ":" minutes).
-QString AchievementValueText(int k, qint64 value, QChar separator = QLatin1Char(','));
+QString achievementValueText(int k, qint64 value, QChar separator = QLatin1Char(','));
 // "+" and the gain since the snapshot (net time in whole minutes); empty when nothing was gained.
-QString AchievementGainText(int k, const TZefAchievement &a, QChar separator = QLatin1Char(','));
+QString achievementGainText(int k, const TZefAchievement &a, QChar separator = QLatin1Char(','));
 // Localisation keys of the names.
-QString AchievementNameKey(int k);      // "[Achievements]nameAchieve07"
-QString AchievementShortNameKey(int k); // "[Achievements]shortNameAchieve07"
+QString achievementNameKey(int k);      // "[Achievements]nameAchieve07"
+QString achievementShortNameKey(int k); // "[Achievements]shortNameAchieve07"
 
 } // namespace verbo

@@ -84,7 +84,7 @@ QImage DrawCalendar(const std::array<TZefCalendarCell, 42> &cells)
             p.drawRoundedRect(QRectF(r.left() + 4, r.bottom() - 4, r.width() - 8, 2.5), 1, 1);
             if (c.grade > 0)
                 ShadowText(p, QRect(r.left() + 4, r.top() + 3, 20, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                           GradeText(c.grade), Hex("b01818"), Qt::white);
+                           gradeText(c.grade), Hex("b01818"), Qt::white);
         }
     }
     return image;

@@ -15,57 +15,57 @@ TZefExerciseRun::TZefExerciseRun(TZefLearnState &state, std::vector<TKtGlossary>
 {
 }
 
-bool TZefExerciseRun::Start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now)
+bool TZefExerciseRun::start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now)
 {
-    if (m_running || k < 0 || k >= kExerciseCount || !CheckLessonSize(int(lessonRows.size()), k))
+    if (m_running || k < 0 || k >= kExerciseCount || !checkLessonSize(int(lessonRows.size()), k))
         return false;
-    std::vector<qint32> questions = PickQuestions(lessonRows, m_state, k, m_random);
+    std::vector<qint32> questions = pickQuestions(lessonRows, m_state, k, m_random);
     if (int(questions.size()) != kQuestionsPerRun)
         return false;
     m_exercise = k;
     m_round = 0;
     m_results.fill(TZefRoundResult::Open);
     m_exerciseDay = now;
-    const int di = m_state.EnsureToday(now);
+    const int di = m_state.ensureToday(now);
     TZefLearnDay &day = m_state.learnDays[size_t(di)];
     if (day.firstActivity == 0)
         day.firstActivity = now;
     m_netTimeMs = day.netTimeMs;
     if (k == kExTypeTranslation)
-        SortLearningGlossary(m_glossary, TZefTextField::Translation);
+        sortLearningGlossary(m_glossary, TZefTextField::Translation);
     else if (k == kExTypeExpression)
-        SortLearningGlossary(m_glossary, TZefTextField::Expression);
-    m_search.SetField(k == kExTypeExpression ? TZefTextField::Expression : TZefTextField::Translation);
+        sortLearningGlossary(m_glossary, TZefTextField::Expression);
+    m_search.setField(k == kExTypeExpression ? TZefTextField::Expression : TZefTextField::Translation);
     m_questions = std::move(questions);
     m_running = true;
     m_questionOpen = false;
     return true;
 }
 
-const TZefQuestion &TZefExerciseRun::ShowQuestion(qint64 tickMs)
+const TZefQuestion &TZefExerciseRun::showQuestion(qint64 tickMs)
 {
     if (!m_running || m_round >= kQuestionsPerRun)
         return m_question;
     m_question = TZefQuestion();
     m_question.exercise = m_exercise;
     m_question.askedId = m_questions[size_t(m_round)];
-    const int gi = FindGlossaryRecord(m_glossary, m_question.askedId);
+    const int gi = findGlossaryRecord(m_glossary, m_question.askedId);
     if (gi >= 0)
         m_question.asked = m_glossary[size_t(gi)];
     else
         m_question.asked.id = m_question.askedId;
-    if (ExerciseHasOptions(m_exercise))
-        m_question.options = BuildOptions(m_exercise, m_question.askedId, m_glossary, m_random);
+    if (exerciseHasOptions(m_exercise))
+        m_question.options = buildOptions(m_exercise, m_question.askedId, m_glossary, m_random);
     if (m_exercise == kExMask)
-        m_question.maskPhase = m_random.Uniform(0, 1);
-    m_search.Reset();
+        m_question.maskPhase = m_random.uniform(0, 1);
+    m_search.reset();
     m_questionStart = tickMs;
     m_clockRef = tickMs;
     m_questionOpen = true;
     return m_question;
 }
 
-bool TZefExerciseRun::Tick(qint64 tickMs)
+bool TZefExerciseRun::tick(qint64 tickMs)
 {
     if (!m_questionOpen)
         return false;
@@ -77,16 +77,16 @@ bool TZefExerciseRun::Tick(qint64 tickMs)
     return QuestionTimedOut(m_questionStart, tickMs);
 }
 
-TZefAnswerOutcome TZefExerciseRun::Submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs)
+TZefAnswerOutcome TZefExerciseRun::submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs)
 {
     if (!m_running || !m_questionOpen)
         return TZefAnswerOutcome();
-    Tick(tickMs); // the time since the last clock step belongs to this question too
+    tick(tickMs); // the time since the last clock step belongs to this question too
     m_questionOpen = false;
     TZefAnswer a = answer;
     if (m_exercise == kExMask)
         a.chosenExtra = m_question.maskPhase;
-    TZefAnswerOutcome out = SubmitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs,
+    TZefAnswerOutcome out = submitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs,
                                          m_random, m_save);
     m_results[size_t(m_round)] =
         out.judgement.result == TZefResult::Correct ? TZefRoundResult::Correct : TZefRoundResult::WrongOrSkipped;
@@ -98,7 +98,7 @@ TZefAnswerOutcome TZefExerciseRun::Submit(const TZefAnswer &answer, TDateTime no
     return out;
 }
 
-QString ClockTextOf(qint32 netTimeMs)
+QString clockTextOf(qint32 netTimeMs)
 {
     const qint64 seconds = std::llround(double(std::max(0, netTimeMs)) / 1000.0);
     qint64 minutes = seconds / 60;
@@ -110,9 +110,9 @@ QString ClockTextOf(qint32 netTimeMs)
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
 }
 
-QString TZefExerciseRun::ClockText() const
+QString TZefExerciseRun::clockText() const
 {
-    return ClockTextOf(m_netTimeMs);
+    return clockTextOf(m_netTimeMs);
 }
 
 } // namespace verbo

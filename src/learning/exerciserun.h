@@ -24,33 +24,33 @@ public:
     // Starts exercise k over the lesson rows at `now`: today's record is made sure of, its first
     // activity set, the clock taken over from its net time and the questions picked. False when
     // the lesson is too small (nothing changes then).
-    bool Start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now);
+    bool start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now);
     // Opens the question of the current round at tick `tickMs`.
-    const TZefQuestion &ShowQuestion(qint64 tickMs);
+    const TZefQuestion &showQuestion(qint64 tickMs);
     // One clock step: adds the time since the last step to the net time; true when the open
     // question has been open longer than the time limit (the caller then skips it).
-    bool Tick(qint64 tickMs);
+    bool tick(qint64 tickMs);
     // Judges and books the open question; does nothing when no run is open.
-    TZefAnswerOutcome Submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs);
+    TZefAnswerOutcome submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs);
     // The window's current date, moved on when the window becomes active.
-    void SetExerciseDay(TDateTime day) { m_exerciseDay = day; }
+    void setExerciseDay(TDateTime day) { m_exerciseDay = day; }
 
-    bool Running() const { return m_running; }
+    bool running() const { return m_running; }
     bool QuestionOpen() const { return m_questionOpen; }
-    int Exercise() const { return m_exercise; }
-    int Round() const { return m_round; }
-    const std::array<TZefRoundResult, 5> &Results() const { return m_results; }
+    int exercise() const { return m_exercise; }
+    int round() const { return m_round; }
+    const std::array<TZefRoundResult, 5> &results() const { return m_results; }
     const std::vector<qint32> &Questions() const { return m_questions; }
     const TZefQuestion &Question() const { return m_question; }
     qint64 QuestionStart() const { return m_questionStart; }
-    qint32 NetTimeMs() const { return m_netTimeMs; }
-    TDateTime ExerciseDay() const { return m_exerciseDay; }
+    qint32 netTimeMs() const { return m_netTimeMs; }
+    TDateTime exerciseDay() const { return m_exerciseDay; }
     // The clock text: minutes and seconds of the net time, "99:59" at most.
-    QString ClockText() const;
+    QString clockText() const;
 
     // Aids of the open question.
-    TZefSearchGrid &Search() { return m_search; }
-    const std::vector<TKtGlossary> &LearningGlossary() const { return m_glossary; }
+    TZefSearchGrid &search() { return m_search; }
+    const std::vector<TKtGlossary> &learningGlossary() const { return m_glossary; }
 
 private:
     TZefLearnState &m_state;
@@ -72,6 +72,6 @@ private:
 };
 
 // "mm:ss" of round(ms / 1000); above 99 minutes "99:59".
-QString ClockTextOf(qint32 netTimeMs);
+QString clockTextOf(qint32 netTimeMs);
 
 } // namespace verbo

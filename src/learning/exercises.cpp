@@ -20,30 +20,30 @@ const QString &FieldOf(const TKtGlossary &g, TZefTextField field)
 } // namespace
 
 bool QuestionShowsSignPicture(int k) { return k >= 0 && k < kExUnmatched; }
-bool ExerciseIsMaskable(int k) { return k == kExTypeTranslation || k == kExSelectTranslation; }
-bool ExerciseSpeaksQuestion(int k)
+bool exerciseIsMaskable(int k) { return k == kExTypeTranslation || k == kExSelectTranslation; }
+bool exerciseSpeaksQuestion(int k)
 {
     return k == kExTypeTranslation || k == kExSelectTranslation || k == kExCountdown;
 }
-bool ExerciseHasOptions(int k)
+bool exerciseHasOptions(int k)
 {
     return k == kExSelectTranslation || k == kExSelectExpression || k == kExUnmatched || k == kExRelated;
 }
-bool ExerciseTypesExpression(int k) { return k == kExLetterPool || k == kExCountdown || k == kExMask; }
+bool exerciseTypesExpression(int k) { return k == kExLetterPool || k == kExCountdown || k == kExMask; }
 
-QString ExerciseHintKey(int k)
+QString exerciseHintKey(int k)
 {
     return QStringLiteral("[Learning Centre Window]labelHelp_Exercise%1_Caption").arg(k + 1);
 }
 
-int SignPictureIndex(const QString &expression)
+int signPictureIndex(const QString &expression)
 {
     Md5 md5;
     md5.add(expression.toUtf8().toBase64());
     return md5.finish()[0] & 31;
 }
 
-QString HiddenExpression(const QString &expression)
+QString hiddenExpression(const QString &expression)
 {
     QString out(expression.size(), QLatin1Char('*'));
     for (qsizetype i = 0; i < expression.size(); ++i) {
@@ -69,7 +69,7 @@ QString QuestionText(int k, const TKtGlossary &asked)
 
 // ---- Search grid ------------------------------------------------------------------------------
 
-void TZefSearchGrid::Reset()
+void TZefSearchGrid::reset()
 {
     m_query = QStringLiteral("*");
     m_rows.clear();
@@ -77,9 +77,9 @@ void TZefSearchGrid::Reset()
     m_selected = -1;
 }
 
-bool TZefSearchGrid::Search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst)
+bool TZefSearchGrid::search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst)
 {
-    const QString q = NormalisedText(input);
+    const QString q = normalisedText(input);
     if (q == m_query)
         return false;
     m_query = q;
@@ -106,12 +106,12 @@ bool TZefSearchGrid::Search(const std::vector<TKtGlossary> &sortedGlossary, cons
     return true;
 }
 
-void TZefSearchGrid::Select(int row)
+void TZefSearchGrid::select(int row)
 {
     m_selected = row >= 0 && row < int(m_rows.size()) ? row : -1;
 }
 
-QString FormatResultLabel(const QString &templ, int first, int shown, int total, const QString &query)
+QString formatResultLabel(const QString &templ, int first, int shown, int total, const QString &query)
 {
     const int numbers[3] = {first, shown, total};
     int nextNumber = 0;
@@ -139,20 +139,20 @@ QString FormatResultLabel(const QString &templ, int first, int shown, int total,
     return out;
 }
 
-QString TZefSearchGrid::ResultLabel(const QString &moreTemplate, const QString &noResultsText) const
+QString TZefSearchGrid::resultLabel(const QString &moreTemplate, const QString &noResultsText) const
 {
     if (m_rows.empty())
         return noResultsText;
-    return FormatResultLabel(moreTemplate, 1, int(m_rows.size()), m_total, m_query);
+    return formatResultLabel(moreTemplate, 1, int(m_rows.size()), m_total, m_query);
 }
 
 // ---- Options ----------------------------------------------------------------------------------
 
-std::vector<TZefOption> BuildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
+std::vector<TZefOption> buildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
                                      TKtRandom &random)
 {
     std::vector<TZefOption> options;
-    if (!ExerciseHasOptions(k) || learnGlossary.empty())
+    if (!exerciseHasOptions(k) || learnGlossary.empty())
         return options;
     const int wanted = k == kExUnmatched ? 3 : 4;
 
@@ -171,13 +171,13 @@ std::vector<TZefOption> BuildOptions(int k, qint32 askedId, const std::vector<TK
     std::vector<qint32> ids{askedId};
     const int n = int(learnGlossary.size());
     while (int(ids.size()) < wanted + 1) {
-        const qint32 id = learnGlossary[size_t(random.Uniform(0, n - 1))].id;
+        const qint32 id = learnGlossary[size_t(random.uniform(0, n - 1))].id;
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     }
 
     if (k == kExUnmatched) {
-        const int askedSide = random.Uniform(0, 1);
+        const int askedSide = random.uniform(0, 1);
         options = {{ids[0], askedSide}, {ids[1], 0}, {ids[2], 0}, {ids[3], 0},
                    {ids[1], 1},         {ids[2], 1}, {ids[3], 1}};
     } else if (k == kExRelated) {
@@ -188,11 +188,11 @@ std::vector<TZefOption> BuildOptions(int k, qint32 askedId, const std::vector<TK
     }
     const int e = int(options.size());
     for (int i = 0; i < e; ++i)
-        std::swap(options[size_t(i)], options[size_t(random.Uniform(0, e - 1))]);
+        std::swap(options[size_t(i)], options[size_t(random.uniform(0, e - 1))]);
     return options;
 }
 
-QString OptionText(int k, const TZefOption &option, const TKtGlossary &record)
+QString optionText(int k, const TZefOption &option, const TKtGlossary &record)
 {
     switch (k) {
     case kExSelectTranslation:
@@ -206,7 +206,7 @@ QString OptionText(int k, const TZefOption &option, const TKtGlossary &record)
 
 // ---- Letter pool ------------------------------------------------------------------------------
 
-TZefPoolCheck CheckLetterPool(const QString &expression, const QString &input)
+TZefPoolCheck checkLetterPool(const QString &expression, const QString &input)
 {
     QString letters = expression.trimmed().toUpper();
     std::sort(letters.begin(), letters.end());
@@ -228,7 +228,7 @@ TZefPoolCheck CheckLetterPool(const QString &expression, const QString &input)
     return check;
 }
 
-int CountdownSeconds(qint64 elapsedMs)
+int countdownSeconds(qint64 elapsedMs)
 {
     const double left = double(kCountdownMs - std::clamp<qint64>(elapsedMs, 0, kCountdownMs)) / 1000.0;
     return int(std::lround(left));
@@ -241,7 +241,7 @@ namespace {
 bool MaskShows(int j, int phase) { return (j % 2 == 0) == (phase == 1); }
 } // namespace
 
-QString MaskOf(const QString &expression, int phase)
+QString maskOf(const QString &expression, int phase)
 {
     const QString text = expression.trimmed();
     QString out;
@@ -257,7 +257,7 @@ QString MaskOf(const QString &expression, int phase)
     return out;
 }
 
-TZefMaskCheck CheckMask(const QString &expression, const QString &input, int phase)
+TZefMaskCheck checkMask(const QString &expression, const QString &input, int phase)
 {
     const QString text = expression.trimmed().toLower();
     const QString typed = input.toLower();

@@ -34,20 +34,20 @@ constexpr qint32 kNothingChosen = -1;
 constexpr qint32 kSkipped = -2;
 
 // Answer-input tints (Windows BGR values $E1FFFF and $DDDDFF).
-inline QColor TintValid() { return QColor(0xFF, 0xFF, 0xE1); }
-inline QColor TintInvalid() { return QColor(0xFF, 0xDD, 0xDD); }
+inline QColor tintValid() { return QColor(0xFF, 0xFF, 0xE1); }
+inline QColor tintInvalid() { return QColor(0xFF, 0xDD, 0xDD); }
 
 bool QuestionShowsSignPicture(int k); // all but exercises 8 and 9
-bool ExerciseIsMaskable(int k);       // exercises 1 and 3
-bool ExerciseSpeaksQuestion(int k);   // exercises 1, 3 and 6 say the expression when asked
-bool ExerciseHasOptions(int k);       // 3, 4, 8, 9
-bool ExerciseTypesExpression(int k);  // 5, 6, 7
-QString ExerciseHintKey(int k);       // "[Learning Centre Window]labelHelp_Exercise<n>_Caption"
+bool exerciseIsMaskable(int k);       // exercises 1 and 3
+bool exerciseSpeaksQuestion(int k);   // exercises 1, 3 and 6 say the expression when asked
+bool exerciseHasOptions(int k);       // 3, 4, 8, 9
+bool exerciseTypesExpression(int k);  // 5, 6, 7
+QString exerciseHintKey(int k);       // "[Learning Centre Window]labelHelp_Exercise<n>_Caption"
 
 // 0..31: first byte of MD5(Base64(UTF-8 of the expression)) AND 31.
-int SignPictureIndex(const QString &expression);
+int signPictureIndex(const QString &expression);
 // The hidden form of the question text: "*" for every character but spaces, "_" for spaces.
-QString HiddenExpression(const QString &expression);
+QString hiddenExpression(const QString &expression);
 // The question text of exercise k for the asked expression (empty for 8 and 9).
 QString QuestionText(int k, const TKtGlossary &asked);
 
@@ -61,24 +61,24 @@ struct TZefSearchRow {
 class TZefSearchGrid {
 public:
     explicit TZefSearchGrid(TZefTextField field = TZefTextField::Translation) : m_field(field) {}
-    void SetField(TZefTextField field) { m_field = field; }
-    TZefTextField Field() const { return m_field; }
+    void setField(TZefTextField field) { m_field = field; }
+    TZefTextField field() const { return m_field; }
 
     // A new question: the next search always runs and nothing is selected.
-    void Reset();
+    void reset();
     // Refreshes the rows from the input text; false when the query did not change.
-    bool Search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst);
-    void Select(int row); // -1 clears the selection
+    bool search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst);
+    void select(int row); // -1 clears the selection
 
-    const std::vector<TZefSearchRow> &Rows() const { return m_rows; }
-    int Total() const { return m_total; }
+    const std::vector<TZefSearchRow> &rows() const { return m_rows; }
+    int total() const { return m_total; }
     QString Query() const { return m_query; }
-    int Selected() const { return m_selected; }
-    qint32 ChosenId() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].id : kNothingChosen; }
-    QString SelectedText() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].text : QString(); }
+    int selected() const { return m_selected; }
+    qint32 chosenId() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].id : kNothingChosen; }
+    QString selectedText() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].text : QString(); }
     // "Results 1 - 16 of 40 for "an"" or "No results" from the two given templates.
-    QString ResultLabel(const QString &moreTemplate, const QString &noResultsText) const;
-    QColor InputTint() const { return m_rows.empty() ? TintInvalid() : TintValid(); }
+    QString resultLabel(const QString &moreTemplate, const QString &noResultsText) const;
+    QColor inputTint() const { return m_rows.empty() ? tintInvalid() : tintValid(); }
 
 private:
     TZefTextField m_field;
@@ -89,7 +89,7 @@ private:
 };
 
 // Fills "%d" three times (first, rows, total) and "%s" once, in the order they occur in the template.
-QString FormatResultLabel(const QString &templ, int first, int shown, int total, const QString &query);
+QString formatResultLabel(const QString &templ, int first, int shown, int total, const QString &query);
 
 // ---- Exercises 3, 4, 8, 9: options ------------------------------------------------------------
 struct TZefOption {
@@ -97,35 +97,35 @@ struct TZefOption {
     int side = 0; // exercises 8 and 9: 0 shows the translation, 1 the expression
 };
 // The shuffled options of exercise k around the asked id, distractors drawn from the learning glossary.
-std::vector<TZefOption> BuildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
+std::vector<TZefOption> buildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
                                      TKtRandom &random);
 // The text an option shows in exercise k.
-QString OptionText(int k, const TZefOption &option, const TKtGlossary &record);
+QString optionText(int k, const TZefOption &option, const TKtGlossary &record);
 
 // ---- Exercise 5: the letter pool --------------------------------------------------------------
 struct TZefPoolCheck {
     bool valid = true;
     QString pool; // remaining letters, sorted, spaces as "_", joined by single spaces
 };
-TZefPoolCheck CheckLetterPool(const QString &expression, const QString &input);
+TZefPoolCheck checkLetterPool(const QString &expression, const QString &input);
 
 // ---- Exercise 6: the countdown ----------------------------------------------------------------
 // Seconds still shown after elapsedMs of the 3000 ms countdown: 3, 2, 1, 0.
-int CountdownSeconds(qint64 elapsedMs);
+int countdownSeconds(qint64 elapsedMs);
 
 // The expression is flashed for 3000 ms, or until a key is pressed.
 class TZefCountdown {
 public:
-    void Start(qint64 tickMs)
+    void start(qint64 tickMs)
     {
         m_start = tickMs;
         m_ended = false;
     }
-    bool Running(qint64 tickMs) const { return !m_ended && tickMs - m_start < kCountdownMs; }
-    int SecondsLeft(qint64 tickMs) const { return CountdownSeconds(tickMs - m_start); }
+    bool running(qint64 tickMs) const { return !m_ended && tickMs - m_start < kCountdownMs; }
+    int secondsLeft(qint64 tickMs) const { return countdownSeconds(tickMs - m_start); }
     // Ends the countdown; returns the input's first character: the key's character when its
     // code is above 32, otherwise nothing.
-    QString End(QChar key = QChar())
+    QString end(QChar key = QChar())
     {
         m_ended = true;
         return key.unicode() > 32 ? QString(key) : QString();
@@ -137,12 +137,12 @@ private:
 };
 
 // ---- Exercise 7: the mask ---------------------------------------------------------------------
-QString MaskOf(const QString &expression, int phase);
+QString maskOf(const QString &expression, int phase);
 struct TZefMaskCheck {
     bool valid = true;
     int validated = 0; // positions of the mask covered by valid input
 };
-TZefMaskCheck CheckMask(const QString &expression, const QString &input, int phase);
+TZefMaskCheck checkMask(const QString &expression, const QString &input, int phase);
 
 // ---- Time limit -------------------------------------------------------------------------------
 inline bool QuestionTimedOut(qint64 questionStartMs, qint64 nowMs)

@@ -8,7 +8,7 @@
 
 namespace verbo {
 
-std::vector<TZefCardSide> CardSides(const TKtGlossary &card)
+std::vector<TZefCardSide> cardSides(const TKtGlossary &card)
 {
     std::vector<TZefCardSide> sides;
     if (!card.expression.isEmpty())
@@ -27,24 +27,24 @@ std::vector<TZefCardSide> CardSides(const TKtGlossary &card)
     return sides;
 }
 
-QString CardFrontText(const TKtGlossary &card, bool swap)
+QString cardFrontText(const TKtGlossary &card, bool swap)
 {
     return swap && !card.translation.isEmpty() ? card.translation : card.expression;
 }
 
-int CardFrontSide(const TKtGlossary &card, bool swap)
+int cardFrontSide(const TKtGlossary &card, bool swap)
 {
     if (swap && !card.translation.isEmpty())
         return card.expression.isEmpty() ? 0 : 1;
     return 0;
 }
 
-QString CardMeaningText(const TKtGlossary &card, bool swap)
+QString cardMeaningText(const TKtGlossary &card, bool swap)
 {
     return !swap && !card.translation.isEmpty() ? card.translation : card.expression;
 }
 
-QStringList ParseStarredText(const QString &text)
+QStringList parseStarredText(const QString &text)
 {
     QStringList out;
     const QStringList pieces = QString(text + QLatin1Char(',')).split(QLatin1Char(','));
@@ -56,7 +56,7 @@ QStringList ParseStarredText(const QString &text)
     return out;
 }
 
-void TZefFlashcardDeck::SetCards(std::vector<TKtGlossary> cards)
+void TZefFlashcardDeck::setCards(std::vector<TKtGlossary> cards)
 {
     m_cards = std::move(cards);
     m_indexOfId.clear();
@@ -67,26 +67,26 @@ void TZefFlashcardDeck::SetCards(std::vector<TKtGlossary> cards)
     m_position = -1;
 }
 
-int TZefFlashcardDeck::CardIndexOfId(qint32 id) const
+int TZefFlashcardDeck::cardIndexOfId(qint32 id) const
 {
     return m_indexOfId.value(id, -1);
 }
 
-void TZefFlashcardDeck::SetStarredText(const QString &text)
+void TZefFlashcardDeck::setStarredText(const QString &text)
 {
     m_starred.clear();
     m_starredSet.clear();
-    for (const QString &piece : ParseStarredText(text)) {
+    for (const QString &piece : parseStarredText(text)) {
         bool ok = false;
         const qint32 id = piece.toInt(&ok);
-        if (ok && id > 0 && CardIndexOfId(id) >= 0 && !IsStarred(id)) {
+        if (ok && id > 0 && cardIndexOfId(id) >= 0 && !isStarred(id)) {
             m_starred.push_back(id);
             m_starredSet.insert(id);
         }
     }
 }
 
-QString TZefFlashcardDeck::StarredText() const
+QString TZefFlashcardDeck::starredText() const
 {
     QString text;
     for (qint32 id : m_starred)
@@ -94,12 +94,12 @@ QString TZefFlashcardDeck::StarredText() const
     return text;
 }
 
-bool TZefFlashcardDeck::IsStarred(qint32 id) const
+bool TZefFlashcardDeck::isStarred(qint32 id) const
 {
     return m_starredSet.contains(id);
 }
 
-bool TZefFlashcardDeck::ToggleStar(qint32 id)
+bool TZefFlashcardDeck::toggleStar(qint32 id)
 {
     const auto it = std::find(m_starred.begin(), m_starred.end(), id);
     if (it != m_starred.end()) {
@@ -112,26 +112,26 @@ bool TZefFlashcardDeck::ToggleStar(qint32 id)
     return true;
 }
 
-void TZefFlashcardDeck::Build(int days, bool onlyStarred, TDateTime now, TKtRandom &random)
+void TZefFlashcardDeck::build(int days, bool onlyStarred, TDateTime now, TKtRandom &random)
 {
     m_deck.clear();
     for (size_t i = 0; i < m_cards.size(); ++i) {
         const TKtGlossary &card = m_cards[i];
-        if (!PassesTimeFilter(card.created, days, now))
+        if (!passesTimeFilter(card.created, days, now))
             continue;
-        if (onlyStarred && !IsStarred(card.id))
+        if (onlyStarred && !isStarred(card.id))
             continue;
         m_deck.push_back(int(i));
     }
     const int n = int(m_deck.size());
     for (int j = 0; j < n; ++j)
-        std::swap(m_deck[size_t(j)], m_deck[size_t(random.Uniform(0, n - 1))]);
+        std::swap(m_deck[size_t(j)], m_deck[size_t(random.uniform(0, n - 1))]);
     m_position = -1;
 }
 
-bool TZefFlashcardDeck::Move(bool forward)
+bool TZefFlashcardDeck::move(bool forward)
 {
-    const int n = Size();
+    const int n = size();
     if (n == 0)
         return false;
     if (m_position < 0)
@@ -141,9 +141,9 @@ bool TZefFlashcardDeck::Move(bool forward)
     return true;
 }
 
-const TKtGlossary *TZefFlashcardDeck::Current() const
+const TKtGlossary *TZefFlashcardDeck::current() const
 {
-    if (m_position < 0 || m_position >= Size())
+    if (m_position < 0 || m_position >= size())
         return nullptr;
     return &m_cards[size_t(m_deck[size_t(m_position)])];
 }

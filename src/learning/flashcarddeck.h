@@ -24,45 +24,45 @@ struct TZefCardSide {
 
 // The sides of a card: expression, translation (pronounced as the expression), then the
 // non-empty lines of the sentences, at most ten in all.
-std::vector<TZefCardSide> CardSides(const TKtGlossary &card);
+std::vector<TZefCardSide> cardSides(const TKtGlossary &card);
 // The text a card opens with: its translation when swapped and there is one, else its expression.
-QString CardFrontText(const TKtGlossary &card, bool swap);
-// The side index of CardFrontText among CardSides.
-int CardFrontSide(const TKtGlossary &card, bool swap);
+QString cardFrontText(const TKtGlossary &card, bool swap);
+// The side index of cardFrontText among cardSides.
+int cardFrontSide(const TKtGlossary &card, bool swap);
 // The meaning line: the other text of the pair (translation unless swapped or missing).
-QString CardMeaningText(const TKtGlossary &card, bool swap);
+QString cardMeaningText(const TKtGlossary &card, bool swap);
 
 // The pieces of a stored starred list: split at ",", trimmed, empty pieces dropped.
-QStringList ParseStarredText(const QString &text);
+QStringList parseStarredText(const QString &text);
 
 class TZefFlashcardDeck {
 public:
     // The card glossary in file order, unfiltered.
-    void SetCards(std::vector<TKtGlossary> cards);
-    const std::vector<TKtGlossary> &Cards() const { return m_cards; }
-    int CardIndexOfId(qint32 id) const; // -1 when there is no card with that id
+    void setCards(std::vector<TKtGlossary> cards);
+    const std::vector<TKtGlossary> &cards() const { return m_cards; }
+    int cardIndexOfId(qint32 id) const; // -1 when there is no card with that id
 
-    // Starred list. SetStarredText keeps, in order, the saved ids that are numbers above 0
-    // and name a card (each once); call it after SetCards.
-    void SetStarredText(const QString &text);
-    QString StarredText() const; // each id followed by ","
-    const std::vector<qint32> &Starred() const { return m_starred; }
-    bool IsStarred(qint32 id) const;
+    // Starred list. setStarredText keeps, in order, the saved ids that are numbers above 0
+    // and name a card (each once); call it after setCards.
+    void setStarredText(const QString &text);
+    QString starredText() const; // each id followed by ","
+    const std::vector<qint32> &starred() const { return m_starred; }
+    bool isStarred(qint32 id) const;
     // Stars an unstarred id (appending it) or unstars a starred one; returns the new state.
-    bool ToggleStar(qint32 id);
+    bool toggleStar(qint32 id);
 
     // Builds the deck from the cards created in the last `days` days (0: all) and, with
     // onlyStarred, starred; then shuffles it. The position is reset to "before the first card".
-    void Build(int days, bool onlyStarred, TDateTime now, TKtRandom &random);
-    const std::vector<int> &Order() const { return m_deck; }
-    int Size() const { return int(m_deck.size()); }
-    bool IsEmpty() const { return m_deck.empty(); }
-    int Position() const { return m_position; } // -1 before the first card
+    void build(int days, bool onlyStarred, TDateTime now, TKtRandom &random);
+    const std::vector<int> &order() const { return m_deck; }
+    int size() const { return int(m_deck.size()); }
+    bool isEmpty() const { return m_deck.empty(); }
+    int position() const { return m_position; } // -1 before the first card
 
     // Moves to the next (forward) or previous card, wrapping around; false on an empty deck.
-    bool Move(bool forward);
+    bool move(bool forward);
     // The current card, or null before the first card and on an empty deck.
-    const TKtGlossary *Current() const;
+    const TKtGlossary *current() const;
 
 private:
     std::vector<TKtGlossary> m_cards;

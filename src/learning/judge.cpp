@@ -17,11 +17,11 @@ const QString kBreak = QStringLiteral("\r\r");
 TZefScoreChange One(qint32 id, int delta) { return {id, false, QString(), delta}; }
 TZefScoreChange Group(const TKtGlossary &g, int delta) { return {g.id, true, g.translation, delta}; }
 
-const TKtGlossary *Lookup(const std::vector<TKtGlossary> &glossary, qint32 id)
+const TKtGlossary *lookup(const std::vector<TKtGlossary> &glossary, qint32 id)
 {
     if (id < 0)
         return nullptr;
-    const int i = FindGlossaryRecord(glossary, id);
+    const int i = findGlossaryRecord(glossary, id);
     return i >= 0 ? &glossary[size_t(i)] : nullptr;
 }
 
@@ -52,8 +52,8 @@ bool JudgeUnmatched(const TZefQuestion &q, const TZefAnswer &a, int clicked,
     for (size_t i = 0; i < q.options.size(); ++i) {
         if (int(i) == clicked)
             continue;
-        const TKtGlossary *g = Lookup(glossary, q.options[i].id);
-        others << (g ? NormalisedText(g->translation) : QString());
+        const TKtGlossary *g = lookup(glossary, q.options[i].id);
+        others << (g ? normalisedText(g->translation) : QString());
     }
     if (others.size() != 6)
         return false;
@@ -63,19 +63,19 @@ bool JudgeUnmatched(const TZefQuestion &q, const TZefAnswer &a, int clicked,
 
 } // namespace
 
-TZefJudgement JudgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std::vector<TKtGlossary> &glossary)
+TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std::vector<TKtGlossary> &glossary)
 {
     TZefJudgement j;
     const TKtGlossary &A = q.asked;
-    const TKtGlossary *C = Lookup(glossary, a.chosenId);
+    const TKtGlossary *C = lookup(glossary, a.chosenId);
     const bool skipped = a.chosenId == kSkipped;
     const int k = q.exercise;
-    const bool typing = ExerciseTypesExpression(k);
+    const bool typing = exerciseTypesExpression(k);
     j.pointsMin = typing ? 120 : 60;
     j.pointsMax = typing ? 240 : 120;
     const int gain = typing ? 10 : 5;
     const int skipLoss = typing ? -2 : -1;
-    if (ExerciseHasOptions(k) && !skipped)
+    if (exerciseHasOptions(k) && !skipped)
         j.clickedOption = ClickedOption(q, a);
 
     bool correct = false;
@@ -84,16 +84,16 @@ TZefJudgement JudgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
     case kExTypeExpression:
     case kExSelectTranslation:
     case kExSelectExpression:
-        correct = C && SameText(C->translation, A.translation);
+        correct = C && sameText(C->translation, A.translation);
         break;
     case kExLetterPool:
-        correct = CheckLetterPool(A.expression, a.input).valid && SameText(a.input, A.expression);
+        correct = checkLetterPool(A.expression, a.input).valid && sameText(a.input, A.expression);
         break;
     case kExCountdown:
-        correct = SameText(a.input, A.expression);
+        correct = sameText(a.input, A.expression);
         break;
     case kExMask:
-        correct = CheckMask(A.expression, a.input, q.maskPhase).valid && SameText(a.input, A.expression);
+        correct = checkMask(A.expression, a.input, q.maskPhase).valid && sameText(a.input, A.expression);
         break;
     case kExUnmatched:
         correct = C && JudgeUnmatched(q, a, j.clickedOption, glossary);
@@ -103,8 +103,8 @@ TZefJudgement JudgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
             for (size_t i = 0; i < q.options.size(); ++i) {
                 if (q.options[i].side == a.chosenExtra)
                     continue;
-                const TKtGlossary *g = Lookup(glossary, q.options[i].id);
-                if (g && SameText(g->translation, C->translation)) {
+                const TKtGlossary *g = lookup(glossary, q.options[i].id);
+                if (g && sameText(g->translation, C->translation)) {
                     j.partnerOption = int(i);
                     correct = true;
                     break;
@@ -184,7 +184,7 @@ TZefJudgement JudgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
     return j;
 }
 
-TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
+TZefAnswerOutcome submitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
                                const TZefQuestion &question, const TZefAnswer &answer, TDateTime exerciseDay,
                                TDateTime now, qint32 netTimeMs, TKtRandom &random, const TZefSaveStep &save)
 {
@@ -194,12 +194,12 @@ TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGloss
         return out;
     out.booked = true;
 
-    int di = state.FindDay(exerciseDay);
+    int di = state.findDay(exerciseDay);
     if (di < 0) {
         // The day's record is gone (the clock went back, or a restore replaced the state):
         // book the answer in a fresh record of that day rather than nowhere.
         out.dayMissing = true;
-        di = state.EnsureToday(exerciseDay);
+        di = state.ensureToday(exerciseDay);
     }
     out.dayIndex = di;
     {
@@ -209,25 +209,25 @@ TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGloss
         day.task[size_t(k)].asked += 1;
     }
 
-    out.judgement = JudgeAnswer(question, answer, learnGlossary);
+    out.judgement = judgeAnswer(question, answer, learnGlossary);
     for (const TZefScoreChange &c : out.judgement.changes) {
         if (c.byTranslation)
-            state.ApplyScoreByTranslation(learnGlossary, c.translation, k, c.delta);
+            state.applyScoreByTranslation(learnGlossary, c.translation, k, c.delta);
         else
-            state.ApplyScore(c.id, k, c.delta);
+            state.applyScore(c.id, k, c.delta);
     }
 
     TZefLearnDay &day = state.learnDays[size_t(di)];
     TZefLearnTask &task = day.task[size_t(k)];
     if (out.judgement.result == TZefResult::Correct) {
         task.correct += 1;
-        out.points = random.Uniform(out.judgement.pointsMin, out.judgement.pointsMax);
+        out.points = random.uniform(out.judgement.pointsMin, out.judgement.pointsMax);
     }
     const qint32 before = task.points;
     task.points = qint32(std::min<qint64>(qint64(before) + out.points, std::numeric_limits<qint32>::max()));
     out.taskCompleted = before < kTaskPointsGoal && task.points >= kTaskPointsGoal;
 
-    state.RecountLevels(day);
+    state.recountLevels(day);
     if (save) {
         out.saved = save(&out.saveError);
     } else {
@@ -236,7 +236,7 @@ TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGloss
     return out;
 }
 
-TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
+TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
                             const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts)
 {
     TZefFeedback f;
@@ -271,7 +271,7 @@ TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMo
     }
     if (outcome.taskCompleted && !mute) {
         f.completionSound = true;
-        if (mode == TZefSoundMode::Voices && ExerciseSpeaksQuestion(k))
+        if (mode == TZefSoundMode::Voices && exerciseSpeaksQuestion(k))
             f.completionWaitMs = kCompletionWaitMs;
     }
     return f;

@@ -62,7 +62,7 @@ struct TZefJudgement {
     bool askedShownAsExpression = false; // exercise 8
 };
 
-TZefJudgement JudgeAnswer(const TZefQuestion &question, const TZefAnswer &answer,
+TZefJudgement judgeAnswer(const TZefQuestion &question, const TZefAnswer &answer,
                           const std::vector<TKtGlossary> &learnGlossary);
 
 // Saves the learning state; false with a text on failure.
@@ -82,7 +82,7 @@ struct TZefAnswerOutcome {
 
 // Judges the answer, moves the scores, books the question in the record of exerciseDay
 // (net time, last activity, counters, task points), recounts its levels and saves.
-TZefAnswerOutcome SubmitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
+TZefAnswerOutcome submitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
                                const TZefQuestion &question, const TZefAnswer &answer, TDateTime exerciseDay,
                                TDateTime now, qint32 netTimeMs, TKtRandom &random, const TZefSaveStep &save);
 
@@ -108,7 +108,7 @@ struct TZefFeedbackTexts {
 };
 
 // hasVoice tells whether a text can be pronounced (a voice file exists or installed voices are used).
-TZefFeedback AnswerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
+TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
                             const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts);
 
 } // namespace verbo

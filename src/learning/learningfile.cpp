@@ -55,41 +55,41 @@ TZefLearnItem ReadLearnItem(TZefStream &s)
     return item;
 }
 
-bool TZefLearnState::LoadLearn(const QString &path, bool quiet)
+bool TZefLearnState::loadLearn(const QString &path, bool quiet)
 {
     learnDays.clear();
     learnItems.clear();
     m_indexValid = false;
-    headerA = NewHeader(kKindLearnDays);
-    headerB = NewHeader(kKindLearnItems, headerA.created);
+    headerA = newHeader(kKindLearnDays);
+    headerB = newHeader(kKindLearnItems, headerA.created);
     if (!QFileInfo::exists(path))
         return true;
     TZefStream stream;
-    if (!LoadDataFile(path, stream, QByteArray(), quiet))
+    if (!loadDataFile(path, stream, QByteArray(), quiet))
         return false;
-    const TZefDatabaseInfo a = ReadHeader(stream);
-    const TZefDatabaseInfo b = ReadHeader(stream);
+    const TZefDatabaseInfo a = readHeader(stream);
+    const TZefDatabaseInfo b = readHeader(stream);
     if (a.kind != kKindLearnDays || b.kind != kKindLearnItems) {
-        ReportCorruptedFile(path, quiet);
+        reportCorruptedFile(path, quiet);
         return false;
     }
     headerA = a;
     headerB = b;
-    learnDays = ReadRecords<TZefLearnDay>(stream, a.count, kLearnDaySize, ReadLearnDay);
-    learnItems = ReadRecords<TZefLearnItem>(stream, b.count, kLearnItemSize, ReadLearnItem);
+    learnDays = readRecords<TZefLearnDay>(stream, a.count, kLearnDaySize, ReadLearnDay);
+    learnItems = readRecords<TZefLearnItem>(stream, b.count, kLearnItemSize, ReadLearnItem);
     return true;
 }
 
-bool TZefLearnState::SaveLearn(const QString &path, QString *error)
+bool TZefLearnState::saveLearn(const QString &path, QString *error)
 {
-    return SaveDataFile(path, LearnStream(), QByteArray(), error);
+    return saveDataFile(path, learnStream(), QByteArray(), error);
 }
 
-TZefStream TZefLearnState::LearnStream()
+TZefStream TZefLearnState::learnStream()
 {
     headerA.count = qint32(learnDays.size());
     headerB.count = qint32(learnItems.size());
-    headerA.version = headerB.version = KindVersion(kKindLearnDays);
+    headerA.version = headerB.version = kindVersion(kKindLearnDays);
     headerA.kind = kKindLearnDays;
     headerB.kind = kKindLearnItems;
     for (TZefDatabaseInfo *h : {&headerA, &headerB})
@@ -97,8 +97,8 @@ TZefStream TZefLearnState::LearnStream()
             h->product = QString::fromLatin1(kProductName);
     TZefStream stream;
     stream.data().reserve(qsizetype(256 + learnDays.size() * kLearnDaySize + learnItems.size() * kLearnItemSize));
-    WriteHeader(stream, headerA);
-    WriteHeader(stream, headerB);
+    writeHeader(stream, headerA);
+    writeHeader(stream, headerB);
     for (const TZefLearnDay &day : learnDays)
         WriteLearnDay(stream, day);
     for (const TZefLearnItem &item : learnItems)

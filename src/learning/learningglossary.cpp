@@ -14,18 +14,18 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-int TimeFilterDays(TZefTimeFilter filter)
+int timeFilterDays(TZefTimeFilter filter)
 {
     const int i = int(filter);
     return i >= 0 && i < int(kTimeFilterDays.size()) ? kTimeFilterDays[size_t(i)] : 0;
 }
 
-QString NormalisedText(const QString &text)
+QString normalisedText(const QString &text)
 {
     return text.toLower().trimmed();
 }
 
-std::vector<TKtGlossary> LearningGlossaryFrom(const std::vector<TKtGlossary> &glossary)
+std::vector<TKtGlossary> learningGlossaryFrom(const std::vector<TKtGlossary> &glossary)
 {
     std::vector<TKtGlossary> out;
     out.reserve(glossary.size());
@@ -36,26 +36,26 @@ std::vector<TKtGlossary> LearningGlossaryFrom(const std::vector<TKtGlossary> &gl
     return out;
 }
 
-bool LoadLearningGlossary(const QString &path, std::vector<TKtGlossary> &learnGlossary, bool quiet)
+bool loadLearningGlossary(const QString &path, std::vector<TKtGlossary> &learnGlossary, bool quiet)
 {
     learnGlossary.clear();
     if (!QFileInfo::exists(path))
-        EnsureGlossaryFile(path);
+        ensureGlossaryFile(path);
     TZefDatabaseInfo header;
     std::vector<TKtGlossary> all;
-    const bool ok = LoadGlossaryFile(path, header, all, quiet);
-    learnGlossary = LearningGlossaryFrom(all);
+    const bool ok = loadGlossaryFile(path, header, all, quiet);
+    learnGlossary = learningGlossaryFrom(all);
     return ok;
 }
 
-bool PassesTimeFilter(TDateTime created, int days, TDateTime now)
+bool passesTimeFilter(TDateTime created, int days, TDateTime now)
 {
     if (days <= 0)
         return true;
     return created >= std::floor(now - days);
 }
 
-void SortLearningGlossary(std::vector<TKtGlossary> &glossary, TZefTextField field)
+void sortLearningGlossary(std::vector<TKtGlossary> &glossary, TZefTextField field)
 {
     if (field == TZefTextField::Translation) {
         std::stable_sort(glossary.begin(), glossary.end(),
@@ -66,13 +66,13 @@ void SortLearningGlossary(std::vector<TKtGlossary> &glossary, TZefTextField fiel
     }
 }
 
-void SortLearningGlossaryById(std::vector<TKtGlossary> &glossary)
+void sortLearningGlossaryById(std::vector<TKtGlossary> &glossary)
 {
     std::stable_sort(glossary.begin(), glossary.end(),
                      [](const TKtGlossary &a, const TKtGlossary &b) { return a.id < b.id; });
 }
 
-int FindGlossaryRecord(const std::vector<TKtGlossary> &glossary, qint32 id)
+int findGlossaryRecord(const std::vector<TKtGlossary> &glossary, qint32 id)
 {
     for (size_t i = 0; i < glossary.size(); ++i) {
         if (glossary[i].id == id)
@@ -81,7 +81,7 @@ int FindGlossaryRecord(const std::vector<TKtGlossary> &glossary, qint32 id)
     return -1;
 }
 
-QDate LearnDayToDate(TDateTime day)
+QDate learnDayToDate(TDateTime day)
 {
     if (!std::isfinite(day))
         return kEpoch;
@@ -91,12 +91,12 @@ QDate LearnDayToDate(TDateTime day)
     return kEpoch.addDays(qint64(d));
 }
 
-TDateTime DateToLearnDay(const QDate &date)
+TDateTime dateToLearnDay(const QDate &date)
 {
     return TDateTime(kEpoch.daysTo(date));
 }
 
-TDateTime LearnDayOf(TDateTime moment)
+TDateTime learnDayOf(TDateTime moment)
 {
     return std::floor(moment);
 }

@@ -17,7 +17,7 @@ using namespace paint;
 
 namespace {
 
-QPainterPath Star(const QPointF &c, double outer, double inner, int points)
+QPainterPath star(const QPointF &c, double outer, double inner, int points)
 {
     QPainterPath path;
     for (int i = 0; i < points * 2; ++i) {
@@ -47,7 +47,7 @@ QColor MetalOf(int level)
 
 } // namespace
 
-QImage DrawGradePicture(int grade)
+QImage drawGradePicture(int grade)
 {
     if (grade <= 0)
         return QImage();
@@ -65,25 +65,25 @@ QImage DrawGradePicture(int grade)
     const QFont font = Font(22, true);
     p.setFont(font);
     const QFontMetrics fm(font);
-    const QString letter(GradeLetter(grade));
+    const QString letter(gradeLetter(grade));
     const QRect letterBox(0, 0, kGradeWidth, kGradeHeight);
     ShadowText(p, letterBox, Qt::AlignCenter, letter, Hex("b01818"), Hex("ffffff"));
     const int letterRight = (kGradeWidth + fm.horizontalAdvance(letter)) / 2;
     const int middle = kGradeHeight / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(Hex("b01818"));
-    if (GradeSign(grade) == 1) { // plus, to the right of the letter, 2 pixels higher
+    if (gradeSign(grade) == 1) { // plus, to the right of the letter, 2 pixels higher
         const QPointF c(letterRight + 5, middle - 2);
         p.drawRect(QRectF(c.x() - 4, c.y() - 1.25, 8, 2.5));
         p.drawRect(QRectF(c.x() - 1.25, c.y() - 4, 2.5, 8));
-    } else if (GradeSign(grade) == 2) { // minus, 6 pixels lower
+    } else if (gradeSign(grade) == 2) { // minus, 6 pixels lower
         const QPointF c(letterRight + 5, middle + 6);
         p.drawRect(QRectF(c.x() - 4, c.y() - 1.25, 8, 2.5));
     }
     return image;
 }
 
-QImage DrawLevelEmblem(int level)
+QImage drawLevelEmblem(int level)
 {
     level = std::clamp(level, 0, kAchievementLevels);
     QImage image = NewImage(80, 80);
@@ -101,11 +101,11 @@ QImage DrawLevelEmblem(int level)
     const int points = level == 0 ? 5 : 4 + (level - 1) % 4 + 1;
     p.setBrush(level == 0 ? Hex("c8c8c8") : metal.lighter(125));
     p.setPen(QPen(metal.darker(150), 1));
-    p.drawPath(Star(c, 24, 11, points));
+    p.drawPath(star(c, 24, 11, points));
     return image;
 }
 
-QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
+QImage drawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
 {
     QImage image = NewImage(kBadgeSize, kBadgeSize);
     QPainter p(&image);
@@ -118,11 +118,11 @@ QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
     p.setBrush(frame);
     p.drawRoundedRect(QRectF(2, 2, kBadgeSize - 4, kBadgeSize - 4), 14, 14);
     // The level emblem in the upper part.
-    const QImage emblem = DrawLevelEmblem(a.level);
+    const QImage emblem = drawLevelEmblem(a.level);
     p.drawImage(QPoint((kBadgeSize - emblem.width()) / 2, 14), emblem);
 
     // Progress bar at (21, 116), 100 pixels: the current value, then the snapshot's over it.
-    const TZefBadgeProgress progress = BadgeProgress(k, a);
+    const TZefBadgeProgress progress = badgeProgress(k, a);
     const QRectF bar(21, 116, 100, 8);
     p.setPen(Qt::NoPen);
     p.setBrush(Hex("141a20"));
@@ -136,9 +136,9 @@ QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
     p.setFont(Font(8, true));
     const QRect numeral(kBadgeSize - 60, 8, 50, 14);
     if (progress.rose)
-        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, RomanNumeral(a.level), Hex("e0201c"), Qt::white);
+        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, romanNumeral(a.level), Hex("e0201c"), Qt::white);
     else
-        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, RomanNumeral(a.level), QColor(255, 255, 255, 150),
+        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, romanNumeral(a.level), QColor(255, 255, 255, 150),
                    QColor(0, 0, 0, 90));
 
     // Short name at (21, 102), the value at the right of the same line, the gain above it.
@@ -146,9 +146,9 @@ QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
     const QFontMetrics fm(p.font());
     const QRect line(21, 102 - fm.ascent(), 105, fm.height());
     ShadowText(p, line, Qt::AlignLeft | Qt::AlignTop, texts.shortName.left(4), Hex("f0f0f0"), Hex("000000"));
-    ShadowText(p, line, Qt::AlignRight | Qt::AlignTop, AchievementValueText(k, a.value), Hex("f0f0f0"),
+    ShadowText(p, line, Qt::AlignRight | Qt::AlignTop, achievementValueText(k, a.value), Hex("f0f0f0"),
                Hex("000000"));
-    const QString gain = AchievementGainText(k, a);
+    const QString gain = achievementGainText(k, a);
     if (!gain.isEmpty()) {
         p.setFont(Font(8, true));
         ShadowText(p, line.translated(0, -fm.height() + 2), Qt::AlignRight | Qt::AlignTop, gain, Hex("8ef06b"),
@@ -162,7 +162,7 @@ QImage DrawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
     return image;
 }
 
-QImage DrawSignPicture(int index)
+QImage drawSignPicture(int index)
 {
     index = std::clamp(index, 0, 31);
     static const char *const colours[4] = {"2f7fd1", "3aa845", "e08a1e", "b43ca8"};
@@ -191,7 +191,7 @@ QImage DrawSignPicture(int index)
         path.addPolygon(QPolygonF{{24, 3}, {45, 24}, {24, 45}, {3, 24}, {24, 3}});
         break;
     case 4:
-        path = Star(c, 21, 9, 5);
+        path = star(c, 21, 9, 5);
         break;
     case 5: {
         QPolygonF hexagon;
@@ -219,12 +219,12 @@ QImage DrawSignPicture(int index)
     return image;
 }
 
-int TaskBarFill(qint64 points)
+int taskBarFill(qint64 points)
 {
-    return int(std::clamp<qint64>(RoundHalfEven(double(std::max<qint64>(points, 0)) / 600.0 * 600.0), 0, 600));
+    return int(std::clamp<qint64>(roundHalfEven(double(std::max<qint64>(points, 0)) / 600.0 * 600.0), 0, 600));
 }
 
-QImage DrawTaskBar(qint64 points, const QString &completedText)
+QImage drawTaskBar(qint64 points, const QString &completedText)
 {
     QImage image = NewImage(kTaskBarWidth, kTaskBarHeight);
     QPainter p(&image);
@@ -232,7 +232,7 @@ QImage DrawTaskBar(qint64 points, const QString &completedText)
     p.setPen(QPen(Hex("5a6672"), 1));
     p.setBrush(Hex("e4e8ec"));
     p.drawRoundedRect(QRectF(0.5, 0.5, kTaskBarWidth - 1, kTaskBarHeight - 1), 4, 4);
-    const int fill = TaskBarFill(points);
+    const int fill = taskBarFill(points);
     if (fill > 0) {
         QLinearGradient g(0, 2, 0, kTaskBarHeight - 2);
         g.setColorAt(0, Hex("7fd36b"));

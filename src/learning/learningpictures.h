@@ -16,23 +16,23 @@ constexpr int kTaskBarWidth = 604;
 constexpr int kTaskBarHeight = 23;
 
 // Grade 10..50; a null image for 0 (no grade: the picture is hidden).
-QImage DrawGradePicture(int grade);
+QImage drawGradePicture(int grade);
 
 struct TZefBadgeTexts {
     QString shortName; // cut to four characters
     QString dateText;  // the level date in the short date format, empty for none
 };
-QImage DrawBadge(int k, const TZefAchievement &achievement, const TZefBadgeTexts &texts);
+QImage drawBadge(int k, const TZefAchievement &achievement, const TZefBadgeTexts &texts);
 // The level emblem (0 .. XII) shown on a badge.
-QImage DrawLevelEmblem(int level);
+QImage drawLevelEmblem(int level);
 
-// The sign picture of a question (index 0..31, see SignPictureIndex): one of eight shapes in
+// The sign picture of a question (index 0..31, see signPictureIndex): one of eight shapes in
 // one of four colours.
 constexpr int kSignPictureSize = 48;
-QImage DrawSignPicture(int index);
+QImage drawSignPicture(int index);
 
 // Fill of round(points / 600 x 600) pixels, at most 600; the text is drawn from 600 points on.
-int TaskBarFill(qint64 points);
-QImage DrawTaskBar(qint64 points, const QString &completedText);
+int taskBarFill(qint64 points);
+QImage drawTaskBar(qint64 points, const QString &completedText);
 
 } // namespace verbo

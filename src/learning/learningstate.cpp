@@ -5,7 +5,7 @@
 
 namespace verbo {
 
-int ExerciseLevel(const TZefLearnItem &item, int k)
+int exerciseLevel(const TZefLearnItem &item, int k)
 {
     if (k < 0 || k >= kExerciseCount)
         return 0;
@@ -23,7 +23,7 @@ int ExerciseLevel(const TZefLearnItem &item, int k)
     return 5;
 }
 
-int OverallLevel(const TZefLearnItem &item)
+int overallLevel(const TZefLearnItem &item)
 {
     int unseen = 0;
     qint64 sum = 0;
@@ -59,7 +59,7 @@ void TZefLearnState::rebuildIndex() const
     m_indexValid = true;
 }
 
-int TZefLearnState::FindLearnItem(qint32 id) const
+int TZefLearnState::findLearnItem(qint32 id) const
 {
     if (!m_indexValid || m_indexedSize != learnItems.size())
         rebuildIndex();
@@ -75,11 +75,11 @@ int TZefLearnState::FindLearnItem(qint32 id) const
     return it == m_index.cend() ? -1 : it.value();
 }
 
-void TZefLearnState::ApplyScore(qint32 id, int k, int delta)
+void TZefLearnState::applyScore(qint32 id, int k, int delta)
 {
     if (k < 0 || k >= kExerciseCount)
         return;
-    const int i = FindLearnItem(id);
+    const int i = findLearnItem(id);
     if (i < 0)
         return;
     qint32 &score = learnItems[std::size_t(i)].score[std::size_t(k)];
@@ -88,16 +88,16 @@ void TZefLearnState::ApplyScore(qint32 id, int k, int delta)
     score = qint32(std::clamp<qint64>(s, kMinScore, kMaxScore));
 }
 
-void TZefLearnState::ApplyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text,
+void TZefLearnState::applyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text,
                                              int k, int delta)
 {
     const QString wanted = text.toLower().trimmed();
     for (const TKtGlossary &g : learnGlossary)
         if (g.translation.toLower().trimmed() == wanted)
-            ApplyScore(g.id, k, delta);
+            applyScore(g.id, k, delta);
 }
 
-int TZefLearnState::FindDay(TDateTime date) const
+int TZefLearnState::findDay(TDateTime date) const
 {
     const TDateTime day = std::floor(date);
     for (std::size_t i = 0; i < learnDays.size(); ++i)
@@ -106,27 +106,27 @@ int TZefLearnState::FindDay(TDateTime date) const
     return -1;
 }
 
-int TZefLearnState::EnsureToday(TDateTime now)
+int TZefLearnState::ensureToday(TDateTime now)
 {
-    int i = FindDay(now);
+    int i = findDay(now);
     if (i < 0) {
         TZefLearnDay day;
         day.date = std::floor(now);
         learnDays.push_back(day);
         i = int(learnDays.size()) - 1;
     }
-    RecountLevels(learnDays[std::size_t(i)]);
+    recountLevels(learnDays[std::size_t(i)]);
     return i;
 }
 
-void TZefLearnState::RecountLevels(TZefLearnDay &day) const
+void TZefLearnState::recountLevels(TZefLearnDay &day) const
 {
     day.levelCount.fill(0);
     for (const TZefLearnItem &item : learnItems)
-        ++day.levelCount[std::size_t(OverallLevel(item))];
+        ++day.levelCount[std::size_t(overallLevel(item))];
 }
 
-void TZefLearnState::SyncLearnItems(std::vector<TKtGlossary> &learnGlossary)
+void TZefLearnState::syncLearnItems(std::vector<TKtGlossary> &learnGlossary)
 {
     auto byId = [](const auto &a, const auto &b) { return a.id < b.id; };
     std::stable_sort(learnGlossary.begin(), learnGlossary.end(), byId);
@@ -171,8 +171,8 @@ void TZefLearnState::SyncLearnItems(std::vector<TKtGlossary> &learnGlossary)
 LevelLookup LevelLookupFor(const TZefLearnState &state)
 {
     return [&state](qint32 id) {
-        const int found = state.FindLearnItem(id);
-        return found >= 0 ? OverallLevel(state.learnItems[size_t(found)]) : 0;
+        const int found = state.findLearnItem(id);
+        return found >= 0 ? overallLevel(state.learnItems[size_t(found)]) : 0;
     };
 }
 

@@ -15,9 +15,9 @@
 namespace verbo {
 
 // Level of one exercise score (0..5).
-int ExerciseLevel(const TZefLearnItem &item, int k);
+int exerciseLevel(const TZefLearnItem &item, int k);
 // Overall level of an expression from its nine scores (0..5).
-int OverallLevel(const TZefLearnItem &item);
+int overallLevel(const TZefLearnItem &item);
 // The overall level of each expression of state, by id (0 when it has no learning record).
 LevelLookup LevelLookupFor(const TZefLearnState &state);
 
@@ -29,25 +29,25 @@ public:
     std::vector<TZefLearnItem> learnItems;
 
     // File I/O through the data file container. Load replaces the whole state.
-    bool LoadLearn(const QString &path, bool quiet = false);
-    bool SaveLearn(const QString &path, QString *error = nullptr);
-    // The plain payload SaveLearn writes (headers brought up to date), for saving elsewhere.
-    TZefStream LearnStream();
+    bool loadLearn(const QString &path, bool quiet = false);
+    bool saveLearn(const QString &path, QString *error = nullptr);
+    // The plain payload saveLearn writes (headers brought up to date), for saving elsewhere.
+    TZefStream learnStream();
 
-    int FindLearnItem(qint32 id) const; // index or -1 (hashed)
-    void ApplyScore(qint32 id, int k, int delta);
-    // ApplyScore on every expression of learnGlossary whose trimmed, lower-cased translation equals text's.
-    void ApplyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text, int k,
+    int findLearnItem(qint32 id) const; // index or -1 (hashed)
+    void applyScore(qint32 id, int k, int delta);
+    // applyScore on every expression of learnGlossary whose trimmed, lower-cased translation equals text's.
+    void applyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text, int k,
                                  int delta);
-    int EnsureToday(TDateTime now); // index of today's record, created when missing
-    int FindDay(TDateTime date) const; // index or -1
-    void RecountLevels(TZefLearnDay &day) const;
+    int ensureToday(TDateTime now); // index of today's record, created when missing
+    int findDay(TDateTime date) const; // index or -1
+    void recountLevels(TZefLearnDay &day) const;
     // Makes learnItems match the learning glossary (expressions with expression and translation):
     // items of vanished expressions are dropped, new expressions get unseen items. Sorts both
     // learnGlossary and learnItems by id.
-    void SyncLearnItems(std::vector<TKtGlossary> &learnGlossary);
+    void syncLearnItems(std::vector<TKtGlossary> &learnGlossary);
     // Call after changing the ids or the order of learnItems directly (appending is noticed).
-    void InvalidateIndex() { m_indexValid = false; }
+    void invalidateIndex() { m_indexValid = false; }
 
 private:
     mutable QHash<qint32, int> m_index; // id -> index into learnItems

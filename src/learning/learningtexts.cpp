@@ -8,32 +8,32 @@
 
 namespace verbo {
 
-QString MinimumExpressionsMessage()
+QString minimumExpressionsMessage()
 {
-    return ReplaceFirstNumber(LocalText(QStringLiteral("[Learning Centre Messages]msgMinimumExpressions")),
+    return replaceFirstNumber(localText(QStringLiteral("[Learning Centre Messages]msgMinimumExpressions")),
                               kLessonSizePerExercise);
 }
 
-QString SearchResultLabel(const TZefSearchGrid &grid)
+QString searchResultLabel(const TZefSearchGrid &grid)
 {
-    return grid.ResultLabel(LocalText(QStringLiteral("[Learning Centre Window]labelMoreResults_Caption")),
-                            LocalText(QStringLiteral("[Learning Centre Window]labelNoResults_Caption")));
+    return grid.resultLabel(localText(QStringLiteral("[Learning Centre Window]labelMoreResults_Caption")),
+                            localText(QStringLiteral("[Learning Centre Window]labelNoResults_Caption")));
 }
 
-TZefFeedbackTexts FeedbackTexts()
+TZefFeedbackTexts feedbackTexts()
 {
     TZefFeedbackTexts t;
-    t.correct = LocalText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswer"));
-    t.wrong = LocalText(QStringLiteral("[Learning Centre Messages]msgWrongAnswer"));
-    t.skipped = LocalText(QStringLiteral("[Learning Centre Messages]msgSkippedAnswer"));
-    t.correctAnswerIs = LocalText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswerIs"));
+    t.correct = localText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswer"));
+    t.wrong = localText(QStringLiteral("[Learning Centre Messages]msgWrongAnswer"));
+    t.skipped = localText(QStringLiteral("[Learning Centre Messages]msgSkippedAnswer"));
+    t.correctAnswerIs = localText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswerIs"));
     return t;
 }
 
-std::array<QString, 3> PieCaptions(int pie, int *slices)
+std::array<QString, 3> pieCaptions(int pie, int *slices)
 {
     auto text = [](const char *name) {
-        return LocalText(QStringLiteral("[Learning Centre Window]") + QLatin1String(name));
+        return localText(QStringLiteral("[Learning Centre Window]") + QLatin1String(name));
     };
     switch (pie) {
     case 0:
@@ -48,32 +48,32 @@ std::array<QString, 3> PieCaptions(int pie, int *slices)
     }
 }
 
-TZefLineLegendTexts LineLegendTexts()
+TZefLineLegendTexts lineLegendTexts()
 {
     TZefLineLegendTexts t;
-    t.efficiency = LocalText(QStringLiteral("[Learning Centre Window]legend_Efficiency_Caption"));
-    t.upper = LocalText(QStringLiteral("[Learning Centre Window]legend_UpperLevel_Caption"));
-    t.progress = LocalText(QStringLiteral("[Learning Centre Window]legend_LearningProgress_Caption"));
+    t.efficiency = localText(QStringLiteral("[Learning Centre Window]legend_Efficiency_Caption"));
+    t.upper = localText(QStringLiteral("[Learning Centre Window]legend_UpperLevel_Caption"));
+    t.progress = localText(QStringLiteral("[Learning Centre Window]legend_LearningProgress_Caption"));
     return t;
 }
 
-TZefBadgeTexts BadgeTexts(int k, const TZefAchievement &achievement)
+TZefBadgeTexts badgeTexts(int k, const TZefAchievement &achievement)
 {
     TZefBadgeTexts t;
-    t.shortName = LocalText(AchievementShortNameKey(k)).left(4);
+    t.shortName = localText(achievementShortNameKey(k)).left(4);
     if (achievement.levelDate != 0)
-        t.dateText = FromDateTime(achievement.levelDate).toString(FormatSettings().shortDateFormat);
+        t.dateText = fromDateTime(achievement.levelDate).toString(formatSettings().shortDateFormat);
     return t;
 }
 
-QString CalendarTitle(int year, int month)
+QString calendarTitle(int year, int month)
 {
-    return CalendarMonthLine(MonthName(month), year);
+    return CalendarMonthLine(monthName(month), year);
 }
 
-QString ExerciseCompletedText()
+QString exerciseCompletedText()
 {
-    return LocalText(QStringLiteral("[Learning Centre Messages]msgExerciseCompleted"));
+    return localText(QStringLiteral("[Learning Centre Messages]msgExerciseCompleted"));
 }
 
 } // namespace verbo

@@ -13,20 +13,20 @@ namespace verbo {
 class TZefSearchGrid;
 
 // "At least 5 expressions and translations needed to start learning."
-QString MinimumExpressionsMessage();
+QString minimumExpressionsMessage();
 // The line above the search grid of exercises 1 and 2.
-QString SearchResultLabel(const TZefSearchGrid &grid);
+QString searchResultLabel(const TZefSearchGrid &grid);
 // The texts of the answer messages.
-TZefFeedbackTexts FeedbackTexts();
+TZefFeedbackTexts feedbackTexts();
 
 // Legend captions of pie 0, 1 or 2 (only the first `*slices` are used).
-std::array<QString, 3> PieCaptions(int pie, int *slices);
-TZefLineLegendTexts LineLegendTexts();
+std::array<QString, 3> pieCaptions(int pie, int *slices);
+TZefLineLegendTexts lineLegendTexts();
 // Short name (four characters) and the date the level was reached, in the short date format.
-TZefBadgeTexts BadgeTexts(int k, const TZefAchievement &achievement);
+TZefBadgeTexts badgeTexts(int k, const TZefAchievement &achievement);
 // "June 2026".
-QString CalendarTitle(int year, int month);
+QString calendarTitle(int year, int month);
 // "Exercise completed" for the task bars.
-QString ExerciseCompletedText();
+QString exerciseCompletedText();
 
 } // namespace verbo

@@ -25,7 +25,7 @@ int QuestionScore(qint32 s) { return s == kUnseenScore ? 5 : s; }
 
 TZefLearnItem ItemFor(const TZefLearnState &state, qint32 id)
 {
-    const int i = state.FindLearnItem(id);
+    const int i = state.findLearnItem(id);
     if (i >= 0)
         return state.learnItems[size_t(i)];
     TZefLearnItem fresh;
@@ -35,7 +35,7 @@ TZefLearnItem ItemFor(const TZefLearnState &state, qint32 id)
 
 } // namespace
 
-qint64 RoundHalfEven(double x)
+qint64 roundHalfEven(double x)
 {
     const double f = std::floor(x);
     const double diff = x - f;
@@ -46,13 +46,13 @@ qint64 RoundHalfEven(double x)
     return std::fmod(f, 2.0) == 0.0 ? qint64(f) : qint64(f) + 1;
 }
 
-int TournamentSize(int candidates)
+int tournamentSize(int candidates)
 {
-    const int m0 = int(RoundHalfEven(candidates * 0.05));
+    const int m0 = int(roundHalfEven(candidates * 0.05));
     return std::min(std::max(m0, kLessonSizePerExercise), candidates);
 }
 
-TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
+TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
                      TDateTime now, TKtRandom &random)
 {
     TZefLesson lesson;
@@ -72,11 +72,11 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
     QHash<qint32, int> extraSlots; // ids without a learning item (normally none)
     for (size_t gi = 0; gi < learnGlossary.size(); ++gi) {
         const TKtGlossary &g = learnGlossary[gi];
-        if (!PassesTimeFilter(g.created, filterDays, now))
+        if (!passesTimeFilter(g.created, filterDays, now))
             continue;
         idOf.push_back(g.id);
         glossaryIndex.push_back(int(gi));
-        const int li = state.FindLearnItem(g.id);
+        const int li = state.findLearnItem(g.id);
         if (li >= 0) {
             slot.push_back(li);
             candidates.push_back(&state.learnItems[size_t(li)]);
@@ -103,7 +103,7 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
     std::vector<qint32> lessonIds;
     std::vector<int> lessonRecords; // glossary index of the first record of each lesson id
     if (n > 0) {
-        const int m = std::min(TournamentSize(n), distinct);
+        const int m = std::min(tournamentSize(n), distinct);
         const int h = std::min(distinct, kLessonSizePerExercise);
         std::vector<int> drawn;
         drawn.reserve(size_t(m));
@@ -117,9 +117,9 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
                 drawn.clear();
                 int winner = -1;
                 for (int i = 0; i < m; ++i) {
-                    int p = random.Uniform(0, n - 1);
+                    int p = random.uniform(0, n - 1);
                     while (stamp[size_t(slot[size_t(p)])] == tournament)
-                        p = random.Uniform(0, n - 1);
+                        p = random.uniform(0, n - 1);
                     stamp[size_t(slot[size_t(p)])] = tournament;
                     drawn.push_back(p);
                     if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
@@ -157,31 +157,31 @@ TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
             continue;
         TKtGlossary row = learnGlossary[size_t(gi)];
         row.derived.clear();
-        const int li = state.FindLearnItem(id);
-        row.status = LevelToStatus(row.status, li >= 0 ? OverallLevel(state.learnItems[size_t(li)]) : 0);
+        const int li = state.findLearnItem(id);
+        row.status = levelToStatus(row.status, li >= 0 ? overallLevel(state.learnItems[size_t(li)]) : 0);
         lesson.rows.push_back(row);
     }
-    lesson.recommended = RecommendExercises(lesson.rows, state, random);
+    lesson.recommended = recommendExercises(lesson.rows, state, random);
     return lesson;
 }
 
-std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossary> &rows,
+std::array<bool, kExerciseCount> recommendExercises(const std::vector<TKtGlossary> &rows,
                                                     const TZefLearnState &state, TKtRandom &random)
 {
     std::array<bool, kExerciseCount> recommended{};
     std::array<int, kExerciseCount> value{};
     for (const TKtGlossary &row : rows) {
-        const int li = state.FindLearnItem(row.id);
+        const int li = state.findLearnItem(row.id);
         if (li < 0)
             continue;
         for (int k = 0; k < kExerciseCount; ++k)
-            value[size_t(k)] += ExerciseLevel(state.learnItems[size_t(li)], k);
+            value[size_t(k)] += exerciseLevel(state.learnItems[size_t(li)], k);
     }
     std::array<int, kExerciseCount> order{};
     for (int k = 0; k < kExerciseCount; ++k)
         order[size_t(k)] = k;
     for (int i = 0; i < kExerciseCount; ++i)
-        std::swap(order[size_t(i)], order[size_t(random.Uniform(0, kExerciseCount - 1))]);
+        std::swap(order[size_t(i)], order[size_t(random.uniform(0, kExerciseCount - 1))]);
     for (int i = 0; i < kExerciseCount - 1; ++i) {
         for (int j = i + 1; j < kExerciseCount; ++j) {
             if (value[size_t(order[size_t(j)])] < value[size_t(order[size_t(i)])])
@@ -195,13 +195,13 @@ std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossar
     return recommended;
 }
 
-bool CheckLessonSize(int lessonRows, int k)
+bool checkLessonSize(int lessonRows, int k)
 {
     Q_UNUSED(k); // every exercise type needs the same five expressions
     return lessonRows >= kLessonSizePerExercise;
 }
 
-std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
+std::vector<qint32> pickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
                                   TKtRandom &random)
 {
     std::vector<qint32> questions;
@@ -221,7 +221,7 @@ std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZ
     if (n < kQuestionsPerRun)
         return questions;
     for (int i = 0; i < n; ++i)
-        std::swap(items[size_t(i)], items[size_t(random.Uniform(0, n - 1))]);
+        std::swap(items[size_t(i)], items[size_t(random.uniform(0, n - 1))]);
     for (int i = 0; i < n - 1; ++i) {
         for (int j = i + 1; j < n; ++j) {
             if (QuestionScore(items[size_t(j)].score[size_t(k)]) < QuestionScore(items[size_t(i)].score[size_t(k)]))
@@ -234,7 +234,7 @@ std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZ
     auto draw = [&](int from) {
         qint32 id;
         do
-            id = items[size_t(random.Uniform(0, from - 1))].id;
+            id = items[size_t(random.uniform(0, from - 1))].id;
         while (std::find(questions.begin(), questions.end(), id) != questions.end());
         questions.push_back(id);
     };
@@ -243,7 +243,7 @@ std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZ
     for (int i = 0; i < kQuestionsPerRun - 3; ++i)
         draw(n);
     for (int i = 0; i < kQuestionsPerRun; ++i)
-        std::swap(questions[size_t(i)], questions[size_t(random.Uniform(0, kQuestionsPerRun - 1))]);
+        std::swap(questions[size_t(i)], questions[size_t(random.uniform(0, kQuestionsPerRun - 1))]);
     return questions;
 }
 

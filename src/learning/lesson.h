@@ -26,28 +26,28 @@ struct TZefLesson {
 };
 
 // Tournament size for n candidates: round(n x 0.05) with halves to even, at least 5, at most n.
-int TournamentSize(int candidates);
+int tournamentSize(int candidates);
 // round(x) with halves to the even neighbour.
-qint64 RoundHalfEven(double x);
+qint64 roundHalfEven(double x);
 
 // Composes a lesson from the expressions of learnGlossary passing the time filter of
 // filterDays at `now`. Learning items come from state (an expression without one counts as unseen).
-TZefLesson NewLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
+TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
                      TDateTime now, TKtRandom &random);
 
 // The up to five exercise types to recommend for these rows (none for fewer than five rows).
-std::array<bool, kExerciseCount> RecommendExercises(const std::vector<TKtGlossary> &rows,
+std::array<bool, kExerciseCount> recommendExercises(const std::vector<TKtGlossary> &rows,
                                                     const TZefLearnState &state, TKtRandom &random);
 
 // Image of exercise k's icon on the Lesson tab: 77 + 3k when recommended, 78 + 3k otherwise.
-inline int LessonIconImage(int k, bool recommended) { return (recommended ? 77 : 78) + 3 * k; }
+inline int lessonIconImage(int k, bool recommended) { return (recommended ? 77 : 78) + 3 * k; }
 
 // Whether the lesson is big enough for exercise k.
-bool CheckLessonSize(int lessonRows, int k);
+bool checkLessonSize(int lessonRows, int k);
 
 // The ids of the five questions of a run of exercise k, in asking order; empty when the
 // lesson has fewer than five rows.
-std::vector<qint32> PickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
+std::vector<qint32> pickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
                                   TKtRandom &random);
 
 } // namespace verbo

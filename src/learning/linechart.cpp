@@ -53,11 +53,11 @@ void DrawSeries(QPainter &p, const std::vector<double> &values, double scale, do
 {
     if (values.empty())
         return;
-    const QRect plot = TKtLineChart::PlotArea();
+    const QRect plot = TKtLineChart::plotArea();
     std::vector<QPointF> pts;
     pts.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        pts.emplace_back(TKtLineChart::DayX(int(i)), TKtLineChart::ValueY(values[i] * scale, maximum));
+        pts.emplace_back(TKtLineChart::dayX(int(i)), TKtLineChart::valueY(values[i] * scale, maximum));
     const QPainterPath line = Curve(pts);
     QPainterPath area = line;
     area.lineTo(pts.back().x(), plot.bottom() + 1);
@@ -79,28 +79,28 @@ void DrawSeries(QPainter &p, const std::vector<double> &values, double scale, do
 
 } // namespace
 
-QRect TKtLineChart::PlotArea()
+QRect TKtLineChart::plotArea()
 {
     return QRect((kWidth - kPlotWidth) / 2, (kHeight - kPlotHeight) / 2, kPlotWidth, kPlotHeight);
 }
 
-double TKtLineChart::DayX(int i)
+double TKtLineChart::dayX(int i)
 {
-    return PlotArea().left() + double(i) * kPlotWidth / 30.0;
+    return plotArea().left() + double(i) * kPlotWidth / 30.0;
 }
 
-double TKtLineChart::ValueY(double value, double maximum)
+double TKtLineChart::valueY(double value, double maximum)
 {
-    const QRect plot = PlotArea();
+    const QRect plot = plotArea();
     const double share = maximum > 0 ? std::clamp(value / maximum, 0.0, 1.0) : 0.0;
     return plot.top() + kPlotHeight - share * kPlotHeight;
 }
 
-QImage TKtLineChart::Draw(const TZefMonthSeries &series)
+QImage TKtLineChart::draw(const TZefMonthSeries &series)
 {
     QImage image = NewImage(kWidth, kHeight);
     QPainter p(&image);
-    const QRect plot = PlotArea();
+    const QRect plot = plotArea();
     const int band = kPlotHeight / kBands;
     for (int i = 0; i < kBands; ++i)
         p.fillRect(QRect(plot.left(), plot.top() + i * band, kPlotWidth, band),
@@ -113,7 +113,7 @@ QImage TKtLineChart::Draw(const TZefMonthSeries &series)
         p.drawLine(plot.left(), y, plot.right(), y);
     }
     for (int i = 0; i <= 30; ++i) {
-        const int x = int(DayX(i));
+        const int x = int(dayX(i));
         p.drawLine(x, plot.top(), x, plot.bottom());
     }
 
@@ -137,30 +137,30 @@ QImage TKtLineChart::Draw(const TZefMonthSeries &series)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(Font(8));
     for (size_t i = 0; i < n && i < 31; ++i) {
-        const QRect box(int(DayX(int(i))) - 12, plot.bottom() + 2, 24, kHeight - plot.bottom() - 2);
+        const QRect box(int(dayX(int(i))) - 12, plot.bottom() + 2, 24, kHeight - plot.bottom() - 2);
         HaloText(p, box, Qt::AlignHCenter | Qt::AlignTop, QString::number(i + 1), Qt::black, Qt::white);
     }
     return image;
 }
 
-std::array<QString, 3> TKtLineChart::LegendLines(const TZefMonthSeries &series, const TZefLineLegendTexts &texts)
+std::array<QString, 3> TKtLineChart::legendLines(const TZefMonthSeries &series, const TZefLineLegendTexts &texts)
 {
     const double e = series.efficiency.empty() ? 0.5 : series.efficiency.back();
     const double u = series.upper.empty() ? 0 : series.upper.back();
     const double pr = series.progress.empty() ? 0 : series.progress.back();
-    return {texts.efficiency + QStringLiteral(" (-100% - +100%)\n[") + EfficiencyLegendValue(e) + u']',
+    return {texts.efficiency + QStringLiteral(" (-100% - +100%)\n[") + efficiencyLegendValue(e) + u']',
             texts.upper + QStringLiteral(" (0 - ") + QString::number(series.rawMaximum) + QStringLiteral(")\n[") +
                 QString::number(qint64(std::floor(u))) + u']',
-            texts.progress + QStringLiteral(" (0% - 100%)\n[") + ProgressLegendValue(pr) + u']'};
+            texts.progress + QStringLiteral(" (0% - 100%)\n[") + progressLegendValue(pr) + u']'};
 }
 
-QImage TKtLineChart::DrawLegend(const TZefMonthSeries &series, const TZefLineLegendTexts &texts)
+QImage TKtLineChart::drawLegend(const TZefMonthSeries &series, const TZefLineLegendTexts &texts)
 {
     QImage image = NewImage(kWidth, kHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect plot = PlotArea();
-    const auto lines = LegendLines(series, texts);
+    const QRect plot = plotArea();
+    const auto lines = legendLines(series, texts);
     const QColor colours[3] = {kEfficiency, kUpper, kProgress};
     p.setFont(Font(8, true));
     for (int i = 0; i < 3; ++i) {

@@ -24,18 +24,18 @@ public:
     static constexpr int kPlotHeight = 160; // a multiple of 10
     static constexpr int kBands = 10;
 
-    static QRect PlotArea(); // centred in the picture
+    static QRect plotArea(); // centred in the picture
     // x of day position i (0..30) and y of a value on the scale 0..maximum.
-    static double DayX(int i);
-    static double ValueY(double value, double maximum);
+    static double dayX(int i);
+    static double valueY(double value, double maximum);
 
     // The chart of the series; the days 1..n of the series are drawn.
-    static QImage Draw(const TZefMonthSeries &series);
+    static QImage draw(const TZefMonthSeries &series);
     // The legend: the three captions with today's values and the two scales.
-    static QImage DrawLegend(const TZefMonthSeries &series, const TZefLineLegendTexts &texts);
+    static QImage drawLegend(const TZefMonthSeries &series, const TZefLineLegendTexts &texts);
     // The three legend lines (caption, range, line break, value), in drawing order:
     // efficiency, upper level, learning progress.
-    static std::array<QString, 3> LegendLines(const TZefMonthSeries &series, const TZefLineLegendTexts &texts);
+    static std::array<QString, 3> legendLines(const TZefMonthSeries &series, const TZefLineLegendTexts &texts);
 };
 
 } // namespace verbo

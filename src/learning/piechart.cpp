@@ -18,7 +18,7 @@ struct SliceColours {
     QColor top, side, shadow;
 };
 
-const SliceColours &ColoursOf(int i)
+const SliceColours &coloursOf(int i)
 {
     static const SliceColours colours[3] = {
         {Hex("e5b74c"), Hex("cf954e"), Hex("ba734f80")},
@@ -98,9 +98,9 @@ std::array<TKtPieChart::Slice, 3> TKtPieChart::Slices(const std::array<int, 3> &
         Slice &s = slices[size_t(i)];
         s.start = angle;
         const double share = double(v[size_t(i)]) / double(total);
-        s.sweep = i == 2 ? kStartAngle + 360.0 - angle : double(RoundHalfEven(share * 360.0));
+        s.sweep = i == 2 ? kStartAngle + 360.0 - angle : double(roundHalfEven(share * 360.0));
         s.sweep = std::max(0.0, s.sweep);
-        s.percent = int(RoundHalfEven(share * 100.0));
+        s.percent = int(roundHalfEven(share * 100.0));
         angle += s.sweep;
     }
     return slices;
@@ -113,7 +113,7 @@ QPointF TKtPieChart::SliceCentre(const Slice &slice)
     return {c.x() + 0.55 * kRadiusX * std::cos(Rad(mid)), c.y() + 0.55 * kRadiusY * std::sin(Rad(mid))};
 }
 
-QImage TKtPieChart::Draw(const std::array<int, 3> &values)
+QImage TKtPieChart::draw(const std::array<int, 3> &values)
 {
     QImage image = NewImage(kWidth, kHeight, Hex("b1b1b100"));
     const auto slices = Slices(values);
@@ -141,11 +141,11 @@ QImage TKtPieChart::Draw(const std::array<int, 3> &values)
             continue;
         const QPointF c = PushedCentre(s);
         const QPainterPath top = TopFace(c, s);
-        p.setBrush(ColoursOf(i).shadow);
+        p.setBrush(coloursOf(i).shadow);
         p.drawPath(top.translated(0, kShadowDrop));
-        p.setBrush(ColoursOf(i).side);
+        p.setBrush(coloursOf(i).side);
         p.drawPath(SideFace(c, s));
-        p.setBrush(ColoursOf(i).top);
+        p.setBrush(coloursOf(i).top);
         p.drawPath(top);
     }
     p.setFont(Font(8, true));
@@ -160,7 +160,7 @@ QImage TKtPieChart::Draw(const std::array<int, 3> &values)
     return image;
 }
 
-QImage TKtPieChart::DrawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
+QImage TKtPieChart::drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
                                int sliceCount, const std::array<int, 3> &sliceOf)
 {
     QImage image = NewImage(kWidth, kHeight, Hex("b1b1b100"));
@@ -172,7 +172,7 @@ QImage TKtPieChart::DrawLegend(const std::array<QString, 3> &captions, const std
     p.setFont(Font(8, true));
     for (int i = 0; i < sliceCount; ++i) {
         const int y = top + i * rowHeight;
-        const SliceColours &colours = ColoursOf(std::clamp(sliceOf[size_t(i)], 0, 2));
+        const SliceColours &colours = coloursOf(std::clamp(sliceOf[size_t(i)], 0, 2));
         p.setPen(colours.side);
         p.setBrush(colours.top);
         p.drawRect(QRectF(12.5, y + 8.5, 16, 16));

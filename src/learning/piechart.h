@@ -30,11 +30,11 @@ public:
     static QPointF SliceCentre(const Slice &slice);
 
     // A new picture of the pie.
-    static QImage Draw(const std::array<int, 3> &values);
+    static QImage draw(const std::array<int, 3> &values);
     // The legend shown instead of the pie while the mouse is over it: a colour square per
     // caption with caption, a line break and "[count]". Captions may be fewer than three;
     // sliceOf names the slice whose colour each row shows (pie 0 lists slices 0 and 2).
-    static QImage DrawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
+    static QImage drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
                              int sliceCount, const std::array<int, 3> &sliceOf = {0, 1, 2});
 };
 

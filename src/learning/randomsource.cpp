@@ -4,13 +4,13 @@
 
 namespace verbo {
 
-quint32 TKtStdRandom::ClockSeed()
+quint32 TKtStdRandom::clockSeed()
 {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     return quint32(ms) ^ quint32(ms >> 32);
 }
 
-int TKtStdRandom::Uniform(int lo, int hi)
+int TKtStdRandom::uniform(int lo, int hi)
 {
     if (hi <= lo)
         return lo;

@@ -12,15 +12,15 @@ class TKtRandom {
 public:
     virtual ~TKtRandom() = default;
     // A number drawn uniformly from lo..hi, both included (lo when hi < lo).
-    virtual int Uniform(int lo, int hi) = 0;
+    virtual int uniform(int lo, int hi) = 0;
 };
 
 // Mersenne twister; the program seeds it from the clock, tests with a fixed number.
 class TKtStdRandom : public TKtRandom {
 public:
     explicit TKtStdRandom(quint32 seed) : m_gen(seed) {}
-    static quint32 ClockSeed();
-    int Uniform(int lo, int hi) override;
+    static quint32 clockSeed();
+    int uniform(int lo, int hi) override;
 
 private:
     std::mt19937 m_gen;

@@ -11,7 +11,7 @@
 
 namespace verbo {
 
-int TasksCompleted(const TZefLearnDay &day)
+int tasksCompleted(const TZefLearnDay &day)
 {
     int n = 0;
     for (const TZefLearnTask &t : day.task)
@@ -19,7 +19,7 @@ int TasksCompleted(const TZefLearnDay &day)
     return n;
 }
 
-int LevelTotal(const TZefLearnDay &day)
+int levelTotal(const TZefLearnDay &day)
 {
     qint64 n = 0;
     for (qint32 c : day.levelCount)
@@ -27,7 +27,7 @@ int LevelTotal(const TZefLearnDay &day)
     return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
 }
 
-qint64 AskedTotal(const TZefLearnDay &day)
+qint64 askedTotal(const TZefLearnDay &day)
 {
     qint64 n = 0;
     for (const TZefLearnTask &t : day.task)
@@ -47,14 +47,14 @@ void WeightedSums(const TZefLearnDay &day, qint64 *correct, qint64 *asked)
 }
 } // namespace
 
-double WeightedEfficiency(const TZefLearnDay &day)
+double weightedEfficiency(const TZefLearnDay &day)
 {
     qint64 c, a;
     WeightedSums(day, &c, &a);
     return a > 0 ? 100.0 * double(c) / double(a) : 0.0;
 }
 
-int GradeOf(qint64 weightedCorrect, qint64 weightedAsked)
+int gradeOf(qint64 weightedCorrect, qint64 weightedAsked)
 {
     if (weightedAsked <= 0)
         return 50;
@@ -71,16 +71,16 @@ int GradeOf(qint64 weightedCorrect, qint64 weightedAsked)
     return kGradePerfect;
 }
 
-int DayGrade(const TZefLearnDay &day)
+int dayGrade(const TZefLearnDay &day)
 {
-    if (TasksCompleted(day) < kExerciseCount)
+    if (tasksCompleted(day) < kExerciseCount)
         return 0;
     qint64 c, a;
     WeightedSums(day, &c, &a);
-    return GradeOf(c, a);
+    return gradeOf(c, a);
 }
 
-QChar GradeLetter(int grade)
+QChar gradeLetter(int grade)
 {
     switch (grade / 10) {
     case 1:
@@ -96,23 +96,23 @@ QChar GradeLetter(int grade)
     }
 }
 
-int GradeSign(int grade) { return grade % 10; }
+int gradeSign(int grade) { return grade % 10; }
 
-QString GradeText(int grade)
+QString gradeText(int grade)
 {
     if (grade <= 0)
         return QString();
-    QString text(GradeLetter(grade));
-    if (GradeSign(grade) == 1)
+    QString text(gradeLetter(grade));
+    if (gradeSign(grade) == 1)
         text += QLatin1Char('+');
-    else if (GradeSign(grade) == 2)
+    else if (gradeSign(grade) == 2)
         text += QLatin1Char('-');
     return text;
 }
 
-double LearningProgress(const TZefLearnDay &day)
+double learningProgress(const TZefLearnDay &day)
 {
-    const int total = LevelTotal(day);
+    const int total = levelTotal(day);
     if (total <= 0)
         return 0.0;
     double weighted = 0;
@@ -121,12 +121,12 @@ double LearningProgress(const TZefLearnDay &day)
     return weighted / total / 5.0;
 }
 
-int UpperCount(const TZefLearnDay &day)
+int upperCount(const TZefLearnDay &day)
 {
     return day.levelCount[3] + day.levelCount[4] + day.levelCount[5];
 }
 
-double DayEfficiency(const TZefLearnDay &day)
+double dayEfficiency(const TZefLearnDay &day)
 {
     qint64 correct = 0, asked = 0;
     for (const TZefLearnTask &t : day.task) {
@@ -136,7 +136,7 @@ double DayEfficiency(const TZefLearnDay &day)
     return asked > 0 ? double(correct) / double(asked) : 0.5;
 }
 
-TZefMonthSeries MonthSeries(const std::vector<TZefLearnDay> &days, int year, int month, int lastDay)
+TZefMonthSeries monthSeries(const std::vector<TZefLearnDay> &days, int year, int month, int lastDay)
 {
     TZefMonthSeries s;
     s.year = year;
@@ -145,7 +145,7 @@ TZefMonthSeries MonthSeries(const std::vector<TZefLearnDay> &days, int year, int
     if (!first.isValid())
         return s;
     lastDay = std::clamp(lastDay, 0, first.daysInMonth());
-    const TDateTime firstDay = DateToLearnDay(first);
+    const TDateTime firstDay = dateToLearnDay(first);
     const TDateTime endDay = firstDay + first.daysInMonth();
 
     // The carried values come from the latest record before the month; the month's records by day.
@@ -161,16 +161,16 @@ TZefMonthSeries MonthSeries(const std::vector<TZefLearnDay> &days, int year, int
             int &slot = ofDay[size_t(d - firstDay)];
             if (slot < 0)
                 slot = int(i);
-            monthMax = std::max(monthMax, LevelTotal(days[i]));
+            monthMax = std::max(monthMax, levelTotal(days[i]));
         }
     }
     double carriedP = 0, carriedU = 0;
     int maximum = 0;
     if (before >= 0) {
         const TZefLearnDay &b = days[size_t(before)];
-        maximum = LevelTotal(b);
-        carriedU = UpperCount(b);
-        carriedP = LearningProgress(b);
+        maximum = levelTotal(b);
+        carriedU = upperCount(b);
+        carriedP = learningProgress(b);
     }
     maximum = std::max(maximum, monthMax);
     s.progress.reserve(size_t(lastDay));
@@ -181,11 +181,11 @@ TZefMonthSeries MonthSeries(const std::vector<TZefLearnDay> &days, int year, int
         double e = 0.5;
         if (r >= 0) {
             const TZefLearnDay &d = days[size_t(r)];
-            e = DayEfficiency(d);
-            if (AskedTotal(d) > 0) {
-                if (LevelTotal(d) > 0)
-                    carriedP = LearningProgress(d);
-                carriedU = UpperCount(d);
+            e = dayEfficiency(d);
+            if (askedTotal(d) > 0) {
+                if (levelTotal(d) > 0)
+                    carriedP = learningProgress(d);
+                carriedU = upperCount(d);
             }
         }
         s.progress.push_back(carriedP);
@@ -197,7 +197,7 @@ TZefMonthSeries MonthSeries(const std::vector<TZefLearnDay> &days, int year, int
     return s;
 }
 
-std::array<QDate, 42> CalendarDates(int year, int month, int firstDayOfWeek)
+std::array<QDate, 42> calendarDates(int year, int month, int firstDayOfWeek)
 {
     std::array<QDate, 42> dates;
     QDate first(year, month, 1);
@@ -212,12 +212,12 @@ std::array<QDate, 42> CalendarDates(int year, int month, int firstDayOfWeek)
     return dates;
 }
 
-std::array<TZefCalendarCell, 42> CalendarCells(const std::vector<TZefLearnDay> &days, int year, int month,
+std::array<TZefCalendarCell, 42> calendarCells(const std::vector<TZefLearnDay> &days, int year, int month,
                                                int firstDayOfWeek, const QDate &today)
 {
     std::array<TZefCalendarCell, 42> cells;
-    const auto dates = CalendarDates(year, month, firstDayOfWeek);
-    const TDateTime from = DateToLearnDay(dates[0]);
+    const auto dates = calendarDates(year, month, firstDayOfWeek);
+    const TDateTime from = dateToLearnDay(dates[0]);
     std::array<int, 42> record;
     record.fill(-1);
     for (size_t i = 0; i < days.size(); ++i) {
@@ -232,8 +232,8 @@ std::array<TZefCalendarCell, 42> CalendarCells(const std::vector<TZefLearnDay> &
         c.today = c.date == today;
         if (record[size_t(i)] >= 0) {
             const TZefLearnDay &d = days[size_t(record[size_t(i)])];
-            c.tasks = TasksCompleted(d);
-            c.grade = DayGrade(d);
+            c.tasks = tasksCompleted(d);
+            c.grade = dayGrade(d);
         }
     }
     return cells;
@@ -254,20 +254,20 @@ QString HourMinute(TDateTime t)
 }
 } // namespace
 
-QString LearningIntervalText(const TZefLearnDay &day)
+QString learningIntervalText(const TZefLearnDay &day)
 {
     if (day.firstActivity == 0 || !std::isfinite(day.firstActivity) || !std::isfinite(day.lastActivity))
         return QStringLiteral("-");
     return HourMinute(day.firstActivity) + QStringLiteral(" - ") + HourMinute(day.lastActivity);
 }
 
-QString LearningTimeText(qint32 netTimeMs)
+QString learningTimeText(qint32 netTimeMs)
 {
-    const qint64 seconds = RoundHalfEven(double(std::max(0, netTimeMs)) / 1000.0);
+    const qint64 seconds = roundHalfEven(double(std::max(0, netTimeMs)) / 1000.0);
     return TwoDigits(seconds / 3600) + u':' + TwoDigits(seconds / 60 % 60) + u':' + TwoDigits(seconds % 60);
 }
 
-int PreviousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day)
+int previousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day)
 {
     const TDateTime d = std::floor(day);
     int best = -1;
@@ -278,7 +278,7 @@ int PreviousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day)
     return best;
 }
 
-TZefLevelChange LevelChange(int now, int before)
+TZefLevelChange levelChange(int now, int before)
 {
     const qint64 diff = qint64(now) - before;
     if (diff > 0)
@@ -288,7 +288,7 @@ TZefLevelChange LevelChange(int now, int before)
     return {QStringLiteral("(0)"), QColor(0x50, 0x50, 0x50)};
 }
 
-std::array<int, 3> PieValues(const TZefLearnDay &day, int pie)
+std::array<int, 3> pieValues(const TZefLearnDay &day, int pie)
 {
     const auto &n = day.levelCount;
     switch (pie) {
@@ -301,7 +301,7 @@ std::array<int, 3> PieValues(const TZefLearnDay &day, int pie)
     }
 }
 
-QString EfficiencyLegendValue(double efficiency)
+QString efficiencyLegendValue(double efficiency)
 {
     const double v = (efficiency - 0.5) * 200.0;
     QString text = QString::number(v, 'f', 2);
@@ -310,7 +310,7 @@ QString EfficiencyLegendValue(double efficiency)
     return (v > 0 && text != QLatin1String("0.00") ? QStringLiteral("+") : QString()) + text + u'%';
 }
 
-QString ProgressLegendValue(double progress)
+QString progressLegendValue(double progress)
 {
     return QString::number(progress * 100.0, 'f', 2) + u'%';
 }

@@ -16,22 +16,22 @@ namespace verbo {
 constexpr std::array<int, kExerciseCount> kEfficiencyWeights{10, 10, 5, 5, 7, 7, 7, 10, 5};
 constexpr int kGradePerfect = 11; // "A+"
 
-int TasksCompleted(const TZefLearnDay &day); // exercises with at least 600 task points
-int LevelTotal(const TZefLearnDay &day);     // sum of levelCount
+int tasksCompleted(const TZefLearnDay &day); // exercises with at least 600 task points
+int levelTotal(const TZefLearnDay &day);     // sum of levelCount
 // 100 x weighted correct / weighted asked (0 when nothing was asked).
-double WeightedEfficiency(const TZefLearnDay &day);
+double weightedEfficiency(const TZefLearnDay &day);
 // The grade of a weighted efficiency of num / den (exact, no rounding): 50 "F" .. 11 "A+".
-int GradeOf(qint64 weightedCorrect, qint64 weightedAsked);
+int gradeOf(qint64 weightedCorrect, qint64 weightedAsked);
 // The day's grade: 0 unless all nine tasks are completed.
-int DayGrade(const TZefLearnDay &day);
+int dayGrade(const TZefLearnDay &day);
 // "A+", "C", "D-" ... ; empty for 0.
-QString GradeText(int grade);
-QChar GradeLetter(int grade); // 'A', 'B', 'C', 'D' or 'F'
-int GradeSign(int grade);     // 0 none, 1 plus, 2 minus
-double LearningProgress(const TZefLearnDay &day); // 0..1
-int UpperCount(const TZefLearnDay &day);           // levels 3, 4 and 5
-double DayEfficiency(const TZefLearnDay &day);      // 0..1, 0.5 when nothing was asked
-qint64 AskedTotal(const TZefLearnDay &day);
+QString gradeText(int grade);
+QChar gradeLetter(int grade); // 'A', 'B', 'C', 'D' or 'F'
+int gradeSign(int grade);     // 0 none, 1 plus, 2 minus
+double learningProgress(const TZefLearnDay &day); // 0..1
+int upperCount(const TZefLearnDay &day);           // levels 3, 4 and 5
+double dayEfficiency(const TZefLearnDay &day);      // 0..1, 0.5 when nothing was asked
+qint64 askedTotal(const TZefLearnDay &day);
 
 // The month series of the line chart, days 1 to lastDay.
 struct TZefMonthSeries {
@@ -44,10 +44,10 @@ struct TZefMonthSeries {
     int maximum = 10;               // the scale: rawMaximum rounded up to tens, at least 10
 };
 // lastDay is today's day of the month for the current month (for an earlier month its length).
-TZefMonthSeries MonthSeries(const std::vector<TZefLearnDay> &days, int year, int month, int lastDay);
+TZefMonthSeries monthSeries(const std::vector<TZefLearnDay> &days, int year, int month, int lastDay);
 
 // The 42 dates of the calendar of a month, from the first day of the week (0 = Sunday).
-std::array<QDate, 42> CalendarDates(int year, int month, int firstDayOfWeek);
+std::array<QDate, 42> calendarDates(int year, int month, int firstDayOfWeek);
 
 struct TZefCalendarCell {
     QDate date;
@@ -56,25 +56,25 @@ struct TZefCalendarCell {
     int tasks = 0; // tasks completed that day
     int grade = 0; // the day's grade
 };
-std::array<TZefCalendarCell, 42> CalendarCells(const std::vector<TZefLearnDay> &days, int year, int month,
+std::array<TZefCalendarCell, 42> calendarCells(const std::vector<TZefLearnDay> &days, int year, int month,
                                                int firstDayOfWeek, const QDate &today);
 
 // Today's panel.
-QString LearningIntervalText(const TZefLearnDay &day); // "09:05 - 10:40", or "-" before the first exercise
-QString LearningTimeText(qint32 netTimeMs);            // "HH:MM:SS" of the rounded seconds
+QString learningIntervalText(const TZefLearnDay &day); // "09:05 - 10:40", or "-" before the first exercise
+QString learningTimeText(qint32 netTimeMs);            // "HH:MM:SS" of the rounded seconds
 // The most recent record dated before `day`, or -1.
-int PreviousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day);
+int previousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day);
 struct TZefLevelChange {
     QString text;  // "(+3)", "(-2)" or "(0)"
     QColor colour; // dark green, dark red or grey
 };
-TZefLevelChange LevelChange(int now, int before);
+TZefLevelChange levelChange(int now, int before);
 
 // The three pie charts of the overview: values of slices 0, 1 and 2.
-std::array<int, 3> PieValues(const TZefLearnDay &day, int pie);
+std::array<int, 3> pieValues(const TZefLearnDay &day, int pie);
 
 // Legend values of the line chart.
-QString EfficiencyLegendValue(double efficiency); // "+12.00%", "-50.00%", "0.00%"
-QString ProgressLegendValue(double progress);     // "42.50%"
+QString efficiencyLegendValue(double efficiency); // "+12.00%", "-50.00%", "0.00%"
+QString progressLegendValue(double progress);     // "42.50%"
 
 } // namespace verbo

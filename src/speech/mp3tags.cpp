@@ -52,7 +52,7 @@ QString latin1Text(QByteArrayView bytes)
 QString frameText(int encoding, QByteArrayView bytes)
 {
     if (encoding != 1)
-        return TrimTagText(latin1Text(bytes));
+        return trimTagText(latin1Text(bytes));
     QString out;
     out.reserve(bytes.size() / 2);
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
@@ -63,7 +63,7 @@ QString frameText(int encoding, QByteArrayView bytes)
             continue;
         out.append(QChar(unit));
     }
-    return TrimTagText(out);
+    return trimTagText(out);
 }
 
 // COMM, USLT, SYLT and WXXX: skip a terminated description and read the text after it.
@@ -176,7 +176,7 @@ void readLyrics3(QByteArrayView file, qint64 end, TKtId3v1Info &info)
         if (id == QByteArrayView("IND"))
             continue;
         if (id == QByteArrayView("LYR"))
-            info.lyrics3Lyrics = lyricsLineEnds(TrimTagText(value));
+            info.lyrics3Lyrics = lyricsLineEnds(trimTagText(value));
         else if (id == QByteArrayView("INF"))
             info.lyrics3Comment = value;
         else if (id == QByteArrayView("AUT"))
@@ -196,7 +196,7 @@ void readLyrics3(QByteArrayView file, qint64 end, TKtId3v1Info &info)
 
 } // namespace
 
-QString TrimTagText(const QString &text)
+QString trimTagText(const QString &text)
 {
     qsizetype a = 0, b = text.size();
     while (a < b && text.at(a).unicode() <= 0x20)
@@ -206,14 +206,14 @@ QString TrimTagText(const QString &text)
     return text.mid(a, b - a);
 }
 
-QString GenreName(int number)
+QString genreName(int number)
 {
     return number >= 0 && number < int(kGenres.size()) ? QString::fromLatin1(kGenres[number]) : QString();
 }
 
-int GenreCount() { return int(kGenres.size()); }
+int genreCount() { return int(kGenres.size()); }
 
-TKtId3v2Info ReadId3v2(QByteArrayView file)
+TKtId3v2Info readId3v2(QByteArrayView file)
 {
     TKtId3v2Info info;
     if (file.size() < 10 || file.first(3) != QByteArrayView("ID3"))
@@ -278,7 +278,7 @@ TKtId3v2Info ReadId3v2(QByteArrayView file)
     return info;
 }
 
-TKtId3v1Info ReadId3v1(QByteArrayView file)
+TKtId3v1Info readId3v1(QByteArrayView file)
 {
     TKtId3v1Info info;
     qint64 end = file.size();

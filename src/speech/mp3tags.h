@@ -32,22 +32,22 @@ struct TKtId3v1Info {
     QString lyrics3Author, lyrics3Image, lyrics3Lyrics, lyrics3Comment;
     QString longTitle, longArtist, longAlbum; // extended fields longer than 30 characters
 
-    QString Title() const { return longTitle.isEmpty() ? title : longTitle; }
-    QString Artist() const { return longArtist.isEmpty() ? artist : longArtist; }
-    QString Album() const { return longAlbum.isEmpty() ? album : longAlbum; }
+    QString title() const { return longTitle.isEmpty() ? title : longTitle; }
+    QString artist() const { return longArtist.isEmpty() ? artist : longArtist; }
+    QString album() const { return longAlbum.isEmpty() ? album : longAlbum; }
 };
 
 // At most this many bytes of one ID3v2 frame's data are used.
 constexpr int kId3FrameCap = 5000;
 
-TKtId3v2Info ReadId3v2(QByteArrayView file);
-TKtId3v1Info ReadId3v1(QByteArrayView file);
+TKtId3v2Info readId3v2(QByteArrayView file);
+TKtId3v1Info readId3v1(QByteArrayView file);
 
 // The customary ID3v1 genre table (148 names); "" for numbers outside it.
-QString GenreName(int number);
-int GenreCount();
+QString genreName(int number);
+int genreCount();
 
 // Removes characters up to and including the space from both ends, as tags expect.
-QString TrimTagText(const QString &text);
+QString trimTagText(const QString &text);
 
 } // namespace verbo

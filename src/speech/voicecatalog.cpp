@@ -10,23 +10,23 @@
 
 namespace verbo {
 
-const QStringList &OnlineVoiceLanguages()
+const QStringList &onlineVoiceLanguages()
 {
     static const QStringList languages = {QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("FR"),
                                           QStringLiteral("DE")};
     return languages;
 }
 
-int OnlineVoiceCount(const QString &language)
+int onlineVoiceCount(const QString &language)
 {
     static const int counts[] = {2, 2, 2, 2};
-    const int i = int(OnlineVoiceLanguages().indexOf(language));
+    const int i = int(onlineVoiceLanguages().indexOf(language));
     return i < 0 ? 0 : counts[i];
 }
 
-bool IsOnlineVoiceLanguage(const QString &language) { return OnlineVoiceLanguages().contains(language); }
+bool isOnlineVoiceLanguage(const QString &language) { return onlineVoiceLanguages().contains(language); }
 
-bool IsVoiceFileName(const QByteArray &name)
+bool isVoiceFileName(const QByteArray &name)
 {
     if (name.size() != 32)
         return false;
@@ -42,10 +42,10 @@ TZefVoiceCatalog::TZefVoiceCatalog(Options options)
     m_saver->setErrorHandler([this](const QString &, const QString &error) { m_saveError = error; });
     QObject::connect(m_saver.get(), &TZefBackgroundSaver::saved, m_saver.get(), [this] { m_saveError.clear(); });
     // Another catalog of this file (an earlier session object) may still be writing it.
-    TZefBackgroundSaver::FlushAll();
+    TZefBackgroundSaver::flushAll();
     std::vector<TZefVoiceCat> all;
-    EnsureVoiceCatalogFile(m_options.catalogPath);
-    LoadVoiceCatalogFile(m_options.catalogPath, m_header, all);
+    ensureVoiceCatalogFile(m_options.catalogPath);
+    loadVoiceCatalogFile(m_options.catalogPath, m_header, all);
     const QByteArray language = m_options.language().toLatin1();
     for (TZefVoiceCat &entry : all)
         if (entry.language == language)
@@ -87,17 +87,17 @@ void TZefVoiceCatalog::queueSave()
     // running): writing the stream, compressing and enciphering are left to the worker.
     m_saver->save(m_options.catalogPath,
                   [header = m_header, entries = std::shared_ptr<const std::vector<TZefVoiceCat>>(m_entries)]() mutable {
-                      return VoiceCatalogStream(header, *entries).data();
+                      return voiceCatalogStream(header, *entries).data();
                   });
 }
 
-bool TZefVoiceCatalog::Save(QString *error)
+bool TZefVoiceCatalog::save(QString *error)
 {
     queueSave();
-    return Flush(error);
+    return flush(error);
 }
 
-bool TZefVoiceCatalog::Flush(QString *error)
+bool TZefVoiceCatalog::flush(QString *error)
 {
     m_saver->flush();
     if (error)
@@ -105,7 +105,7 @@ bool TZefVoiceCatalog::Flush(QString *error)
     return m_saveError.isEmpty();
 }
 
-void TZefVoiceCatalog::Clear()
+void TZefVoiceCatalog::clear()
 {
     m_entries = std::make_shared<std::vector<TZefVoiceCat>>();
     m_byText.clear();
@@ -133,10 +133,10 @@ int TZefVoiceCatalog::find(const QString &text) const
     return -1;
 }
 
-bool TZefVoiceCatalog::Add(const QString &text)
+bool TZefVoiceCatalog::add(const QString &text)
 {
     const QString language = m_options.language();
-    if (!IsOnlineVoiceLanguage(language) || find(text) >= 0)
+    if (!isOnlineVoiceLanguage(language) || find(text) >= 0)
         return false;
     editBeforeSave().push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
     index(int(m_entries->size()) - 1);
@@ -148,7 +148,7 @@ bool TZefVoiceCatalog::fileExists(const QByteArray &name) const
 {
     // Names from the catalog file are checked like names from the server: nothing else
     // may become a path.
-    if (!IsVoiceFileName(name))
+    if (!isVoiceFileName(name))
         return false;
     if (m_snapshot)
         return m_snapshot->contains(name);
@@ -166,7 +166,7 @@ const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
         changed.date = 0;
         return changed;
     };
-    if (entry.files.count(',') + 1 != OnlineVoiceCount(m_languageText))
+    if (entry.files.count(',') + 1 != onlineVoiceCount(m_languageText))
         return reset(); // in memory only
     qsizetype start = 0;
     while (start <= entry.files.size()) {
@@ -188,7 +188,7 @@ const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
     return entry;
 }
 
-TZefVoiceCat TZefVoiceCatalog::Lookup(const QString &text)
+TZefVoiceCat TZefVoiceCatalog::lookup(const QString &text)
 {
     const int i = find(text);
     if (i < 0) {
@@ -199,7 +199,7 @@ TZefVoiceCat TZefVoiceCatalog::Lookup(const QString &text)
     return validate(i);
 }
 
-int TZefVoiceCatalog::VoiceState(const QString &text)
+int TZefVoiceCatalog::voiceState(const QString &text)
 {
     const int i = find(text);
     if (i < 0)
@@ -214,7 +214,7 @@ int TZefVoiceCatalog::VoiceState(const QString &text)
     return VoiceBadDate;
 }
 
-int TZefVoiceCatalog::CountWaiting() const
+int TZefVoiceCatalog::countWaiting() const
 {
     const QByteArray language = m_options.language().toLatin1();
     int n = 0;
@@ -223,7 +223,7 @@ int TZefVoiceCatalog::CountWaiting() const
     return n;
 }
 
-int TZefVoiceCatalog::CountNotSent() const
+int TZefVoiceCatalog::countNotSent() const
 {
     const QByteArray language = m_options.language().toLatin1();
     int n = 0;
@@ -232,7 +232,7 @@ int TZefVoiceCatalog::CountNotSent() const
     return n;
 }
 
-QString TZefVoiceCatalog::OldestWaiting() const
+QString TZefVoiceCatalog::oldestWaiting() const
 {
     const QByteArray language = m_options.language().toLatin1();
     const TZefVoiceCat *oldest = nullptr;
@@ -242,7 +242,7 @@ QString TZefVoiceCatalog::OldestWaiting() const
     return oldest ? oldest->text : QString();
 }
 
-QString TZefVoiceCatalog::FirstNotSent() const
+QString TZefVoiceCatalog::firstNotSent() const
 {
     const QByteArray language = m_options.language().toLatin1();
     for (const TZefVoiceCat &e : *m_entries)
@@ -251,16 +251,16 @@ QString TZefVoiceCatalog::FirstNotSent() const
     return {};
 }
 
-bool TZefVoiceCatalog::MarkSent(const QString &text) { return SetFiles(text, QByteArray()); }
+bool TZefVoiceCatalog::markSent(const QString &text) { return setFiles(text, QByteArray()); }
 
-bool TZefVoiceCatalog::SetFiles(const QString &text, const QByteArray &files)
+bool TZefVoiceCatalog::setFiles(const QString &text, const QByteArray &files)
 {
     const int i = find(text);
     if (i < 0)
         return false;
     TZefVoiceCat &entry = editBeforeSave()[std::size_t(i)];
     entry.files = files;
-    entry.date = NowDateTime();
+    entry.date = nowDateTime();
     queueSave();
     return true;
 }
@@ -291,7 +291,7 @@ TZefVoiceCatalog::FolderSnapshot::~FolderSnapshot()
     }
 }
 
-QStringList VoiceTexts(const QString &expression, const QString &sentences)
+QStringList voiceTexts(const QString &expression, const QString &sentences)
 {
     QStringList texts;
     qsizetype start = 0;
@@ -310,7 +310,7 @@ QStringList VoiceTexts(const QString &expression, const QString &sentences)
     return texts;
 }
 
-void GetVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
+void getVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
                    TZefVoiceCatalog &catalog)
 {
     status &= 0x3E0;
@@ -326,7 +326,7 @@ void GetVoiceState(qint32 &status, const QString &expression, const QString &sen
     const auto add = [&status, &catalog](QStringView view) {
         view = view.trimmed();
         if (!view.isEmpty())
-            status |= catalog.VoiceState(QString::fromRawData(view.data(), view.size()));
+            status |= catalog.voiceState(QString::fromRawData(view.data(), view.size()));
     };
     const QChar *line = sentences.constData();
     const QChar *end = line + sentences.size();

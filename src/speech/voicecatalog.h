@@ -21,9 +21,9 @@ namespace verbo {
 class TZefBackgroundSaver;
 
 // Languages that have online voices, and the number of voices of each.
-const QStringList &OnlineVoiceLanguages(); // EN, ES, FR, DE
-int OnlineVoiceCount(const QString &language); // 0 for other languages
-bool IsOnlineVoiceLanguage(const QString &language);
+const QStringList &onlineVoiceLanguages(); // EN, ES, FR, DE
+int onlineVoiceCount(const QString &language); // 0 for other languages
+bool isOnlineVoiceLanguage(const QString &language);
 
 // Voice state bits (the low five bits of a glossary record's status).
 enum : qint32 {
@@ -39,7 +39,7 @@ enum : qint32 {
 enum : int { VoiceModeNone = 0, VoiceModeFiles = 1, VoiceModeInstalled = 2 };
 
 // A voice file name as the server gives it: exactly 32 characters of [0-9A-Za-z].
-bool IsVoiceFileName(const QByteArray &name);
+bool isVoiceFileName(const QByteArray &name);
 
 class TZefVoiceCatalog {
 public:
@@ -58,32 +58,32 @@ public:
     TZefVoiceCatalog(const TZefVoiceCatalog &) = delete;
     TZefVoiceCatalog &operator=(const TZefVoiceCatalog &) = delete;
 
-    // Writes the catalog now and waits for it: false (reason in *error and LastSaveError)
+    // Writes the catalog now and waits for it: false (reason in *error and lastSaveError)
     // when the file could not be written; it then keeps its previous content.
-    bool Save(QString *error = nullptr);
+    bool save(QString *error = nullptr);
     // Waits until the changes made so far are on disk; false when a write failed (see
-    // LastSaveError).
-    bool Flush(QString *error = nullptr);
-    void Clear();
+    // lastSaveError).
+    bool flush(QString *error = nullptr);
+    void clear();
 
-    bool Add(const QString &text);
+    bool add(const QString &text);
     // A copy of the first entry of text in the current language, checked against the voice
     // folder; no entry: empty texts and date -1.
-    TZefVoiceCat Lookup(const QString &text);
+    TZefVoiceCat lookup(const QString &text);
     // The voice state bit of text (VoiceNone .. VoiceReady), checked like Lookup.
-    int VoiceState(const QString &text);
-    int CountWaiting() const;
-    int CountNotSent() const;
-    QString OldestWaiting() const;
-    QString FirstNotSent() const;
-    bool MarkSent(const QString &text);
-    bool SetFiles(const QString &text, const QByteArray &files);
+    int voiceState(const QString &text);
+    int countWaiting() const;
+    int countNotSent() const;
+    QString oldestWaiting() const;
+    QString firstNotSent() const;
+    bool markSent(const QString &text);
+    bool setFiles(const QString &text, const QByteArray &files);
 
-    const std::vector<TZefVoiceCat> &Entries() const { return *m_entries; }
-    QString VoiceDir() const { return m_options.voiceDir; }
+    const std::vector<TZefVoiceCat> &entries() const { return *m_entries; }
+    QString voiceDir() const { return m_options.voiceDir; }
     // Why the last write of the file failed; empty once a later one succeeds. A background
     // write reports here when the interface thread next runs its events or flushes.
-    QString LastSaveError() const { return m_saveError; }
+    QString lastSaveError() const { return m_saveError; }
 
     // While a FolderSnapshot lives, Lookup checks files against one listing of the voice
     // folder taken at its start instead of asking the file system for every file.
@@ -127,11 +127,11 @@ private:
 
 // Sets the low five bits of status from the voice states of expression and of each line of
 // sentences; bits 5..9 are kept.
-void GetVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
+void getVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
                    TZefVoiceCatalog &catalog);
 
 // The non-blank lines of sentences, then the expression when not blank, each trimmed: the
 // texts whose voices belong to a glossary record.
-QStringList VoiceTexts(const QString &expression, const QString &sentences);
+QStringList voiceTexts(const QString &expression, const QString &sentences);
 
 } // namespace verbo

@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-TKtVoiceInfo DecodeVoiceFile(const QByteArray &file, const QByteArray &password)
+TKtVoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password)
 {
     TKtVoiceInfo info;
     const QByteArray plain = DecipherData(file, password);
@@ -15,7 +15,7 @@ TKtVoiceInfo DecodeVoiceFile(const QByteArray &file, const QByteArray &password)
         return info;
     }
     QByteArray record;
-    if (!InflateData(plain, &record, InflateLimitFor(plain.size()))) {
+    if (!inflateData(plain, &record, inflateLimitFor(plain.size()))) {
         info.error = QStringLiteral("Zip: the voice file is damaged");
         return info;
     }
@@ -39,7 +39,7 @@ TKtVoiceInfo DecodeVoiceFile(const QByteArray &file, const QByteArray &password)
     return info;
 }
 
-QByteArray EncodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password)
+QByteArray encodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password)
 {
     TZefStream stream;
     stream.writeWide(info.version);

@@ -27,8 +27,8 @@ struct TKtVoiceInfo {
 };
 
 // Decodes the bytes of a voice file; an empty password means the data file password.
-TKtVoiceInfo DecodeVoiceFile(const QByteArray &file, const QByteArray &password = QByteArray());
+TKtVoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password = QByteArray());
 // The bytes of a voice file holding info (what the voice server writes).
-QByteArray EncodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password = QByteArray());
+QByteArray encodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password = QByteArray());
 
 } // namespace verbo

@@ -4,11 +4,11 @@
 
 namespace verbo {
 
-PopupJob MakeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
+PopupJob makeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
                            std::function<void(bool)> checked)
 {
     PopupJob job;
-    job.abort = [&service] { service.Abort(); };
+    job.abort = [&service] { service.abort(); };
     job.run = [&service, records = std::move(records), checked = std::move(checked)](PopupJobContext &ctx) {
         const int total = int(records.size());
         const auto show = [&ctx, total](int done) {
@@ -25,26 +25,26 @@ PopupJob MakeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> r
             ctx.processEvents();
             if (ctx.stopRequested())
                 break;
-            flag = service.RequestVoicesForExpression(record, flag);
+            flag = service.requestVoicesForExpression(record, flag);
             ++done;
-            if (service.AbortRequested())
+            if (service.abortRequested())
                 break;
         }
         show(done);
         if (checked)
             checked(false);
-        if (!service.AbortRequested() && !ctx.stopRequested())
+        if (!service.abortRequested() && !ctx.stopRequested())
             ctx.wait(500);
     };
     return job;
 }
 
-PopupJob MakeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download)
+PopupJob makeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download)
 {
     PopupJob job;
-    job.abort = [&service] { service.Abort(); };
+    job.abort = [&service] { service.abort(); };
     job.run = [&service, record = std::move(record), download](PopupJobContext &ctx) {
-        TZefVoiceHost &host = service.Host();
+        TZefVoiceHost &host = service.host();
         const std::function<void()> previous = host.requestStarting;
         host.requestStarting = [&ctx, &previous] {
             ctx.setAlpha(255);
@@ -52,7 +52,7 @@ PopupJob MakeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool 
             if (previous)
                 previous();
         };
-        service.RequestVoicesForExpression(record, download);
+        service.requestVoicesForExpression(record, download);
         host.requestStarting = previous;
     };
     return job;

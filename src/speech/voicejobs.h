@@ -12,13 +12,13 @@ namespace verbo {
 
 class TZefVoiceService;
 
-// Walks the records in order with RequestVoicesForExpression, showing "total / done" on the
+// Walks the records in order with requestVoicesForExpression, showing "total / done" on the
 // progress bar; checked(true/false) marks the glossary's action while it runs.
-PopupJob MakeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
+PopupJob makeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
                            std::function<void(bool)> checked = {});
 
 // Requests the voices of one record (download: automatic download is on). The popup stays
 // almost transparent and becomes visible only when a request is really sent.
-PopupJob MakeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download);
+PopupJob makeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download);
 
 } // namespace verbo

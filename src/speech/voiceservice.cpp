@@ -29,7 +29,7 @@ TZefVoiceService::TZefVoiceService(TZefVoiceCatalog &catalog, IVoiceServer &serv
 
 bool TZefVoiceService::supported(const TZefVoiceSettings &s) const
 {
-    return s.mode == VoiceModeFiles && IsOnlineVoiceLanguage(s.targetLanguage);
+    return s.mode == VoiceModeFiles && isOnlineVoiceLanguage(s.targetLanguage);
 }
 
 void TZefVoiceService::status(const QString &text) const
@@ -44,19 +44,19 @@ void TZefVoiceService::tray(int code) const
         m_host.trayCommand(1, code);
 }
 
-void TZefVoiceService::Abort()
+void TZefVoiceService::abort()
 {
     m_abort = true;
-    m_server.Abort();
+    m_server.abort();
 }
 
-QString TZefVoiceService::DownloadPath(const QByteArray &name)
+QString TZefVoiceService::downloadPath(const QByteArray &name)
 {
     return QStringLiteral("/vcs/") + QLatin1String(name.mid(0, 2)) + QLatin1Char('/') +
            QLatin1String(name.mid(2, 2)) + QLatin1Char('/') + QLatin1String(name.mid(4));
 }
 
-IVoiceServer::Form TZefVoiceService::RequestForm(const QString &text) const
+IVoiceServer::Form TZefVoiceService::requestForm(const QString &text) const
 {
     const TZefVoiceSettings s = m_settings();
     return {{"u", s.installationNumber.toUtf8()},
@@ -66,7 +66,7 @@ IVoiceServer::Form TZefVoiceService::RequestForm(const QString &text) const
             {"lng", languageField(s.nativeLanguage) + languageField(s.targetLanguage)}};
 }
 
-void TZefVoiceService::EnsureVoice(const QString &rawText, bool download, TZefVoiceCat &entry,
+void TZefVoiceService::ensureVoice(const QString &rawText, bool download, TZefVoiceCat &entry,
                                    QByteArray &response)
 {
     entry = TZefVoiceCat{};
@@ -74,43 +74,43 @@ void TZefVoiceService::EnsureVoice(const QString &rawText, bool download, TZefVo
     const QString text = rawText.trimmed();
     if (text.isEmpty() || !supported(m_settings()))
         return;
-    const TZefVoiceCat found = m_catalog.Lookup(text);
+    const TZefVoiceCat found = m_catalog.lookup(text);
     if (!found.files.isEmpty()) {
         entry = found;
         return;
     }
     if (found.date == -1.0) {
-        m_catalog.Add(text);
+        m_catalog.add(text);
         status(QStringLiteral("++") + text);
     }
     // A text is asked for at most once a minute; a new entry always qualifies.
-    if (download && NowDateTime() - found.date > 1.0 / 1440.0)
-        RequestVoice(text, false, response);
-    entry = m_catalog.Lookup(text);
+    if (download && nowDateTime() - found.date > 1.0 / 1440.0)
+        requestVoice(text, false, response);
+    entry = m_catalog.lookup(text);
 }
 
-void TZefVoiceService::RequestVoice(const QString &rawText, bool abortIfBusy, QByteArray &response)
+void TZefVoiceService::requestVoice(const QString &rawText, bool abortIfBusy, QByteArray &response)
 {
     response.clear();
     const QString text = rawText.trimmed();
     const TZefVoiceSettings s = m_settings();
     if (text.isEmpty() || !supported(s))
         return;
-    const IVoiceServer::Form form = RequestForm(text);
+    const IVoiceServer::Form form = requestForm(text);
     tray(1);
     QElapsedTimer clock;
     clock.start();
     status(QStringLiteral("->") + text);
     if (m_host.requestStarting)
         m_host.requestStarting();
-    response = m_server.PostForm(s.serverUrl + QLatin1String(kRequestPath), form, m_timeoutMs);
+    response = m_server.postForm(s.serverUrl + QLatin1String(kRequestPath), form, m_timeoutMs);
     status(QStringLiteral("->") + text + QLatin1Char(' ') + QLatin1Char('(') + seconds(clock.elapsed()) +
            QLatin1Char(')'));
     tray(3);
     const qint64 answered = clock.elapsed();
 
     if (response == "OK") {
-        m_catalog.MarkSent(text);
+        m_catalog.markSent(text);
         return;
     }
     if (response.isEmpty() || response.startsWith("error:"))
@@ -122,17 +122,17 @@ void TZefVoiceService::RequestVoice(const QString &rawText, bool abortIfBusy, QB
     for (int i = 0; i < names.size(); ++i) {
         const QByteArray &name = names.at(i);
         // Only a plain 32-character name may become a file name and a download address.
-        if (!IsVoiceFileName(name)) {
+        if (!isVoiceFileName(name)) {
             all = false;
             break;
         }
         status(QStringLiteral("*<-") + text);
         const QString caption = QStringLiteral("*<-") + text + QStringLiteral(" {") +
-                                LocalText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile0") +
+                                localText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile0") +
                                           QString::number(i + 1) + QStringLiteral("_Caption")) +
                                 QLatin1Char('}');
-        if (!DownloadFile(s.serverUrl + DownloadPath(name),
-                          m_catalog.VoiceDir() + QLatin1Char('/') + QLatin1String(name), abortIfBusy,
+        if (!downloadFile(s.serverUrl + downloadPath(name),
+                          m_catalog.voiceDir() + QLatin1Char('/') + QLatin1String(name), abortIfBusy,
                           kVoiceFileMaxBytes, caption)) {
             all = false;
             break;
@@ -140,18 +140,18 @@ void TZefVoiceService::RequestVoice(const QString &rawText, bool abortIfBusy, QB
     }
     tray(3);
     if (all) {
-        m_catalog.SetFiles(text, response);
+        m_catalog.setFiles(text, response);
         status(QStringLiteral("*<-") + text + QStringLiteral(" (") + seconds(clock.elapsed() - answered) +
                QLatin1Char(')'));
     }
 }
 
-bool TZefVoiceService::DownloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
+bool TZefVoiceService::downloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
                                     const QString &caption)
 {
     m_abort = false;
     QString error;
-    std::unique_ptr<IVoiceDownload> download = m_server.Open(url, &error);
+    std::unique_ptr<IVoiceDownload> download = m_server.open(url, &error);
     if (!download)
         return false; // an address that cannot be opened is a failed download
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -167,7 +167,7 @@ bool TZefVoiceService::DownloadFile(const QString &url, const QString &path, boo
     qint64 total = 0;
     bool failed = false;
     while (!m_abort) {
-        const qint64 n = download->Read(block.data(), kBlockSize);
+        const qint64 n = download->read(block.data(), kBlockSize);
         if (n < 0) {
             failed = true;
             break;
@@ -201,17 +201,17 @@ bool TZefVoiceService::DownloadFile(const QString &url, const QString &path, boo
     return true;
 }
 
-bool TZefVoiceService::RequestVoicesForExpression(const TKtGlossary &record, bool download)
+bool TZefVoiceService::requestVoicesForExpression(const TKtGlossary &record, bool download)
 {
     m_abort = false;
     bool result = download;
     if (!supported(m_settings()))
         return result;
-    for (const QString &text : VoiceTexts(record.expression, record.sentences)) {
+    for (const QString &text : voiceTexts(record.expression, record.sentences)) {
         TZefVoiceCat entry;
         QByteArray response;
         const bool asked = result;
-        EnsureVoice(text, result, entry, response);
+        ensureVoice(text, result, entry, response);
         if (asked && response == "error:3")
             result = false; // the server refuses more: the rest is only catalogued
         if (m_abort)
@@ -220,27 +220,27 @@ bool TZefVoiceService::RequestVoicesForExpression(const TKtGlossary &record, boo
     return result;
 }
 
-bool TZefVoiceService::VoiceTimerDue(qint64 tick) const
+bool TZefVoiceService::voiceTimerDue(qint64 tick) const
 {
     if (tick <= 0 || tick % 6000 != 0)
         return false;
     const TZefVoiceSettings s = m_settings();
-    return s.autoDownload && IsOnlineVoiceLanguage(s.targetLanguage);
+    return s.autoDownload && isOnlineVoiceLanguage(s.targetLanguage);
 }
 
-void TZefVoiceService::VoiceTimerTick()
+void TZefVoiceService::voiceTimerTick()
 {
     if (m_host.windowsBusy && m_host.windowsBusy())
         return;
     bool polled = false;
     QByteArray answer;
-    if (m_catalog.CountWaiting() > 0) {
-        RequestVoice(m_catalog.OldestWaiting(), true, answer);
+    if (m_catalog.countWaiting() > 0) {
+        requestVoice(m_catalog.oldestWaiting(), true, answer);
         polled = true;
     }
-    if (m_catalog.CountNotSent() > 0 && (!polled || answer == "OK")) {
+    if (m_catalog.countNotSent() > 0 && (!polled || answer == "OK")) {
         QByteArray unused;
-        RequestVoice(m_catalog.FirstNotSent(), true, unused);
+        requestVoice(m_catalog.firstNotSent(), true, unused);
     }
 }
 

@@ -23,8 +23,8 @@ class IVoiceDownload {
 public:
     virtual ~IVoiceDownload() = default;
     // Reads up to max bytes, waiting for them; 0 at the end, -1 when the transfer failed.
-    virtual qint64 Read(char *buffer, qint64 max) = 0;
-    virtual QString ErrorText() const = 0;
+    virtual qint64 read(char *buffer, qint64 max) = 0;
+    virtual QString errorText() const = 0;
 };
 
 // The voice server as the service sees it.
@@ -34,11 +34,11 @@ public:
     virtual ~IVoiceServer() = default;
     // Posts a multipart form and returns the answer's body; empty when the server cannot
     // be reached, answers nothing within timeoutMs between two reads, or fails.
-    virtual QByteArray PostForm(const QString &url, const Form &fields, int timeoutMs) = 0;
+    virtual QByteArray postForm(const QString &url, const Form &fields, int timeoutMs) = 0;
     // Starts a GET; null with *error when the address cannot be opened.
-    virtual std::unique_ptr<IVoiceDownload> Open(const QString &url, QString *error) = 0;
+    virtual std::unique_ptr<IVoiceDownload> open(const QString &url, QString *error) = 0;
     // Breaks off the request or download in progress.
-    virtual void Abort() = 0;
+    virtual void abort() = 0;
 };
 
 // The voice server used unless the named value VoiceServerUrl names another one.
@@ -76,30 +76,30 @@ public:
     static constexpr int kRequestTimeoutMs = 5000;
     static constexpr int kBlockSize = 4096;
 
-    void EnsureVoice(const QString &text, bool download, TZefVoiceCat &entry, QByteArray &response);
-    void RequestVoice(const QString &text, bool abortIfBusy, QByteArray &response);
-    bool DownloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
+    void ensureVoice(const QString &text, bool download, TZefVoiceCat &entry, QByteArray &response);
+    void requestVoice(const QString &text, bool abortIfBusy, QByteArray &response);
+    bool downloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
                       const QString &caption);
-    bool RequestVoicesForExpression(const TKtGlossary &record, bool download);
+    bool requestVoicesForExpression(const TKtGlossary &record, bool download);
     // Whether the main timer's tick (50 ms each) starts the voice timer: every 6000th tick
     // with automatic download on and a language that has voices.
-    bool VoiceTimerDue(qint64 tick) const;
-    void VoiceTimerTick();
+    bool voiceTimerDue(qint64 tick) const;
+    void voiceTimerTick();
 
     // The shared abort flag of all voice transfers (Cancel in the popups).
-    void Abort();
-    void ClearAbort() { m_abort = false; }
-    bool AbortRequested() const { return m_abort; }
+    void abort();
+    void clearAbort() { m_abort = false; }
+    bool abortRequested() const { return m_abort; }
 
     // The download address of a voice file name.
-    static QString DownloadPath(const QByteArray &name);
-    IVoiceServer::Form RequestForm(const QString &text) const;
+    static QString downloadPath(const QByteArray &name);
+    IVoiceServer::Form requestForm(const QString &text) const;
 
     // Tests shorten the read time-out.
-    void SetRequestTimeout(int ms) { m_timeoutMs = ms; }
+    void setRequestTimeout(int ms) { m_timeoutMs = ms; }
 
-    TZefVoiceCatalog &Catalog() { return m_catalog; }
-    TZefVoiceHost &Host() { return m_host; }
+    TZefVoiceCatalog &catalog() { return m_catalog; }
+    TZefVoiceHost &host() { return m_host; }
 
 private:
     bool supported(const TZefVoiceSettings &s) const;

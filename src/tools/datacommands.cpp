@@ -23,7 +23,7 @@ bool loadPlain(const QString &path, TZefStream *stream)
         PrintError(QStringLiteral("%1: not a file").arg(path));
         return false;
     }
-    if (!LoadDataFile(path, *stream, QByteArray(), true)) {
+    if (!loadDataFile(path, *stream, QByteArray(), true)) {
         PrintError(QStringLiteral("%1: the data file is damaged: it cannot be deciphered and decompressed "
                                   "(wrong data password, or broken bytes)")
                        .arg(path));
@@ -93,7 +93,7 @@ int RunWrite(const QStringList &args)
         }
     }
     QString error;
-    if (!SaveDataFile(args[1], stream, QByteArray(), &error)) {
+    if (!saveDataFile(args[1], stream, QByteArray(), &error)) {
         PrintError(error);
         return 1;
     }

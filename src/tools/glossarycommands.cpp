@@ -37,16 +37,16 @@ struct Setup {
 // Reads the learner's name and languages from the configuration.
 bool loadUser(Setup &setup)
 {
-    const QString configPath = setup.values.GetValue(QLatin1String(names::MyConfig));
+    const QString configPath = setup.values.getValue(QLatin1String(names::MyConfig));
     if (QFileInfo::exists(configPath)) {
         Config config(setup.values);
-        if (!config.LoadConfig()) {
+        if (!config.loadConfig()) {
             PrintError(QStringLiteral("%1: the configuration file is damaged").arg(configPath));
             return false;
         }
-        setup.user.userName = config.ConfigText(kCfgUserName);
-        setup.user.native = config.ConfigText(kCfgNativeLanguage);
-        setup.user.target = config.ConfigText(kCfgTargetLanguage);
+        setup.user.userName = config.configText(kCfgUserName);
+        setup.user.native = config.configText(kCfgNativeLanguage);
+        setup.user.target = config.configText(kCfgTargetLanguage);
     }
     if (setup.user.target.isEmpty() || setup.user.native.isEmpty()) {
         PrintError(QStringLiteral("the languages are not chosen yet: start Verbosaurian once and set your native "
@@ -72,8 +72,8 @@ int beginCommand(const QStringList &args, const QString &usage, Languages langua
                                   "in memory and would overwrite these changes with its next save."));
         return 1;
     }
-    ResolvePaths(setup.values);
-    setup.glossaryPath = setup.values.GetValue(QLatin1String(names::MyGlossary));
+    resolvePaths(setup.values);
+    setup.glossaryPath = setup.values.getValue(QLatin1String(names::MyGlossary));
     if (languages == Languages::Needed && !loadUser(setup))
         return 1;
     return 0;
@@ -82,7 +82,7 @@ int beginCommand(const QStringList &args, const QString &usage, Languages langua
 bool loadGlossary(const Setup &setup, TZefGlossary &glossary)
 {
     QString error;
-    if (!glossary.LoadGlossary(setup.glossaryPath, nullptr, &error, true)) {
+    if (!glossary.loadGlossary(setup.glossaryPath, nullptr, &error, true)) {
         PrintError(QStringLiteral("%1: the glossary file is damaged; nothing was changed").arg(setup.glossaryPath));
         return false;
     }
@@ -93,7 +93,7 @@ bool saveGlossary(const Setup &setup, TZefGlossary &glossary)
 {
     QDir().mkpath(QFileInfo(setup.glossaryPath).absolutePath());
     QString error;
-    if (!glossary.SaveGlossary(setup.glossaryPath, &error)) {
+    if (!glossary.saveGlossary(setup.glossaryPath, &error)) {
         PrintError(QStringLiteral("%1: cannot write the glossary: %2").arg(setup.glossaryPath, error));
         return false;
     }
@@ -107,7 +107,7 @@ int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items
     int added = 0;
     for (const TKtGlossary &item : items) {
         const QString key = item.expression.trimmed();
-        if (glossary.IndexOfExpression(key) < 0 && !seen.contains(key)) {
+        if (glossary.indexOfExpression(key) < 0 && !seen.contains(key)) {
             seen.insert(key);
             ++added;
         }
@@ -119,7 +119,7 @@ int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items
 bool mergeAndSave(const Setup &setup, TZefGlossary &glossary, const std::vector<TKtGlossary> &items)
 {
     const int added = countNew(glossary, items);
-    MergeItems(glossary, items);
+    mergeItems(glossary, items);
     if (!saveGlossary(setup, glossary))
         return false;
     std::printf("%d expression(s) imported: %d new, %d updated.\n", int(items.size()), added,
@@ -182,7 +182,7 @@ int exportCommand(const QStringList &args, const QString &usage, Languages langu
 
 bool ProgramIsRunning()
 {
-    const QByteArray path = QFile::encodeName(ProgramSocketName());
+    const QByteArray path = QFile::encodeName(programSocketName());
     sockaddr_un address{};
     if (size_t(path.size()) >= sizeof address.sun_path)
         return false;
@@ -202,11 +202,11 @@ int RunImport(const QStringList &args)
     Setup setup;
     if (const int status = beginCommand(args, QStringLiteral("import FILE.vrx"), Languages::Needed, setup))
         return status;
-    LoadLanguage(QStringLiteral("EN"));
+    loadLanguage(QStringLiteral("EN"));
     TZefTransferList list;
-    const int result = list.ParseGlossaryFile(args[0], setup.user);
+    const int result = list.parseGlossaryFile(args[0], setup.user);
     if (result < 0) {
-        PrintError(QStringLiteral("%1: %2").arg(args[0], LocalText(ParseResultMessageKey(result))));
+        PrintError(QStringLiteral("%1: %2").arg(args[0], localText(parseResultMessageKey(result))));
         return 1;
     }
     TZefGlossary glossary;
@@ -219,7 +219,7 @@ int RunExport(const QStringList &args)
 {
     return exportCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed,
                          [](const Setup &setup, const TZefGlossary &glossary) {
-                             return GlossaryFileText(glossary.records(), nullptr, setup.user, NowDateTime());
+                             return glossaryFileText(glossary.records(), nullptr, setup.user, nowDateTime());
                          });
 }
 
@@ -240,7 +240,7 @@ int RunImportTsv(const QStringList &args)
     TZefGlossary glossary;
     if (!loadGlossary(setup, glossary))
         return 1;
-    const TDateTime now = NowDateTime();
+    const TDateTime now = nowDateTime();
     for (TKtGlossary &item : tsv.items) {
         item.author = setup.user.userName;
         item.modifier = setup.user.userName;

@@ -11,7 +11,7 @@ int RunExport(const QStringList &args);
 int RunImportTsv(const QStringList &args);
 int RunExportTsv(const QStringList &args);
 
-// True when a program answers on its socket (ProgramSocketName).
+// True when a program answers on its socket (programSocketName).
 bool ProgramIsRunning();
 
 } // namespace verbo::tool

@@ -115,7 +115,7 @@ QJsonObject headerToJson(const TZefDatabaseInfo &h)
 
 TZefDatabaseInfo headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, const QString &where)
 {
-    TZefDatabaseInfo h = NewHeader(kind);
+    TZefDatabaseInfo h = newHeader(kind);
     if (v.isUndefined() || v.isNull())
         return h;
     const QJsonObject o = r.object(v, where);
@@ -303,7 +303,7 @@ template <class T, class ReadFn>
 QJsonArray recordsToJson(TZefStream &s, qint32 count, int minSize, ReadFn read)
 {
     QJsonArray out;
-    for (const T &record : ReadRecords<T>(s, count, minSize, read))
+    for (const T &record : readRecords<T>(s, count, minSize, read))
         out.append(toJson(record));
     return out;
 }
@@ -352,31 +352,31 @@ qint32 KindFromName(const QString &name, bool *known)
 
 bool StreamToJson(TZefStream &s, QJsonObject *json, QString *error)
 {
-    const TZefDatabaseInfo h = ReadHeader(s);
+    const TZefDatabaseInfo h = readHeader(s);
     QJsonObject out;
     switch (h.kind) {
     case kKindGlossary:
-        out[QStringLiteral("records")] = recordsToJson<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, ReadGlossaryRecord);
+        out[QStringLiteral("records")] = recordsToJson<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
         break;
     case kKindVoiceCatalog:
-        out[QStringLiteral("records")] = recordsToJson<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, ReadVoiceCat);
+        out[QStringLiteral("records")] = recordsToJson<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, readVoiceCat);
         break;
     case kKindNoteCatalog:
-        out[QStringLiteral("records")] = recordsToJson<TZefNoteCat>(s, h.count, kNoteCatMinSize, ReadNoteCat);
+        out[QStringLiteral("records")] = recordsToJson<TZefNoteCat>(s, h.count, kNoteCatMinSize, readNoteCat);
         break;
     case kKindBookCatalog:
-        out[QStringLiteral("records")] = recordsToJson<TZefBookCat>(s, h.count, kBookCatMinSize, ReadBookCat);
+        out[QStringLiteral("records")] = recordsToJson<TZefBookCat>(s, h.count, kBookCatMinSize, readBookCat);
         break;
     case kKindConfig:
-        out[QStringLiteral("records")] = recordsToJson<TZefConfigCat>(s, h.count, kConfigCatMinSize, ReadConfigCat);
+        out[QStringLiteral("records")] = recordsToJson<TZefConfigCat>(s, h.count, kConfigCatMinSize, readConfigCat);
         break;
     case kKindNoteExport:
     case kKindPageExport: {
         QJsonArray records;
         if (h.kind == kKindNoteExport)
-            records.append(toJson(ReadNoteCat(s)));
+            records.append(toJson(readNoteCat(s)));
         else
-            records.append(toJson(ReadBookCat(s)));
+            records.append(toJson(readBookCat(s)));
         out[QStringLiteral("records")] = records;
         out[QStringLiteral("preview")] = s.readWide();
         out[QStringLiteral("fingerprint")] = ansi(s.readAnsi());
@@ -386,7 +386,7 @@ bool StreamToJson(TZefStream &s, QJsonObject *json, QString *error)
         break;
     }
     case kKindLearnDays: {
-        const TZefDatabaseInfo b = ReadHeader(s);
+        const TZefDatabaseInfo b = readHeader(s);
         if (b.kind != kKindLearnItems) {
             *error = QStringLiteral("the second header of the learning file has kind %1, not 62").arg(b.kind);
             return false;
@@ -424,37 +424,37 @@ bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QStr
         const QJsonArray items = r.array(json, "items", QString());
         a.count = qint32(days.size());
         b.count = qint32(items.size());
-        WriteHeader(s, a);
-        WriteHeader(s, b);
+        writeHeader(s, a);
+        writeHeader(s, b);
         writeRecords(r, days, QStringLiteral("days"), s, WriteLearnDay);
         writeRecords(r, items, QStringLiteral("items"), s, WriteLearnItem);
     } else {
         TZefDatabaseInfo h = headerFromJson(r, json.value(QLatin1String("header")), kind, QStringLiteral("header"));
         const QJsonArray list = r.array(json, "records", QString());
-        WriteHeader(s, h);
+        writeHeader(s, h);
         qint32 count = 0;
         switch (kind) {
         case kKindGlossary:
-            count = writeRecords(r, list, records, s, WriteGlossaryRecord);
+            count = writeRecords(r, list, records, s, writeGlossaryRecord);
             break;
         case kKindVoiceCatalog:
-            count = writeRecords(r, list, records, s, WriteVoiceCat);
+            count = writeRecords(r, list, records, s, writeVoiceCat);
             break;
         case kKindNoteCatalog:
-            count = writeRecords(r, list, records, s, WriteNoteCat);
+            count = writeRecords(r, list, records, s, writeNoteCat);
             break;
         case kKindBookCatalog:
-            count = writeRecords(r, list, records, s, WriteBookCat);
+            count = writeRecords(r, list, records, s, writeBookCat);
             break;
         case kKindConfig:
-            count = writeRecords(r, list, records, s, WriteConfigCat);
+            count = writeRecords(r, list, records, s, writeConfigCat);
             break;
         case kKindNoteExport:
         case kKindPageExport: {
             if (list.size() != 1)
                 r.fail(records, QStringLiteral("an exported note or page holds exactly one record"));
-            count = kind == kKindNoteExport ? writeRecords(r, list, records, s, WriteNoteCat)
-                                            : writeRecords(r, list, records, s, WriteBookCat);
+            count = kind == kKindNoteExport ? writeRecords(r, list, records, s, writeNoteCat)
+                                            : writeRecords(r, list, records, s, writeBookCat);
             s.writeWide(r.wide(json, "preview", QString()));
             s.writeAnsi(r.latin1(json, "fingerprint", QString()));
             if (kind == kKindNoteExport) {

@@ -12,17 +12,17 @@
 
 namespace verbo {
 
-QColor KtColor(qint32 bgr)
+QColor colorFromBgr(qint32 bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-qint32 KtBgr(const QColor &color)
+qint32 bgrFromColor(const QColor &color)
 {
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
-qint32 KtMixRowColor(qint32 base, qint32 tint)
+qint32 mixRowColor(qint32 base, qint32 tint)
 {
     if (tint <= 0)
         return base;
@@ -37,19 +37,19 @@ qint32 KtMixRowColor(qint32 base, qint32 tint)
     return result;
 }
 
-int KtSizeToFitWidth(bool resizable, int contentWidth, int defaultWidth)
+int sizeToFitWidth(bool resizable, int contentWidth, int defaultWidth)
 {
     if (!resizable)
-        return KtSizeToDefaultWidth(defaultWidth);
+        return sizeToDefaultWidth(defaultWidth);
     return std::clamp(contentWidth, 1, kKtMaxFitWidth);
 }
 
-int KtSizeToDefaultWidth(int defaultWidth)
+int sizeToDefaultWidth(int defaultWidth)
 {
     return defaultWidth > 0 ? defaultWidth : kKtNoDefaultWidth;
 }
 
-std::vector<int> KtFitToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth)
+std::vector<int> fitColumnsToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth)
 {
     std::vector<int> widths(visible.size(), 0);
     if (visible.empty())
@@ -80,7 +80,7 @@ std::vector<int> KtFitToScreen(const std::vector<TKtFitColumn> &visible, int cli
     return widths;
 }
 
-QStringList KtTextLines(const QString &text)
+QStringList textLines(const QString &text)
 {
     QStringList lines;
     const qsizetype n = text.size();
@@ -99,14 +99,14 @@ QStringList KtTextLines(const QString &text)
     return lines;
 }
 
-QString KtDateTimeText(TDateTime value)
+QString dateTimeText(TDateTime value)
 {
     if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3.0e6)
         return QString();
-    return FormatShortDateLongTime(value);
+    return formatShortDateLongTime(value);
 }
 
-bool KtNotBlank(const QString &text)
+bool notBlank(const QString &text)
 {
     for (const QChar c : text)
         if (!c.isSpace())
@@ -158,12 +158,12 @@ SortKind sortKindOf(qint32 kind, int column)
 
 TKtGridModel::TKtGridModel(QObject *parent) : QAbstractItemModel(parent)
 {
-    Setup(KtGridBasic);
+    setup(KtGridBasic);
 }
 
 TKtGridModel::~TKtGridModel() = default;
 
-int TKtGridModel::ColumnsOfKind(qint32 kind)
+int TKtGridModel::columnsOfKind(qint32 kind)
 {
     switch (kind) {
     case KtGridGlossary: return 8;
@@ -173,7 +173,7 @@ int TKtGridModel::ColumnsOfKind(qint32 kind)
     }
 }
 
-void TKtGridModel::Setup(qint32 kind)
+void TKtGridModel::setup(qint32 kind)
 {
     if (kind < KtGridGlossary || kind > KtGridBasic)
         kind = KtGridBasic;
@@ -181,11 +181,11 @@ void TKtGridModel::Setup(qint32 kind)
     kind_ = kind;
     clearRows();
     mainColumn_ = 0;
-    columns_.assign(size_t(ColumnsOfKind(kind)), TKtGridColumn());
+    columns_.assign(size_t(columnsOfKind(kind)), TKtGridColumn());
     endResetModel();
 }
 
-const TKtGridColumn &TKtGridModel::Column(int index) const
+const TKtGridColumn &TKtGridModel::column(int index) const
 {
     static const TKtGridColumn none;
     if (index < 0 || index >= int(columns_.size()))
@@ -193,33 +193,33 @@ const TKtGridColumn &TKtGridModel::Column(int index) const
     return columns_[size_t(index)];
 }
 
-bool TKtGridModel::SetColumn(int index, const TKtGridColumn &column)
+bool TKtGridModel::setColumn(int index, const TKtGridColumn &column)
 {
     if (index < 0 || index >= int(columns_.size()))
         return false;
     columns_[size_t(index)] = column;
     Q_EMIT headerDataChanged(Qt::Horizontal, index, index);
     if (!rowNumbers_.empty())
-        Q_EMIT dataChanged(this->index(0, index), this->index(RowCount() - 1, index),
+        Q_EMIT dataChanged(this->index(0, index), this->index(rowCount() - 1, index),
                            {Qt::FontRole, Qt::ForegroundRole});
     return true;
 }
 
 template <class R> int TKtGridModel::appendRow(std::vector<R> &rows, R record)
 {
-    return insertRow(rows, RowCount() - 1, std::move(record));
+    return insertRow(rows, rowCount() - 1, std::move(record));
 }
 
 template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
 {
-    const int position = (afterPosition < 0 || afterPosition >= RowCount()) ? RowCount() : afterPosition + 1;
+    const int position = (afterPosition < 0 || afterPosition >= rowCount()) ? rowCount() : afterPosition + 1;
     record.rowNumber = nextRowNumber_++;
     beginInsertRows(QModelIndex(), position, position);
     rows.insert(rows.begin() + position, std::move(record));
     rowNumbers_.insert(rowNumbers_.begin() + position, rows[size_t(position)].rowNumber);
     if (kind_ == KtGridGlossary)
         childCounts_.insert(childCounts_.begin() + position, -1);
-    if (position == RowCount() - 1 && !positionCache_.empty()) {
+    if (position == rowCount() - 1 && !positionCache_.empty()) {
         positionCache_.resize(size_t(nextRowNumber_), -1);
         positionCache_.back() = position;
     } else {
@@ -229,11 +229,11 @@ template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPo
     return rowNumbers_[size_t(position)];
 }
 
-int TKtGridModel::AddGlossaryRows(std::vector<TKtGlossary> records)
+int TKtGridModel::addGlossaryRows(std::vector<TKtGlossary> records)
 {
     if (kind_ != KtGridGlossary || records.empty())
         return -1;
-    const int first = RowCount();
+    const int first = rowCount();
     const int firstNumber = nextRowNumber_;
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
     gloss_.reserve(gloss_.size() + records.size());
@@ -250,63 +250,63 @@ int TKtGridModel::AddGlossaryRows(std::vector<TKtGlossary> records)
     return firstNumber;
 }
 
-int TKtGridModel::AddGlossary(const TKtGlossary &record)
+int TKtGridModel::addGlossary(const TKtGlossary &record)
 {
     return kind_ == KtGridGlossary ? appendRow(gloss_, record) : -1;
 }
 
-int TKtGridModel::AddTwoText(const TKtTwoText &record)
+int TKtGridModel::addTwoText(const TKtTwoText &record)
 {
     return kind_ == KtGridTwoText ? appendRow(two_, record) : -1;
 }
 
-int TKtGridModel::AddWebSearch(const TKtWebSearch &record)
+int TKtGridModel::addWebSearch(const TKtWebSearch &record)
 {
     return kind_ == KtGridWebSearch ? appendRow(web_, record) : -1;
 }
 
-int TKtGridModel::AddBasic(const TKtBasic &record)
+int TKtGridModel::addBasic(const TKtBasic &record)
 {
     return kind_ == KtGridBasic ? appendRow(basic_, record) : -1;
 }
 
-int TKtGridModel::InsertGlossary(int afterPosition, const TKtGlossary &record)
+int TKtGridModel::insertGlossary(int afterPosition, const TKtGlossary &record)
 {
     return kind_ == KtGridGlossary ? insertRow(gloss_, afterPosition, record) : -1;
 }
 
-int TKtGridModel::InsertBasic(int afterPosition, const TKtBasic &record)
+int TKtGridModel::insertBasic(int afterPosition, const TKtBasic &record)
 {
     return kind_ == KtGridBasic ? insertRow(basic_, afterPosition, record) : -1;
 }
 
-TKtGlossary TKtGridModel::Glossary(int position) const
+TKtGlossary TKtGridModel::glossary(int position) const
 {
-    return (kind_ == KtGridGlossary && position >= 0 && position < RowCount()) ? gloss_[size_t(position)]
+    return (kind_ == KtGridGlossary && position >= 0 && position < rowCount()) ? gloss_[size_t(position)]
                                                                                  : TKtGlossary();
 }
 
-TKtTwoText TKtGridModel::TwoText(int position) const
+TKtTwoText TKtGridModel::twoText(int position) const
 {
-    return (kind_ == KtGridTwoText && position >= 0 && position < RowCount()) ? two_[size_t(position)]
+    return (kind_ == KtGridTwoText && position >= 0 && position < rowCount()) ? two_[size_t(position)]
                                                                                 : TKtTwoText();
 }
 
-TKtWebSearch TKtGridModel::WebSearch(int position) const
+TKtWebSearch TKtGridModel::webSearch(int position) const
 {
-    return (kind_ == KtGridWebSearch && position >= 0 && position < RowCount()) ? web_[size_t(position)]
+    return (kind_ == KtGridWebSearch && position >= 0 && position < rowCount()) ? web_[size_t(position)]
                                                                                   : TKtWebSearch();
 }
 
-TKtBasic TKtGridModel::Basic(int position) const
+TKtBasic TKtGridModel::basic(int position) const
 {
-    return (kind_ == KtGridBasic && position >= 0 && position < RowCount()) ? basic_[size_t(position)]
+    return (kind_ == KtGridBasic && position >= 0 && position < rowCount()) ? basic_[size_t(position)]
                                                                               : TKtBasic();
 }
 
 template <class R> bool TKtGridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
 {
-    const int position = PositionOfRowNumber(rowNumber);
+    const int position = positionOfRowNumber(rowNumber);
     if (position < 0 || size_t(position) >= rows.size())
         return false;
     record.rowNumber = rowNumber;
@@ -315,23 +315,23 @@ template <class R> bool TKtGridModel::replaceRow(std::vector<R> &rows, int rowNu
     return true;
 }
 
-bool TKtGridModel::ReplaceGlossary(int rowNumber, const TKtGlossary &record)
+bool TKtGridModel::replaceGlossary(int rowNumber, const TKtGlossary &record)
 {
     if (kind_ != KtGridGlossary)
         return false;
-    const int position = PositionOfRowNumber(rowNumber);
+    const int position = positionOfRowNumber(rowNumber);
     if (position < 0)
         return false;
     // the child rows follow the new sentences
     const QModelIndex parentIndex = index(position, 0);
-    const int oldChildren = ChildCount(position);
+    const int oldChildren = childCount(position);
     if (oldChildren > 0) {
         beginRemoveRows(parentIndex, 0, oldChildren - 1);
         childCounts_[size_t(position)] = 0;
         gloss_[size_t(position)].sentences.clear();
         endRemoveRows();
     }
-    const int newChildren = KtNotBlank(record.sentences) ? int(KtTextLines(record.sentences).size()) : 0;
+    const int newChildren = notBlank(record.sentences) ? int(textLines(record.sentences).size()) : 0;
     if (newChildren > 0) {
         beginInsertRows(parentIndex, 0, newChildren - 1);
         gloss_[size_t(position)].sentences = record.sentences;
@@ -345,17 +345,17 @@ bool TKtGridModel::ReplaceGlossary(int rowNumber, const TKtGlossary &record)
     return true;
 }
 
-bool TKtGridModel::ReplaceTwoText(int rowNumber, const TKtTwoText &record)
+bool TKtGridModel::replaceTwoText(int rowNumber, const TKtTwoText &record)
 {
     return kind_ == KtGridTwoText && replaceRow(two_, rowNumber, record);
 }
 
-bool TKtGridModel::ReplaceWebSearch(int rowNumber, const TKtWebSearch &record)
+bool TKtGridModel::replaceWebSearch(int rowNumber, const TKtWebSearch &record)
 {
     return kind_ == KtGridWebSearch && replaceRow(web_, rowNumber, record);
 }
 
-bool TKtGridModel::ReplaceBasic(int rowNumber, const TKtBasic &record)
+bool TKtGridModel::replaceBasic(int rowNumber, const TKtBasic &record)
 {
     return kind_ == KtGridBasic && replaceRow(basic_, rowNumber, record);
 }
@@ -377,9 +377,9 @@ void TKtGridModel::removeAt(int position)
     endRemoveRows();
 }
 
-bool TKtGridModel::DeleteRowNumber(int rowNumber)
+bool TKtGridModel::deleteRowNumber(int rowNumber)
 {
-    const int position = PositionOfRowNumber(rowNumber);
+    const int position = positionOfRowNumber(rowNumber);
     if (position < 0)
         return false;
     removeAt(position);
@@ -400,33 +400,33 @@ void TKtGridModel::clearRows()
     sortOrder_ = Qt::AscendingOrder;
 }
 
-void TKtGridModel::Clear()
+void TKtGridModel::clear()
 {
     beginResetModel();
     clearRows();
     endResetModel();
 }
 
-int TKtGridModel::RowNumberAt(int position) const
+int TKtGridModel::rowNumberAt(int position) const
 {
-    return (position >= 0 && position < RowCount()) ? rowNumbers_[size_t(position)] : -1;
+    return (position >= 0 && position < rowCount()) ? rowNumbers_[size_t(position)] : -1;
 }
 
-int TKtGridModel::PositionOfRowNumber(int rowNumber) const
+int TKtGridModel::positionOfRowNumber(int rowNumber) const
 {
     if (rowNumber < 0 || rowNumber >= nextRowNumber_)
         return -1;
     if (positionCache_.empty()) {
         positionCache_.assign(size_t(nextRowNumber_), -1);
-        for (int i = 0; i < RowCount(); ++i)
+        for (int i = 0; i < rowCount(); ++i)
             positionCache_[size_t(rowNumbers_[size_t(i)])] = i;
     }
     return positionCache_[size_t(rowNumber)];
 }
 
-QString TKtGridModel::RawCellText(int position, int column) const
+QString TKtGridModel::rawCellText(int position, int column) const
 {
-    if (position < 0 || position >= RowCount())
+    if (position < 0 || position >= rowCount())
         return QString();
     switch (kind_) {
     case KtGridGlossary: {
@@ -436,9 +436,9 @@ QString TKtGridModel::RawCellText(int position, int column) const
         case 2: return g.translation;
         case 3: return singleLine(g.comment);
         case 4: return g.author;
-        case 5: return KtDateTimeText(g.created);
+        case 5: return dateTimeText(g.created);
         case 6: return g.modifier;
-        case 7: return KtDateTimeText(g.modified);
+        case 7: return dateTimeText(g.modified);
         default: return QString();
         }
     }
@@ -470,45 +470,45 @@ QString TKtGridModel::RawCellText(int position, int column) const
     }
 }
 
-QString TKtGridModel::CellText(int position, int column) const
+QString TKtGridModel::cellText(int position, int column) const
 {
-    const QString text = RawCellText(position, column);
+    const QString text = rawCellText(position, column);
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
 bool TKtGridModel::hasChildRows(int position) const
 {
-    if (kind_ != KtGridGlossary || position < 0 || position >= RowCount())
+    if (kind_ != KtGridGlossary || position < 0 || position >= rowCount())
         return false;
     const qint32 known = childCounts_[size_t(position)];
-    return known >= 0 ? known > 0 : KtNotBlank(gloss_[size_t(position)].sentences);
+    return known >= 0 ? known > 0 : notBlank(gloss_[size_t(position)].sentences);
 }
 
-int TKtGridModel::ChildCount(int position) const
+int TKtGridModel::childCount(int position) const
 {
     if (!hasChildRows(position))
         return 0;
     qint32 &count = childCounts_[size_t(position)];
     if (count < 0)
-        count = int(KtTextLines(gloss_[size_t(position)].sentences).size());
+        count = int(textLines(gloss_[size_t(position)].sentences).size());
     return count;
 }
 
-QString TKtGridModel::ChildText(int position, int child) const
+QString TKtGridModel::childText(int position, int child) const
 {
-    if (child < 0 || child >= ChildCount(position))
+    if (child < 0 || child >= childCount(position))
         return QString();
-    return KtTextLines(gloss_[size_t(position)].sentences).value(child);
+    return textLines(gloss_[size_t(position)].sentences).value(child);
 }
 
-void TKtGridModel::SetMainColumn(int column)
+void TKtGridModel::setMainColumn(int column)
 {
     if (column < 0 || column >= columnCount() || column == mainColumn_)
         return;
     mainColumn_ = column;
 }
 
-void TKtGridModel::SetSort(int column, Qt::SortOrder order)
+void TKtGridModel::setSort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount()) {
         column = -1;
@@ -519,7 +519,7 @@ void TKtGridModel::SetSort(int column, Qt::SortOrder order)
     resort();
 }
 
-void TKtGridModel::SetPresorted(int column, Qt::SortOrder order)
+void TKtGridModel::setPresorted(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount()) {
         column = -1;
@@ -529,24 +529,24 @@ void TKtGridModel::SetPresorted(int column, Qt::SortOrder order)
     sortOrder_ = order;
 }
 
-void TKtGridModel::CycleSort(int column)
+void TKtGridModel::cycleSort(int column)
 {
     if (column != sortColumn_)
-        SetSort(column, Qt::AscendingOrder);
+        setSort(column, Qt::AscendingOrder);
     else if (sortOrder_ == Qt::AscendingOrder)
-        SetSort(column, Qt::DescendingOrder);
+        setSort(column, Qt::DescendingOrder);
     else
-        SetSort(-1, Qt::AscendingOrder);
+        setSort(-1, Qt::AscendingOrder);
 }
 
 void TKtGridModel::sort(int column, Qt::SortOrder order)
 {
-    SetSort(column, order);
+    setSort(column, order);
 }
 
 void TKtGridModel::resort()
 {
-    const int n = RowCount();
+    const int n = rowCount();
     if (n < 2) {
         if (n == 1)
             Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
@@ -580,7 +580,7 @@ void TKtGridModel::resort()
                 default: text = g.modifier; break;
                 }
             } else {
-                text = RawCellText(i, sortColumn_);
+                text = rawCellText(i, sortColumn_);
             }
             keys.push_back(collator.sortKey(text));
         }
@@ -622,7 +622,7 @@ void TKtGridModel::resort()
 
 void TKtGridModel::applyOrder(const std::vector<int> &order)
 {
-    const int n = RowCount();
+    const int n = rowCount();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newPosition(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -650,7 +650,7 @@ void TKtGridModel::applyOrder(const std::vector<int> &order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int TKtGridModel::PositionOf(const QModelIndex &index)
+int TKtGridModel::positionOf(const QModelIndex &index)
 {
     if (!index.isValid())
         return -1;
@@ -659,7 +659,7 @@ int TKtGridModel::PositionOf(const QModelIndex &index)
     return index.parent().row();
 }
 
-int TKtGridModel::SubRowOf(const QModelIndex &index)
+int TKtGridModel::subRowOf(const QModelIndex &index)
 {
     return (index.isValid() && index.internalId() != 0) ? index.row() : -1;
 }
@@ -669,8 +669,8 @@ QModelIndex TKtGridModel::index(int row, int column, const QModelIndex &parent) 
     if (column < 0 || column >= columnCount() || row < 0)
         return QModelIndex();
     if (!parent.isValid())
-        return row < RowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
-    if (parent.internalId() != 0 || parent.model() != this || row >= ChildCount(parent.row()))
+        return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0 || parent.model() != this || row >= childCount(parent.row()))
         return QModelIndex();
     return createIndex(row, column, quintptr(rowNumbers_[size_t(parent.row())]) + 1);
 }
@@ -679,17 +679,17 @@ QModelIndex TKtGridModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid() || child.internalId() == 0)
         return QModelIndex();
-    const int position = PositionOfRowNumber(int(child.internalId() - 1));
+    const int position = positionOfRowNumber(int(child.internalId() - 1));
     return position < 0 ? QModelIndex() : createIndex(position, 0, quintptr(0));
 }
 
 int TKtGridModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return RowCount();
+        return rowCount();
     if (parent.internalId() != 0 || parent.column() != 0)
         return 0;
-    return ChildCount(parent.row());
+    return childCount(parent.row());
 }
 
 int TKtGridModel::columnCount(const QModelIndex &) const
@@ -700,7 +700,7 @@ int TKtGridModel::columnCount(const QModelIndex &) const
 bool TKtGridModel::hasChildren(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return RowCount() > 0;
+        return rowCount() > 0;
     if (parent.internalId() != 0 || parent.column() != 0)
         return false;
     return hasChildRows(parent.row());
@@ -711,16 +711,16 @@ QVariant TKtGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.model() != this)
         return QVariant();
     const bool child = index.internalId() != 0;
-    const int position = child ? PositionOf(index) : index.row();
-    if (position < 0 || position >= RowCount())
+    const int position = child ? positionOf(index) : index.row();
+    if (position < 0 || position >= rowCount())
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
         if (child)
-            return index.column() == mainColumn_ ? ChildText(position, index.row()) : QString();
-        return CellText(position, index.column());
+            return index.column() == mainColumn_ ? childText(position, index.row()) : QString();
+        return cellText(position, index.column());
     case Qt::FontRole: {
-        const TKtGridColumn &c = Column(index.column());
+        const TKtGridColumn &c = column(index.column());
         if (child || (!c.bold && !c.italic))
             return QVariant();
         QFont font;
@@ -729,10 +729,10 @@ QVariant TKtGridModel::data(const QModelIndex &index, int role) const
         return font;
     }
     case Qt::ForegroundRole: {
-        const TKtGridColumn &c = Column(index.column());
+        const TKtGridColumn &c = column(index.column());
         if (child || c.textColor <= 0)
             return QVariant();
-        return KtColor(c.textColor);
+        return colorFromBgr(c.textColor);
     }
     default:
         return QVariant();

@@ -50,32 +50,32 @@ struct TKtTwoText {
 };
 
 // Windows colour value ($00BBGGRR) to QColor and back.
-QColor KtColor(qint32 bgr);
-qint32 KtBgr(const QColor &color);
+QColor colorFromBgr(qint32 bgr);
+qint32 bgrFromColor(const QColor &color);
 // The tint mix of a row: (2 * base + tint) / 3 per channel, rounded; base when tint <= 0.
-qint32 KtMixRowColor(qint32 base, qint32 tint);
+qint32 mixRowColor(qint32 base, qint32 tint);
 
 // Column sizing rules of the header menu.
 constexpr int kKtMaxFitWidth = 500;
 constexpr int kKtNoDefaultWidth = 120;
 // "Size to fit": a resizable column takes its content width (at most 500), others their default.
-int KtSizeToFitWidth(bool resizable, int contentWidth, int defaultWidth);
+int sizeToFitWidth(bool resizable, int contentWidth, int defaultWidth);
 // "Size to default": the default width, or 120 when there is none.
-int KtSizeToDefaultWidth(int defaultWidth);
+int sizeToDefaultWidth(int defaultWidth);
 struct TKtFitColumn {
     bool resizable = true;
     int defaultWidth = 0;
 };
 // "Fit to screen" over the visible columns in display order; returns their new widths.
-std::vector<int> KtFitToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth);
+std::vector<int> fitColumnsToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth);
 
 // Lines of a multi-line text as the grid shows them: CR LF, CR and LF end a line; a final
 // line break adds no empty line.
-QStringList KtTextLines(const QString &text);
+QStringList textLines(const QString &text);
 // A date-time column's text: the program's short date and long time; an unset time is blank.
-QString KtDateTimeText(TDateTime value);
+QString dateTimeText(TDateTime value);
 // True when text has a character other than white space.
-bool KtNotBlank(const QString &text);
+bool notBlank(const QString &text);
 
 class TKtGridModel : public QAbstractItemModel {
     Q_OBJECT
@@ -84,70 +84,70 @@ public:
     ~TKtGridModel() override;
 
     // Clears columns and rows, resets the row counter and the sort, and creates the kind's columns.
-    void Setup(qint32 kind);
-    qint32 Kind() const { return kind_; }
+    void setup(qint32 kind);
+    qint32 kind() const { return kind_; }
     // Number of columns of the kind (8, 2, 6, 4).
-    static int ColumnsOfKind(qint32 kind);
+    static int columnsOfKind(qint32 kind);
 
-    const TKtGridColumn &Column(int index) const;
+    const TKtGridColumn &column(int index) const;
     // Applies a column description; false (ignored) for an index beyond the columns.
-    bool SetColumn(int index, const TKtGridColumn &column);
+    bool setColumn(int index, const TKtGridColumn &column);
 
     // Appending returns the new row number.
-    int AddGlossary(const TKtGlossary &record);
-    int AddTwoText(const TKtTwoText &record);
-    int AddWebSearch(const TKtWebSearch &record);
-    int AddBasic(const TKtBasic &record);
+    int addGlossary(const TKtGlossary &record);
+    int addTwoText(const TKtTwoText &record);
+    int addWebSearch(const TKtWebSearch &record);
+    int addBasic(const TKtBasic &record);
     // Appends many glossary rows at once (one insertion for the view); returns the row
     // number of the first, -1 when there is none or the grid is not a glossary grid.
-    int AddGlossaryRows(std::vector<TKtGlossary> records);
+    int addGlossaryRows(std::vector<TKtGlossary> records);
     // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
-    int InsertGlossary(int afterPosition, const TKtGlossary &record);
-    int InsertBasic(int afterPosition, const TKtBasic &record);
+    int insertGlossary(int afterPosition, const TKtGlossary &record);
+    int insertBasic(int afterPosition, const TKtBasic &record);
 
     // Records by position (an empty record when out of range).
-    TKtGlossary Glossary(int position) const;
-    TKtTwoText TwoText(int position) const;
-    TKtWebSearch WebSearch(int position) const;
-    TKtBasic Basic(int position) const;
+    TKtGlossary glossary(int position) const;
+    TKtTwoText twoText(int position) const;
+    TKtWebSearch webSearch(int position) const;
+    TKtBasic basic(int position) const;
     // Direct access for painting; position must be valid for the model's kind.
-    const TKtGlossary &GlossaryRef(int position) const { return gloss_[size_t(position)]; }
-    const TKtWebSearch &WebSearchRef(int position) const { return web_[size_t(position)]; }
-    const TKtBasic &BasicRef(int position) const { return basic_[size_t(position)]; }
+    const TKtGlossary &glossaryRef(int position) const { return gloss_[size_t(position)]; }
+    const TKtWebSearch &webSearchRef(int position) const { return web_[size_t(position)]; }
+    const TKtBasic &basicRef(int position) const { return basic_[size_t(position)]; }
 
     // Replacing by row number; the row keeps its number. False when no row has it or the
     // record does not fit the kind.
-    bool ReplaceGlossary(int rowNumber, const TKtGlossary &record);
-    bool ReplaceTwoText(int rowNumber, const TKtTwoText &record);
-    bool ReplaceWebSearch(int rowNumber, const TKtWebSearch &record);
-    bool ReplaceBasic(int rowNumber, const TKtBasic &record);
-    bool DeleteRowNumber(int rowNumber);
+    bool replaceGlossary(int rowNumber, const TKtGlossary &record);
+    bool replaceTwoText(int rowNumber, const TKtTwoText &record);
+    bool replaceWebSearch(int rowNumber, const TKtWebSearch &record);
+    bool replaceBasic(int rowNumber, const TKtBasic &record);
+    bool deleteRowNumber(int rowNumber);
     // Removes every row; the row counter and the sort are reset.
-    void Clear();
+    void clear();
 
-    int RowCount() const { return int(rowNumbers_.size()); }
-    int RowNumberAt(int position) const;
-    int PositionOfRowNumber(int rowNumber) const;
+    int rowCount() const { return int(rowNumbers_.size()); }
+    int rowNumberAt(int position) const;
+    int positionOfRowNumber(int rowNumber) const;
 
     // Texts as shown: the top-level cell (an empty text becomes one space) and child lines.
-    QString CellText(int position, int column) const;
-    QString RawCellText(int position, int column) const;
-    int ChildCount(int position) const;
-    QString ChildText(int position, int child) const;
+    QString cellText(int position, int column) const;
+    QString rawCellText(int position, int column) const;
+    int childCount(int position) const;
+    QString childText(int position, int child) const;
 
     // The column that shows the child rows (the first visible one); set by the view.
-    void SetMainColumn(int column);
-    int MainColumn() const { return mainColumn_; }
+    void setMainColumn(int column);
+    int mainColumn() const { return mainColumn_; }
 
     // Sorting: column -1 = by row number (sorting off).
-    void SetSort(int column, Qt::SortOrder order);
-    int SortColumn() const { return sortColumn_; }
-    Qt::SortOrder SortOrder() const { return sortOrder_; }
+    void setSort(int column, Qt::SortOrder order);
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
     // Takes a sort state for rows that were added already in that order (no sorting).
-    void SetPresorted(int column, Qt::SortOrder order);
+    void setPresorted(int column, Qt::SortOrder order);
     // What a header click on column does to the sort: a new column ascending, ascending
     // turns descending, descending turns sorting off.
-    void CycleSort(int column);
+    void cycleSort(int column);
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -161,8 +161,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Top-level position of an index (its parent's for a child row) and its child index (-1).
-    static int PositionOf(const QModelIndex &index);
-    static int SubRowOf(const QModelIndex &index);
+    static int positionOf(const QModelIndex &index);
+    static int subRowOf(const QModelIndex &index);
 
 private:
     // Drops every row and the sort state; callers wrap it in a model reset.

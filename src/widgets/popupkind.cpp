@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-PopupKindLayout LayoutForKind(int kind)
+PopupKindLayout layoutForKind(int kind)
 {
     PopupKindLayout l;
     switch (kind) {
@@ -81,13 +81,13 @@ PopupKindLayout LayoutForKind(int kind)
     return l;
 }
 
-bool KindStartsWork(int kind)
+bool kindStartsWork(int kind)
 {
-    const PopupKindLayout l = LayoutForKind(kind);
+    const PopupKindLayout l = layoutForKind(kind);
     return l.job || l.countdown;
 }
 
-QString PopupDisplayText(const QString &text)
+QString popupDisplayText(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -95,7 +95,7 @@ QString PopupDisplayText(const QString &text)
     return t;
 }
 
-QString CountdownText(int remainingMs)
+QString countdownText(int remainingMs)
 {
     if (remainingMs < 0)
         remainingMs = 0;
@@ -111,7 +111,7 @@ bool PopupCountdown::tick(int interval)
     if (!running_)
         return false;
     remaining_ = std::max(0, remaining_ - interval);
-    text_ = CountdownText(remaining_);
+    text_ = countdownText(remaining_);
     labelVisible_ = !labelVisible_;
     if (remaining_ == 0) {
         running_ = false;

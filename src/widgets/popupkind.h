@@ -10,7 +10,7 @@
 
 namespace verbo {
 
-// Results of ShowPopup.
+// Results of showPopup.
 namespace popup {
 inline constexpr int Yes = 6;      // Yes, OK and Copy
 inline constexpr int Cancel = 2;   // Cancel, Escape and the end of every job
@@ -55,15 +55,15 @@ struct PopupKindLayout {
     bool job = false;              // a job runs once the window is active (2, 3, 7, 12)
     bool closeBox = true;          // job kinds have none: only Cancel ends them early
 };
-PopupKindLayout LayoutForKind(int kind);
+PopupKindLayout layoutForKind(int kind);
 // Kinds whose starter timer runs after showing: the jobs and the countdowns.
-bool KindStartsWork(int kind);
+bool kindStartsWork(int kind);
 
 // Texts of the language files break lines with CR; labels want LF.
-QString PopupDisplayText(const QString &text);
+QString popupDisplayText(const QString &text);
 
 // "00:0" followed by the remaining seconds rounded to the nearest integer, halves to even.
-QString CountdownText(int remainingMs);
+QString countdownText(int remainingMs);
 
 // The blinking countdown of kinds 9..11: every tick takes the interval off the remaining
 // time, updates the label text and toggles its visibility; at 0 the popup closes (Cancel).

@@ -19,7 +19,7 @@ QImage loadSkinImage(const char *name)
 
 } // namespace
 
-QPalette LightPagePalette(QPalette palette)
+QPalette lightPagePalette(QPalette palette)
 {
     const QColor ink(0x20, 0x2a, 0x36);
     palette.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
@@ -31,7 +31,7 @@ QPalette LightPagePalette(QPalette palette)
     return palette;
 }
 
-const SkinImages &Skin()
+const SkinImages &skin()
 {
     static const SkinImages images = [] {
         SkinImages s;
@@ -59,7 +59,7 @@ const SkinImages &Skin()
     return images;
 }
 
-int ButtonCell(ButtonState state)
+int buttonCell(ButtonState state)
 {
     switch (state) {
     case ButtonState::Hot:
@@ -155,7 +155,7 @@ QPolygon FrameGeometry::windowShape() const
                      QPoint(w, 5), QPoint(w, h), QPoint(0, h)});
 }
 
-QRect ResizedGeometry(const QRect &start, FrameHit hit, QPoint delta, QSize minimum)
+QRect resizedGeometry(const QRect &start, FrameHit hit, QPoint delta, QSize minimum)
 {
     QRect r = start;
     if (hit == FrameHit::Right || hit == FrameHit::BottomRight)
@@ -165,7 +165,7 @@ QRect ResizedGeometry(const QRect &start, FrameHit hit, QPoint delta, QSize mini
     return r;
 }
 
-QRect SnappedToArea(const QRect &frame, const QRect &area, int distance)
+QRect snappedToArea(const QRect &frame, const QRect &area, int distance)
 {
     QRect r = frame;
     if (std::abs(r.left() - area.left()) < distance)
@@ -179,7 +179,7 @@ QRect SnappedToArea(const QRect &frame, const QRect &area, int distance)
     return r;
 }
 
-double BounceEaseOut(double step, double start, double change, double steps)
+double bounceEaseOut(double step, double start, double change, double steps)
 {
     double u = steps > 0 ? step / steps : 1.0;
     double f;
@@ -198,7 +198,7 @@ double BounceEaseOut(double step, double start, double change, double steps)
     return start + change * f;
 }
 
-PanelEdge FindPanelEdge(const QRect &screen, const QRect &workArea, QRect *panel)
+PanelEdge findPanelEdge(const QRect &screen, const QRect &workArea, QRect *panel)
 {
     QRect p;
     PanelEdge edge = PanelEdge::Bottom;
@@ -222,11 +222,11 @@ PanelEdge FindPanelEdge(const QRect &screen, const QRect &workArea, QRect *panel
     return edge;
 }
 
-AlertPath ComputeAlertPath(const QRect &screen, const QRect &workArea, QSize alert)
+AlertPath computeAlertPath(const QRect &screen, const QRect &workArea, QSize alert)
 {
     QRect panel;
     AlertPath path;
-    path.edge = FindPanelEdge(screen, workArea, &panel);
+    path.edge = findPanelEdge(screen, workArea, &panel);
     const int w = alert.width();
     const int h = alert.height();
     const int screenRight = screen.x() + screen.width();
@@ -262,7 +262,7 @@ AlertPath ComputeAlertPath(const QRect &screen, const QRect &workArea, QSize ale
     return path;
 }
 
-int AlertAlpha(int step, bool slidingBack)
+int alertAlpha(int step, bool slidingBack)
 {
     step = std::clamp(step, 0, kAlertSteps);
     const int a = int(std::lround(255.0 * step / kAlertSteps));

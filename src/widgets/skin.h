@@ -25,11 +25,11 @@ struct SkinImages {
     QImage buttonYes, buttonCancel, buttonCopy, buttonPaste, buttonSpeaker;
     QImage alertBackground, alertIcon;
 };
-const SkinImages &Skin();
+const SkinImages &skin();
 
 // The colours of a light page (a tab sheet, a card) inside the dark body of a skinned
 // window: dark texts on a light ground, edits white.
-QPalette LightPagePalette(QPalette palette);
+QPalette lightPagePalette(QPalette palette);
 
 // Colours and fonts of the frame.
 namespace skin {
@@ -53,7 +53,7 @@ inline constexpr int kCaptionButtonCount = 4;
 // The state of a caption button; the values are those the frame has always used.
 enum class ButtonState { Hot = 0, Normal = 1, Pressed = 3 };
 // The cell of a three-cell button strip that shows the state.
-int ButtonCell(ButtonState state);
+int buttonCell(ButtonState state);
 
 struct CaptionButtons {
     bool close = true;
@@ -90,16 +90,16 @@ private:
 
 // The new geometry while the user drags an edge: start geometry plus the mouse movement,
 // never smaller than the minimum size.
-QRect ResizedGeometry(const QRect &start, FrameHit hit, QPoint delta, QSize minimum);
+QRect resizedGeometry(const QRect &start, FrameHit hit, QPoint delta, QSize minimum);
 // A window moved near an edge of the work area snaps onto it.
-QRect SnappedToArea(const QRect &frame, const QRect &area, int distance = skin::kSnapDistance);
+QRect snappedToArea(const QRect &frame, const QRect &area, int distance = skin::kSnapDistance);
 
 // --- the alert's slide out of the panel ---
 
 enum class PanelEdge { Left, Top, Right, Bottom };
 
 // Penner's bounce-ease-out: start + change * bounce(step / steps).
-double BounceEaseOut(double step, double start, double change, double steps);
+double bounceEaseOut(double step, double start, double change, double steps);
 
 // Where the alert slides: along x for side panels, along y for top and bottom ones.
 struct AlertPath {
@@ -115,9 +115,9 @@ inline constexpr int kAlertMargin = 6;
 inline constexpr int kAlertSteps = 30;
 // The panel is the strip of screen that the work area leaves out; a screen without one is
 // treated as having a panel of no height along its bottom edge.
-PanelEdge FindPanelEdge(const QRect &screen, const QRect &workArea, QRect *panel);
-AlertPath ComputeAlertPath(const QRect &screen, const QRect &workArea, QSize alert);
+PanelEdge findPanelEdge(const QRect &screen, const QRect &workArea, QRect *panel);
+AlertPath computeAlertPath(const QRect &screen, const QRect &workArea, QSize alert);
 // Alpha of the alert at a step of the slide out (or back).
-int AlertAlpha(int step, bool slidingBack);
+int alertAlpha(int step, bool slidingBack);
 
 } // namespace verbo

@@ -191,20 +191,20 @@ bool parseDigits(const QString &text, qsizetype from, qsizetype length, int *val
 
 } // namespace
 
-QByteArray GlossaryFileTemplate()
+QByteArray glossaryFileTemplate()
 {
     return QByteArray(kDeclaration) +
            "<verbosaurian_glossary version=\"1.0\" langpair=\"\" timestamp=\"\" author=\"\"/>";
 }
 
-QString LanguagePairText(const QString &target, const QString &native)
+QString languagePairText(const QString &target, const QString &native)
 {
     const QString t = target.trimmed();
     const QString n = native.trimmed();
     return t + QLatin1Char('|') + (n == t ? QStringLiteral("*") : n);
 }
 
-QString ExchangeTimeStamp(TDateTime value)
+QString exchangeTimeStamp(TDateTime value)
 {
     // Round to the second the same way the stamp is read back.
     const double days = std::floor(value);
@@ -219,7 +219,7 @@ QString ExchangeTimeStamp(TDateTime value)
                              int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
 }
 
-bool ParseExchangeTimeStamp(const QString &text, TDateTime *value)
+bool parseExchangeTimeStamp(const QString &text, TDateTime *value)
 {
     if (text.size() != 14)
         return false;
@@ -233,14 +233,14 @@ bool ParseExchangeTimeStamp(const QString &text, TDateTime *value)
     return true;
 }
 
-QByteArray GlossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
+QByteArray glossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
                             const TZefExchangeUser &user, TDateTime now)
 {
     QByteArray out(kDeclaration);
     out += "<verbosaurian_glossary version=\"1.0\" langpair=\"";
-    appendEscaped(out, LanguagePairText(user.target, user.native), true);
+    appendEscaped(out, languagePairText(user.target, user.native), true);
     out += "\" timestamp=\"";
-    out += ExchangeTimeStamp(now).toLatin1();
+    out += exchangeTimeStamp(now).toLatin1();
     out += "\" author=\"";
     appendEscaped(out, user.userName.trimmed(), true);
     out += '"';
@@ -274,10 +274,10 @@ QByteArray GlossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet
     return out;
 }
 
-bool WriteGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
+bool writeGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
                        const QSet<qint32> *ids, const TZefExchangeUser &user, TDateTime now, QString *error)
 {
-    const QByteArray text = GlossaryFileText(glossary, ids, user, now);
+    const QByteArray text = glossaryFileText(glossary, ids, user, now);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         if (error)
@@ -287,7 +287,7 @@ bool WriteGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glos
     return true;
 }
 
-int TZefTransferList::ParseGlossaryFile(const QString &path, const TZefExchangeUser &user)
+int TZefTransferList::parseGlossaryFile(const QString &path, const TZefExchangeUser &user)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || file.size() > kMaxExchangeFileSize || !file.open(QIODevice::ReadOnly))
@@ -295,10 +295,10 @@ int TZefTransferList::ParseGlossaryFile(const QString &path, const TZefExchangeU
     const QByteArray data = file.read(kMaxExchangeFileSize + 1);
     if (data.size() > kMaxExchangeFileSize)
         return kParseCorrupted;
-    return ParseGlossaryData(data, user);
+    return parseGlossaryData(data, user);
 }
 
-int TZefTransferList::ParseGlossaryData(const QByteArray &data, const TZefExchangeUser &user)
+int TZefTransferList::parseGlossaryData(const QByteArray &data, const TZefExchangeUser &user)
 {
     if (data.isEmpty() || data.size() > kMaxExchangeFileSize)
         return kParseCorrupted;
@@ -324,7 +324,7 @@ int TZefTransferList::ParseGlossaryData(const QByteArray &data, const TZefExchan
     if (!langpair || !timestamp || !author)
         return kParseCorrupted;
     TDateTime stamp = 0;
-    if (!ParseExchangeTimeStamp(QString::fromUtf8(timestamp.value()), &stamp))
+    if (!parseExchangeTimeStamp(QString::fromUtf8(timestamp.value()), &stamp))
         return kParseCorrupted;
 
     const QString pair = QString::fromUtf8(langpair.value()).toUpper();
@@ -342,9 +342,9 @@ int TZefTransferList::ParseGlossaryData(const QByteArray &data, const TZefExchan
         TKtGlossary item;
         item.expression = elementText(child.child("expression")).trimmed();
         item.translation = elementText(child.child("translation")).trimmed();
-        item.derived = NormaliseLines(elementText(child.child("derived")));
-        item.comment = NormaliseLines(elementText(child.child("comment")));
-        item.sentences = NormaliseLines(elementText(child.child("sentences")));
+        item.derived = normaliseLines(elementText(child.child("derived")));
+        item.comment = normaliseLines(elementText(child.child("comment")));
+        item.sentences = normaliseLines(elementText(child.child("sentences")));
         // A text the glossary file could not read back would spoil every record after it.
         for (const QString *field : std::initializer_list<const QString *>{&item.expression, &item.translation, &item.derived, &item.comment,
                                      &item.sentences, &authorName})
@@ -357,7 +357,7 @@ int TZefTransferList::ParseGlossaryData(const QByteArray &data, const TZefExchan
         if (item.expression.isEmpty())
             continue;
         hadItem = true;
-        QByteArray key = ExpressionKey(item);
+        QByteArray key = expressionKey(item);
         if (keys.contains(key))
             continue;
         keys.insert(std::move(key));
@@ -369,16 +369,16 @@ int TZefTransferList::ParseGlossaryData(const QByteArray &data, const TZefExchan
     return result;
 }
 
-void MergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items, const RequestVoicesFn &requestVoices)
+void mergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items, const RequestVoicesFn &requestVoices)
 {
-    glossary.Reserve(glossary.size() + qsizetype(items.size()));
+    glossary.reserve(glossary.size() + qsizetype(items.size()));
     for (const TKtGlossary &source : items) {
         TKtGlossary item = source;
         item.flags = 0;
         item.rowColor = 0;
-        const qsizetype b = glossary.IndexOfExpression(item.expression);
+        const qsizetype b = glossary.indexOfExpression(item.expression);
         if (b < 0) {
-            item.id = NewId(glossary.header);
+            item.id = newId(glossary.header);
             item.status = 0;
         } else {
             const TKtGlossary &existing = glossary.at(b);
@@ -390,13 +390,13 @@ void MergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items, c
         if (requestVoices)
             requestVoices(item);
         if (b < 0)
-            glossary.AppendRecord(item);
+            glossary.appendRecord(item);
         else
-            glossary.ReplaceAt(b, item);
+            glossary.replaceAt(b, item);
     }
 }
 
-QString ParseResultMessageKey(int result)
+QString parseResultMessageKey(int result)
 {
     switch (result) {
     case kParseCorrupted: return QStringLiteral("[Glossary Messages]msgCorruptedFile");

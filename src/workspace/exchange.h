@@ -22,7 +22,7 @@ struct TZefExchangeUser {
     QString userName; // author of exported files
 };
 
-// Results of ParseGlossaryFile besides the number of items appended.
+// Results of parseGlossaryFile besides the number of items appended.
 enum : int {
     kParseCorrupted = -1,
     kParseWrongLanguagePair = -2,
@@ -37,19 +37,19 @@ constexpr qsizetype kMaxExchangeAttribute = 4096;
 constexpr int kMaxExchangeDepth = 32;
 
 // The empty glossary file every export starts from.
-QByteArray GlossaryFileTemplate();
+QByteArray glossaryFileTemplate();
 // "EN|HU", or "EN|*" when both codes are the same.
-QString LanguagePairText(const QString &target, const QString &native);
+QString languagePairText(const QString &target, const QString &native);
 // "yyyymmddhhnnss" of a DateTime, and the reverse (false for a malformed or invalid one).
-QString ExchangeTimeStamp(TDateTime value);
-bool ParseExchangeTimeStamp(const QString &text, TDateTime *value);
+QString exchangeTimeStamp(TDateTime value);
+bool parseExchangeTimeStamp(const QString &text, TDateTime *value);
 
 // The exchange file text holding the records of glossary whose id is in ids, in array
 // order (all records when ids is null).
-QByteArray GlossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
+QByteArray glossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
                             const TZefExchangeUser &user, TDateTime now);
 // Writes that text to path atomically; false with *error when it cannot be written.
-bool WriteGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
+bool writeGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
                        const QSet<qint32> *ids, const TZefExchangeUser &user, TDateTime now,
                        QString *error = nullptr);
 
@@ -62,10 +62,10 @@ public:
 
     // Reads one file and appends its new items: the number appended, or kParseCorrupted,
     // kParseWrongLanguagePair or kParseEmpty.
-    int ParseGlossaryFile(const QString &path, const TZefExchangeUser &user);
-    int ParseGlossaryData(const QByteArray &data, const TZefExchangeUser &user);
+    int parseGlossaryFile(const QString &path, const TZefExchangeUser &user);
+    int parseGlossaryData(const QByteArray &data, const TZefExchangeUser &user);
 
-    void Clear()
+    void clear()
     {
         items.clear();
         keys.clear();
@@ -78,10 +78,10 @@ using RequestVoicesFn = std::function<void(const TKtGlossary &item)>;
 // Merges items into the glossary: a new expression gets a new id and status 0; an
 // existing one (exact, case-sensitive match) keeps its id, learning level bar, created and
 // author and takes everything else from the item.
-void MergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items,
+void mergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items,
                 const RequestVoicesFn &requestVoices = {});
 
 // The message key of a parse result (-1, -2, -3); empty for other values.
-QString ParseResultMessageKey(int result);
+QString parseResultMessageKey(int result);
 
 } // namespace verbo

@@ -11,10 +11,10 @@
 
 namespace verbo {
 
-bool TZefGlossary::LoadGlossary(const QString &path, const LevelLookup &levelOf, QString *error, bool quiet)
+bool TZefGlossary::loadGlossary(const QString &path, const LevelLookup &levelOf, QString *error, bool quiet)
 {
     std::vector<TKtGlossary> records;
-    const bool ok = LoadGlossaryFile(path, header, records, quiet);
+    const bool ok = loadGlossaryFile(path, header, records, quiet);
     // Most records share their author and modifier: one copy of each name serves them all
     // (less memory, and copying a record for the list stays cheap).
     QString author, modifier;
@@ -29,37 +29,37 @@ bool TZefGlossary::LoadGlossary(const QString &path, const LevelLookup &levelOf,
         author = record.author;
         modifier = record.modifier;
     }
-    SetRecords(std::move(records));
-    ApplyLearningLevels(levelOf);
+    setRecords(std::move(records));
+    applyLearningLevels(levelOf);
     if (!ok && error)
-        *error = CorruptedFileMessage(LocalText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")),
+        *error = corruptedFileMessage(localText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")),
                                       QFileInfo(path).fileName());
     return ok;
 }
 
-bool TZefGlossary::SaveGlossary(const QString &path, QString *error)
+bool TZefGlossary::saveGlossary(const QString &path, QString *error)
 {
     // The header is only taken over once the file is written.
     TZefDatabaseInfo saved = header;
-    if (!SaveGlossaryFile(path, saved, m_items, error))
+    if (!saveGlossaryFile(path, saved, m_items, error))
         return false;
     header = saved;
     return true;
 }
 
-TZefStream TZefGlossary::Snapshot()
+TZefStream TZefGlossary::snapshot()
 {
-    return GlossaryStream(header, m_items);
+    return glossaryStream(header, m_items);
 }
 
-void TZefGlossary::Clear()
+void TZefGlossary::clear()
 {
     m_items.clear();
     m_indexValid = false;
     m_maybeMarked = false;
 }
 
-void TZefGlossary::SetRecords(std::vector<TKtGlossary> records)
+void TZefGlossary::setRecords(std::vector<TKtGlossary> records)
 {
     m_items = std::move(records);
     m_indexValid = false;
@@ -72,10 +72,10 @@ void TZefGlossary::noteMarks(const TKtGlossary &record)
         m_maybeMarked = true;
 }
 
-void TZefGlossary::ApplyLearningLevels(const LevelLookup &levelOf)
+void TZefGlossary::applyLearningLevels(const LevelLookup &levelOf)
 {
     for (TKtGlossary &record : m_items)
-        record.status = LevelToStatus(record.status, levelOf ? levelOf(record.id) : 0);
+        record.status = levelToStatus(record.status, levelOf ? levelOf(record.id) : 0);
 }
 
 void TZefGlossary::ensureIndex() const
@@ -117,7 +117,7 @@ void TZefGlossary::indexRemove(qsizetype index) const
     }
 }
 
-bool TZefGlossary::IsDuplicate(const QString &expression, qint32 id) const
+bool TZefGlossary::isDuplicate(const QString &expression, qint32 id) const
 {
     ensureIndex();
     auto it = m_byExpression.constFind(expression.trimmed());
@@ -129,7 +129,7 @@ bool TZefGlossary::IsDuplicate(const QString &expression, qint32 id) const
     return false;
 }
 
-qsizetype TZefGlossary::IndexOfExpression(const QString &expression) const
+qsizetype TZefGlossary::indexOfExpression(const QString &expression) const
 {
     ensureIndex();
     auto it = m_byExpression.constFind(expression.trimmed());
@@ -138,19 +138,19 @@ qsizetype TZefGlossary::IndexOfExpression(const QString &expression) const
     return it.value().front();
 }
 
-qsizetype TZefGlossary::IndexOfId(qint32 id) const
+qsizetype TZefGlossary::indexOfId(qint32 id) const
 {
     ensureIndex();
     return m_byId.value(id, -1);
 }
 
-TKtGlossary TZefGlossary::FindById(qint32 id) const
+TKtGlossary TZefGlossary::findById(qint32 id) const
 {
-    const qsizetype index = IndexOfId(id);
+    const qsizetype index = indexOfId(id);
     return index < 0 ? TKtGlossary() : m_items[size_t(index)];
 }
 
-void TZefGlossary::AppendRecord(const TKtGlossary &record)
+void TZefGlossary::appendRecord(const TKtGlossary &record)
 {
     noteMarks(record);
     m_items.push_back(record);
@@ -158,7 +158,7 @@ void TZefGlossary::AppendRecord(const TKtGlossary &record)
         indexAdd(size() - 1);
 }
 
-void TZefGlossary::ReplaceAt(qsizetype index, const TKtGlossary &record)
+void TZefGlossary::replaceAt(qsizetype index, const TKtGlossary &record)
 {
     noteMarks(record);
     TKtGlossary &old = m_items[size_t(index)];
@@ -180,16 +180,16 @@ void TZefGlossary::ReplaceAt(qsizetype index, const TKtGlossary &record)
         indexAdd(index);
 }
 
-bool TZefGlossary::ReplaceRecord(const TKtGlossary &record)
+bool TZefGlossary::replaceRecord(const TKtGlossary &record)
 {
-    const qsizetype index = IndexOfId(record.id);
+    const qsizetype index = indexOfId(record.id);
     if (index < 0)
         return false;
-    ReplaceAt(index, record);
+    replaceAt(index, record);
     return true;
 }
 
-int TZefGlossary::RemoveMarked()
+int TZefGlossary::removeMarked()
 {
     const auto firstMarked = std::remove_if(m_items.begin(), m_items.end(),
                                             [](const TKtGlossary &r) { return (r.flags & 1) != 0; });
@@ -201,7 +201,7 @@ int TZefGlossary::RemoveMarked()
     return removed;
 }
 
-void TZefGlossary::SetMark(qsizetype index, bool marked, qint32 rowColor)
+void TZefGlossary::setMark(qsizetype index, bool marked, qint32 rowColor)
 {
     TKtGlossary &record = m_items[size_t(index)];
     record.flags = marked ? (record.flags | 1) : (record.flags & ~1);
@@ -209,7 +209,7 @@ void TZefGlossary::SetMark(qsizetype index, bool marked, qint32 rowColor)
     noteMarks(record);
 }
 
-void TZefGlossary::ClearMarks()
+void TZefGlossary::clearMarks()
 {
     if (!m_maybeMarked)
         return;
@@ -220,14 +220,14 @@ void TZefGlossary::ClearMarks()
     m_maybeMarked = false;
 }
 
-std::vector<qsizetype> TZefGlossary::FilterIndexes(const QString &filter) const
+std::vector<qsizetype> TZefGlossary::filterIndexes(const QString &filter) const
 {
     TZefGlossarySearch search;
-    search.Build(m_items, {});
-    return search.Match(filter);
+    search.build(m_items, {});
+    return search.match(filter);
 }
 
-qint32 TZefGlossary::HighestId() const
+qint32 TZefGlossary::highestId() const
 {
     qint32 highest = 0;
     for (const TKtGlossary &record : m_items)

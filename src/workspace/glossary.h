@@ -19,55 +19,55 @@ public:
 
     // Reads MyGlossary at path (created empty when missing). Every status is recomputed:
     // 0, then the level bar levelOf gives for the expression (empty: no levels). False when the file was damaged (the glossary is then empty; *error says why).
-    bool LoadGlossary(const QString &path, const LevelLookup &levelOf, QString *error = nullptr,
+    bool loadGlossary(const QString &path, const LevelLookup &levelOf, QString *error = nullptr,
                       bool quiet = false);
     // Writes the whole glossary: version "1.2", count, lastId raised to the highest id.
     // On failure the records stay as they are in memory and *error says why.
-    bool SaveGlossary(const QString &path, QString *error = nullptr);
-    // The record stream SaveGlossary writes, to be written in the background: the header's
+    bool saveGlossary(const QString &path, QString *error = nullptr);
+    // The record stream saveGlossary writes, to be written in the background: the header's
     // count and lastId are taken over at once (an id handed out is never reused, even when
     // the write fails later).
-    TZefStream Snapshot();
+    TZefStream snapshot();
 
     // Recomputes the level bars of every record from levelOf (voice bits kept).
-    void ApplyLearningLevels(const LevelLookup &levelOf);
+    void applyLearningLevels(const LevelLookup &levelOf);
 
     qsizetype size() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
     const TKtGlossary &at(qsizetype index) const { return m_items[size_t(index)]; }
     const std::vector<TKtGlossary> &records() const { return m_items; }
-    void Clear();
+    void clear();
     // Replaces every record (the header is kept).
-    void SetRecords(std::vector<TKtGlossary> records);
+    void setRecords(std::vector<TKtGlossary> records);
 
     // True when a record with another id has this trimmed expression (exact comparison);
     // id -1 compares against every record.
-    bool IsDuplicate(const QString &expression, qint32 id) const;
+    bool isDuplicate(const QString &expression, qint32 id) const;
     // Position of the first record whose trimmed expression equals the trimmed argument, or -1.
-    qsizetype IndexOfExpression(const QString &expression) const;
-    qsizetype IndexOfId(qint32 id) const;
+    qsizetype indexOfExpression(const QString &expression) const;
+    qsizetype indexOfId(qint32 id) const;
     // Copy of the first record with that id; an empty record when there is none.
-    TKtGlossary FindById(qint32 id) const;
+    TKtGlossary findById(qint32 id) const;
 
-    void AppendRecord(const TKtGlossary &record);
-    void Reserve(qsizetype count) { m_items.reserve(size_t(count)); }
+    void appendRecord(const TKtGlossary &record);
+    void reserve(qsizetype count) { m_items.reserve(size_t(count)); }
     // Overwrites the first record with the same id; false when there is none.
-    bool ReplaceRecord(const TKtGlossary &record);
-    void ReplaceAt(qsizetype index, const TKtGlossary &record);
+    bool replaceRecord(const TKtGlossary &record);
+    void replaceAt(qsizetype index, const TKtGlossary &record);
     // Removes every record whose flags bit 0 is set, keeping the order of the others.
-    int RemoveMarked();
+    int removeMarked();
 
     // Fields that never change the index.
-    void SetStatus(qsizetype index, qint32 status) { m_items[size_t(index)].status = status; }
-    void SetMark(qsizetype index, bool marked, qint32 rowColor);
+    void setStatus(qsizetype index, qint32 status) { m_items[size_t(index)].status = status; }
+    void setMark(qsizetype index, bool marked, qint32 rowColor);
     // Clears flags bit 0 and the row tint of every record.
-    void ClearMarks();
+    void clearMarks();
 
     // Positions, in array order, of the records whose lower-case expression contains the
     // lower-case filter (all records for an empty filter).
-    std::vector<qsizetype> FilterIndexes(const QString &filter) const;
+    std::vector<qsizetype> filterIndexes(const QString &filter) const;
 
-    qint32 HighestId() const;
+    qint32 highestId() const;
 
 private:
     using Positions = QVarLengthArray<qsizetype, 1>;

@@ -17,56 +17,56 @@ QString capped(QString text)
 
 } // namespace
 
-void TZefGlossaryEditor::LoadBuffer(const TKtGlossary *record)
+void TZefGlossaryEditor::loadBuffer(const TKtGlossary *record)
 {
     buffer = record ? *record : TKtGlossary();
 }
 
-TZefDetailFields TZefGlossaryEditor::FillFields()
+TZefDetailFields TZefGlossaryEditor::fillFields()
 {
     savedStatus = buffer.status;
     return {buffer.expression, buffer.translation, buffer.derived, buffer.comment, buffer.sentences};
 }
 
-void TZefGlossaryEditor::BeginNew(TDateTime now)
+void TZefGlossaryEditor::beginNew(TDateTime now)
 {
     buffer = TKtGlossary();
     buffer.created = now;
     buffer.modified = now;
-    buffer.id = NewId(m_glossary.header);
+    buffer.id = newId(m_glossary.header);
     savedStatus = 0;
     mode = kModeNew;
 }
 
-void TZefGlossaryEditor::BeginEdit()
+void TZefGlossaryEditor::beginEdit()
 {
     savedStatus = buffer.status;
     backup = buffer;
     mode = kModeEdit;
 }
 
-void TZefGlossaryEditor::TakeFields(const TZefDetailFields &fields, TDateTime now)
+void TZefGlossaryEditor::takeFields(const TZefDetailFields &fields, TDateTime now)
 {
     buffer.status = savedStatus;
     buffer.expression = capped(fields.expression.trimmed());
     buffer.translation = capped(fields.translation.trimmed());
-    buffer.derived = capped(NormaliseLines(fields.derived));
-    buffer.comment = capped(NormaliseLines(fields.comment));
-    buffer.sentences = capped(NormaliseLines(fields.sentences));
+    buffer.derived = capped(normaliseLines(fields.derived));
+    buffer.comment = capped(normaliseLines(fields.comment));
+    buffer.sentences = capped(normaliseLines(fields.sentences));
     if (mode == kModeNew)
         buffer.created = now;
     buffer.modified = now;
 }
 
-bool TZefGlossaryEditor::BufferIsDuplicate() const
+bool TZefGlossaryEditor::bufferIsDuplicate() const
 {
-    return m_glossary.IsDuplicate(buffer.expression, buffer.id);
+    return m_glossary.isDuplicate(buffer.expression, buffer.id);
 }
 
-TZefPostResult TZefGlossaryEditor::Post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices,
+TZefPostResult TZefGlossaryEditor::post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices,
                                         const VoiceStateFn &voiceState)
 {
-    if (BufferIsDuplicate())
+    if (bufferIsDuplicate())
         return TZefPostResult::Duplicate;
     if (buffer.expression.isEmpty())
         return TZefPostResult::Empty;
@@ -80,15 +80,15 @@ TZefPostResult TZefGlossaryEditor::Post(const QString &userName, TDateTime now, 
     if (mode == kModeNew) {
         buffer.created = now;
         buffer.author = userName.trimmed();
-        m_glossary.AppendRecord(buffer);
+        m_glossary.appendRecord(buffer);
     } else {
-        m_glossary.ReplaceRecord(buffer);
+        m_glossary.replaceRecord(buffer);
     }
     mode = kModeBrowse;
     return TZefPostResult::Saved;
 }
 
-const TKtGlossary *TZefGlossaryEditor::Cancel()
+const TKtGlossary *TZefGlossaryEditor::cancel()
 {
     const int was = mode;
     mode = kModeBrowse;

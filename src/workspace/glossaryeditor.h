@@ -39,26 +39,26 @@ public:
     bool editing() const { return mode == kModeEdit || mode == kModeNew; }
 
     // Browse mode: the buffer becomes a copy of record (cleared when there is none).
-    void LoadBuffer(const TKtGlossary *record);
+    void loadBuffer(const TKtGlossary *record);
     // What the detail view shows for the buffer; remembers the saved status.
-    TZefDetailFields FillFields();
+    TZefDetailFields fillFields();
 
     // Starts a new record: empty texts, created and modified now, the next id of the file.
-    void BeginNew(TDateTime now);
-    void BeginEdit();
+    void beginNew(TDateTime now);
+    void beginEdit();
     // Takes the typed fields into the buffer: expression and translation trimmed; derived
     // forms, comment and sentences one trimmed non-empty line each, each ending with CR LF.
-    void TakeFields(const TZefDetailFields &fields, TDateTime now);
+    void takeFields(const TZefDetailFields &fields, TDateTime now);
     // True when the buffer's expression would be a duplicate of another record.
-    bool BufferIsDuplicate() const;
+    bool bufferIsDuplicate() const;
 
     // Saves the buffer into the glossary array (not to disk: the caller writes the file).
     // Duplicate and Empty leave the mode and the array unchanged.
-    TZefPostResult Post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices = {},
+    TZefPostResult post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices = {},
                         const VoiceStateFn &voiceState = {});
     // Leaves edit or new mode; the array is never touched. Returns the record the row shows
     // again (the backup in edit mode), or null for an abandoned new record.
-    const TKtGlossary *Cancel();
+    const TKtGlossary *cancel();
 
 private:
     TZefGlossary &m_glossary;

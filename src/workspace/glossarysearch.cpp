@@ -6,9 +6,9 @@
 
 namespace verbo {
 
-void TZefGlossarySearch::Build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order)
+void TZefGlossarySearch::build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order)
 {
-    Clear();
+    clear();
     if (order.empty() && !records.empty()) {
         order.resize(records.size());
         std::iota(order.begin(), order.end(), qsizetype(0));
@@ -29,7 +29,7 @@ void TZefGlossarySearch::Build(const std::vector<TKtGlossary> &records, std::vec
     m_built = true;
 }
 
-void TZefGlossarySearch::Clear()
+void TZefGlossarySearch::clear()
 {
     m_order.clear();
     m_starts.clear();
@@ -41,7 +41,7 @@ void TZefGlossarySearch::Clear()
     m_hasLast = false;
 }
 
-const std::vector<qsizetype> &TZefGlossarySearch::Listed(const QString &filter)
+const std::vector<qsizetype> &TZefGlossarySearch::listed(const QString &filter)
 {
     const QString needle = filter.toLower();
     if (needle.isEmpty()) {
@@ -77,10 +77,10 @@ const std::vector<qsizetype> &TZefGlossarySearch::Listed(const QString &filter)
     return m_lastListed;
 }
 
-std::vector<qsizetype> TZefGlossarySearch::Match(const QString &filter)
+std::vector<qsizetype> TZefGlossarySearch::match(const QString &filter)
 {
     std::vector<qsizetype> result;
-    const std::vector<qsizetype> &listed = Listed(filter);
+    const std::vector<qsizetype> &listed = listed(filter);
     result.reserve(listed.size());
     for (qsizetype p : listed)
         result.push_back(m_order[size_t(p)]);

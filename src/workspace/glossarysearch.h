@@ -14,18 +14,18 @@ class TZefGlossarySearch {
 public:
     // Takes the records at the array positions of order, in that order (an empty order
     // with records: every record in array order).
-    void Build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order);
+    void build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order);
     // Forgets everything (the glossary or its order changed).
-    void Clear();
-    bool IsBuilt() const { return m_built; }
-    const std::vector<qsizetype> &Order() const { return m_order; }
+    void clear();
+    bool isBuilt() const { return m_built; }
+    const std::vector<qsizetype> &order() const { return m_order; }
 
-    // The list positions (indexes into Order()), ascending, of the records whose
+    // The list positions (indexes into order()), ascending, of the records whose
     // lower-case expression contains the lower-case filter (every record for an empty
     // filter). A filter that contains the previous one only looks among the previous matches.
-    const std::vector<qsizetype> &Listed(const QString &filter);
+    const std::vector<qsizetype> &listed(const QString &filter);
     // The same as array positions, in list order.
-    std::vector<qsizetype> Match(const QString &filter);
+    std::vector<qsizetype> match(const QString &filter);
 
 private:
     std::vector<qsizetype> m_order; // array positions in list order

@@ -4,7 +4,7 @@
 
 namespace verbo {
 
-QStringList FieldLines(const QString &text)
+QStringList fieldLines(const QString &text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -20,10 +20,10 @@ QStringList FieldLines(const QString &text)
     return lines;
 }
 
-QString NormaliseLines(const QString &text)
+QString normaliseLines(const QString &text)
 {
     QString result;
-    const QStringList lines = FieldLines(text);
+    const QStringList lines = fieldLines(text);
     for (const QString &line : lines) {
         result += line;
         result += QLatin1String("\r\n");
@@ -44,7 +44,7 @@ QString lowerSameLength(const QString &text)
 
 } // namespace
 
-std::vector<std::pair<qsizetype, qsizetype>> HighlightRanges(const QString &sentences, const QString &expression,
+std::vector<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &sentences, const QString &expression,
                                                              const QString &derived)
 {
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
@@ -52,7 +52,7 @@ std::vector<std::pair<qsizetype, qsizetype>> HighlightRanges(const QString &sent
     const QString expr = expression.trimmed();
     if (!expr.isEmpty())
         terms << expr;
-    terms << FieldLines(derived);
+    terms << fieldLines(derived);
     const QString text = lowerSameLength(sentences);
     for (const QString &term : std::as_const(terms)) {
         const QString needle = lowerSameLength(term);
@@ -62,7 +62,7 @@ std::vector<std::pair<qsizetype, qsizetype>> HighlightRanges(const QString &sent
     return ranges;
 }
 
-QString TitleCase(const QString &text)
+QString titleCase(const QString &text)
 {
     QString result = text.toLower();
     for (qsizetype i = 0; i < result.size(); ++i) {
@@ -77,7 +77,7 @@ QString TitleCase(const QString &text)
     return result;
 }
 
-QString TZefCaseCycle::Next(const QString &fieldText)
+QString TZefCaseCycle::next(const QString &fieldText)
 {
     const QString trimmed = fieldText.trimmed();
     if (base.toLower() != trimmed.toLower())
@@ -91,7 +91,7 @@ QString TZefCaseCycle::Next(const QString &fieldText)
         case 0: text = base; break;
         case 1: text = base.toLower(); break;
         case 2: text = base.toUpper(); break;
-        default: text = TitleCase(base); break;
+        default: text = titleCase(base); break;
         }
         if (text != trimmed)
             break;
@@ -104,7 +104,7 @@ QByteArray urlEncode(const QString &text)
     return text.toUtf8().toPercentEncoding();
 }
 
-QString TwitterMessage(const QString &target, const QString &expression, const QString &native,
+QString twitterMessage(const QString &target, const QString &expression, const QString &native,
                        const QString &translation, const QString &productLink)
 {
     return QLatin1String("@Verbosaurian (") + target + QLatin1String(") ") + expression +
@@ -112,7 +112,7 @@ QString TwitterMessage(const QString &target, const QString &expression, const Q
            productLink;
 }
 
-QByteArray TwitterShareUrl(const QString &site, const QString &message)
+QByteArray twitterShareUrl(const QString &site, const QString &message)
 {
     QByteArray url = site.toUtf8();
     while (url.endsWith('/'))

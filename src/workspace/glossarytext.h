@@ -16,30 +16,30 @@ constexpr qsizetype kMaxFieldLength = 262144;
 
 // Splits text into lines (CR LF, LF or CR), trims every line, drops the empty ones and
 // joins the rest, each followed by CR LF: "a\n\n b " gives "a\r\nb\r\n".
-QString NormaliseLines(const QString &text);
+QString normaliseLines(const QString &text);
 // The lines of a one-per-line field (derived forms, sentences), trimmed and non-empty.
-QStringList FieldLines(const QString &text);
+QStringList fieldLines(const QString &text);
 
 // Where the sentences show the expression and its derived forms: (start, length) of every
 // occurrence of each term, found without regard to case as a plain substring; a match
 // starts the next search one character after its own start, so overlaps all count.
 // Terms: the trimmed expression, then every trimmed non-empty line of derived.
-std::vector<std::pair<qsizetype, qsizetype>> HighlightRanges(const QString &sentences, const QString &expression,
+std::vector<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &sentences, const QString &expression,
                                                              const QString &derived);
 
 // Title case: a character is upper-cased when it is the first one or follows a space
 // (U+0020); every other character is lower-cased.
-QString TitleCase(const QString &text);
+QString titleCase(const QString &text);
 
 // The change-case button of one field: it remembers the base text and a step 0..3.
 struct TZefCaseCycle {
     QString base;
     int step = 0;
 
-    void Reset() { step = 0; }
+    void reset() { step = 0; }
     // The next text of the field for one click: original, lower, upper, title, skipping
     // forms that look the same as the trimmed text before the click.
-    QString Next(const QString &fieldText);
+    QString next(const QString &fieldText);
 };
 
 // The UTF-8 bytes of text percent-encoded as a URL query value: unreserved characters
@@ -47,10 +47,10 @@ struct TZefCaseCycle {
 QByteArray urlEncode(const QString &text);
 
 // "@Verbosaurian (EN) house = (HU) ház <link>"
-QString TwitterMessage(const QString &target, const QString &expression, const QString &native,
+QString twitterMessage(const QString &target, const QString &expression, const QString &native,
                        const QString &translation, const QString &productLink);
 // The address that shares message on the Twitter web site.
-QByteArray TwitterShareUrl(const QString &site, const QString &message);
+QByteArray twitterShareUrl(const QString &site, const QString &message);
 
 // Default addresses of the share message (settings may change them).
 inline constexpr const char *kProductShortLink = "https://verbosaurian.example/s";

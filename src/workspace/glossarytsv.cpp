@@ -112,9 +112,9 @@ TZefTsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
         TKtGlossary item;
         item.expression = field(0).trimmed();
         item.translation = field(1).trimmed();
-        item.comment = NormaliseLines(field(2));
-        item.derived = NormaliseLines(field(3));
-        item.sentences = NormaliseLines(field(4));
+        item.comment = normaliseLines(field(2));
+        item.derived = normaliseLines(field(3));
+        item.sentences = normaliseLines(field(4));
         for (const QString *f : std::initializer_list<const QString *>{&item.expression, &item.translation,
                                                                         &item.comment, &item.derived, &item.sentences})
             if (f->size() > kMaxFieldLength) {

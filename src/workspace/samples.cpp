@@ -53,7 +53,7 @@ bool isLanguageCode(const QString &code)
 
 } // namespace
 
-const std::vector<TZefSampleGlossary> &SampleGlossaries()
+const std::vector<TZefSampleGlossary> &sampleGlossaries()
 {
     static const std::vector<TZefSampleGlossary> table = {
         {QStringLiteral("EN|*"), 4000},  {QStringLiteral("EN|DE"), 4001}, {QStringLiteral("EN|RU"), 4002},
@@ -63,7 +63,7 @@ const std::vector<TZefSampleGlossary> &SampleGlossaries()
     return table;
 }
 
-const std::vector<TZefContributedGlossary> &ContributedGlossaries()
+const std::vector<TZefContributedGlossary> &contributedGlossaries()
 {
     static const std::vector<TZefContributedGlossary> table = {
         {4103, QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("spImportGlossary_ENES_1"),
@@ -76,57 +76,57 @@ const std::vector<TZefContributedGlossary> &ContributedGlossaries()
     return table;
 }
 
-bool SampleExistsFor(const QString &target)
+bool sampleExistsFor(const QString &target)
 {
-    for (const TZefSampleGlossary &sample : SampleGlossaries())
+    for (const TZefSampleGlossary &sample : sampleGlossaries())
         if (sample.key.section(QLatin1Char('|'), 0, 0) == target)
             return true;
     return false;
 }
 
-int SampleResourceFor(const QString &target, const QString &native)
+int sampleResourceFor(const QString &target, const QString &native)
 {
     const QString exact = target + QLatin1Char('|') + native;
     const QString any = target + QLatin1String("|*");
-    for (const TZefSampleGlossary &sample : SampleGlossaries())
+    for (const TZefSampleGlossary &sample : sampleGlossaries())
         if (sample.key == exact)
             return sample.resource;
-    for (const TZefSampleGlossary &sample : SampleGlossaries())
+    for (const TZefSampleGlossary &sample : sampleGlossaries())
         if (sample.key == any)
             return sample.resource;
     return 0;
 }
 
-QString SampleResourcePath(int resource)
+QString sampleResourcePath(int resource)
 {
     return QStringLiteral(":/samples/%1.vrx.z").arg(resource);
 }
 
-QByteArray SampleGlossaryData(int resource)
+QByteArray sampleGlossaryData(int resource)
 {
-    QFile file(SampleResourcePath(resource));
+    QFile file(sampleResourcePath(resource));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return inflateZlib(file.readAll());
 }
 
-QString ImportSampleGlossary(const QString &target, const QString &native, int resource,
+QString importSampleGlossary(const QString &target, const QString &native, int resource,
                              const QString &transferDir, QString *error)
 {
     QElapsedTimer clock;
     clock.start();
-    return ImportSampleGlossary(target, native, resource, transferDir, clock.msecsSinceReference(), error);
+    return importSampleGlossary(target, native, resource, transferDir, clock.msecsSinceReference(), error);
 }
 
-QString ImportSampleGlossary(const QString &target, const QString &native, int resource,
+QString importSampleGlossary(const QString &target, const QString &native, int resource,
                              const QString &transferDir, qint64 tickMs, QString *error)
 {
     if (resource == 0)
-        resource = SampleResourceFor(target, native);
+        resource = sampleResourceFor(target, native);
     // The code becomes part of a file name: only plain letters may get there.
     if (resource == 0 || !isLanguageCode(target))
         return {};
-    const QByteArray data = SampleGlossaryData(resource);
+    const QByteArray data = sampleGlossaryData(resource);
     if (data.isEmpty()) {
         if (error)
             *error = QStringLiteral("The sample glossary %1 is damaged.").arg(resource);

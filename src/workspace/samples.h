@@ -24,25 +24,25 @@ struct TZefContributedGlossary {
 };
 
 // The eight samples, in the order they are searched.
-const std::vector<TZefSampleGlossary> &SampleGlossaries();
-const std::vector<TZefContributedGlossary> &ContributedGlossaries();
+const std::vector<TZefSampleGlossary> &sampleGlossaries();
+const std::vector<TZefContributedGlossary> &contributedGlossaries();
 
 // True when some sample's key has target before the "|".
-bool SampleExistsFor(const QString &target);
+bool sampleExistsFor(const QString &target);
 // The resource of the sample for target + "|" + native, else target + "|*"; 0 when none.
-int SampleResourceFor(const QString &target, const QString &native);
+int sampleResourceFor(const QString &target, const QString &native);
 // Resource path of a sample or contributed glossary (":/samples/<resource>.vrx.z").
-QString SampleResourcePath(int resource);
+QString sampleResourcePath(int resource);
 // The decompressed glossary file of a resource; empty when it is missing or damaged.
-QByteArray SampleGlossaryData(int resource);
+QByteArray sampleGlossaryData(int resource);
 
-// Writes the sample (resource 0: the one SampleResourceFor finds) into transferDir as
+// Writes the sample (resource 0: the one sampleResourceFor finds) into transferDir as
 // "sample_glossary_<target>_<tick % 10000>.vrx" and returns the path written. Returns an
 // empty path when there is no sample for the pair (nothing to show) or when writing fails
 // (*error then says why).
-QString ImportSampleGlossary(const QString &target, const QString &native, int resource,
+QString importSampleGlossary(const QString &target, const QString &native, int resource,
                              const QString &transferDir, QString *error = nullptr);
-QString ImportSampleGlossary(const QString &target, const QString &native, int resource,
+QString importSampleGlossary(const QString &target, const QString &native, int resource,
                              const QString &transferDir, qint64 tickMs, QString *error);
 
 } // namespace verbo

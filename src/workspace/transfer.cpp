@@ -8,7 +8,7 @@
 
 namespace verbo {
 
-QStringList TransferFiles(const QString &dir, const QString &extension)
+QStringList transferFiles(const QString &dir, const QString &extension)
 {
     QDir folder(dir);
     if (!folder.exists())
@@ -23,43 +23,43 @@ QStringList TransferFiles(const QString &dir, const QString &extension)
     return paths;
 }
 
-bool TransferFilesWaiting(const QString &dir, const QString &extension)
+bool transferFilesWaiting(const QString &dir, const QString &extension)
 {
-    return !TransferFiles(dir, extension).isEmpty();
+    return !transferFiles(dir, extension).isEmpty();
 }
 
-int DeleteTransferFiles(const QString &dir, const QString &extension)
+int deleteTransferFiles(const QString &dir, const QString &extension)
 {
     int failed = 0;
     // Only entries directly inside the folder are removed; a link is removed, not its target.
-    for (const QString &path : TransferFiles(dir, extension))
+    for (const QString &path : transferFiles(dir, extension))
         if (!QFile::remove(path))
             ++failed;
     return failed;
 }
 
-QString TransferErrorLine(const QString &path, const QString &message)
+QString transferErrorLine(const QString &path, const QString &message)
 {
     return QFileInfo(path).fileName() + QLatin1String(": ") + message + QLatin1String("\r\n");
 }
 
-TZefTransferScan ScanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
+TZefTransferScan scanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
                                               TZefTransferList &list, const TextLookupFn &text)
 {
     TZefTransferScan scan;
-    const QStringList files = TransferFiles(transferDir, QStringLiteral("vrx"));
+    const QStringList files = transferFiles(transferDir, QStringLiteral("vrx"));
     for (const QString &path : files) {
         ++scan.filesFound;
-        const int result = list.ParseGlossaryFile(path, user);
+        const int result = list.parseGlossaryFile(path, user);
         if (result < 0)
-            scan.errorLog += TransferErrorLine(path, text ? text(ParseResultMessageKey(result)) : ParseResultMessageKey(result));
+            scan.errorLog += transferErrorLine(path, text ? text(parseResultMessageKey(result)) : parseResultMessageKey(result));
     }
     for (const QString &path : files)
         QFile::remove(path);
     return scan;
 }
 
-void MergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
+void mergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
                    const RequestVoicesFn &requestVoices)
 {
     std::vector<TKtGlossary> items;
@@ -67,7 +67,7 @@ void MergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const s
     for (qsizetype index : selected)
         if (index >= 0 && index < qsizetype(list.items.size()))
             items.push_back(list.items[size_t(index)]);
-    MergeItems(glossary, items, requestVoices);
+    mergeItems(glossary, items, requestVoices);
 }
 
 } // namespace verbo

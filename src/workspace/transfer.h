@@ -13,32 +13,32 @@ namespace verbo {
 
 class TZefGlossary;
 
-// Looks up an interface text by key (LocalText in the program).
+// Looks up an interface text by key (localText in the program).
 using TextLookupFn = std::function<QString(const QString &key)>;
 
 // Files (not folders) named "*.<extension>" in dir, compared without regard to case, in
 // name order. The folder is created when missing.
-QStringList TransferFiles(const QString &dir, const QString &extension);
+QStringList transferFiles(const QString &dir, const QString &extension);
 // True when dir holds at least one such file.
-bool TransferFilesWaiting(const QString &dir, const QString &extension);
+bool transferFilesWaiting(const QString &dir, const QString &extension);
 // Deletes every such file; returns how many could not be deleted.
-int DeleteTransferFiles(const QString &dir, const QString &extension);
+int deleteTransferFiles(const QString &dir, const QString &extension);
 
 // "name.vrx: message" followed by CR LF.
-QString TransferErrorLine(const QString &path, const QString &message);
+QString transferErrorLine(const QString &path, const QString &message);
 
 struct TZefTransferScan {
     int filesFound = 0;     // ".vrx" files read
-    QString errorLog;       // one TransferErrorLine per rejected file
+    QString errorLog;       // one transferErrorLine per rejected file
 };
 
 // Reads every ".vrx" file of transferDir into list (new items only) and then deletes them
 // all, whatever the learner chooses next. Rejected files are listed in the error log.
-TZefTransferScan ScanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
+TZefTransferScan scanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
                                               TZefTransferList &list, const TextLookupFn &text);
 
-// Merges the chosen items of list into glossary (in list order) with MergeItems.
-void MergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
+// Merges the chosen items of list into glossary (in list order) with mergeItems.
+void mergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
                    const RequestVoicesFn &requestVoices = {});
 
 } // namespace verbo

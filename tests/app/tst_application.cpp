@@ -52,15 +52,15 @@ class TestDataModule : public QObject {
     FakeWindow *plug(ToolWindow kind)
     {
         m_data->windows().registerWindow(kind, [](int page) { return new FakeWindow(page); });
-        m_data->UpdateTrayActions();
+        m_data->updateTrayActions();
         return nullptr;
     }
     FakeWindow *fake(ToolWindow kind) { return dynamic_cast<FakeWindow *>(m_data->windows().window(kind)); }
     void setGeneralOptions()
     {
-        m_data->values().SetValue(configName(100), QStringLiteral("Ann"));
-        m_data->values().SetValue(configName(101), QStringLiteral("HU"));
-        m_data->values().SetValue(configName(102), QStringLiteral("EN"));
+        m_data->values().setValue(configName(100), QStringLiteral("Ann"));
+        m_data->values().setValue(configName(101), QStringLiteral("HU"));
+        m_data->values().setValue(configName(102), QStringLiteral("EN"));
     }
 
 private Q_SLOTS:
@@ -81,12 +81,12 @@ private Q_SLOTS:
         options.registerShell = true;
         m_data.start(options);
         QVERIFY(m_data->started);
-        QVERIFY(m_data->IsIdle());
+        QVERIFY(m_data->isIdle());
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("Hi, I'm still running in the tray!"));
         QCOMPARE(alerts.at(0).at(1).toInt(), 30);
         // The folders exist and the icon starts turning two ticks in, for fifty ticks.
-        QVERIFY(QFileInfo(m_data->values().GetValue(QLatin1String(names::TransferDir))).isDir());
+        QVERIFY(QFileInfo(m_data->values().getValue(QLatin1String(names::TransferDir))).isDir());
         QCOMPARE(m_data->trayAnimation().queued(), (QStringList{QStringLiteral("2,2"), QStringLiteral("50,3")}));
     }
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QStringList names;
         for (QAction *a : menu->actions())
             names.append(a->isSeparator() ? QString() : a->objectName());
-        QCOMPARE(names, TrayMenuLayout());
+        QCOMPARE(names, trayMenuLayout());
         QAction *about = m_data->trayAction(QStringLiteral("tp_about"));
         QCOMPARE(about->text(), QStringLiteral("  About"));
         QVERIFY(about->font().bold());
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(m_data->trayAction(QStringLiteral("tp_web"))->text().trimmed(), QStringLiteral("https://www.verbosaurian.net"));
         // Windows that are not part of the program leave their entries off.
         m_data->windows().registerWindow(ToolWindow::Glossary, {});
-        m_data->UpdateTrayActions();
+        m_data->updateTrayActions();
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
         plug(ToolWindow::Glossary);
         QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         m_data->windows().window(ToolWindow::Main)->close();
         QTRY_COMPARE(alerts.size(), 1);
         QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("Hi, I'm still running in the tray!"));
-        QVERIFY(m_data->IsIdle());
+        QVERIFY(m_data->isIdle());
     }
 
     void leftClickFollowsTheSetting()
@@ -151,7 +151,7 @@ private Q_SLOTS:
         start();
         setGeneralOptions();
         plug(ToolWindow::Glossary);
-        m_data->values().SetValue(configName(123), QStringLiteral("3"));
+        m_data->values().setValue(configName(123), QStringLiteral("3"));
         m_data->trayLeftClick();
         QVERIFY(!m_data->windows().exists(ToolWindow::Glossary)); // about 50 ms later
         QTRY_VERIFY(fake(ToolWindow::Glossary));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         fake(ToolWindow::Glossary)->close();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Glossary));
         // 0 opens the main window.
-        m_data->values().SetValue(configName(123), QStringLiteral("0"));
+        m_data->values().setValue(configName(123), QStringLiteral("0"));
         m_data->trayLeftClick();
         QVERIFY(m_data->windows().exists(ToolWindow::Main));
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
         for (int i = 0; i < 60; ++i)
             m_data->mainTimerTick();
         QCOMPARE(m_data->trayAnimation().direction(), 0);
-        m_data->OpenGlossaryWindow(0);
+        m_data->openGlossaryWindow(0);
         QVERIFY(fake(ToolWindow::Glossary));
         QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,2")));
         QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,3")));
@@ -192,15 +192,15 @@ private Q_SLOTS:
         plug(ToolWindow::Glossary);
         plug(ToolWindow::Osd);
         QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
-        m_data->OpenGlossaryWindow(0);
-        m_data->OpenOsdMenu();
+        m_data->openGlossaryWindow(0);
+        m_data->openOsdMenu();
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("The OSD menu is only available in idle mode."));
         QVERIFY(!m_data->windows().exists(ToolWindow::Osd));
         fake(ToolWindow::Glossary)->close();
-        QTRY_VERIFY(m_data->IsIdle());
+        QTRY_VERIFY(m_data->isIdle());
         // The OSD's choice runs once it has closed: 4 opens the notes.
-        m_data->OpenOsdMenu();
+        m_data->openOsdMenu();
         QVERIFY(m_data->windows().exists(ToolWindow::Osd));
         m_data->osdChoice = 4;
         m_data->windows().window(ToolWindow::Osd)->close();
@@ -213,7 +213,7 @@ private Q_SLOTS:
         start(true, {ToolWindow::Glossary, ToolWindow::Preferences});
         PopupTestHook::clear();
         PopupTestHook::queueAnswer(6);
-        m_data->OpenGlossaryWindow(3);
+        m_data->openGlossaryWindow(3);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
         QCOMPARE(history.at(0).text, QStringLiteral("Before you launch the program please set the General options in Preferences."));
@@ -223,12 +223,12 @@ private Q_SLOTS:
         QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
         // Closed without setting them: the glossary stays closed.
         fake(ToolWindow::Preferences)->close();
-        QTRY_VERIFY(m_data->IsIdle());
+        QTRY_VERIFY(m_data->isIdle());
         QTest::qWait(20);
         QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
         // Set in the preferences: the glossary follows on the asked tab.
         PopupTestHook::queueAnswer(6);
-        m_data->OpenGlossaryWindow(3);
+        m_data->openGlossaryWindow(3);
         setGeneralOptions();
         fake(ToolWindow::Preferences)->close();
         QTRY_VERIFY(fake(ToolWindow::Glossary));
@@ -239,14 +239,14 @@ private Q_SLOTS:
     void helpUnpacksAndOpensAtTheAskedChapter()
     {
         start();
-        m_data->values().SetValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
+        m_data->values().setValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
         m_data->runAction(QStringLiteral("tp_help"));
         QWidget *help = m_data->windows().window(ToolWindow::Help);
         QVERIFY(help);
-        QVERIFY(QFile::exists(m_data->values().GetValue(QLatin1String(names::HelpDir)) + QStringLiteral("/help_glossary.htm")));
-        QVERIFY(!m_data->values().Contains(QStringLiteral("help_page_name")));
+        QVERIFY(QFile::exists(m_data->values().getValue(QLatin1String(names::HelpDir)) + QStringLiteral("/help_glossary.htm")));
+        QVERIFY(!m_data->values().contains(QStringLiteral("help_page_name")));
         // Help leaves the glossary entries off but the OSD and about on.
-        QVERIFY(m_data->IsIdle());
+        QVERIFY(m_data->isIdle());
         help->close();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Help));
     }
@@ -262,13 +262,13 @@ private Q_SLOTS:
         m_data->QueueLearningStateSave();
         state.learnItems.back().id = 8;
         m_data->QueueLearningStateSave();
-        QVERIFY(m_data->FlushSaves());
+        QVERIFY(m_data->flushSaves());
         TZefLearnState loaded;
-        QVERIFY(loaded.LoadLearn(m_data->values().GetValue(QLatin1String(names::MyLearn))));
+        QVERIFY(loaded.loadLearn(m_data->values().getValue(QLatin1String(names::MyLearn))));
         QCOMPARE(loaded.learnItems.size(), std::size_t(1));
         QCOMPARE(loaded.learnItems.front().id, 8);
         state.learnItems.clear();
-        QVERIFY(m_data->LoadLearningState());
+        QVERIFY(m_data->loadLearningState());
         QCOMPARE(state.learnItems.size(), std::size_t(1));
     }
 

@@ -36,8 +36,8 @@ class TestDataModuleSpeech : public QObject {
     void configure(std::initializer_list<std::pair<int, const char *>> values)
     {
         for (const auto &[no, text] : values)
-            m_data->config().SetConfigText(no, QLatin1String(text));
-        QVERIFY(m_data->config().SaveConfig());
+            m_data->config().setConfigText(no, QLatin1String(text));
+        QVERIFY(m_data->config().saveConfig());
     }
     // Runs the main timer up to its next five-minute mark.
     void runFiveMinutes()
@@ -49,7 +49,7 @@ class TestDataModuleSpeech : public QObject {
     QStringList askedPhrases() const
     {
         QStringList out;
-        for (const auto &r : m_server->VoiceRequests())
+        for (const auto &r : m_server->voiceRequests())
             out.append(QString::fromUtf8(r.fields.value("phrase")));
         return out;
     }
@@ -57,21 +57,21 @@ class TestDataModuleSpeech : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const test::SpokenMp3 speech = test::SpeakToMp3(QStringLiteral("The dog barks."));
-        m_voiceFile = test::MakeVoiceFile(speech.mp3.isEmpty() ? QByteArray(8000, '\x33') : speech.mp3);
+        const test::SpokenMp3 speech = test::speakToMp3(QStringLiteral("The dog barks."));
+        m_voiceFile = test::makeVoiceFile(speech.mp3.isEmpty() ? QByteArray(8000, '\x33') : speech.mp3);
     }
     void init()
     {
         m_server = std::make_unique<FakeVoiceServer>();
-        QVERIFY(m_server->Listen());
-        m_server->SetDefaultFileContent(m_voiceFile);
+        QVERIFY(m_server->listen());
+        m_server->setDefaultFileContent(m_voiceFile);
     }
     void cleanup()
     {
         PopupTestHook::clear();
         m_data.stop();
         m_server.reset();
-        QDir(AppDataFolder()).removeRecursively();
+        QDir(appDataFolder()).removeRecursively();
     }
 
     void speechPartsExistAfterStart()
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(m_data->voiceSlots());
         QVERIFY(m_data->voiceService());
         QVERIFY(m_data->voiceCatalog());
-        QCOMPARE(m_data->voiceCatalog()->VoiceDir(), m_data->values().GetValue(QLatin1String(names::VoiceDir)));
+        QCOMPARE(m_data->voiceCatalog()->voiceDir(), m_data->values().getValue(QLatin1String(names::VoiceDir)));
     }
 
     void voiceSlotsFollowTheConfiguration()
@@ -90,95 +90,95 @@ private Q_SLOTS:
         TZefVoiceSlots *slots = m_data->voiceSlots();
         // Saving the options reloads the voice settings.
         configure({{kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "2"}, {kCfgFirstVoice, ""}, {kCfgSecondVoice, "kal"}});
-        QCOMPARE(slots->VoiceMode(), 2);
-        QCOMPARE(slots->Voice0()->text(), QStringLiteral("  kal  "));
-        QVERIFY(slots->Voice0()->isVisible());
-        QVERIFY(!slots->Voice1()->isVisible());
+        QCOMPARE(slots->voiceMode(), 2);
+        QCOMPARE(slots->voice0()->text(), QStringLiteral("  kal  "));
+        QVERIFY(slots->voice0()->isVisible());
+        QVERIFY(!slots->voice1()->isVisible());
 
         configure({{kCfgVoiceMode, "1"}});
-        QCOMPARE(slots->VoiceMode(), 1);
-        QCOMPARE(slots->Voice1()->text(), QStringLiteral("  Voice 2  "));
-        slots->Voice1()->setChecked(true);
+        QCOMPARE(slots->voiceMode(), 1);
+        QCOMPARE(slots->voice1()->text(), QStringLiteral("  Voice 2  "));
+        slots->voice1()->setChecked(true);
 
         // Opening the glossary reads the settings afresh (and checks the first slot again).
-        m_data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("HU"));
-        m_data->values().SetValue(ConfigValueName(kCfgUserName), QStringLiteral("Ann"));
-        m_data->values().SetValue(ConfigValueName(kCfgNativeLanguage), QStringLiteral("ES"));
-        QVERIFY(m_data->GeneralOptionsSet());
-        m_data->OpenGlossaryWindow(0);
+        m_data->config().setConfigText(kCfgTargetLanguage, QStringLiteral("HU"));
+        m_data->values().setValue(configValueName(kCfgUserName), QStringLiteral("Ann"));
+        m_data->values().setValue(configValueName(kCfgNativeLanguage), QStringLiteral("ES"));
+        QVERIFY(m_data->generalOptionsSet());
+        m_data->openGlossaryWindow(0);
         QVERIFY(m_data->windows().window(ToolWindow::Glossary));
-        QCOMPARE(slots->VoiceMode(), 0);
-        QVERIFY(!slots->Voice0()->isVisible());
+        QCOMPARE(slots->voiceMode(), 0);
+        QVERIFY(!slots->voice0()->isVisible());
         m_data->windows().window(ToolWindow::Glossary)->close();
 
-        m_data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("DE"));
-        m_data->ReloadVoiceSettings();
-        QCOMPARE(slots->VoiceMode(), 1);
-        QVERIFY(slots->Voice0()->isChecked());
+        m_data->config().setConfigText(kCfgTargetLanguage, QStringLiteral("DE"));
+        m_data->reloadVoiceSettings();
+        QCOMPARE(slots->voiceMode(), 1);
+        QVERIFY(slots->voice0()->isChecked());
     }
 
     void voiceTimerRequestsPollsAndDownloadsInIdleMode()
     {
         start();
-        m_data->values().SetValue(QLatin1String(kVoiceServerUrlName), m_server->Url() + QLatin1Char('/'));
+        m_data->values().setValue(QLatin1String(kVoiceServerUrlName), m_server->url() + QLatin1Char('/'));
         configure({{kCfgNativeLanguage, "HU"}, {kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "1"},
                    {kCfgAutoDownloadVoices, ""}});
         TZefVoiceCatalog *catalog = m_data->voiceCatalog();
-        QVERIFY(catalog->Add(QStringLiteral("dog")));
+        QVERIFY(catalog->add(QStringLiteral("dog")));
 
         // Without automatic download the five-minute mark sends nothing.
         runFiveMinutes();
         QTest::qWait(150);
-        QVERIFY(m_server->VoiceRequests().isEmpty());
+        QVERIFY(m_server->voiceRequests().isEmpty());
 
         // With it, the first entry not sent is requested; the server accepts it.
         configure({{kCfgAutoDownloadVoices, "1"}});
         runFiveMinutes();
         QTRY_COMPARE(askedPhrases(), QStringList{QStringLiteral("dog")});
-        QTRY_COMPARE(catalog->CountWaiting(), 1);
-        const auto &request = m_server->VoiceRequests().first();
+        QTRY_COMPARE(catalog->countWaiting(), 1);
+        const auto &request = m_server->voiceRequests().first();
         QCOMPARE(request.fields.value("lng"), QByteArray("HUEN"));
         QCOMPARE(request.fields.value("u"), QByteArray::number(m_data->installationNumber));
 
         // While a tool window is open, the voice timer leaves the server alone.
-        m_data->values().SetValue(ConfigValueName(kCfgUserName), QStringLiteral("Ann"));
-        m_data->OpenGlossaryWindow(0);
-        QVERIFY(!m_data->IsIdle());
+        m_data->values().setValue(configValueName(kCfgUserName), QStringLiteral("Ann"));
+        m_data->openGlossaryWindow(0);
+        QVERIFY(!m_data->isIdle());
         runFiveMinutes();
         QTest::qWait(150);
-        QCOMPARE(m_server->VoiceRequests().size(), 1);
+        QCOMPARE(m_server->voiceRequests().size(), 1);
         m_data->windows().window(ToolWindow::Glossary)->close();
-        QTRY_VERIFY(m_data->IsIdle());
+        QTRY_VERIFY(m_data->isIdle());
 
         // Back in idle mode the waiting entry is polled; the server lists its two files.
         runFiveMinutes();
-        QTRY_COMPARE(m_server->VoiceRequests().size(), 2);
-        QTRY_COMPARE(catalog->CountWaiting(), 0);
-        const TZefVoiceCat entry = catalog->Lookup(QStringLiteral("dog"));
-        QCOMPARE(entry.files.split(','), m_server->NamesFor(QStringLiteral("dog")));
+        QTRY_COMPARE(m_server->voiceRequests().size(), 2);
+        QTRY_COMPARE(catalog->countWaiting(), 0);
+        const TZefVoiceCat entry = catalog->lookup(QStringLiteral("dog"));
+        QCOMPARE(entry.files.split(','), m_server->namesFor(QStringLiteral("dog")));
         for (const QByteArray &name : entry.files.split(','))
-            QVERIFY(QFile::exists(catalog->VoiceDir() + QLatin1Char('/') + QLatin1String(name)));
+            QVERIFY(QFile::exists(catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name)));
 
         // Pronouncing plays the downloaded file: decoding succeeds (playback itself may
         // lack an audio device here).
-        m_data->voiceSlots()->SpeakExpression(QStringLiteral(" dog "));
-        const QString error = m_data->voice()->LastError();
+        m_data->voiceSlots()->speakExpression(QStringLiteral(" dog "));
+        const QString error = m_data->voice()->lastError();
         QVERIFY2(error.isEmpty() || error.startsWith(QLatin1String("Play: ")), qPrintable(error));
-        m_data->voice()->Player()->Stop();
+        m_data->voice()->player()->stop();
     }
 
     void voiceTestSpeaksWithTheChosenVoice()
     {
         start();
-        m_data->values().SetValue(QStringLiteral("config_test_engine"), QStringLiteral("No Such Voice"));
+        m_data->values().setValue(QStringLiteral("config_test_engine"), QStringLiteral("No Such Voice"));
         PopupTestHook::setOnShown([](TwndZefPopup &popup) {
             popup.editVoiceTest->setText(QStringLiteral("hello"));
             popup.buttonVoiceTestClick();
             popup.buttonCancelClick();
         });
-        ShowPopup(nullptr, QString(), 0, 0, popup::VoiceTest);
-        QCOMPARE(m_data->voice()->LastError(), QStringLiteral("Unknown SAPI Voice"));
-        QCOMPARE(m_data->values().GetValue(QStringLiteral("config_test_engine_text")), QStringLiteral("hello"));
+        showPopup(nullptr, QString(), 0, 0, popup::VoiceTest);
+        QCOMPARE(m_data->voice()->lastError(), QStringLiteral("Unknown SAPI Voice"));
+        QCOMPARE(m_data->values().getValue(QStringLiteral("config_test_engine_text")), QStringLiteral("hello"));
     }
 };
 

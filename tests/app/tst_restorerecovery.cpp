@@ -24,22 +24,22 @@ private Q_SLOTS:
     {
         PopupTestHook::clear();
         m_app.stop();
-        QDir(AppDataFolder()).removeRecursively();
+        QDir(appDataFolder()).removeRecursively();
     }
 
     void unfinishedRestoreIsUndoneBeforeTheFilesAreRead()
     {
         NamedValues values;
-        ResolvePaths(values);
-        EnsureFolders(values);
-        const TZefBackupPaths paths = TZefBackupPaths::FromValues(values);
-        QVERIFY(EnsureBackupDataFiles(paths));
+        resolvePaths(values);
+        ensureFolders(values);
+        const TZefBackupPaths paths = TZefBackupPaths::fromValues(values);
+        QVERIFY(ensureBackupDataFiles(paths));
         // The learner's configuration: interface in Spanish.
         {
             Config config(values);
-            config.SetConfigDefaults();
-            config.SetConfigText(kCfgInterfaceLanguage, QStringLiteral("ES"));
-            QVERIFY(config.SaveConfig());
+            config.setConfigDefaults();
+            config.setConfigText(kCfgInterfaceLanguage, QStringLiteral("ES"));
+            QVERIFY(config.saveConfig());
         }
         const QByteArray glossary = [&] {
             QFile f(paths.glossary);
@@ -49,9 +49,9 @@ private Q_SLOTS:
         {
             TZefRestoreKeeper keeper(paths);
             QString error;
-            QVERIFY(keeper.Keep({QStringLiteral("0.vrs")}, &error));
-            QVERIFY(keeper.StartWriting(&error));
-            QVERIFY(WriteFileAtomically(paths.glossary, "half a glossary"));
+            QVERIFY(keeper.keep({QStringLiteral("0.vrs")}, &error));
+            QVERIFY(keeper.startWriting(&error));
+            QVERIFY(writeFileAtomically(paths.glossary, "half a glossary"));
         }
 
         PopupTestHook::queueAnswer(1);
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QTRY_COMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history().first().kind, popup::Information);
         QCOMPARE(PopupTestHook::history().first().text,
-                 LocalText(QStringLiteral("[Backup Messages]msgRestoreUndone")));
+                 localText(QStringLiteral("[Backup Messages]msgRestoreUndone")));
         QVERIFY(PopupTestHook::history().first().text.startsWith(QStringLiteral("La última")));
         QTest::qWait(50);
         QCOMPARE(PopupTestHook::history().size(), 1);

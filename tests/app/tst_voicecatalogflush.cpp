@@ -16,14 +16,14 @@ class TestVoiceCatalogFlush : public QObject {
 
     test::DataModuleFixture m_data;
 
-    QString catalogPath() const { return m_data->values().GetValue(QLatin1String(names::MyVoiceCatalog)); }
+    QString catalogPath() const { return m_data->values().getValue(QLatin1String(names::MyVoiceCatalog)); }
 
     // The texts stored in the catalog file right now.
     QStringList storedTexts() const
     {
         TZefDatabaseInfo header;
         std::vector<TZefVoiceCat> entries;
-        LoadVoiceCatalogFile(catalogPath(), header, entries, true);
+        loadVoiceCatalogFile(catalogPath(), header, entries, true);
         QStringList texts;
         for (const TZefVoiceCat &e : entries)
             texts.append(e.text);
@@ -34,35 +34,35 @@ class TestVoiceCatalogFlush : public QObject {
     void startWithLargeCatalog()
     {
         NamedValues values;
-        ResolvePaths(values);
-        EnsureFolders(values);
+        resolvePaths(values);
+        ensureFolders(values);
         std::vector<TZefVoiceCat> entries;
         for (int i = 0; i < 60000; ++i)
             entries.push_back({QStringLiteral("expression number %1").arg(i), "EN", {}, 0});
-        TZefDatabaseInfo header = NewHeader(kKindVoiceCatalog);
-        QVERIFY(SaveVoiceCatalogFile(values.GetValue(QLatin1String(names::MyVoiceCatalog)), header, entries));
+        TZefDatabaseInfo header = newHeader(kKindVoiceCatalog);
+        QVERIFY(saveVoiceCatalogFile(values.getValue(QLatin1String(names::MyVoiceCatalog)), header, entries));
         Config config(values);
-        config.SetConfigDefaults();
-        config.SetConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
-        QVERIFY(config.SaveConfig());
+        config.setConfigDefaults();
+        config.setConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
+        QVERIFY(config.saveConfig());
 
         m_data.start();
         QVERIFY(m_data->voiceCatalog());
-        QCOMPARE(m_data->voiceCatalog()->Entries().size(), entries.size());
+        QCOMPARE(m_data->voiceCatalog()->entries().size(), entries.size());
     }
 
 private Q_SLOTS:
     void cleanup()
     {
         m_data.stop();
-        QDir(AppDataFolder()).removeRecursively();
+        QDir(appDataFolder()).removeRecursively();
     }
 
     void flushSavesWaitsForTheCatalog()
     {
         startWithLargeCatalog();
-        QVERIFY(m_data->voiceCatalog()->Add(QStringLiteral("brand new")));
-        QVERIFY(m_data->FlushSaves());
+        QVERIFY(m_data->voiceCatalog()->add(QStringLiteral("brand new")));
+        QVERIFY(m_data->flushSaves());
         QCOMPARE(storedTexts().size(), 60001);
         QCOMPARE(storedTexts().last(), QStringLiteral("brand new"));
     }
@@ -70,10 +70,10 @@ private Q_SLOTS:
     void theExitPathWaitsForTheCatalog()
     {
         startWithLargeCatalog();
-        QVERIFY(m_data->voiceCatalog()->MarkSent(QStringLiteral("expression number 5")));
-        QVERIFY(m_data->voiceCatalog()->Add(QStringLiteral("written at exit")));
+        QVERIFY(m_data->voiceCatalog()->markSent(QStringLiteral("expression number 5")));
+        QVERIFY(m_data->voiceCatalog()->add(QStringLiteral("written at exit")));
         // What TMyVerbosaurian::exitNow runs before the process ends without unwinding.
-        TZefBackgroundSaver::FlushAll();
+        TZefBackgroundSaver::flushAll();
         QCOMPARE(storedTexts().last(), QStringLiteral("written at exit"));
     }
 
@@ -82,9 +82,9 @@ private Q_SLOTS:
         startWithLargeCatalog();
         QVERIFY(QFile::remove(catalogPath()));
         QVERIFY(QDir().mkpath(catalogPath())); // a folder where the file belongs
-        QVERIFY(m_data->voiceCatalog()->Add(QStringLiteral("cannot be written")));
-        QVERIFY(!m_data->FlushSaves());
-        QVERIFY(!m_data->voiceCatalog()->LastSaveError().isEmpty());
+        QVERIFY(m_data->voiceCatalog()->add(QStringLiteral("cannot be written")));
+        QVERIFY(!m_data->flushSaves());
+        QVERIFY(!m_data->voiceCatalog()->lastSaveError().isEmpty());
     }
 };
 

@@ -22,9 +22,9 @@ namespace {
 QByteArray streamOf(int tag, qsizetype bytes = 64)
 {
     TZefStream s;
-    TZefDatabaseInfo h = NewHeader(kKindGlossary, 45000);
+    TZefDatabaseInfo h = newHeader(kKindGlossary, 45000);
     h.lastId = tag;
-    WriteHeader(s, h);
+    writeHeader(s, h);
     QString text(qMax<qsizetype>(1, bytes / 2), Qt::Uninitialized);
     QRandomGenerator rng{quint32(tag)};
     for (QChar &c : text)
@@ -37,9 +37,9 @@ QByteArray streamOf(int tag, qsizetype bytes = 64)
 int storedTag(const QString &path)
 {
     TZefStream s;
-    if (!QFileInfo::exists(path) || !LoadDataFile(path, s, QByteArray(), true))
+    if (!QFileInfo::exists(path) || !loadDataFile(path, s, QByteArray(), true))
         return -1;
-    return ReadHeader(s).lastId;
+    return readHeader(s).lastId;
 }
 
 } // namespace
@@ -90,7 +90,7 @@ private Q_SLOTS:
 
     void failedSaveKeepsTheOldFile()
     {
-        QVERIFY(SaveDataFile(path("0.vrs"), TZefStream(streamOf(1))));
+        QVERIFY(saveDataFile(path("0.vrs"), TZefStream(streamOf(1))));
         TZefBackgroundSaver saver;
         QStringList errors;
         saver.setErrorHandler([&](const QString &p, const QString &error) {
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void crashWhileWritingLeavesAWholeFile()
     {
         const QString file = path("0.vrs");
-        QVERIFY(SaveDataFile(file, TZefStream(streamOf(1))));
+        QVERIFY(saveDataFile(file, TZefStream(streamOf(1))));
         const QByteArray big = streamOf(2, 6 << 20);
         // The process dies at different moments of the write; the file is always either
         // the old one or the new one, never a part.
@@ -149,7 +149,7 @@ private Q_SLOTS:
         TZefBackgroundSaver a, b;
         a.save(path("3.vrs"), streamOf(4, 2 << 20));
         b.save(path("4.vrs"), streamOf(5, 2 << 20));
-        TZefBackgroundSaver::FlushAll();
+        TZefBackgroundSaver::flushAll();
         QVERIFY(!a.busy() && !b.busy());
         QCOMPARE(storedTag(path("3.vrs")), 4);
         QCOMPARE(storedTag(path("4.vrs")), 5);

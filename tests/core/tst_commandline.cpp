@@ -163,18 +163,18 @@ private Q_SLOTS:
         QFETCH(QString, timeFormat);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        const DisplayFormats f = DisplayFormatsFor(shortFormat, QString(), timeFormat);
+        const DisplayFormats f = displayFormatsFor(shortFormat, QString(), timeFormat);
         QCOMPARE(QDate(2026, 3, 7).toString(f.shortDate), date);
         QCOMPARE(QTime(15, 4, 9).toString(f.longTime), time);
     }
 
     void buildNumber()
     {
-        QCOMPARE(BuildNumber(QStringLiteral("1.0.0.1")), 1001);
-        QCOMPARE(BuildNumber(QStringLiteral("2.3.4.567")), 234567);
-        QCOMPARE(BuildNumber(QStringLiteral("1.x")), 1001);
-        QCOMPARE(BuildNumber(QString()), 1001);
-        QCOMPARE(BuildNumber(VersionText()), QString(VersionText()).remove(QLatin1Char('.')).toInt());
+        QCOMPARE(buildNumber(QStringLiteral("1.0.0.1")), 1001);
+        QCOMPARE(buildNumber(QStringLiteral("2.3.4.567")), 234567);
+        QCOMPARE(buildNumber(QStringLiteral("1.x")), 1001);
+        QCOMPARE(buildNumber(QString()), 1001);
+        QCOMPARE(buildNumber(versionText()), QString(versionText()).remove(QLatin1Char('.')).toInt());
     }
 };
 

@@ -29,7 +29,7 @@ std::vector<TZefConfigCat> storedEntries(const QString &path, TZefDatabaseInfo *
 {
     TZefDatabaseInfo h;
     std::vector<TZefConfigCat> records;
-    if (!LoadConfigFile(path, h, records, true))
+    if (!loadConfigFile(path, h, records, true))
         return {};
     if (header)
         *header = h;
@@ -48,8 +48,8 @@ class TestConfig : public QObject {
     struct Setup {
         QTemporaryDir dir;
         NamedValues values;
-        Setup() { ResolvePaths(values, dir.path() + QStringLiteral("/Verbosaurian")); }
-        QString path(const char *name) const { return values.GetValue(QLatin1String(name)); }
+        setup() { resolvePaths(values, dir.path() + QStringLiteral("/Verbosaurian")); }
+        QString path(const char *name) const { return values.getValue(QLatin1String(name)); }
     };
 
 private Q_SLOTS:
@@ -60,8 +60,8 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
-        SetCorruptedFileReporter([this](const QString &name) { m_reported << name; });
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        setCorruptedFileReporter([this](const QString &name) { m_reported << name; });
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void init() { m_reported.clear(); }
@@ -69,44 +69,44 @@ private Q_SLOTS:
     void namedValuesIgnoreCase()
     {
         NamedValues v;
-        QVERIFY(v.SetValue(QStringLiteral("ExportFunc"), QStringLiteral("1")));
-        QVERIFY(!v.SetValue(QStringLiteral("EXPORTFUNC"), QStringLiteral("2")));
-        QCOMPARE(v.GetValue(QStringLiteral("exportfunc")), QStringLiteral("2"));
-        QCOMPARE(v.Names(), QStringList{QStringLiteral("ExportFunc")});
-        QCOMPARE(v.Count(), 1);
+        QVERIFY(v.setValue(QStringLiteral("ExportFunc"), QStringLiteral("1")));
+        QVERIFY(!v.setValue(QStringLiteral("EXPORTFUNC"), QStringLiteral("2")));
+        QCOMPARE(v.getValue(QStringLiteral("exportfunc")), QStringLiteral("2"));
+        QCOMPARE(v.names(), QStringList{QStringLiteral("ExportFunc")});
+        QCOMPARE(v.count(), 1);
         // Letters outside ASCII fold too.
-        v.SetValue(QStringLiteral("Árvíz"), QStringLiteral("x"));
-        QCOMPARE(v.GetValue(QStringLiteral("áRVÍZ")), QStringLiteral("x"));
+        v.setValue(QStringLiteral("Árvíz"), QStringLiteral("x"));
+        QCOMPARE(v.getValue(QStringLiteral("áRVÍZ")), QStringLiteral("x"));
     }
 
     void namedValueDefaults()
     {
         NamedValues v;
-        QCOMPARE(v.GetValue(QStringLiteral("a"), QStringLiteral("d")), QStringLiteral("d"));
-        QVERIFY(!v.Contains(QStringLiteral("a")));
-        QCOMPARE(v.GetValue(QStringLiteral("a"), QStringLiteral("d"), true), QStringLiteral("d"));
-        QVERIFY(v.Contains(QStringLiteral("A")));
-        QCOMPARE(v.GetValue(QStringLiteral("a"), QStringLiteral("other"), true), QStringLiteral("d"));
-        QVERIFY(v.Remove(QStringLiteral("A")));
-        QVERIFY(!v.Contains(QStringLiteral("a")));
+        QCOMPARE(v.getValue(QStringLiteral("a"), QStringLiteral("d")), QStringLiteral("d"));
+        QVERIFY(!v.contains(QStringLiteral("a")));
+        QCOMPARE(v.getValue(QStringLiteral("a"), QStringLiteral("d"), true), QStringLiteral("d"));
+        QVERIFY(v.contains(QStringLiteral("A")));
+        QCOMPARE(v.getValue(QStringLiteral("a"), QStringLiteral("other"), true), QStringLiteral("d"));
+        QVERIFY(v.remove(QStringLiteral("A")));
+        QVERIFY(!v.contains(QStringLiteral("a")));
         // An empty value is a value, not a missing one.
-        v.SetValue(QStringLiteral("e"), QString());
-        QCOMPARE(v.GetValue(QStringLiteral("e"), QStringLiteral("d")), QString());
+        v.setValue(QStringLiteral("e"), QString());
+        QCOMPARE(v.getValue(QStringLiteral("e"), QStringLiteral("d")), QString());
     }
 
     void pathsLiveUnderTheDataFolder()
     {
         NamedValues v;
-        ResolvePaths(v);
+        resolvePaths(v);
         const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Verbosaurian");
         QVERIFY(root.startsWith(m_home.path()));
-        QCOMPARE(v.GetValue(QStringLiteral("AppDir")), root);
-        QCOMPARE(v.GetValue(QStringLiteral("MyGlossary")), root + QStringLiteral("/0.vrs"));
-        QCOMPARE(v.GetValue(QStringLiteral("MyConfig")), root + QStringLiteral("/4.vrs"));
-        QCOMPARE(v.GetValue(QStringLiteral("MyLearn")), root + QStringLiteral("/6.vrs"));
-        QCOMPARE(v.GetValue(QStringLiteral("MyPublicInfo")), root + QStringLiteral("/publicinfo.txt"));
-        QCOMPARE(v.GetValue(QStringLiteral("TransferDir")), root + QStringLiteral("/Transfer"));
-        QCOMPARE(v.GetValue(QStringLiteral("helpdir")), root + QStringLiteral("/help"));
+        QCOMPARE(v.getValue(QStringLiteral("AppDir")), root);
+        QCOMPARE(v.getValue(QStringLiteral("MyGlossary")), root + QStringLiteral("/0.vrs"));
+        QCOMPARE(v.getValue(QStringLiteral("MyConfig")), root + QStringLiteral("/4.vrs"));
+        QCOMPARE(v.getValue(QStringLiteral("MyLearn")), root + QStringLiteral("/6.vrs"));
+        QCOMPARE(v.getValue(QStringLiteral("MyPublicInfo")), root + QStringLiteral("/publicinfo.txt"));
+        QCOMPARE(v.getValue(QStringLiteral("TransferDir")), root + QStringLiteral("/Transfer"));
+        QCOMPARE(v.getValue(QStringLiteral("helpdir")), root + QStringLiteral("/help"));
     }
 
     void ensureFoldersCreatesTheMissingOnes()
@@ -114,35 +114,35 @@ private Q_SLOTS:
         QTemporaryDir dir;
         NamedValues v;
         const QString root = dir.path() + QStringLiteral("/fresh/account/Verbosaurian");
-        ResolvePaths(v, root);
+        resolvePaths(v, root);
         QVERIFY(QDir().mkpath(root + QStringLiteral("/b")));
         QFile keep(root + QStringLiteral("/b/1.rtf"));
         QVERIFY(keep.open(QIODevice::WriteOnly));
         keep.write("note");
         keep.close();
-        QVERIFY(EnsureFolders(v));
-        for (const QString &name : FolderNames())
-            QVERIFY2(QFileInfo(v.GetValue(name)).isDir(), qPrintable(name));
+        QVERIFY(ensureFolders(v));
+        for (const QString &name : folderNames())
+            QVERIFY2(QFileInfo(v.getValue(name)).isDir(), qPrintable(name));
         QVERIFY(QFileInfo(root + QStringLiteral("/b/1.rtf")).size() == 4);
-        QVERIFY(EnsureFolders(v));  // a second call finds everything in place
+        QVERIFY(ensureFolders(v));  // a second call finds everything in place
     }
 
     void ensureFoldersReportsAFileInTheWay()
     {
         QTemporaryDir dir;
         NamedValues v;
-        ResolvePaths(v, dir.path());
+        resolvePaths(v, dir.path());
         QFile blocker(dir.path() + QStringLiteral("/Transfer"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!EnsureFolders(v));
+        QVERIFY(!ensureFolders(v));
         QVERIFY(QFileInfo(dir.path() + QStringLiteral("/help")).isDir());
         QVERIFY(QFileInfo(dir.path() + QStringLiteral("/Transfer")).isFile());
     }
 
     void configValueNames()
     {
-        const QString name = ConfigValueName(104);
+        const QString name = configValueName(104);
         QCOMPARE(name.size(), 6);
         QCOMPARE(name.at(0), QLatin1Char('!'));
         QCOMPARE(name.at(1).unicode(), char16_t(4));
@@ -153,28 +153,28 @@ private Q_SLOTS:
     {
         Setup s;
         Config c(s.values);
-        c.SetConfigText(kCfgUserName, QStringLiteral("Ann"));
-        c.SetConfigDefaults();
-        QCOMPARE(c.ConfigText(kCfgUserName), QStringLiteral("Ann"));
-        QVERIFY(!s.values.Contains(ConfigValueName(kCfgNativeLanguage)));
-        QVERIFY(!s.values.Contains(ConfigValueName(kCfgFlashcardState)));
-        QCOMPARE(c.ConfigText(kCfgInterfaceLanguage), QStringLiteral("EN"));
-        QVERIFY(c.ConfigBool(kCfgRunAtLogin));
-        QVERIFY(c.ConfigBool(kCfgReceiveNews));
-        QCOMPARE(c.ConfigInt(kCfgVoiceMode), 1);
-        QCOMPARE(c.ConfigText(kCfgAutoDownloadVoices), QString());
-        QCOMPARE(c.ConfigText(kCfgUserCommand1Title), QStringLiteral("ESL Podcast"));
-        QCOMPARE(c.ConfigText(kCfgUserCommand3Title), QStringLiteral("Calculator"));
-        QVERIFY(!c.ConfigText(kCfgUserCommand4Path).isEmpty());
-        QVERIFY(c.ConfigBool(kCfgOsdHotkeyEnabled));
-        QCOMPARE(c.ConfigText(kCfgOsdHotkey), QStringLiteral("0"));
-        QCOMPARE(c.ConfigText(kCfgTrayLeftClick), QStringLiteral("0"));
-        QVERIFY(!c.GeneralOptionsSet());
-        c.SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
-        c.SetConfigText(kCfgTargetLanguage, QStringLiteral("  "));
-        QVERIFY(!c.GeneralOptionsSet());
-        c.SetConfigText(kCfgTargetLanguage, QStringLiteral("ES"));
-        QVERIFY(c.GeneralOptionsSet());
+        c.setConfigText(kCfgUserName, QStringLiteral("Ann"));
+        c.setConfigDefaults();
+        QCOMPARE(c.configText(kCfgUserName), QStringLiteral("Ann"));
+        QVERIFY(!s.values.contains(configValueName(kCfgNativeLanguage)));
+        QVERIFY(!s.values.contains(configValueName(kCfgFlashcardState)));
+        QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("EN"));
+        QVERIFY(c.configBool(kCfgRunAtLogin));
+        QVERIFY(c.configBool(kCfgReceiveNews));
+        QCOMPARE(c.configInt(kCfgVoiceMode), 1);
+        QCOMPARE(c.configText(kCfgAutoDownloadVoices), QString());
+        QCOMPARE(c.configText(kCfgUserCommand1Title), QStringLiteral("ESL Podcast"));
+        QCOMPARE(c.configText(kCfgUserCommand3Title), QStringLiteral("Calculator"));
+        QVERIFY(!c.configText(kCfgUserCommand4Path).isEmpty());
+        QVERIFY(c.configBool(kCfgOsdHotkeyEnabled));
+        QCOMPARE(c.configText(kCfgOsdHotkey), QStringLiteral("0"));
+        QCOMPARE(c.configText(kCfgTrayLeftClick), QStringLiteral("0"));
+        QVERIFY(!c.generalOptionsSet());
+        c.setConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
+        c.setConfigText(kCfgTargetLanguage, QStringLiteral("  "));
+        QVERIFY(!c.generalOptionsSet());
+        c.setConfigText(kCfgTargetLanguage, QStringLiteral("ES"));
+        QVERIFY(c.generalOptionsSet());
     }
 
     void encodings_data()
@@ -195,26 +195,26 @@ private Q_SLOTS:
         QFETCH(int, number);
         NamedValues v;
         Config c(v);
-        v.SetValue(ConfigValueName(kCfgTrayLeftClick), stored);
-        QCOMPARE(c.ConfigBool(kCfgTrayLeftClick), on);
-        QCOMPARE(c.ConfigInt(kCfgTrayLeftClick), number);
-        QCOMPARE(c.ConfigText(kCfgTrayLeftClick), stored.trimmed());
+        v.setValue(configValueName(kCfgTrayLeftClick), stored);
+        QCOMPARE(c.configBool(kCfgTrayLeftClick), on);
+        QCOMPARE(c.configInt(kCfgTrayLeftClick), number);
+        QCOMPARE(c.configText(kCfgTrayLeftClick), stored.trimmed());
     }
 
     void firstStartCreatesAnEmptyFileAndSaveWritesAll24()
     {
         Setup s;
         Config c(s.values);
-        c.SetConfigDefaults();
-        QVERIFY(c.LoadConfig());
+        c.setConfigDefaults();
+        QVERIFY(c.loadConfig());
         TZefDatabaseInfo header;
         QVERIFY(QFileInfo::exists(s.path("MyConfig")));
         QVERIFY(storedEntries(s.path("MyConfig"), &header).empty());
         QCOMPARE(header.kind, 4);
         QCOMPARE(header.count, 0);
 
-        c.SetConfigText(kCfgUserName, QStringLiteral("  Anna Kovács "));
-        QVERIFY(c.SaveConfig());
+        c.setConfigText(kCfgUserName, QStringLiteral("  Anna Kovács "));
+        QVERIFY(c.saveConfig());
         const std::vector<TZefConfigCat> entries = storedEntries(s.path("MyConfig"), &header);
         QCOMPARE(int(entries.size()), 24);
         QCOMPARE(header.count, 24);
@@ -229,29 +229,29 @@ private Q_SLOTS:
     void roundTripTrimsAndKeepsDefaultsForMissingKeys()
     {
         Setup s;
-        TZefDatabaseInfo header = NewHeader(kKindConfig);
+        TZefDatabaseInfo header = newHeader(kKindConfig);
         // An older file: a few entries, one with spaces, one outside the known range.
         const std::vector<TZefConfigCat> old{{100, QStringLiteral(" Ann ")}, {103, QStringLiteral("HU")},
                                              {104, QString()}, {130, QStringLiteral("kept")}};
         QVERIFY(QDir().mkpath(s.path("AppDir")));
-        QVERIFY(SaveConfigFile(s.path("MyConfig"), header, old));
+        QVERIFY(saveConfigFile(s.path("MyConfig"), header, old));
         Config c(s.values);
-        c.SetConfigDefaults();
-        QVERIFY(c.LoadConfig());
-        QCOMPARE(c.ConfigText(kCfgUserName), QStringLiteral("Ann"));
-        QCOMPARE(c.ConfigText(kCfgInterfaceLanguage), QStringLiteral("HU"));
-        QVERIFY(!c.ConfigBool(kCfgRunAtLogin));
-        QVERIFY(c.ConfigBool(kCfgReceiveNews));  // not in the file: default
-        QCOMPARE(c.ConfigText(kCfgUserCommand2Title), QStringLiteral("Español Podcast"));
-        QCOMPARE(c.ConfigText(130), QStringLiteral("kept"));
+        c.setConfigDefaults();
+        QVERIFY(c.loadConfig());
+        QCOMPARE(c.configText(kCfgUserName), QStringLiteral("Ann"));
+        QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
+        QVERIFY(!c.configBool(kCfgRunAtLogin));
+        QVERIFY(c.configBool(kCfgReceiveNews));  // not in the file: default
+        QCOMPARE(c.configText(kCfgUserCommand2Title), QStringLiteral("Español Podcast"));
+        QCOMPARE(c.configText(130), QStringLiteral("kept"));
 
-        QVERIFY(c.SaveConfig());
+        QVERIFY(c.saveConfig());
         NamedValues again;
-        ResolvePaths(again, s.path("AppDir"));
+        resolvePaths(again, s.path("AppDir"));
         Config c2(again);
-        QVERIFY(c2.LoadConfig());
+        QVERIFY(c2.loadConfig());
         for (int no = kFirstConfigNo; no <= kLastConfigNo; ++no)
-            QCOMPARE(c2.ConfigText(no), c.ConfigText(no));
+            QCOMPARE(c2.configText(no), c.configText(no));
         QVERIFY(m_reported.isEmpty());
     }
 
@@ -264,12 +264,12 @@ private Q_SLOTS:
         bad.write(QByteArray(700, '\x5a'));
         bad.close();
         Config c(s.values);
-        c.SetConfigDefaults();
-        QVERIFY(!c.LoadConfig());
+        c.setConfigDefaults();
+        QVERIFY(!c.loadConfig());
         QCOMPARE(m_reported, QStringList{QStringLiteral("4.vrs")});
-        QCOMPARE(c.ConfigText(kCfgInterfaceLanguage), QStringLiteral("EN"));
-        QVERIFY(c.ConfigBool(kCfgOsdHotkeyEnabled));
-        QVERIFY(c.SaveConfig());
+        QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("EN"));
+        QVERIFY(c.configBool(kCfgOsdHotkeyEnabled));
+        QVERIFY(c.saveConfig());
         QCOMPARE(int(storedEntries(s.path("MyConfig")).size()), 24);
     }
 
@@ -278,17 +278,17 @@ private Q_SLOTS:
         Setup s;
         Config c(s.values);
         int hooks = 0;
-        c.SetAfterSaveHook([&hooks] { ++hooks; });
-        c.SetConfigDefaults();
-        c.SetConfigText(kCfgUserName, QStringLiteral("Ann"));
-        c.SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
-        c.SetConfigText(kCfgTargetLanguage, QStringLiteral("ES"));
-        QVERIFY(c.SaveConfig());
+        c.setAfterSaveHook([&hooks] { ++hooks; });
+        c.setConfigDefaults();
+        c.setConfigText(kCfgUserName, QStringLiteral("Ann"));
+        c.setConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
+        c.setConfigText(kCfgTargetLanguage, QStringLiteral("ES"));
+        QVERIFY(c.saveConfig());
         QCOMPARE(hooks, 1);
         const QString info = s.path("MyPublicInfo");
-        QCOMPARE(ReadPublicInfo(info, 0), QStringLiteral("Ann"));
-        QCOMPARE(ReadPublicInfo(info, 1), QStringLiteral("ES"));
-        QCOMPARE(ReadPublicInfo(info, 2), QStringLiteral("HU"));
+        QCOMPARE(readPublicInfo(info, 0), QStringLiteral("Ann"));
+        QCOMPARE(readPublicInfo(info, 1), QStringLiteral("ES"));
+        QCOMPARE(readPublicInfo(info, 2), QStringLiteral("HU"));
     }
 
     void saveReportsAnUnwritableFile()
@@ -296,9 +296,9 @@ private Q_SLOTS:
         Setup s;
         QVERIFY(QDir().mkpath(s.path("MyConfig")));  // a folder where the file should be
         Config c(s.values);
-        c.SetConfigDefaults();
+        c.setConfigDefaults();
         QString error;
-        QVERIFY(!c.SaveConfig(&error));
+        QVERIFY(!c.saveConfig(&error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -306,21 +306,21 @@ private Q_SLOTS:
     {
         Setup s;
         const QString info = s.path("MyPublicInfo");
-        QCOMPARE(ReadPublicInfo(info, 2), QString());  // no file yet
-        QVERIFY(WritePublicInfo(info, 2, QStringLiteral("két")));
-        QVERIFY(WritePublicInfo(info, 8, QStringLiteral("20261213101500")));
+        QCOMPARE(readPublicInfo(info, 2), QString());  // no file yet
+        QVERIFY(writePublicInfo(info, 2, QStringLiteral("két")));
+        QVERIFY(writePublicInfo(info, 8, QStringLiteral("20261213101500")));
         QCOMPARE(fileLines(info).size(), 10);  // nine lines and the end after the last CR LF
         QCOMPARE(fileLines(info).at(2), QByteArray("k\xc3\xa9t\r"));
         for (int line = 3; line <= 7; ++line)
-            QCOMPARE(ReadPublicInfo(info, line), QString());
-        QCOMPARE(ReadPublicInfo(info, 8), QStringLiteral("20261213101500"));
-        QCOMPARE(ReadPublicInfo(info, 9), QString());
+            QCOMPARE(readPublicInfo(info, line), QString());
+        QCOMPARE(readPublicInfo(info, 8), QStringLiteral("20261213101500"));
+        QCOMPARE(readPublicInfo(info, 9), QString());
         // A text never breaks the numbering of the lines.
-        QVERIFY(WritePublicInfo(info, 0, QStringLiteral("two\r\nlines")));
-        QCOMPARE(ReadPublicInfo(info, 0), QStringLiteral("two lines"));
-        QCOMPARE(ReadPublicInfo(info, 8), QStringLiteral("20261213101500"));
-        QVERIFY(!WritePublicInfo(info, -1, QStringLiteral("x")));
-        QVERIFY(!WritePublicInfo(info, 1000000000, QStringLiteral("x")));
+        QVERIFY(writePublicInfo(info, 0, QStringLiteral("two\r\nlines")));
+        QCOMPARE(readPublicInfo(info, 0), QStringLiteral("two lines"));
+        QCOMPARE(readPublicInfo(info, 8), QStringLiteral("20261213101500"));
+        QVERIFY(!writePublicInfo(info, -1, QStringLiteral("x")));
+        QVERIFY(!writePublicInfo(info, 1000000000, QStringLiteral("x")));
     }
 
     void publicInfoStartupStamps()
@@ -328,10 +328,10 @@ private Q_SLOTS:
         Setup s;
         const QString info = s.path("MyPublicInfo");
         const QDateTime first(QDate(2026, 1, 2), QTime(3, 4, 5));
-        StampPublicInfoAtStartup(info, QStringLiteral("1.0.0.7"), first);
-        StampPublicInfoAtStartup(info, QStringLiteral("1.0.0.8"), first.addDays(3));
-        QCOMPARE(ReadPublicInfo(info, 5), QStringLiteral("20260102030405"));
-        QCOMPARE(ReadPublicInfo(info, 3), QStringLiteral("1.0.0.8"));
+        stampPublicInfoAtStartup(info, QStringLiteral("1.0.0.7"), first);
+        stampPublicInfoAtStartup(info, QStringLiteral("1.0.0.8"), first.addDays(3));
+        QCOMPARE(readPublicInfo(info, 5), QStringLiteral("20260102030405"));
+        QCOMPARE(readPublicInfo(info, 3), QStringLiteral("1.0.0.8"));
     }
 
     void startupSequence()
@@ -339,45 +339,45 @@ private Q_SLOTS:
         Setup s;
         {
             Config first(s.values);
-            QVERIFY(ApplyStartupConfiguration(first, QStringLiteral("1.0.0.1")));
+            QVERIFY(applyStartupConfiguration(first, QStringLiteral("1.0.0.1")));
             QCOMPARE(storedEntries(s.path("MyConfig")).size(), std::size_t(0));
-            first.SetConfigText(kCfgUserName, QStringLiteral("Ann"));
-            first.SetConfigText(kCfgInterfaceLanguage, QStringLiteral("ES"));
-            QVERIFY(first.SaveConfig());
+            first.setConfigText(kCfgUserName, QStringLiteral("Ann"));
+            first.setConfigText(kCfgInterfaceLanguage, QStringLiteral("ES"));
+            QVERIFY(first.saveConfig());
         }
         NamedValues values;
-        ResolvePaths(values, s.path("AppDir"));
+        resolvePaths(values, s.path("AppDir"));
         Config c(values);
-        QVERIFY(ApplyStartupConfiguration(c, QStringLiteral("1.0.0.2")));
-        QCOMPARE(c.ConfigText(kCfgUserName), QStringLiteral("Ann"));
-        QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Salir"));
+        QVERIFY(applyStartupConfiguration(c, QStringLiteral("1.0.0.2")));
+        QCOMPARE(c.configText(kCfgUserName), QStringLiteral("Ann"));
+        QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Salir"));
         // A key Spanish lacks is English, whatever was loaded before.
-        QCOMPARE(LocalText(QStringLiteral("[Achievements]shortNameAchieve00")), QStringLiteral("TBB"));
+        QCOMPARE(localText(QStringLiteral("[Achievements]shortNameAchieve00")), QStringLiteral("TBB"));
         const QString info = s.path("MyPublicInfo");
-        QCOMPARE(ReadPublicInfo(info, 0), QStringLiteral("Ann"));
-        QCOMPARE(ReadPublicInfo(info, 3), QStringLiteral("1.0.0.2"));
-        QCOMPARE(ReadPublicInfo(info, 5).size(), 14);
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QCOMPARE(readPublicInfo(info, 0), QStringLiteral("Ann"));
+        QCOMPARE(readPublicInfo(info, 3), QStringLiteral("1.0.0.2"));
+        QCOMPARE(readPublicInfo(info, 5).size(), 14);
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void switchLanguage()
     {
         Setup s;
         Config c(s.values);
-        c.SetConfigDefaults();
-        QVERIFY(SwitchLanguage(c, QStringLiteral("hu")));
-        QCOMPARE(c.ConfigText(kCfgInterfaceLanguage), QStringLiteral("HU"));
-        QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
-        QCOMPARE(ReadGuiLanguage(), QStringLiteral("HU"));
+        c.setConfigDefaults();
+        QVERIFY(switchLanguage(c, QStringLiteral("hu")));
+        QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
+        QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
+        QCOMPARE(readGuiLanguage(), QStringLiteral("HU"));
         QCOMPARE(storedEntries(s.path("MyConfig")).at(3).value, QStringLiteral("HU"));
         // A language that cannot be read changes nothing.
-        QVERIFY(!SwitchLanguage(c, QStringLiteral("QQ")));
-        QCOMPARE(c.ConfigText(kCfgInterfaceLanguage), QStringLiteral("HU"));
-        QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
-        QCOMPARE(ReadGuiLanguage(), QStringLiteral("HU"));
-        QVERIFY(SwitchLanguage(c, QStringLiteral("EN")));
-        QCOMPARE(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Exit"));
-        QCOMPARE(ReadGuiLanguage(), QStringLiteral("EN"));
+        QVERIFY(!switchLanguage(c, QStringLiteral("QQ")));
+        QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
+        QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
+        QCOMPARE(readGuiLanguage(), QStringLiteral("HU"));
+        QVERIFY(switchLanguage(c, QStringLiteral("EN")));
+        QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Exit"));
+        QCOMPARE(readGuiLanguage(), QStringLiteral("EN"));
     }
 };
 

@@ -40,7 +40,7 @@ void putFile(const QString &path, const QByteArray &bytes)
 QByteArray plainOf(const QString &path)
 {
     QByteArray plain;
-    UnpackData(fileBytes(path), &plain);
+    unpackData(fileBytes(path), &plain);
     return plain;
 }
 
@@ -77,35 +77,35 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         qunsetenv("VERBOSAURIAN_DATA_PASSWORD");
-        SetCorruptedFileReporter([this](const QString &name) { m_reported << name; });
+        setCorruptedFileReporter([this](const QString &name) { m_reported << name; });
     }
     void init() { m_reported.clear(); }
 
     void byteLayouts()
     {
         TZefStream s;
-        WriteHeader(s, NewHeader(kKindGlossary, 0));
+        writeHeader(s, newHeader(kKindGlossary, 0));
         QCOMPARE(s.size(), 63);
         const qsizetype afterHeader = s.size();
         TKtGlossary empty;
-        WriteGlossaryRecord(s, empty);
+        writeGlossaryRecord(s, empty);
         QCOMPARE(s.size() - afterHeader, 56);
 
         // A fresh glossary file is exactly the empty header.
-        QVERIFY(EnsureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
+        QVERIFY(ensureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
         const QByteArray plain = plainOf(path(QStringLiteral("sub/dir/0.vrs")));
         QCOMPARE(plain.size(), 63);
         TZefStream r(plain);
-        const TZefDatabaseInfo h = ReadHeader(r);
+        const TZefDatabaseInfo h = readHeader(r);
         QCOMPARE(h.version, QByteArray("1.2"));
         QCOMPARE(h.kind, 0);
         QCOMPARE(h.count, 0);
         QCOMPARE(h.lastId, 0);
         QCOMPARE(h.product, QStringLiteral("Verbosaurian"));
-        QVERIFY(std::fabs(h.created - NowDateTime()) < 0.01);
+        QVERIFY(std::fabs(h.created - nowDateTime()) < 0.01);
         // A second Ensure leaves the file alone.
         const QByteArray before = fileBytes(path(QStringLiteral("sub/dir/0.vrs")));
-        QVERIFY(EnsureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
+        QVERIFY(ensureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
         QCOMPARE(fileBytes(path(QStringLiteral("sub/dir/0.vrs"))), before);
 
         // Numbers are little-endian, texts UTF-16LE after their byte length.
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QByteArray compressed;
         QVERIFY(DeflateData(plain, &compressed));
         QByteArray back;
-        QVERIFY(InflateData(compressed, &back, InflateLimitFor(compressed.size())));
+        QVERIFY(inflateData(compressed, &back, inflateLimitFor(compressed.size())));
         QVERIFY(back == plain);
         uLongf serialSize = compressBound(uLong(plain.size()));
         QByteArray serial(qsizetype(serialSize), Qt::Uninitialized);
@@ -203,7 +203,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 against %2").arg(compressed.size()).arg(serialSize)));
         // A damaged checksum is noticed.
         compressed[compressed.size() - 1] = char(compressed.back() ^ 1);
-        QVERIFY(!InflateData(compressed, &back, InflateLimitFor(compressed.size())));
+        QVERIFY(!inflateData(compressed, &back, inflateLimitFor(compressed.size())));
     }
 
     void ciphertextAsLongAsCompressed()
@@ -214,21 +214,21 @@ private Q_SLOTS:
         QByteArray compressed;
         for (int n = 50; n < 80; ++n) {
             s = TZefStream();
-            WriteHeader(s, NewHeader(kKindNoteCatalog));
+            writeHeader(s, newHeader(kKindNoteCatalog));
             for (int i = 0; i < n; ++i)
-                WriteNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
+                writeNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
             QVERIFY(DeflateData(s.data(), &compressed));
             if (compressed.size() % 8 != 0)
                 break;
         }
         QVERIFY(compressed.size() % 8 != 0); // ends in a partial block
-        QVERIFY(SaveDataFile(path(QStringLiteral("len.vrs")), s));
+        QVERIFY(saveDataFile(path(QStringLiteral("len.vrs")), s));
         QCOMPARE(QFileInfo(path(QStringLiteral("len.vrs"))).size(), compressed.size());
         QCOMPARE(fileBytes(path(QStringLiteral("len.vrs"))), EncipherData(compressed));
         // zlib wrapper with level 6 / window 32K: header bytes 78 9C.
         QCOMPARE(compressed.left(2).toHex(), QByteArray("789c"));
         TZefStream back;
-        QVERIFY(LoadDataFile(path(QStringLiteral("len.vrs")), back));
+        QVERIFY(loadDataFile(path(QStringLiteral("len.vrs")), back));
         QCOMPARE(back.data(), s.data());
         QCOMPARE(back.position(), 0);
     }
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(shortStream.readDateTime(), 0.0);
         TZefStream partial(QByteArray("\x05\x00", 2));
         QCOMPARE(partial.readInt(), 0);
-        const TKtGlossary g = ReadGlossaryRecord(partial);
+        const TKtGlossary g = readGlossaryRecord(partial);
         QCOMPARE(g.id, 0);
         QVERIFY(g.expression.isEmpty());
     }
@@ -289,10 +289,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         TZefStream s;
-        WriteHeader(s, NewHeader(kKindGlossary));
-        WriteGlossaryRecord(s, sampleExpression(1));
+        writeHeader(s, newHeader(kKindGlossary));
+        writeGlossaryRecord(s, sampleExpression(1));
         QByteArray good;
-        PackData(s.data(), &good);
+        packData(s.data(), &good);
 
         QTest::newRow("random") << randomBytes(5000, 3);
         QTest::newRow("empty") << QByteArray();
@@ -301,16 +301,16 @@ private Q_SLOTS:
         flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x40);
         QTest::newRow("flipped byte") << flipped;
         QByteArray wrongPassword;
-        PackData(s.data(), &wrongPassword, "nope");
+        packData(s.data(), &wrongPassword, "nope");
         QTest::newRow("other password") << wrongPassword;
         // 64 MiB of zeros squeezed into ~64 KiB.
         QByteArray bomb;
         DeflateData(QByteArray(64 << 20, '\0'), &bomb);
         QTest::newRow("zlib bomb") << EncipherData(bomb);
         TZefStream config;
-        WriteHeader(config, NewHeader(kKindConfig));
+        writeHeader(config, newHeader(kKindConfig));
         QByteArray otherKind;
-        PackData(config.data(), &otherKind);
+        packData(config.data(), &otherKind);
         QTest::newRow("other kind") << otherKind;
     }
     void damagedFiles()
@@ -320,14 +320,14 @@ private Q_SLOTS:
         putFile(file, bytes);
         TZefDatabaseInfo header;
         std::vector<TKtGlossary> records(3);
-        QVERIFY(!LoadGlossaryFile(file, header, records));
+        QVERIFY(!loadGlossaryFile(file, header, records));
         QVERIFY(records.empty());
         QCOMPARE(header.count, 0);
         QCOMPARE(header.kind, kKindGlossary);
         QCOMPARE(m_reported, QStringList{QStringLiteral("damaged.vrs")});
-        QVERIFY(IsMarkedDamaged(file));
+        QVERIFY(isMarkedDamaged(file));
         // quiet loads report nothing.
-        QVERIFY(!LoadGlossaryFile(file, header, records, true));
+        QVERIFY(!loadGlossaryFile(file, header, records, true));
         QCOMPARE(m_reported.size(), 1);
         QFile::remove(file);
     }
@@ -335,15 +335,15 @@ private Q_SLOTS:
     void countThatCannotFit()
     {
         TZefStream s;
-        TZefDatabaseInfo h = NewHeader(kKindGlossary);
+        TZefDatabaseInfo h = newHeader(kKindGlossary);
         h.count = std::numeric_limits<qint32>::max();
-        WriteHeader(s, h);
-        WriteGlossaryRecord(s, sampleExpression(1));
-        WriteGlossaryRecord(s, sampleExpression(2));
-        QVERIFY(SaveDataFile(path(QStringLiteral("count.vrs")), s));
+        writeHeader(s, h);
+        writeGlossaryRecord(s, sampleExpression(1));
+        writeGlossaryRecord(s, sampleExpression(2));
+        QVERIFY(saveDataFile(path(QStringLiteral("count.vrs")), s));
         TZefDatabaseInfo header;
         std::vector<TKtGlossary> records;
-        QVERIFY(LoadGlossaryFile(path(QStringLiteral("count.vrs")), header, records));
+        QVERIFY(loadGlossaryFile(path(QStringLiteral("count.vrs")), header, records));
         QCOMPARE(records.size(), std::size_t(2));
         QVERIFY(records.capacity() < 100);
         QCOMPARE(records[1].expression, sampleExpression(2).expression);
@@ -356,24 +356,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("plain");
         std::mt19937 rng(5);
         TZefStream records;
-        TZefDatabaseInfo h = NewHeader(kKindGlossary);
+        TZefDatabaseInfo h = newHeader(kKindGlossary);
         h.count = 2500;
-        WriteHeader(records, h);
+        writeHeader(records, h);
         for (int i = 0; i < 2500; ++i) {
             TKtGlossary g = sampleExpression(i);
             g.expression = QString(int(rng() % 900), QChar(u'a' + i % 26));
             g.author = i % 7 ? QStringLiteral("Anna") : QStringLiteral("Zoé");
             if (i == 1200)
                 g.sentences = QString(kMaxTextBytes / 2, QChar(u'ß')); // the longest text allowed
-            WriteGlossaryRecord(records, g);
+            writeGlossaryRecord(records, g);
         }
         QTest::newRow("records across windows") << records.data();
 
         TZefStream overLimit;
         h.count = 40;
-        WriteHeader(overLimit, h);
+        writeHeader(overLimit, h);
         for (int i = 0; i < 40; ++i) {
-            WriteGlossaryRecord(overLimit, sampleExpression(i));
+            writeGlossaryRecord(overLimit, sampleExpression(i));
             if (i % 9 == 0) {
                 overLimit.writeInt(kMaxTextBytes + 1); // read as empty, its bytes not skipped
                 overLimit.writeRaw(randomBytes(70000, unsigned(i)).constData(), 70000);
@@ -383,7 +383,7 @@ private Q_SLOTS:
 
         TZefStream junk;
         h.count = 100000;
-        WriteHeader(junk, h);
+        writeHeader(junk, h);
         junk.writeRaw(randomBytes(300000, 11).constData(), 300000);
         QTest::newRow("random after the header") << junk.data();
     }
@@ -391,23 +391,23 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, plain);
         const QString file = path(QStringLiteral("streamed.vrs"));
-        QVERIFY(SaveDataFile(file, TZefStream(plain)));
+        QVERIFY(saveDataFile(file, TZefStream(plain)));
 
         const auto readAll = [](TZefStream &s) {
-            TZefDatabaseInfo header = ReadHeader(s);
+            TZefDatabaseInfo header = readHeader(s);
             QString author;
-            std::vector<TKtGlossary> out = ReadRecords<TKtGlossary>(s, header.count, kGlossaryRecordMinSize, [&](TZefStream &r) {
-                TKtGlossary g = ReadGlossaryRecord(r);
+            std::vector<TKtGlossary> out = readRecords<TKtGlossary>(s, header.count, kGlossaryRecordMinSize, [&](TZefStream &r) {
+                TKtGlossary g = readGlossaryRecord(r);
                 author = g.author = r.readWideLike(author);
                 return g;
             });
             return std::make_pair(out, s.position());
         };
         TZefStream whole;
-        QVERIFY(LoadDataFile(file, whole));
+        QVERIFY(loadDataFile(file, whole));
         const auto expected = readAll(whole);
         std::pair<std::vector<TKtGlossary>, qsizetype> streamed;
-        QVERIFY(ReadDataFile(file, [&](TZefStream &s) {
+        QVERIFY(readDataFile(file, [&](TZefStream &s) {
             streamed = readAll(s);
             return true;
         }));
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QByteArray packed = fileBytes(file);
         putFile(file, packed.left(packed.size() - 3));
         bool called = false;
-        QVERIFY(!ReadDataFile(
+        QVERIFY(!readDataFile(
             file,
             [&](TZefStream &s) {
                 called = !readAll(s).first.empty();
@@ -431,7 +431,7 @@ private Q_SLOTS:
             },
             {}, true));
         QVERIFY(called);
-        QVERIFY(IsMarkedDamaged(file));
+        QVERIFY(isMarkedDamaged(file));
         QFile::remove(file);
     }
 
@@ -441,12 +441,12 @@ private Q_SLOTS:
         std::vector<TKtGlossary> glossary{sampleExpression(5), TKtGlossary(), sampleExpression(3)};
         glossary[1].id = 4;
         glossary[1].expression = QStringLiteral("x");
-        TZefDatabaseInfo gh = NewHeader(kKindGlossary, 123.5);
+        TZefDatabaseInfo gh = newHeader(kKindGlossary, 123.5);
         gh.lastId = 2;
-        QVERIFY(SaveGlossaryFile(path(QStringLiteral("g.vrs")), gh, glossary));
+        QVERIFY(saveGlossaryFile(path(QStringLiteral("g.vrs")), gh, glossary));
         QCOMPARE(gh.lastId, 5); // raised to the highest id
         std::vector<TKtGlossary> g2;
-        QVERIFY(LoadGlossaryFile(path(QStringLiteral("g.vrs")), h, g2));
+        QVERIFY(loadGlossaryFile(path(QStringLiteral("g.vrs")), h, g2));
         QCOMPARE(h.count, 3);
         QCOMPARE(h.lastId, 5);
         QCOMPARE(h.created, 123.5);
@@ -461,10 +461,10 @@ private Q_SLOTS:
         }
 
         std::vector<TZefNoteCat> notes{{1, QStringLiteral("Note ✓"), 45000.5}, {9, QString(), 0}};
-        TZefDatabaseInfo nh = NewHeader(kKindNoteCatalog);
-        QVERIFY(SaveNoteCatalogFile(path(QStringLiteral("2.vrs")), nh, notes));
+        TZefDatabaseInfo nh = newHeader(kKindNoteCatalog);
+        QVERIFY(saveNoteCatalogFile(path(QStringLiteral("2.vrs")), nh, notes));
         std::vector<TZefNoteCat> n2;
-        QVERIFY(LoadNoteCatalogFile(path(QStringLiteral("2.vrs")), h, n2));
+        QVERIFY(loadNoteCatalogFile(path(QStringLiteral("2.vrs")), h, n2));
         QCOMPARE(n2.size(), std::size_t(2));
         QCOMPARE(n2[0].title, notes[0].title);
         QCOMPARE(n2[1].id, 9);
@@ -472,10 +472,10 @@ private Q_SLOTS:
 
         std::vector<TZefBookCat> pages{{2, QStringLiteral("Page"), QStringLiteral("/a/b.mp3"),
                                         QStringLiteral("Artist - Title"), 45002.0}};
-        TZefDatabaseInfo bh = NewHeader(kKindBookCatalog);
-        QVERIFY(SaveBookCatalogFile(path(QStringLiteral("3.vrs")), bh, pages));
+        TZefDatabaseInfo bh = newHeader(kKindBookCatalog);
+        QVERIFY(saveBookCatalogFile(path(QStringLiteral("3.vrs")), bh, pages));
         std::vector<TZefBookCat> p2;
-        QVERIFY(LoadBookCatalogFile(path(QStringLiteral("3.vrs")), h, p2));
+        QVERIFY(loadBookCatalogFile(path(QStringLiteral("3.vrs")), h, p2));
         QCOMPARE(h.version, QByteArray("1.1"));
         QCOMPARE(p2.size(), std::size_t(1));
         QCOMPARE(p2[0].podcast, pages[0].podcast);
@@ -483,10 +483,10 @@ private Q_SLOTS:
         QCOMPARE(p2[0].created, 45002.0);
 
         std::vector<TZefVoiceCat> voices{{QStringLiteral("Haus"), "DE", "a1.mp3\r\na2.mp3", 45003.0}};
-        TZefDatabaseInfo vh = NewHeader(kKindVoiceCatalog);
-        QVERIFY(SaveVoiceCatalogFile(path(QStringLiteral("1.vrs")), vh, voices));
+        TZefDatabaseInfo vh = newHeader(kKindVoiceCatalog);
+        QVERIFY(saveVoiceCatalogFile(path(QStringLiteral("1.vrs")), vh, voices));
         std::vector<TZefVoiceCat> v2;
-        QVERIFY(LoadVoiceCatalogFile(path(QStringLiteral("1.vrs")), h, v2));
+        QVERIFY(loadVoiceCatalogFile(path(QStringLiteral("1.vrs")), h, v2));
         QCOMPARE(v2.size(), std::size_t(1));
         QCOMPARE(v2[0].text, voices[0].text);
         QCOMPARE(v2[0].language, voices[0].language);
@@ -496,10 +496,10 @@ private Q_SLOTS:
         std::vector<TZefConfigCat> config;
         for (qint32 key = kFirstConfigKey; key <= kLastConfigKey; ++key)
             config.push_back({key, key == 100 ? QStringLiteral("Anna") : QString()});
-        TZefDatabaseInfo ch = NewHeader(kKindConfig);
-        QVERIFY(SaveConfigFile(path(QStringLiteral("4.vrs")), ch, config));
+        TZefDatabaseInfo ch = newHeader(kKindConfig);
+        QVERIFY(saveConfigFile(path(QStringLiteral("4.vrs")), ch, config));
         std::vector<TZefConfigCat> c2;
-        QVERIFY(LoadConfigFile(path(QStringLiteral("4.vrs")), h, c2));
+        QVERIFY(loadConfigFile(path(QStringLiteral("4.vrs")), h, c2));
         QCOMPARE(h.count, 24);
         QCOMPARE(h.version, QByteArray("1.3"));
         QCOMPARE(c2.size(), std::size_t(24));
@@ -507,7 +507,7 @@ private Q_SLOTS:
         QCOMPARE(c2[23].key, 123);
 
         // A missing file: fresh header, no records, no report.
-        QVERIFY(LoadConfigFile(path(QStringLiteral("missing.vrs")), h, c2));
+        QVERIFY(loadConfigFile(path(QStringLiteral("missing.vrs")), h, c2));
         QVERIFY(c2.empty());
         QCOMPARE(h.kind, kKindConfig);
         QVERIFY(m_reported.isEmpty());
@@ -517,13 +517,13 @@ private Q_SLOTS:
     void headerlessDocument()
     {
         TZefStream s(randomBytes(20000, 9) + QByteArray(30000, 'r'));
-        QVERIFY(SaveDataFile(path(QStringLiteral("0000000000000001")), s));
+        QVERIFY(saveDataFile(path(QStringLiteral("0000000000000001")), s));
         TZefStream back;
-        QVERIFY(LoadDataFile(path(QStringLiteral("0000000000000001")), back));
+        QVERIFY(loadDataFile(path(QStringLiteral("0000000000000001")), back));
         QCOMPARE(back.data(), s.data());
         // A missing file leaves the stream as it was.
         TZefStream untouched(QByteArray("keep"));
-        QVERIFY(LoadDataFile(path(QStringLiteral("none")), untouched));
+        QVERIFY(loadDataFile(path(QStringLiteral("none")), untouched));
         QCOMPARE(untouched.data(), QByteArray("keep"));
     }
 
@@ -533,23 +533,23 @@ private Q_SLOTS:
         TZefStream s(QByteArray("secret words"));
         qputenv("VERBOSAURIAN_DATA_PASSWORD", "another");
         QCOMPARE(DataPassword(), QByteArray("another"));
-        QVERIFY(SaveDataFile(path(QStringLiteral("pw.vrs")), s));
+        QVERIFY(saveDataFile(path(QStringLiteral("pw.vrs")), s));
         TZefStream back;
-        QVERIFY(LoadDataFile(path(QStringLiteral("pw.vrs")), back));
+        QVERIFY(loadDataFile(path(QStringLiteral("pw.vrs")), back));
         QCOMPARE(back.data(), s.data());
         qunsetenv("VERBOSAURIAN_DATA_PASSWORD");
-        QVERIFY(!LoadDataFile(path(QStringLiteral("pw.vrs")), back, QByteArray(), true));
+        QVERIFY(!loadDataFile(path(QStringLiteral("pw.vrs")), back, QByteArray(), true));
         QVERIFY(back.data().isEmpty());
-        QVERIFY(LoadDataFile(path(QStringLiteral("pw.vrs")), back, "another"));
+        QVERIFY(loadDataFile(path(QStringLiteral("pw.vrs")), back, "another"));
         QFile::remove(path(QStringLiteral("pw.vrs")));
     }
 
     void atomicReplaceKeepsOldFileOnFailure()
     {
         const QString file = path(QStringLiteral("atomic/0.vrs"));
-        TZefDatabaseInfo h = NewHeader(kKindGlossary);
-        QVERIFY(EnsureGlossaryFile(file));
-        QVERIFY(SaveGlossaryFile(file, h, {sampleExpression(1)}));
+        TZefDatabaseInfo h = newHeader(kKindGlossary);
+        QVERIFY(ensureGlossaryFile(file));
+        QVERIFY(saveGlossaryFile(file, h, {sampleExpression(1)}));
         const QByteArray before = fileBytes(file);
 
         // A full disk: writes beyond 16 KiB fail.
@@ -561,7 +561,7 @@ private Q_SLOTS:
         limited.rlim_cur = 16384;
         setrlimit(RLIMIT_FSIZE, &limited);
         QString error;
-        const bool saved = SaveDataFile(file, big, QByteArray(), &error);
+        const bool saved = saveDataFile(file, big, QByteArray(), &error);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!saved);
@@ -571,7 +571,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("0.vrs")});
 
         // A missing folder is an error too.
-        QVERIFY(!SaveDataFile(path(QStringLiteral("no/such/dir/x.vrs")), big, QByteArray(), &error));
+        QVERIFY(!saveDataFile(path(QStringLiteral("no/such/dir/x.vrs")), big, QByteArray(), &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -583,48 +583,48 @@ private Q_SLOTS:
         putFile(file, damaged);
         TZefDatabaseInfo h;
         std::vector<TKtGlossary> records;
-        QVERIFY(!LoadGlossaryFile(file, h, records));
-        QVERIFY(SaveGlossaryFile(file, h, {sampleExpression(8)}));
+        QVERIFY(!loadGlossaryFile(file, h, records));
+        QVERIFY(saveGlossaryFile(file, h, {sampleExpression(8)}));
         const QStringList aside =
             QDir(path(QStringLiteral("rescue"))).entryList({QStringLiteral("0.vrs.damaged-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QVERIFY(QRegularExpression(QStringLiteral("^0\\.vrs\\.damaged-\\d{8}-\\d{6}$")).match(aside[0]).hasMatch());
         QCOMPARE(fileBytes(path(QStringLiteral("rescue/")) + aside[0]), damaged);
-        QVERIFY(LoadGlossaryFile(file, h, records));
+        QVERIFY(loadGlossaryFile(file, h, records));
         QCOMPARE(records.size(), std::size_t(1));
         // A good file is not moved aside on its next save.
-        QVERIFY(SaveGlossaryFile(file, h, records));
+        QVERIFY(saveGlossaryFile(file, h, records));
         QCOMPARE(QDir(path(QStringLiteral("rescue"))).entryList(QDir::Files).size(), 2);
     }
 
     void corruptedMessage()
     {
-        QCOMPARE(CorruptedFileMessage(QStringLiteral("The data file is corrupted: %s"), QStringLiteral("0.vrs")),
+        QCOMPARE(corruptedFileMessage(QStringLiteral("The data file is corrupted: %s"), QStringLiteral("0.vrs")),
                  QStringLiteral("The data file is corrupted: 0.vrs"));
-        QCOMPARE(CorruptedFileMessage(QStringLiteral("%S and %s"), QStringLiteral("x")), QStringLiteral("x and %s"));
-        QCOMPARE(CorruptedFileMessage(QStringLiteral("no marker"), QStringLiteral("x")), QStringLiteral("no marker"));
+        QCOMPARE(corruptedFileMessage(QStringLiteral("%S and %s"), QStringLiteral("x")), QStringLiteral("x and %s"));
+        QCOMPARE(corruptedFileMessage(QStringLiteral("no marker"), QStringLiteral("x")), QStringLiteral("no marker"));
     }
 
     void ensureEveryKind()
     {
         const std::pair<bool (*)(const QString &, QString *), qint32> kinds[] = {
-            {EnsureGlossaryFile, 0}, {EnsureVoiceCatalogFile, 1}, {EnsureNoteCatalogFile, 2},
-            {EnsureBookCatalogFile, 3}, {EnsureConfigFile, 4}};
+            {ensureGlossaryFile, 0}, {ensureVoiceCatalogFile, 1}, {ensureNoteCatalogFile, 2},
+            {ensureBookCatalogFile, 3}, {ensureConfigFile, 4}};
         for (auto [ensure, kind] : kinds) {
             const QString file = path(QStringLiteral("ensure/%1.vrs").arg(kind));
             QVERIFY(ensure(file, nullptr));
             TZefStream s(plainOf(file));
-            const TZefDatabaseInfo h = ReadHeader(s);
+            const TZefDatabaseInfo h = readHeader(s);
             QCOMPARE(h.kind, kind);
-            QCOMPARE(h.version, KindVersion(kind));
+            QCOMPARE(h.version, kindVersion(kind));
             QCOMPARE(h.count, 0);
             QVERIFY(s.atEnd());
         }
-        QVERIFY(EnsureLearnFile(path(QStringLiteral("ensure/6.vrs"))));
+        QVERIFY(ensureLearnFile(path(QStringLiteral("ensure/6.vrs"))));
         TZefStream s(plainOf(path(QStringLiteral("ensure/6.vrs"))));
         QCOMPARE(s.size(), 126);
-        QCOMPARE(ReadHeader(s).kind, 61);
-        QCOMPARE(ReadHeader(s).kind, 62);
+        QCOMPARE(readHeader(s).kind, 61);
+        QCOMPARE(readHeader(s).kind, 62);
     }
 };
 

@@ -19,11 +19,11 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         const QString help = tmp.filePath(QStringLiteral("help"));
-        QVERIFY(HelpNeedsUnpacking(help, QStringLiteral("1.0.0.1")));
+        QVERIFY(helpNeedsUnpacking(help, QStringLiteral("1.0.0.1")));
         QString error;
-        QVERIFY2(UnpackHelp(BuiltInHelpPack(), help, QStringLiteral("1.0.0.1"), &error), qPrintable(error));
-        QVERIFY(!HelpNeedsUnpacking(help, QStringLiteral("1.0.0.1")));
-        QVERIFY(HelpNeedsUnpacking(help, QStringLiteral("1.0.0.2")));
+        QVERIFY2(unpackHelp(builtInHelpPack(), help, QStringLiteral("1.0.0.1"), &error), qPrintable(error));
+        QVERIFY(!helpNeedsUnpacking(help, QStringLiteral("1.0.0.1")));
+        QVERIFY(helpNeedsUnpacking(help, QStringLiteral("1.0.0.2")));
 
         const QString page = QString::fromUtf8(readFile(help + QStringLiteral("/help_glossary.htm")));
         for (const char *anchor : {"verbosaurian", "glossary", "onlinedictionaries", "memorize", "workbook", "notes",
@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         const QString src = QStringLiteral(VERBO_SOURCE_DIR "/resources/src/help");
         QTemporaryDir tmp;
-        QVERIFY(UnpackHelp(BuiltInHelpPack(), tmp.path(), QStringLiteral("x")));
+        QVERIFY(unpackHelp(builtInHelpPack(), tmp.path(), QStringLiteral("x")));
         for (const char *name : {"help_glossary.htm", "images/verbosaurian.png", "images/tray.png"})
             QVERIFY2(readFile(src + QLatin1Char('/') + QLatin1String(name)) ==
                          readFile(tmp.filePath(QLatin1String(name))),
@@ -58,22 +58,22 @@ private Q_SLOTS:
         QFile f(tmp.filePath(QStringLiteral("version")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(HelpNeedsUnpacking(tmp.path(), QStringLiteral("1.0"))); // empty
+        QVERIFY(helpNeedsUnpacking(tmp.path(), QStringLiteral("1.0"))); // empty
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("1.0\r\nmore");
         f.close();
-        QVERIFY(!HelpNeedsUnpacking(tmp.path(), QStringLiteral("1.0")));
+        QVERIFY(!helpNeedsUnpacking(tmp.path(), QStringLiteral("1.0")));
     }
 
     void damagedPacksStopWithoutWritingOutside_data()
     {
         QTest::addColumn<QByteArray>("pack");
-        const QByteArray good = BuildHelpPack({{QStringLiteral("a.htm"), "<p>a</p>"}});
+        const QByteArray good = buildHelpPack({{QStringLiteral("a.htm"), "<p>a</p>"}});
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("parent folder") << BuildHelpPack({{QStringLiteral("../evil.htm"), "x"}});
-        QTest::newRow("absolute") << BuildHelpPack({{QStringLiteral("/tmp/evil.htm"), "x"}});
-        QTest::newRow("back slashes") << BuildHelpPack({{QStringLiteral("..\\evil.htm"), "x"}});
-        QTest::newRow("two levels") << BuildHelpPack({{QStringLiteral("a/b/c.htm"), "x"}});
+        QTest::newRow("parent folder") << buildHelpPack({{QStringLiteral("../evil.htm"), "x"}});
+        QTest::newRow("absolute") << buildHelpPack({{QStringLiteral("/tmp/evil.htm"), "x"}});
+        QTest::newRow("back slashes") << buildHelpPack({{QStringLiteral("..\\evil.htm"), "x"}});
+        QTest::newRow("two levels") << buildHelpPack({{QStringLiteral("a/b/c.htm"), "x"}});
         QTest::newRow("truncated") << good.left(good.size() - 3);
         QByteArray badZlib = good;
         badZlib[badZlib.size() - 5] = char(badZlib[badZlib.size() - 5] ^ 0x55);
@@ -97,9 +97,9 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         const QString help = tmp.filePath(QStringLiteral("in/help"));
         QString error;
-        QVERIFY(!UnpackHelp(pack, help, QStringLiteral("1"), &error));
+        QVERIFY(!unpackHelp(pack, help, QStringLiteral("1"), &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(HelpNeedsUnpacking(help, QStringLiteral("1")));
+        QVERIFY(helpNeedsUnpacking(help, QStringLiteral("1")));
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("in/evil.htm"))));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/evil.htm")));
         QVERIFY(!QFile::exists(help + QStringLiteral("/bomb.htm")));

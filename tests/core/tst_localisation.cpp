@@ -57,8 +57,8 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toUtf8());
         m_langDir = m_home.path() + QStringLiteral("/lang");
         QVERIFY(QDir().mkpath(m_langDir));
-        SetLanguageFolders({m_langDir});
-        SetMissingKeyHandler([this](const QString &key) { m_missing << key; });
+        setLanguageFolders({m_langDir});
+        setMissingKeyHandler([this](const QString &key) { m_missing << key; });
     }
 
     void init()
@@ -66,7 +66,7 @@ private Q_SLOTS:
         m_missing.clear();
         QDir(m_langDir).removeRecursively();
         QVERIFY(QDir().mkpath(m_langDir));
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void englishFileIsWellFormed()
@@ -76,9 +76,9 @@ private Q_SLOTS:
         QVERIFY(!en.startsWith("\xEF\xBB\xBF"));
         // Every line ends with CR LF.
         QCOMPARE(en.count('\n'), en.count("\r\n"));
-        const QList<LanguageEntry> entries = ParseLanguageText(en);
+        const QList<LanguageEntry> entries = parseLanguageText(en);
         QCOMPARE(foldedKeys(entries).size(), entries.size());  // no key twice
-        QCOMPARE(LanguageTableSize(), int(entries.size()));
+        QCOMPARE(languageTableSize(), int(entries.size()));
     }
 
     void quotedEnglishTexts_data()
@@ -101,19 +101,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QString, text);
-        QCOMPARE(LocalText(key), text);
+        QCOMPARE(localText(key), text);
         QVERIFY(m_missing.isEmpty());
     }
 
     void keysIgnoreCase()
     {
-        QCOMPARE(LocalText(QStringLiteral("[COMMON messages]MSGerrorOCCURED")), QStringLiteral("Error occurred."));
+        QCOMPARE(localText(QStringLiteral("[COMMON messages]MSGerrorOCCURED")), QStringLiteral("Error occurred."));
         QVERIFY(m_missing.isEmpty());
     }
 
     void missingKeyGivesX0AndCallsHandler()
     {
-        QCOMPARE(LocalText(QStringLiteral("[Nowhere]noSuchKey")), QStringLiteral("X0"));
+        QCOMPARE(localText(QStringLiteral("[Nowhere]noSuchKey")), QStringLiteral("X0"));
         QCOMPARE(m_missing, QStringList{QStringLiteral("[Nowhere]noSuchKey")});
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
             "[Tray Window]\r\n"
             "msgRunningInTray=bad \xff\xfe bytes\r\n"
             "msgAvailableInIdle=kept\r\n";
-        const QList<LanguageEntry> entries = ParseLanguageText(text);
+        const QList<LanguageEntry> entries = parseLanguageText(text);
         const QList<LanguageEntry> expected{
             {QStringLiteral("[Common Messages]msgErrorOccured"), QStringLiteral("first\rsecond\rthird")},
             {QStringLiteral("[Common Messages]msgBackupFile"), QStringLiteral("a=b")},
@@ -146,18 +146,18 @@ private Q_SLOTS:
 
     void overlayReplacesKnownKeysOnly()
     {
-        const int size = LanguageTableSize();
+        const int size = languageTableSize();
         writeLanguage(QStringLiteral("xx.lng"),
                       "[Common Messages]\r\nmsgErrorOccured=Hiba\\nt\xc3\xb6rt\xc3\xa9nt\r\n"
                       "msgNotInEnglish=extra\r\n[Brand New Section]\r\nsomething=else\r\n"
                       "[Tray Window]\r\nmsgRunningInTray=bad \xc3\x28 text\r\n");
-        QVERIFY(LoadLanguage(QStringLiteral("XX")));
-        QCOMPARE(LanguageTableSize(), size);
-        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Hiba\rtörtént"));
+        QVERIFY(loadLanguage(QStringLiteral("XX")));
+        QCOMPARE(languageTableSize(), size);
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Hiba\rtörtént"));
         // A line that is not UTF-8 leaves the English text in place.
-        QCOMPARE(LocalText(QStringLiteral("[Tray Window]msgRunningInTray")),
+        QCOMPARE(localText(QStringLiteral("[Tray Window]msgRunningInTray")),
                  QStringLiteral("Hi, I'm still running in the tray!"));
-        LocalText(QStringLiteral("[Common Messages]msgNotInEnglish"));
+        localText(QStringLiteral("[Common Messages]msgNotInEnglish"));
         QCOMPARE(m_missing.size(), 1);
     }
 
@@ -166,23 +166,23 @@ private Q_SLOTS:
         writeLanguage(QStringLiteral("aa.lng"), "[Common Messages]\r\nmsgErrorOccured=AA error\r\n"
                                                 "msgBackupFile=AA backup\r\n");
         writeLanguage(QStringLiteral("bb.lng"), "[Common Messages]\r\nmsgErrorOccured=BB error\r\n");
-        QVERIFY(LoadLanguage(QStringLiteral("AA")));
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
-        QVERIFY(LoadLanguage(QStringLiteral("bb")));
-        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("BB error"));
-        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgBackupFile")), QStringLiteral("%s is a backup file!"));
+        QVERIFY(loadLanguage(QStringLiteral("AA")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("bb")));
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("BB error"));
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgBackupFile")), QStringLiteral("%s is a backup file!"));
     }
 
     void builtInSwitchHungarianToSpanish()
     {
-        const QList<LanguageEntry> en = ParseLanguageText(readResource(QStringLiteral(":/lang/en.lng")));
-        QVERIFY(LoadLanguage(QStringLiteral("HU")));
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
-        QVERIFY(LoadLanguage(QStringLiteral("ES")));
-        const QSet<QString> es = foldedKeys(ParseLanguageText(readResource(QStringLiteral(":/lang/es.lng"))));
+        const QList<LanguageEntry> en = parseLanguageText(readResource(QStringLiteral(":/lang/en.lng")));
+        QVERIFY(loadLanguage(QStringLiteral("HU")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("ES")));
+        const QSet<QString> es = foldedKeys(parseLanguageText(readResource(QStringLiteral(":/lang/es.lng"))));
         for (const LanguageEntry &e : en)
             if (!es.contains(e.first.toCaseFolded()))
-                QCOMPARE(LocalText(e.first), e.second);
+                QCOMPARE(localText(e.first), e.second);
     }
 
     void builtInTranslationsUseEnglishKeys_data()
@@ -200,8 +200,8 @@ private Q_SLOTS:
         const QByteArray bytes = readResource(path);
         QVERIFY(!bytes.isEmpty());
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
-        const QSet<QString> en = foldedKeys(ParseLanguageText(readResource(QStringLiteral(":/lang/en.lng"))));
-        const QList<LanguageEntry> entries = ParseLanguageText(bytes);
+        const QSet<QString> en = foldedKeys(parseLanguageText(readResource(QStringLiteral(":/lang/en.lng"))));
+        const QList<LanguageEntry> entries = parseLanguageText(bytes);
         const QSet<QString> keys = foldedKeys(entries);
         QCOMPARE(keys.size(), entries.size());
         for (const QString &k : keys)
@@ -210,8 +210,8 @@ private Q_SLOTS:
             QCOMPARE(keys.size(), en.size());
         else
             QVERIFY(keys.size() * 10 >= en.size() * 8);  // "most keys"
-        QVERIFY(LoadLanguage(code));
-        QCOMPARE(LanguageTableSize(), int(en.size()));
+        QVERIFY(loadLanguage(code));
+        QCOMPARE(languageTableSize(), int(en.size()));
     }
 
     void firstDayOfWeek_data()
@@ -231,14 +231,14 @@ private Q_SLOTS:
         QFETCH(int, day);
         QFETCH(QString, firstHeader);
         writeLanguage(QStringLiteral("cc.lng"), "[Calendar]\r\nfirstDayOfWeek=" + value + "\r\n");
-        QVERIFY(LoadLanguage(QStringLiteral("CC")));
-        QCOMPARE(FirstDayOfWeek(), day);
-        const QStringList headers = CalendarDayHeaders();
+        QVERIFY(loadLanguage(QStringLiteral("CC")));
+        QCOMPARE(firstDayOfWeek(), day);
+        const QStringList headers = calendarDayHeaders();
         QCOMPARE(headers.size(), 7);
         QCOMPARE(headers.first(), firstHeader);
         QCOMPARE(headers.at((7 - day) % 7), QStringLiteral("Sun"));
-        QCOMPARE(MonthName(12), QStringLiteral("December"));
-        QCOMPARE(MonthName(13), QString());
+        QCOMPARE(monthName(12), QStringLiteral("December"));
+        QCOMPARE(monthName(13), QString());
     }
 
     void interfaceLanguagesFromTwoLetterFiles()
@@ -247,10 +247,10 @@ private Q_SLOTS:
         writeLanguage(QStringLiteral("deu.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler!\r\n");
         writeLanguage(QStringLiteral("HU.lng"), "");
         writeLanguage(QStringLiteral("fr.txt"), "");
-        QCOMPARE(InterfaceLanguages(), (QStringList{"EN", "ES", "HU", "DE"}));
+        QCOMPARE(interfaceLanguages(), (QStringList{"EN", "ES", "HU", "DE"}));
         // The code finds its file whatever the case of the file name.
-        QVERIFY(LoadLanguage(QStringLiteral("DE")));
-        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Fehler."));
+        QVERIFY(loadLanguage(QStringLiteral("DE")));
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Fehler."));
     }
 
     void unreadableLanguagesKeepEnglish_data()
@@ -268,13 +268,13 @@ private Q_SLOTS:
         QVERIFY(QDir(m_langDir).mkdir(QStringLiteral("yy.lng")));
         QCOMPARE(::mkfifo(QFile::encodeName(m_langDir + QStringLiteral("/pp.lng")).constData(), 0600), 0);
         writeLanguage(QStringLiteral("de.lng"), "[Common Messages]\r\nmsgErrorOccured=Fehler.\r\n");
-        QVERIFY(!LoadLanguage(code));
-        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Error occurred."));
+        QVERIFY(!loadLanguage(code));
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Error occurred."));
     }
 
     void languageListAndFlags()
     {
-        const std::vector<TZeflangList> list = LoadLanguageList();
+        const std::vector<TZeflangList> list = loadLanguageList();
         QCOMPARE(int(list.size()), 108);
         QSet<int> flags;
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -283,25 +283,25 @@ private Q_SLOTS:
             QCOMPARE(list[i].code.size(), 2);
             QVERIFY(!list[i].name.isEmpty());
             flags.insert(list[i].flagIndex);
-            const QImage flag(FlagImagePath(list[i].flagIndex));
+            const QImage flag(flagImagePath(list[i].flagIndex));
             QVERIFY2(!flag.isNull(), list[i].code.constData());
             QCOMPARE(flag.size(), QSize(20, 14));
         }
         QCOMPARE(flags.size(), 108);
         QCOMPARE(*std::min_element(flags.begin(), flags.end()), 0);
         QCOMPARE(*std::max_element(flags.begin(), flags.end()), 107);
-        QCOMPARE(FlagIndex(list, QStringLiteral("HU")), 14);
-        QCOMPARE(FlagIndex(list, QStringLiteral("da")), 0);
-        QCOMPARE(FlagIndex(list, QStringLiteral("AF")), 8);
-        QCOMPARE(FlagIndex(list, QStringLiteral("XX")), -1);
-        QCOMPARE(LanguageName(list, QStringLiteral("sg")), QStringLiteral("Sangro"));
-        QCOMPARE(FlagImagePath(-1), QString());
+        QCOMPARE(flagIndex(list, QStringLiteral("HU")), 14);
+        QCOMPARE(flagIndex(list, QStringLiteral("da")), 0);
+        QCOMPARE(flagIndex(list, QStringLiteral("AF")), 8);
+        QCOMPARE(flagIndex(list, QStringLiteral("XX")), -1);
+        QCOMPARE(languageName(list, QStringLiteral("sg")), QStringLiteral("Sangro"));
+        QCOMPARE(flagImagePath(-1), QString());
     }
 
     void languageListSkipsBrokenLines()
     {
         const std::vector<TZeflangList> list =
-            ParseLanguageList("AF;Afrikaans;9\r\nbroken line\r\nXX;No flag;0\r\nYY;Bad;n\r\n zu ; Zulu ; 108 \r\n");
+            parseLanguageList("AF;Afrikaans;9\r\nbroken line\r\nXX;No flag;0\r\nYY;Bad;n\r\n zu ; Zulu ; 108 \r\n");
         QCOMPARE(int(list.size()), 2);
         QCOMPARE(list[1].code, QByteArray("ZU"));
         QCOMPARE(list[1].name, QByteArray("Zulu"));
@@ -315,9 +315,9 @@ private Q_SLOTS:
             junk.append(char((i * 7919) % 251));
         junk.append("\r\n[Common Messages]\r\nmsgErrorOccured=still read\r\n");
         writeLanguage(QStringLiteral("gg.lng"), junk);
-        QVERIFY(LoadLanguage(QStringLiteral("GG")));
-        QCOMPARE(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("still read"));
-        QCOMPARE(LocalText(QStringLiteral("[Tray Window]msgAvailableInIdle")),
+        QVERIFY(loadLanguage(QStringLiteral("GG")));
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("still read"));
+        QCOMPARE(localText(QStringLiteral("[Tray Window]msgAvailableInIdle")),
                  QStringLiteral("The OSD menu is only available in idle mode."));
     }
 };

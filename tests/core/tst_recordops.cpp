@@ -62,8 +62,8 @@ private Q_SLOTS:
         QFETCH(qint32, status);
         QFETCH(int, level);
         QFETCH(qint32, expected);
-        QCOMPARE(LevelToStatus(status, level), expected);
-        QCOMPARE(LevelFromStatus(expected), std::clamp(level, 0, 5));
+        QCOMPARE(levelToStatus(status, level), expected);
+        QCOMPARE(levelFromStatus(expected), std::clamp(level, 0, 5));
     }
 
     void levelFromStatus_data()
@@ -79,17 +79,17 @@ private Q_SLOTS:
     {
         QFETCH(qint32, status);
         QFETCH(int, level);
-        QCOMPARE(LevelFromStatus(status), level);
+        QCOMPARE(levelFromStatus(status), level);
     }
 
     void newIdNeverReuses()
     {
         TZefDatabaseInfo header;
-        QCOMPARE(NewId(header), 1);
-        QCOMPARE(NewId(header), 2);
+        QCOMPARE(newId(header), 1);
+        QCOMPARE(newId(header), 2);
         QCOMPARE(header.lastId, 2);
         // Deleting the entry with id 2 leaves lastId alone, so the next id is still higher.
-        QCOMPARE(NewId(header), 3);
+        QCOMPARE(newId(header), 3);
     }
 
     void expressionKey()
@@ -100,17 +100,17 @@ private Q_SLOTS:
         a.translation = QStringLiteral("the tree");
         a.comment = QStringLiteral("c");
         a.sentences = QStringLiteral("s1\r\ns2");
-        QCOMPARE(ExpressionKey(a),
+        QCOMPARE(expressionKey(a),
                  Md5::hex(QStringLiteral("der Baum*die Bäume*the tree*c*s1\r\ns2").toUtf8()));
         TKtGlossary b = a;
         b.author = QStringLiteral("someone");
         b.created = 45000.5;
         b.status = 0x3E0;
         b.id = 17;
-        QCOMPARE(ExpressionKey(b), ExpressionKey(a));
+        QCOMPARE(expressionKey(b), expressionKey(a));
         b.comment = QStringLiteral("d");
-        QVERIFY(ExpressionKey(b) != ExpressionKey(a));
-        QCOMPARE(ExpressionKey(TKtGlossary()), Md5::hex("****"));
+        QVERIFY(expressionKey(b) != expressionKey(a));
+        QCOMPARE(expressionKey(TKtGlossary()), Md5::hex("****"));
     }
 
     void flagIndex()
@@ -122,9 +122,9 @@ private Q_SLOTS:
         languages[1].flagIndex = 14;
         languages[2].code = "HU";
         languages[2].flagIndex = 99;
-        QCOMPARE(FlagIndex(QByteArray("HU"), languages), 14);
-        QCOMPARE(FlagIndex(QStringLiteral("hu"), languages), -1);
-        QCOMPARE(FlagIndex(QStringLiteral("XX"), languages), -1);
+        QCOMPARE(flagIndex(QByteArray("HU"), languages), 14);
+        QCOMPARE(flagIndex(QStringLiteral("hu"), languages), -1);
+        QCOMPARE(flagIndex(QStringLiteral("XX"), languages), -1);
     }
 
     void dateTimeText_data()
@@ -144,50 +144,50 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, text);
         const QString expected = text;
-        QCOMPARE(DateTimeToText(value, QLatin1Char('.')), expected);
+        QCOMPARE(dateTimeToText(value, QLatin1Char('.')), expected);
         QString comma = expected;
         comma.replace(QLatin1Char('.'), QLatin1Char(','));
-        QCOMPARE(DateTimeToText(value, QLatin1Char(',')), comma);
+        QCOMPARE(dateTimeToText(value, QLatin1Char(',')), comma);
         double back = -1;
-        QVERIFY(DateTimeFromText(comma, &back, QLatin1Char(',')));
-        QCOMPARE(DateTimeToText(back, QLatin1Char('.')), expected);
+        QVERIFY(dateTimeFromText(comma, &back, QLatin1Char(',')));
+        QCOMPARE(dateTimeToText(back, QLatin1Char('.')), expected);
     }
 
     void dateTimeFromBadText()
     {
         double v = 7;
-        QVERIFY(!DateTimeFromText(QStringLiteral("abc"), &v, QLatin1Char('.')));
+        QVERIFY(!dateTimeFromText(QStringLiteral("abc"), &v, QLatin1Char('.')));
         QCOMPARE(v, 0.0);
-        QVERIFY(!DateTimeFromText(QString(), &v, QLatin1Char('.')));
-        QVERIFY(!DateTimeFromText(QStringLiteral("1.5"), &v, QLatin1Char(',')));
+        QVERIFY(!dateTimeFromText(QString(), &v, QLatin1Char('.')));
+        QVERIFY(!dateTimeFromText(QStringLiteral("1.5"), &v, QLatin1Char(',')));
     }
 
     void dateTimeConversions()
     {
         const QDateTime noon(QDate(1899, 12, 31), QTime(12, 0));
-        QCOMPARE(ToDateTime(noon), 1.5);
-        QCOMPARE(FromDateTime(1.5), noon);
+        QCOMPARE(toDateTime(noon), 1.5);
+        QCOMPARE(fromDateTime(1.5), noon);
         const QDateTime before(QDate(1899, 12, 29), QTime(6, 0));
-        QCOMPARE(ToDateTime(before), -1.25);
-        QCOMPARE(FromDateTime(-1.25), before);
+        QCOMPARE(toDateTime(before), -1.25);
+        QCOMPARE(fromDateTime(-1.25), before);
         const QDateTime t(QDate(2026, 12, 13), QTime(10, 15, 0, 250));
-        QCOMPARE(FromDateTime(ToDateTime(t)), t);
-        QCOMPARE(DateOf(ToDateTime(t)), double(QDate(1899, 12, 30).daysTo(t.date())));
-        QVERIFY(!FromDateTime(std::nan("")).isValid());
-        QVERIFY(!FromDateTime(1e300).isValid());
-        QVERIFY(std::fabs(NowDateTime() - ToDateTime(QDateTime::currentDateTime())) < 1.0 / 86400);
+        QCOMPARE(fromDateTime(toDateTime(t)), t);
+        QCOMPARE(dateOf(toDateTime(t)), double(QDate(1899, 12, 30).daysTo(t.date())));
+        QVERIFY(!fromDateTime(std::nan("")).isValid());
+        QVERIFY(!fromDateTime(1e300).isValid());
+        QVERIFY(std::fabs(nowDateTime() - toDateTime(QDateTime::currentDateTime())) < 1.0 / 86400);
     }
 
     void noteRows()
     {
         TZefNoteCat note{7, QStringLiteral("Title"), 45000.25};
-        const TKtBasic row = NoteCatToRow(note);
+        const TKtBasic row = noteCatToRow(note);
         QCOMPARE(row.id, 7);
         QCOMPARE(row.image, -1);
-        QCOMPARE(row.text1, DateTimeToText(45000.25));
+        QCOMPARE(row.text1, dateTimeToText(45000.25));
         QCOMPARE(row.text2, QStringLiteral("Title"));
         QVERIFY(row.text3.isEmpty() && row.text4.isEmpty());
-        const TZefNoteCat back = RowToNoteCat(row);
+        const TZefNoteCat back = rowToNoteCat(row);
         QCOMPARE(back.id, 7);
         QCOMPARE(back.title, note.title);
         QCOMPARE(back.created, note.created);
@@ -200,31 +200,31 @@ private Q_SLOTS:
         s.decimalSeparator = QLatin1Char(',');
         s.shortDateFormat = QStringLiteral("dd.MM.yyyy");
         s.longTimeFormat = QStringLiteral("HH:mm:ss");
-        SetFormatSettings(s);
+        setFormatSettings(s);
 
         TZefBookCat page{3, QStringLiteral("Page"), QStringLiteral("/m/a*b.mp3"), QStringLiteral("A - B"), 1.75};
-        TKtBasic row = BookCatToRow(page);
+        TKtBasic row = bookCatToRow(page);
         QCOMPARE(row.image, kPodcastImage);
         QCOMPARE(row.text1, QStringLiteral("Page"));
         QCOMPARE(row.text2, QStringLiteral("A - B"));
         QCOMPARE(row.text3, QStringLiteral("31.12.1899 18:00:00"));
         QCOMPARE(row.text4, QStringLiteral("1,75*/m/a*b.mp3"));
-        TZefBookCat back = RowToBookCat(row);
+        TZefBookCat back = rowToBookCat(row);
         QCOMPARE(back.podcast, page.podcast);
         QCOMPARE(back.created, page.created);
         QCOMPARE(back.podcastCaption, page.podcastCaption);
 
         page.podcast.clear();
-        row = BookCatToRow(page);
+        row = bookCatToRow(page);
         QCOMPARE(row.image, -1);
         QVERIFY(row.text4.endsWith(QLatin1Char('*')));
-        QVERIFY(RowToBookCat(row).podcast.isEmpty());
+        QVERIFY(rowToBookCat(row).podcast.isEmpty());
     }
 
 private:
     struct TZefFormatGuard {
-        TFormatSettings saved = FormatSettings();
-        ~TZefFormatGuard() { SetFormatSettings(saved); }
+        TFormatSettings saved = formatSettings();
+        ~TZefFormatGuard() { setFormatSettings(saved); }
     };
 };
 

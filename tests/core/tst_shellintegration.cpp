@@ -62,10 +62,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const ShellOptions o = options(dir);
         QString error;
-        QVERIFY2(RegisterShell(true, o, &error), qPrintable(error));
+        QVERIFY2(registerShell(true, o, &error), qPrintable(error));
 
         pugi::xml_document mime;
-        const QByteArray xml = readAll(MimePackagePath(o.dataHome));
+        const QByteArray xml = readAll(mimePackagePath(o.dataHome));
         QVERIFY(mime.load_buffer(xml.constData(), std::size_t(xml.size())));
         QStringList globs, types;
         for (const pugi::xml_node &type : mime.child("mime-info").children("mime-type")) {
@@ -75,12 +75,12 @@ private Q_SLOTS:
         }
         QCOMPARE(globs, (QStringList{"*.vrx", "*.vrb", "*.vrn", "*.vrw"}));
 
-        const QString menu = DesktopEntryPath(o.dataHome);
+        const QString menu = desktopEntryPath(o.dataHome);
         QCOMPARE(lineWith(readAll(menu), "Type"), QStringLiteral("Application"));
         QCOMPARE(lineWith(readAll(menu), "Exec"), QStringLiteral("\"/opt/verbosaurian/bin/verbosaurian\" %f"));
         QCOMPARE(lineWith(readAll(menu), "MimeType"), types.join(QLatin1Char(';')) + QLatin1Char(';'));
 
-        const QString login = AutostartEntryPath(o.configHome);
+        const QString login = autostartEntryPath(o.configHome);
         QCOMPARE(login, dir.path() + QStringLiteral("/config/autostart/verbosaurian.desktop"));
         QCOMPARE(lineWith(readAll(login), "Exec"),
                  QStringLiteral("\"/opt/verbosaurian/bin/verbosaurian\" -minimize"));
@@ -90,15 +90,15 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const ShellOptions o = options(dir);
-        const QString login = AutostartEntryPath(o.configHome);
-        QVERIFY(RegisterShell(false, o));
+        const QString login = autostartEntryPath(o.configHome);
+        QVERIFY(registerShell(false, o));
         QVERIFY(!QFileInfo::exists(login));
-        QVERIFY(QFileInfo::exists(DesktopEntryPath(o.dataHome)));
-        QVERIFY(RegisterShell(true, o));
+        QVERIFY(QFileInfo::exists(desktopEntryPath(o.dataHome)));
+        QVERIFY(registerShell(true, o));
         QVERIFY(QFileInfo::exists(login));
-        QVERIFY(RegisterShell(true, o));  // unchanged: still there
+        QVERIFY(registerShell(true, o));  // unchanged: still there
         QVERIFY(lineWith(readAll(login), "Exec").endsWith(QLatin1String(" -minimize")));
-        QVERIFY(RegisterShell(false, o));
+        QVERIFY(registerShell(false, o));
         QVERIFY(!QFileInfo::exists(login));
     }
 
@@ -117,8 +117,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, inFile);
-        QCOMPARE(DesktopExecProgram(path), inFile);
-        QCOMPARE(lineWith(DesktopEntry(path), "Exec"), inFile + QStringLiteral(" %f"));
+        QCOMPARE(desktopExecProgram(path), inFile);
+        QCOMPARE(lineWith(desktopEntry(path), "Exec"), inFile + QStringLiteral(" %f"));
     }
 
     void iconsAreInstalledWhenGiven()
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QBuffer png(&o.appIconPng);
         QVERIFY(png.open(QIODevice::WriteOnly));
         QVERIFY(picture.save(&png, "PNG"));
-        QVERIFY(RegisterShell(false, o));
+        QVERIFY(registerShell(false, o));
         const QString icons = o.dataHome + QStringLiteral("/icons/hicolor/48x48/");
         QCOMPARE(readAll(icons + QStringLiteral("apps/verbosaurian.png")), o.appIconPng);
         QCOMPARE(readAll(icons + QStringLiteral("mimetypes/application-x-verbosaurian-backup.png")), o.appIconPng);
@@ -144,9 +144,9 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QString error;
-        QVERIFY(!RegisterShell(true, o, &error));
+        QVERIFY(!registerShell(true, o, &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(QFileInfo::exists(AutostartEntryPath(o.configHome)));
+        QVERIFY(QFileInfo::exists(autostartEntryPath(o.configHome)));
     }
 
     void defaultsFollowTheXdgFolders()
@@ -156,7 +156,7 @@ private Q_SLOTS:
         ShellOptions o;
         o.programPath = QStringLiteral("/usr/bin/verbosaurian");
         o.runDatabaseTools = false;
-        QVERIFY(RegisterShell(true, o));
+        QVERIFY(registerShell(true, o));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/mime/packages/verbosaurian.xml")));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/applications/verbosaurian.desktop")));
         QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
     void packagedTypesMatchTheRegisteredOnes()
     {
-        QCOMPARE(readAll(QStringLiteral(VERBO_SOURCE_DIR "/packaging/verbosaurian.xml")), MimeInfoXml());
+        QCOMPARE(readAll(QStringLiteral(VERBO_SOURCE_DIR "/packaging/verbosaurian.xml")), mimeInfoXml());
     }
 };
 

@@ -91,43 +91,43 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         QFETCH(QList<int>, blockers);
-        QVERIFY(TrayActionEnabled(action, WindowSet{}));
+        QVERIFY(trayActionEnabled(action, WindowSet{}));
         for (int w = int(W::About); w <= int(W::Osd); ++w) {
             WindowSet open;
             open.set(W(w), true);
-            QVERIFY2(TrayActionEnabled(action, open) == !blockers.contains(w),
+            QVERIFY2(trayActionEnabled(action, open) == !blockers.contains(w),
                      qPrintable(QStringLiteral("window %1").arg(w)));
         }
     }
 
     void menuLayoutHasEveryEntryOnceWithCaptions()
     {
-        QStringList actions = TrayMenuLayout();
+        QStringList actions = trayMenuLayout();
         actions.removeAll(QString());
         QCOMPARE(actions.size(), 18);
         QCOMPARE(QSet<QString>(actions.begin(), actions.end()).size(), 18);
         QCOMPARE(actions.first(), QStringLiteral("tp_about"));
         QCOMPARE(actions.last(), QStringLiteral("tp_exit"));
         for (const QString &a : actions)
-            QCOMPARE(TrayCaptionKey(a).isEmpty(), a == QLatin1String("tp_web"));
-        QCOMPARE(TrayCaptionKey(QStringLiteral("tp_news")), QStringLiteral("[Tray Popup Menu]menuTray_Update_Caption"));
+            QCOMPARE(trayCaptionKey(a).isEmpty(), a == QLatin1String("tp_web"));
+        QCOMPARE(trayCaptionKey(QStringLiteral("tp_news")), QStringLiteral("[Tray Popup Menu]menuTray_Update_Caption"));
         int bold = 0;
         for (const QString &a : actions)
-            bold += TrayActionBold(a);
+            bold += trayActionBold(a);
         QCOMPARE(bold, 6);
-        QVERIFY(TrayActionBold(QStringLiteral("tp_exit")) && !TrayActionBold(QStringLiteral("tp_help")));
+        QVERIFY(trayActionBold(QStringLiteral("tp_exit")) && !trayActionBold(QStringLiteral("tp_help")));
     }
 
     void leftClickRaisesTheFirstWindowInOrder()
     {
-        LeftClick c = DecideLeftClick(WindowSet{W::Help, W::Main, W::Flashcards}, QStringLiteral("0"));
+        LeftClick c = decideLeftClick(WindowSet{W::Help, W::Main, W::Flashcards}, QStringLiteral("0"));
         QCOMPARE(c.kind, LeftClick::Raise);
         QCOMPARE(c.window, W::Flashcards);
-        c = DecideLeftClick(WindowSet{W::Help}, QStringLiteral("0"));
+        c = decideLeftClick(WindowSet{W::Help}, QStringLiteral("0"));
         QCOMPARE(c.kind, LeftClick::Raise);
         QCOMPARE(c.window, W::Help);
         // The OSD menu is not among the raised windows and leaves idle mode untouched.
-        c = DecideLeftClick(WindowSet{W::Osd}, QStringLiteral("4"));
+        c = decideLeftClick(WindowSet{W::Osd}, QStringLiteral("4"));
         QCOMPARE(c.kind, LeftClick::RunAction);
         QCOMPARE(c.action, QStringLiteral("tp_flashcards"));
     }
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, action);
         QFETCH(int, tag);
-        const LeftClick c = DecideLeftClick(WindowSet{}, value);
+        const LeftClick c = decideLeftClick(WindowSet{}, value);
         QCOMPARE(int(c.kind), kind);
         QCOMPARE(c.action, action);
         QCOMPARE(c.tag, tag);
@@ -162,24 +162,24 @@ private Q_SLOTS:
 
     void timerWorkFallsDueOnItsTicks()
     {
-        QVERIFY(!ReleaseDueAt(0) && !ReleaseDueAt(599) && ReleaseDueAt(600) && !ReleaseDueAt(1200));
-        QVERIFY(ReleaseDueAt(50000) && ReleaseDueAt(100000));
-        QVERIFY(VoiceTimerDueAt(6000, true, QStringLiteral("ES")));
-        QVERIFY(!VoiceTimerDueAt(6000, true, QStringLiteral("HU")));
-        QVERIFY(!VoiceTimerDueAt(6000, false, QStringLiteral("EN")));
-        QVERIFY(!VoiceTimerDueAt(0, true, QStringLiteral("EN")));
-        QVERIFY(UpdateCheckDueAt(2400, true, WindowSet{W::Main, W::Help}));
-        QVERIFY(UpdateCheckDueAt(216000, true, WindowSet{}));
-        QVERIFY(!UpdateCheckDueAt(4800, true, WindowSet{}));
-        QVERIFY(!UpdateCheckDueAt(2400, false, WindowSet{}));
-        QVERIFY(!UpdateCheckDueAt(2400, true, WindowSet{W::Glossary}));
+        QVERIFY(!releaseDueAt(0) && !releaseDueAt(599) && releaseDueAt(600) && !releaseDueAt(1200));
+        QVERIFY(releaseDueAt(50000) && releaseDueAt(100000));
+        QVERIFY(voiceTimerDueAt(6000, true, QStringLiteral("ES")));
+        QVERIFY(!voiceTimerDueAt(6000, true, QStringLiteral("HU")));
+        QVERIFY(!voiceTimerDueAt(6000, false, QStringLiteral("EN")));
+        QVERIFY(!voiceTimerDueAt(0, true, QStringLiteral("EN")));
+        QVERIFY(updateCheckDueAt(2400, true, WindowSet{W::Main, W::Help}));
+        QVERIFY(updateCheckDueAt(216000, true, WindowSet{}));
+        QVERIFY(!updateCheckDueAt(4800, true, WindowSet{}));
+        QVERIFY(!updateCheckDueAt(2400, false, WindowSet{}));
+        QVERIFY(!updateCheckDueAt(2400, true, WindowSet{W::Glossary}));
     }
 
     void idleModeIgnoresHelpAndOsd()
     {
-        QVERIFY(IsIdle(WindowSet{W::Help, W::Osd}));
+        QVERIFY(isIdle(WindowSet{W::Help, W::Osd}));
         for (W w : {W::About, W::Main, W::Glossary, W::Preferences, W::Flashcards, W::LearningCentre})
-            QVERIFY(!IsIdle(WindowSet{w}));
+            QVERIFY(!isIdle(WindowSet{w}));
     }
 };
 

@@ -39,9 +39,9 @@ struct DataFolder {
 
     explicit DataFolder(const QString &name = QStringLiteral("data"))
     {
-        ResolvePaths(values, tmp.path() + QLatin1Char('/') + name);
-        EnsureFolders(values);
-        paths = TZefBackupPaths::FromValues(values);
+        resolvePaths(values, tmp.path() + QLatin1Char('/') + name);
+        ensureFolders(values);
+        paths = TZefBackupPaths::fromValues(values);
     }
     QString file(const QString &rel) const { return paths.appDir + QLatin1Char('/') + rel; }
 
@@ -61,23 +61,23 @@ struct DataFolder {
     // A learner with two pages (page 3 lacks its reading page) and two notes.
     void fill()
     {
-        EnsureBackupDataFiles(paths);
-        TZefDatabaseInfo h = NewHeader(kKindBookCatalog);
+        ensureBackupDataFiles(paths);
+        TZefDatabaseInfo h = newHeader(kKindBookCatalog);
         std::vector<TZefBookCat> pages(2);
         pages[0].id = 3;
         pages[0].title = QStringLiteral("third");
         pages[1].id = 1;
         pages[1].title = QStringLiteral("first");
-        QVERIFY(SaveBookCatalogFile(paths.bookCatalog, h, pages));
+        QVERIFY(saveBookCatalogFile(paths.bookCatalog, h, pages));
         writeFile(file(QStringLiteral("c/0000000000000006")), "page 3 editor");
         writeFile(file(QStringLiteral("c/0000000000000002")), "page 1 editor");
         writeFile(file(QStringLiteral("c/0000000000000003")), "page 1 reading");
         writeFile(file(QStringLiteral("c/00000000000000FF")), "not in the catalog");
-        TZefDatabaseInfo n = NewHeader(kKindNoteCatalog);
+        TZefDatabaseInfo n = newHeader(kKindNoteCatalog);
         std::vector<TZefNoteCat> notes(2);
         notes[0].id = 26;
         notes[1].id = 2;
-        QVERIFY(SaveNoteCatalogFile(paths.noteCatalog, n, notes));
+        QVERIFY(saveNoteCatalogFile(paths.noteCatalog, n, notes));
         writeFile(file(QStringLiteral("b/000000000000001A")), "note 26");
         writeFile(file(QStringLiteral("b/0000000000000002")), "note 2");
     }
@@ -136,9 +136,9 @@ private Q_SLOTS:
 void TestBackupFile::freshInstallation()
 {
     DataFolder d;
-    QVERIFY(EnsureBackupDataFiles(d.paths));
+    QVERIFY(ensureBackupDataFiles(d.paths));
     std::vector<TZefBackupEntry> entries;
-    QVERIFY(CollectBackupEntries(d.paths, &entries));
+    QVERIFY(collectBackupEntries(d.paths, &entries));
     QCOMPARE(paths(entries), (QStringList{"0.vrs", "3.vrs", "2.vrs", "6.vrs"}));
     for (const auto &e : entries)
         QCOMPARE(e.content, readFile(d.file(e.path)));
@@ -147,7 +147,7 @@ void TestBackupFile::freshInstallation()
     image.version = QStringLiteral("1.2.1.0");
     image.created = 46000.5;
     image.entries = entries;
-    const QByteArray bytes = WriteBackupImage(image);
+    const QByteArray bytes = writeBackupImage(image);
     // The header as laid down byte by byte.
     double created = 46000.5;
     quint64 bits;
@@ -158,7 +158,7 @@ void TestBackupFile::freshInstallation()
     QVERIFY(bytes.startsWith(start));
 
     TZefBackupImage back;
-    QCOMPARE(ReadBackupImage(bytes, &back), BackupReadResult::Ok);
+    QCOMPARE(readBackupImage(bytes, &back), BackupReadResult::Ok);
     QCOMPARE(back.version, image.version);
     QCOMPARE(back.created, image.created);
     QCOMPARE(paths(back.entries), paths(entries));
@@ -169,7 +169,7 @@ void TestBackupFile::fullDataSetInOrder()
     DataFolder d;
     d.fill();
     std::vector<TZefBackupEntry> entries;
-    QVERIFY(CollectBackupEntries(d.paths, &entries));
+    QVERIFY(collectBackupEntries(d.paths, &entries));
     // Catalog order; page 3 has no reading page; files outside the catalogs stay out.
     QCOMPARE(paths(entries), (QStringList{"0.vrs", "3.vrs", "c\\0000000000000006", "c\\0000000000000002",
                                           "c\\0000000000000003", "2.vrs", "b\\000000000000001A",
@@ -178,7 +178,7 @@ void TestBackupFile::fullDataSetInOrder()
 
     // A missing data file is simply absent.
     QFile::remove(d.paths.learn);
-    QVERIFY(CollectBackupEntries(d.paths, &entries));
+    QVERIFY(collectBackupEntries(d.paths, &entries));
     QCOMPARE(entries.back().path, QStringLiteral("b\\0000000000000002"));
 }
 
@@ -187,15 +187,15 @@ void TestBackupFile::restoreIntoEmptyFolder()
     DataFolder from;
     from.fill();
     TZefBackupImage image;
-    QVERIFY(CollectBackupEntries(from.paths, &image.entries));
-    const QByteArray bytes = WriteBackupImage(image);
+    QVERIFY(collectBackupEntries(from.paths, &image.entries));
+    const QByteArray bytes = writeBackupImage(image);
 
     DataFolder to(QStringLiteral("other"));
-    EnsureBackupDataFiles(to.paths);
+    ensureBackupDataFiles(to.paths);
     writeFile(to.file(QStringLiteral("b/0000000000000009")), "a note the backup does not have");
     writeFile(to.file(QStringLiteral("a/voice.mp3")), "voice");
     QString error;
-    QCOMPARE(RestoreBackup(bytes, to.paths, &error), RestoreResult::Done);
+    QCOMPARE(restoreBackup(bytes, to.paths, &error), RestoreResult::Done);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     QMap<QString, QByteArray> expected = from.snapshot();
@@ -209,10 +209,10 @@ void TestBackupFile::restoreIntoEmptyFolder()
 void TestBackupFile::extraHeaderTextRestores()
 {
     DataFolder d;
-    EnsureBackupDataFiles(d.paths);
+    ensureBackupDataFiles(d.paths);
     const QByteArray bytes = text("vrb") + text("9.9") + QByteArray(8, '\0') + text("written by a later version") +
                              integer(-5) + text("\x02") + entry("b\\00000000000000ab", "note");
-    QCOMPARE(RestoreBackup(bytes, d.paths), RestoreResult::Done);
+    QCOMPARE(restoreBackup(bytes, d.paths), RestoreResult::Done);
     QCOMPARE(readFile(d.file(QStringLiteral("b/00000000000000AB"))), QByteArray("note"));
 }
 
@@ -221,7 +221,7 @@ void TestBackupFile::emptyBackupEmptiesFolders()
     DataFolder d;
     d.fill();
     const QByteArray glossary = readFile(d.paths.glossary);
-    QCOMPARE(RestoreBackup(header(), d.paths), RestoreResult::Done);
+    QCOMPARE(restoreBackup(header(), d.paths), RestoreResult::Done);
     QCOMPARE(QDir(d.paths.bookDir).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(d.paths.noteDir).entryList(QDir::Files), QStringList());
     QCOMPARE(readFile(d.paths.glossary), glossary);
@@ -257,7 +257,7 @@ void TestBackupFile::brokenBackupsChangeNothing()
     d.fill();
     const auto before = d.snapshot();
     QString error;
-    QCOMPARE(int(RestoreBackup(bytes, d.paths, &error)), result);
+    QCOMPARE(int(restoreBackup(bytes, d.paths, &error)), result);
     QVERIFY(!error.isEmpty());
     QCOMPARE(d.snapshot(), before);
     QCOMPARE(QDir(d.tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"data"});
@@ -273,7 +273,7 @@ void TestBackupFile::failedWritePutsFilesBack()
     const QByteArray bytes = header() + entry("0.vrs", "new glossary") + entry("c\\0000000000000010", "page") +
                              entry("b\\0000000000000005", "note");
     QString error;
-    QCOMPARE(RestoreBackup(bytes, d.paths, &error), RestoreResult::Failed);
+    QCOMPARE(restoreBackup(bytes, d.paths, &error), RestoreResult::Failed);
     QVERIFY(!error.isEmpty());
     QCOMPARE(d.snapshot(), before);
     QCOMPARE(QDir(d.paths.appDir).entryList({"restore-kept-*"}, QDir::Dirs), QStringList());
@@ -316,7 +316,7 @@ void TestBackupFile::crashedRestoreIsUndoneAtStart()
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        RestoreBackup(bytes, d.paths, nullptr, [step, index](RestoreStep s, int i) {
+        restoreBackup(bytes, d.paths, nullptr, [step, index](RestoreStep s, int i) {
             if (int(s) == step && i == index)
                 _exit(7); // dies here, as a crash would
         });
@@ -329,7 +329,7 @@ void TestBackupFile::crashedRestoreIsUndoneAtStart()
     QCOMPARE(QDir(d.paths.appDir).entryList({"restore-kept-*"}, QDir::Dirs).size(), 1);
 
     QString error;
-    QCOMPARE(int(RecoverInterruptedRestores(d.paths, &error)), recovery);
+    QCOMPARE(int(recoverInterruptedRestores(d.paths, &error)), recovery);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(QDir(d.paths.appDir).entryList({"restore-kept-*"}, QDir::Dirs), QStringList());
     if (step != int(RestoreStep::Completed)) {
@@ -340,7 +340,7 @@ void TestBackupFile::crashedRestoreIsUndoneAtStart()
                  (QStringList{"0000000000000004", "000000000000001A", "notes.txt"}));
     }
     // A second start finds nothing more to do.
-    QCOMPARE(RecoverInterruptedRestores(d.paths), RestoreRecovery::Nothing);
+    QCOMPARE(recoverInterruptedRestores(d.paths), RestoreRecovery::Nothing);
 }
 
 // A kept folder made by someone else: names outside the data folder, unknown files and
@@ -365,7 +365,7 @@ void TestBackupFile::hostileKeptFolderIsNotFollowed()
     QVERIFY(QFile::link(elsewhere, d.file(QStringLiteral("restore-kept-link"))));
     const auto before = d.snapshot();
 
-    RecoverInterruptedRestores(d.paths);
+    recoverInterruptedRestores(d.paths);
     QCOMPARE(d.snapshot(), before);
     QCOMPARE(readFile(outside), QByteArray("outside"));
     QVERIFY(QFileInfo::exists(elsewhere + QStringLiteral("/journal")));

@@ -134,12 +134,12 @@ void TestOsdMenu::keysIgnoredWhileFadingOrSliding()
 void TestOsdMenu::slideEasesBackAndKeepsRow()
 {
     const int width = 200;
-    QCOMPARE(EaseOutBack(0, 0, width, 60), 0.0);
-    QCOMPARE(EaseOutBack(60, 0, width, 60), double(width));
+    QCOMPARE(easeOutBack(0, 0, width, 60), 0.0);
+    QCOMPARE(easeOutBack(60, 0, width, 60), double(width));
     // It overshoots the target before settling (the "back" ease).
     double most = 0;
     for (int t = 0; t <= 60; ++t)
-        most = std::max(most, EaseOutBack(t, 0, width, 60));
+        most = std::max(most, easeOutBack(t, 0, width, 60));
     QVERIFY(most > width * 1.05);
 
     TZefOsdNavigation nav = readyMenu();
@@ -194,29 +194,29 @@ void TestOsdMenu::mouse()
 
 void TestOsdMenu::hotkeysAndCaptions()
 {
-    QCOMPARE(OsdHotkeyText(0), QStringLiteral("Ctrl+Win+L"));
-    QCOMPARE(OsdHotkeyText(5), QStringLiteral("Ctrl+0"));
-    QCOMPARE(OsdHotkeyText(6), QStringLiteral("-"));
-    QCOMPARE(OsdHotkeyText(-1), QStringLiteral("-"));
-    QCOMPARE(OsdHotkey(2)->modifiers, int(OsdAlt));
-    QCOMPARE(QLatin1String(OsdHotkey(3)->caption), QLatin1String("Ctrl + Shift + F12"));
+    QCOMPARE(osdHotkeyText(0), QStringLiteral("Ctrl+Win+L"));
+    QCOMPARE(osdHotkeyText(5), QStringLiteral("Ctrl+0"));
+    QCOMPARE(osdHotkeyText(6), QStringLiteral("-"));
+    QCOMPARE(osdHotkeyText(-1), QStringLiteral("-"));
+    QCOMPARE(osdHotkey(2)->modifiers, int(OsdAlt));
+    QCOMPARE(QLatin1String(osdHotkey(3)->caption), QLatin1String("Ctrl + Shift + F12"));
 
     NamedValues values;
     Config config(values);
-    config.SetConfigBool(kCfgOsdHotkeyEnabled, true);
-    config.SetConfigInt(kCfgOsdHotkey, 4);
-    QCOMPARE(OsdHotkeyIndex(config), 4);
-    config.SetConfigBool(kCfgOsdHotkeyEnabled, false);
-    QCOMPARE(OsdHotkeyIndex(config), -1);
+    config.setConfigBool(kCfgOsdHotkeyEnabled, true);
+    config.setConfigInt(kCfgOsdHotkey, 4);
+    QCOMPARE(osdHotkeyIndex(config), 4);
+    config.setConfigBool(kCfgOsdHotkeyEnabled, false);
+    QCOMPARE(osdHotkeyIndex(config), -1);
 
-    config.SetConfigText(kCfgUserCommand1Title + 4, QStringLiteral("  Calendar  "));
-    config.SetConfigText(kCfgUserCommand1Path + 4, QStringLiteral(" /usr/bin/cal "));
-    QCOMPARE(OsdCaption(16, config, QString()), QStringLiteral("Calendar"));
-    QCOMPARE(OsdUserCommandPath(16, config), QStringLiteral("/usr/bin/cal"));
-    QCOMPARE(OsdUserCommandPath(12, config), QString());
-    QCOMPARE(OsdCaption(8, config, QStringLiteral("https://www.example.org")), QStringLiteral("www.example.org"));
-    QCOMPARE(OsdIcon(12), 11);
-    QCOMPARE(OsdIcon(1), -1);
+    config.setConfigText(kCfgUserCommand1Title + 4, QStringLiteral("  Calendar  "));
+    config.setConfigText(kCfgUserCommand1Path + 4, QStringLiteral(" /usr/bin/cal "));
+    QCOMPARE(osdCaption(16, config, QString()), QStringLiteral("Calendar"));
+    QCOMPARE(osdUserCommandPath(16, config), QStringLiteral("/usr/bin/cal"));
+    QCOMPARE(osdUserCommandPath(12, config), QString());
+    QCOMPARE(osdCaption(8, config, QStringLiteral("https://www.example.org")), QStringLiteral("www.example.org"));
+    QCOMPARE(osdIcon(12), 11);
+    QCOMPARE(osdIcon(1), -1);
 }
 
 QTEST_GUILESS_MAIN(TestOsdMenu)

@@ -15,7 +15,7 @@ using namespace verbo;
 
 namespace {
 
-TZeflangList Lang(const char *code, const char *name, int flag)
+TZeflangList lang(const char *code, const char *name, int flag)
 {
     return {QByteArray(code), QByteArray(name), QByteArray(), flag};
 }
@@ -30,7 +30,7 @@ class TestPreferenceRules : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        LoadLanguage(QStringLiteral("EN"));
+        loadLanguage(QStringLiteral("EN"));
     }
 
     void languageItems_data()
@@ -46,22 +46,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, item);
         QFETCH(QString, code);
-        QCOMPARE(LanguageItemCode(item), code);
+        QCOMPARE(languageItemCode(item), code);
     }
 
     void languageChoicesAreSortedAndFoundWithoutCase()
     {
-        const std::vector<TZeflangList> list = {Lang("HU", "Hungarian", 14), Lang("DE", "German", 12),
-                                                Lang("EN", "English", 3), Lang("ES", "Spanish", 4)};
-        const auto choices = LanguageChoices(list);
+        const std::vector<TZeflangList> list = {lang("HU", "Hungarian", 14), lang("DE", "German", 12),
+                                                lang("EN", "English", 3), lang("ES", "Spanish", 4)};
+        const auto choices = languageChoices(list);
         QCOMPARE(choices.size(), size_t(4));
         QCOMPARE(choices[0].text, QStringLiteral("English [EN]"));
         QCOMPARE(choices[3].text, QStringLiteral("Spanish [ES]"));
         QCOMPARE(choices[1].flagIndex, 12);
-        QCOMPARE(FindLanguageChoice(choices, QStringLiteral("hu")), 2);
-        QCOMPARE(FindLanguageChoice(choices, QStringLiteral(" es ")), 3);
-        QCOMPARE(FindLanguageChoice(choices, QString()), -1);
-        QCOMPARE(FindLanguageChoice(choices, QStringLiteral("FR")), -1);
+        QCOMPARE(findLanguageChoice(choices, QStringLiteral("hu")), 2);
+        QCOMPARE(findLanguageChoice(choices, QStringLiteral(" es ")), 3);
+        QCOMPARE(findLanguageChoice(choices, QString()), -1);
+        QCOMPARE(findLanguageChoice(choices, QStringLiteral("FR")), -1);
     }
 
     // A language file beside the program adds its language to the interface list only
@@ -69,12 +69,12 @@ private Q_SLOTS:
     void interfaceLanguagesFollowTheFilesBesideTheProgram()
     {
         QTemporaryDir folder;
-        SetLanguageFolders({folder.path()});
-        const std::vector<TZeflangList> list = {Lang("DE", "German", 12), Lang("EN", "English", 3),
-                                                Lang("ES", "Spanish", 4), Lang("FR", "French", 20)};
+        setLanguageFolders({folder.path()});
+        const std::vector<TZeflangList> list = {lang("DE", "German", 12), lang("EN", "English", 3),
+                                                lang("ES", "Spanish", 4), lang("FR", "French", 20)};
         auto codes = [&] {
             QStringList result;
-            for (const LanguageChoice &c : InterfaceLanguageChoices(list, InterfaceLanguages()))
+            for (const LanguageChoice &c : interfaceLanguageChoices(list, interfaceLanguages()))
                 result << c.code;
             return result;
         };
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(de.open(QIODevice::WriteOnly));
         de.close();
         QCOMPARE(codes(), (QStringList{"EN", "DE", "ES"}));
-        SetLanguageFolders({});
+        setLanguageFolders({});
     }
 
     void voiceSelectionLoads_data()
@@ -118,11 +118,11 @@ private Q_SLOTS:
         QFETCH(QString, second);
         NamedValues values;
         Config config(values);
-        config.SetConfigText(kCfgVoiceMode, mode);
-        config.SetConfigText(kCfgAutoDownloadVoices, download);
-        config.SetConfigText(kCfgFirstVoice, first);
-        config.SetConfigText(kCfgSecondVoice, second);
-        const VoiceSelection s = LoadVoiceSelection(config, {QStringLiteral("Anna"), QStringLiteral("Bert")});
+        config.setConfigText(kCfgVoiceMode, mode);
+        config.setConfigText(kCfgAutoDownloadVoices, download);
+        config.setConfigText(kCfgFirstVoice, first);
+        config.setConfigText(kCfgSecondVoice, second);
+        const VoiceSelection s = loadVoiceSelection(config, {QStringLiteral("Anna"), QStringLiteral("Bert")});
         QTEST(int(s.mode), "wantMode");
         QTEST(s.autoDownload, "wantDownload");
         QTEST(s.first, "wantFirst");
@@ -134,30 +134,30 @@ private Q_SLOTS:
         NamedValues values;
         Config config(values);
         // Installed voices with both lists empty: mode 2 with no voices.
-        SaveVoiceSelection(config, VoiceSelection::Installed, true, QString(), QString());
-        QCOMPARE(config.ConfigText(kCfgVoiceMode), QStringLiteral("2"));
-        QCOMPARE(config.ConfigText(kCfgAutoDownloadVoices), QString());
-        QCOMPARE(config.ConfigText(kCfgFirstVoice), QString());
-        SaveVoiceSelection(config, VoiceSelection::Installed, false, QStringLiteral("Anna"), QStringLiteral("Bert"));
-        QCOMPARE(config.ConfigText(kCfgSecondVoice), QStringLiteral("Bert"));
+        saveVoiceSelection(config, VoiceSelection::Installed, true, QString(), QString());
+        QCOMPARE(config.configText(kCfgVoiceMode), QStringLiteral("2"));
+        QCOMPARE(config.configText(kCfgAutoDownloadVoices), QString());
+        QCOMPARE(config.configText(kCfgFirstVoice), QString());
+        saveVoiceSelection(config, VoiceSelection::Installed, false, QStringLiteral("Anna"), QStringLiteral("Bert"));
+        QCOMPARE(config.configText(kCfgSecondVoice), QStringLiteral("Bert"));
         // Voice files drop the installed voices and keep the download choice.
-        SaveVoiceSelection(config, VoiceSelection::Online, true, QStringLiteral("Anna"), QStringLiteral("Bert"));
-        QCOMPARE(config.ConfigText(kCfgVoiceMode), QStringLiteral("1"));
-        QCOMPARE(config.ConfigText(kCfgAutoDownloadVoices), QStringLiteral("1"));
-        QCOMPARE(config.ConfigText(kCfgFirstVoice), QString());
-        QCOMPARE(config.ConfigText(kCfgSecondVoice), QString());
-        SaveVoiceSelection(config, VoiceSelection::None, true, QStringLiteral("Anna"), QString());
-        QCOMPARE(config.ConfigText(kCfgVoiceMode), QStringLiteral("0"));
-        QCOMPARE(config.ConfigText(kCfgAutoDownloadVoices), QString());
+        saveVoiceSelection(config, VoiceSelection::Online, true, QStringLiteral("Anna"), QStringLiteral("Bert"));
+        QCOMPARE(config.configText(kCfgVoiceMode), QStringLiteral("1"));
+        QCOMPARE(config.configText(kCfgAutoDownloadVoices), QStringLiteral("1"));
+        QCOMPARE(config.configText(kCfgFirstVoice), QString());
+        QCOMPARE(config.configText(kCfgSecondVoice), QString());
+        saveVoiceSelection(config, VoiceSelection::None, true, QStringLiteral("Anna"), QString());
+        QCOMPARE(config.configText(kCfgVoiceMode), QStringLiteral("0"));
+        QCOMPARE(config.configText(kCfgAutoDownloadVoices), QString());
     }
 
     void hotkeyKeyCaps()
     {
-        QCOMPARE(HotkeyKeyCaps(0), (QStringList{"Ctrl", "Win", "L"}));
-        QCOMPARE(HotkeyKeyCaps(2), (QStringList{"Alt", "Space"}));
-        QCOMPARE(HotkeyKeyCaps(5), (QStringList{"Ctrl", "0"}));
-        QVERIFY(HotkeyKeyCaps(6).isEmpty());
-        QVERIFY(HotkeyKeyCaps(-1).isEmpty());
+        QCOMPARE(hotkeyKeyCaps(0), (QStringList{"Ctrl", "Win", "L"}));
+        QCOMPARE(hotkeyKeyCaps(2), (QStringList{"Alt", "Space"}));
+        QCOMPARE(hotkeyKeyCaps(5), (QStringList{"Ctrl", "0"}));
+        QVERIFY(hotkeyKeyCaps(6).isEmpty());
+        QVERIFY(hotkeyKeyCaps(-1).isEmpty());
     }
 
     // A row with a title but no path, or no title, takes both default texts; other rows are
@@ -166,25 +166,25 @@ private Q_SLOTS:
     {
         NamedValues values;
         Config config(values);
-        config.SetConfigText(113, QStringLiteral("Mine"));
-        config.SetConfigText(115, QStringLiteral("Radio"));
-        config.SetConfigText(116, QStringLiteral("  https://radio.example/  "));
-        config.SetConfigText(118, QStringLiteral("/usr/bin/true"));
-        const UserCommands read = ReadUserCommands(config);
-        QCOMPARE(read[0], DefaultUserCommand(0));
+        config.setConfigText(113, QStringLiteral("Mine"));
+        config.setConfigText(115, QStringLiteral("Radio"));
+        config.setConfigText(116, QStringLiteral("  https://radio.example/  "));
+        config.setConfigText(118, QStringLiteral("/usr/bin/true"));
+        const UserCommands read = readUserCommands(config);
+        QCOMPARE(read[0], defaultUserCommand(0));
         QCOMPARE(read[0].title, QStringLiteral("ESL Podcast"));
         QCOMPARE(read[1], (UserCommand{QStringLiteral("Radio"), QStringLiteral("https://radio.example/")}));
-        QCOMPARE(read[2], DefaultUserCommand(2));
-        QCOMPARE(read[3], DefaultUserCommand(3));
+        QCOMPARE(read[2], defaultUserCommand(2));
+        QCOMPARE(read[3], defaultUserCommand(3));
 
         UserCommands edited = read;
         edited[3] = {QStringLiteral("Notes"), QString()};
         edited[2] = {QStringLiteral(" Files "), QStringLiteral(" ~/ ")};
-        WriteUserCommands(config, edited);
-        QCOMPARE(config.ConfigText(119), DefaultUserCommand(3).title);
-        QCOMPARE(config.ConfigText(120), DefaultUserCommand(3).path);
-        QCOMPARE(config.ConfigText(117), QStringLiteral("Files"));
-        QCOMPARE(config.ConfigText(118), QStringLiteral("~/"));
+        writeUserCommands(config, edited);
+        QCOMPARE(config.configText(119), defaultUserCommand(3).title);
+        QCOMPARE(config.configText(120), defaultUserCommand(3).path);
+        QCOMPARE(config.configText(117), QStringLiteral("Files"));
+        QCOMPARE(config.configText(118), QStringLiteral("~/"));
     }
 
     void userCommandTargets()
@@ -224,7 +224,7 @@ private Q_SLOTS:
             {QStringLiteral("true; touch pwned"), UserCommandTarget::Invalid, QString()},
         };
         for (const Case &c : cases) {
-            const UserCommandTarget t = ResolveUserCommand(c.path);
+            const UserCommandTarget t = resolveUserCommand(c.path);
             QVERIFY2(t.kind == c.kind, qPrintable(c.path));
             if (c.kind == UserCommandTarget::Program)
                 QCOMPARE(t.program, c.expect);
@@ -233,15 +233,15 @@ private Q_SLOTS:
         }
 
         QList<UserCommandTarget> opened;
-        SetUserCommandOpener([&](const UserCommandTarget &t) {
+        setUserCommandOpener([&](const UserCommandTarget &t) {
             opened << t;
             return t.kind != UserCommandTarget::Document;
         });
-        QVERIFY(OpenUserCommand(QStringLiteral("https://example.org")));
-        QVERIFY(!OpenUserCommand(text));                      // the desktop refused it
-        QVERIFY(!OpenUserCommand(QStringLiteral("no-such-program-here")));  // never reaches the desktop
+        QVERIFY(openUserCommand(QStringLiteral("https://example.org")));
+        QVERIFY(!openUserCommand(text));                      // the desktop refused it
+        QVERIFY(!openUserCommand(QStringLiteral("no-such-program-here")));  // never reaches the desktop
         QCOMPARE(opened.size(), 2);
-        SetUserCommandOpener({});
+        setUserCommandOpener({});
     }
 };
 

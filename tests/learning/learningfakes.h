@@ -15,11 +15,11 @@ class ScriptedRandom : public TKtRandom {
 public:
     explicit ScriptedRandom(quint32 seed = 1) : m_fallback(seed) {}
     void Queue(std::initializer_list<int> values) { m_queue.insert(m_queue.end(), values); }
-    int Uniform(int lo, int hi) override
+    int uniform(int lo, int hi) override
     {
         ++calls;
         if (m_queue.empty())
-            return m_fallback.Uniform(lo, hi);
+            return m_fallback.uniform(lo, hi);
         const int v = m_queue.front();
         m_queue.pop_front();
         return v < lo ? lo : (v > hi ? hi : v);
@@ -31,7 +31,7 @@ private:
     TKtStdRandom m_fallback;
 };
 
-inline TKtGlossary Expr(qint32 id, const QString &expression, const QString &translation, TDateTime created = 0)
+inline TKtGlossary expr(qint32 id, const QString &expression, const QString &translation, TDateTime created = 0)
 {
     TKtGlossary g;
     g.id = id;
@@ -42,31 +42,31 @@ inline TKtGlossary Expr(qint32 id, const QString &expression, const QString &tra
 }
 
 // A glossary of n expressions "e<i>" / "t<i>" with ids 1..n.
-inline std::vector<TKtGlossary> Numbered(int n)
+inline std::vector<TKtGlossary> numbered(int n)
 {
     std::vector<TKtGlossary> out;
     for (int i = 1; i <= n; ++i)
-        out.push_back(Expr(i, QStringLiteral("e%1").arg(i), QStringLiteral("t%1").arg(i)));
+        out.push_back(expr(i, QStringLiteral("e%1").arg(i), QStringLiteral("t%1").arg(i)));
     return out;
 }
 
 // A state with one unseen item per expression.
-inline TZefLearnState StateFor(std::vector<TKtGlossary> &glossary)
+inline TZefLearnState stateFor(std::vector<TKtGlossary> &glossary)
 {
     TZefLearnState state;
     std::vector<TKtGlossary> copy = glossary;
-    state.SyncLearnItems(copy);
+    state.syncLearnItems(copy);
     return state;
 }
 
-inline void SetScore(TZefLearnState &state, qint32 id, int k, qint32 score)
+inline void setScore(TZefLearnState &state, qint32 id, int k, qint32 score)
 {
-    state.learnItems[size_t(state.FindLearnItem(id))].score[size_t(k)] = score;
+    state.learnItems[size_t(state.findLearnItem(id))].score[size_t(k)] = score;
 }
 
-inline qint32 ScoreOf(const TZefLearnState &state, qint32 id, int k)
+inline qint32 scoreOf(const TZefLearnState &state, qint32 id, int k)
 {
-    return state.learnItems[size_t(state.FindLearnItem(id))].score[size_t(k)];
+    return state.learnItems[size_t(state.findLearnItem(id))].score[size_t(k)];
 }
 
 } // namespace verbo::testing

@@ -7,7 +7,7 @@ using namespace verbo;
 
 namespace {
 
-TZefLearnDay Active(TDateTime date, int asked = 1, int correct = 0)
+TZefLearnDay active(TDateTime date, int asked = 1, int correct = 0)
 {
     TZefLearnDay d;
     d.date = date;
@@ -23,7 +23,7 @@ class TestAchievements : public QObject {
 private Q_SLOTS:
     void nothingPractised()
     {
-        const TZefAchievements a = ComputeAchievements({});
+        const TZefAchievements a = computeAchievements({});
         QCOMPARE(a.points, qint64(0));
         for (const TZefAchievement &item : a.items) {
             QCOMPARE(item.level, 0);
@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(int, asked);
         QFETCH(int, level);
-        const TZefAchievements a = ComputeAchievements({Active(45000, asked, 2)});
+        const TZefAchievements a = computeAchievements({active(45000, asked, 2)});
         QCOMPARE(a.items[0].level, level);
         QCOMPARE(a.items[0].levelDate, level ? 45000.0 : 0.0);
         QCOMPARE(a.items[1].value, qint64(2));
@@ -54,12 +54,12 @@ private Q_SLOTS:
     void levelsRiseOnTheRecordThatReachesThem()
     {
         // 200 + 200 questions: level I is reached on the second day.
-        const TZefAchievements a = ComputeAchievements({Active(45000, 200), Active(45001, 200)});
+        const TZefAchievements a = computeAchievements({active(45000, 200), active(45001, 200)});
         QCOMPARE(a.items[0].level, 1);
         QCOMPARE(a.items[0].levelDate, 45001.0);
         QCOMPARE(a.items[0].snapshotValue, qint64(200));
         QCOMPARE(a.items[0].snapshotLevel, 0);
-        const TZefBadgeProgress p = BadgeProgress(0, a.items[0]);
+        const TZefBadgeProgress p = badgeProgress(0, a.items[0]);
         QVERIFY(p.rose);
         QCOMPARE(p.snapshot, 0);
         QCOMPARE(p.current, 5); // 20 of 380 on the way to II
@@ -80,22 +80,22 @@ private Q_SLOTS:
         QFETCH(int, longest);
         std::vector<TZefLearnDay> days;
         for (int d : dates)
-            days.push_back(Active(45000 + std::abs(d), d > 0 ? 1 : 0));
-        const TZefAchievements a = ComputeAchievements(days);
+            days.push_back(active(45000 + std::abs(d), d > 0 ? 1 : 0));
+        const TZefAchievements a = computeAchievements(days);
         QCOMPARE(a.items[5].value, qint64(longest));
         QCOMPARE(a.items[5].level, longest >= 3 ? 1 : 0);
     }
 
     void taskPointsAndTimeMeasures()
     {
-        TZefLearnDay d = Active(45000);
+        TZefLearnDay d = active(45000);
         d.task[4].points = 1999;
         d.task[0].points = 700;
         d.task[1].points = 400;
         d.netTimeMs = 2999;
-        TZefLearnDay e = Active(45001);
+        TZefLearnDay e = active(45001);
         e.netTimeMs = 1999;
-        const TZefAchievements a = ComputeAchievements({d, e});
+        const TZefAchievements a = computeAchievements({d, e});
         QCOMPARE(a.items[8].value, qint64(1));  // 1999 / 1000
         QCOMPARE(a.items[6].value, qint64(1));  // (700 + 400) / 1000
         QCOMPARE(a.items[13].value, qint64(3)); // 3099 / 1000
@@ -104,14 +104,14 @@ private Q_SLOTS:
 
     void perfectAndCompleteDays()
     {
-        TZefLearnDay d = Active(45000, 0);
+        TZefLearnDay d = active(45000, 0);
         for (auto &t : d.task)
             t = {600, 10, 10};
         d.levelCount = {0, 0, 0, 5, 2, 1};
         TZefLearnDay e = d;
         e.date = 45001;
         e.task[2].correct = 5;
-        const TZefAchievements a = ComputeAchievements({d, e});
+        const TZefAchievements a = computeAchievements({d, e});
         QCOMPARE(a.items[2].value, qint64(2));
         QCOMPARE(a.items[14].value, qint64(1));
         QCOMPARE(a.items[14].level, 1);
@@ -122,18 +122,18 @@ private Q_SLOTS:
     void points()
     {
         std::array<qint64, kAchievementCount> values{};
-        QCOMPARE(AchievementPoints(values), qint64(0));
+        QCOMPARE(achievementPoints(values), qint64(0));
         for (int k = 0; k < kAchievementCount; ++k)
-            values[size_t(k)] = LevelThreshold(k, 12);
-        QCOMPARE(AchievementPoints(values), kFullPoints);
+            values[size_t(k)] = levelThreshold(k, 12);
+        QCOMPARE(achievementPoints(values), kFullPoints);
         // One measure at twice its top: 1.1 (doubled 2.2) instead of 2 (doubled 4).
         values[0] *= 2;
-        QCOMPARE(AchievementPoints(values), RoundHalfEven((29.0 + 0.2) / 29.0 * 100000));
-        QCOMPARE(AchievementPoints(values), qint64(100690));
+        QCOMPARE(achievementPoints(values), roundHalfEven((29.0 + 0.2) / 29.0 * 100000));
+        QCOMPARE(achievementPoints(values), qint64(100690));
         // The net time counts once: half of its top gives 0.5 / 29.
         std::array<qint64, kAchievementCount> time{};
         time[4] = 90058;
-        QCOMPARE(AchievementPoints(time), qint64(1724));
+        QCOMPARE(achievementPoints(time), qint64(1724));
     }
 
     void badgeProgressAtTheTop()
@@ -143,37 +143,37 @@ private Q_SLOTS:
         a.level = 12;
         a.snapshotValue = 55000;
         a.snapshotLevel = 12;
-        QCOMPARE(BadgeProgress(0, a).current, 100);
-        QCOMPARE(BadgeProgress(0, a).snapshot, 100);
+        QCOMPARE(badgeProgress(0, a).current, 100);
+        QCOMPARE(badgeProgress(0, a).snapshot, 100);
         a.snapshotLevel = 11;
-        QCOMPARE(BadgeProgress(0, a).snapshot, 0);
+        QCOMPARE(badgeProgress(0, a).snapshot, 0);
         TZefAchievement mid;
         mid.value = 570;
         mid.level = 1;
         mid.snapshotValue = 475;
         mid.snapshotLevel = 1;
-        QCOMPARE(BadgeProgress(0, mid).current, 50);
-        QCOMPARE(BadgeProgress(0, mid).snapshot, 25);
+        QCOMPARE(badgeProgress(0, mid).current, 50);
+        QCOMPARE(badgeProgress(0, mid).snapshot, 25);
     }
 
     void texts()
     {
-        QCOMPARE(RomanNumeral(0), QString());
-        QCOMPARE(RomanNumeral(9), QString("IX"));
-        QCOMPARE(RomanNumeral(12), QString("XII"));
-        QCOMPARE(GroupedNumber(1234567), QString("1,234,567"));
-        QCOMPARE(GroupedNumber(999), QString("999"));
-        QCOMPARE(GroupedNumber(0), QString("0"));
-        QCOMPARE(AchievementValueText(4, 3 * 3600 + 7 * 60 + 59), QString("3:07"));
-        QCOMPARE(AchievementValueText(0, 12345), QString("12,345"));
+        QCOMPARE(romanNumeral(0), QString());
+        QCOMPARE(romanNumeral(9), QString("IX"));
+        QCOMPARE(romanNumeral(12), QString("XII"));
+        QCOMPARE(groupedNumber(1234567), QString("1,234,567"));
+        QCOMPARE(groupedNumber(999), QString("999"));
+        QCOMPARE(groupedNumber(0), QString("0"));
+        QCOMPARE(achievementValueText(4, 3 * 3600 + 7 * 60 + 59), QString("3:07"));
+        QCOMPARE(achievementValueText(0, 12345), QString("12,345"));
         TZefAchievement a;
         a.value = 5000;
         a.snapshotValue = 3000;
-        QCOMPARE(AchievementGainText(0, a), QString("+2,000"));
-        QCOMPARE(AchievementGainText(4, a), QString("+33"));
+        QCOMPARE(achievementGainText(0, a), QString("+2,000"));
+        QCOMPARE(achievementGainText(4, a), QString("+33"));
         a.snapshotValue = 5000;
-        QCOMPARE(AchievementGainText(0, a), QString());
-        QCOMPARE(AchievementNameKey(7), QString("[Achievements]nameAchieve07"));
+        QCOMPARE(achievementGainText(0, a), QString());
+        QCOMPARE(achievementNameKey(7), QString("[Achievements]nameAchieve07"));
     }
 };
 

@@ -19,49 +19,49 @@ private Q_SLOTS:
     {
         std::vector<TKtGlossary> g;
         for (int i = 0; i < 40; ++i)
-            g.push_back(Expr(i + 1, QStringLiteral("x%1").arg(i), i % 2 ? QStringLiteral("B%1anana").arg(i, 2, 10, QLatin1Char('0')) : QStringLiteral("cherry%1").arg(i)));
-        g.push_back(Expr(99, "y", "ANT"));
-        SortLearningGlossary(g, TZefTextField::Translation);
+            g.push_back(expr(i + 1, QStringLiteral("x%1").arg(i), i % 2 ? QStringLiteral("B%1anana").arg(i, 2, 10, QLatin1Char('0')) : QStringLiteral("cherry%1").arg(i)));
+        g.push_back(expr(99, "y", "ANT"));
+        sortLearningGlossary(g, TZefTextField::Translation);
         TZefSearchGrid grid;
-        grid.Reset();
-        QVERIFY(grid.Search(g, "  An ", true));
-        QCOMPARE(grid.Total(), 21);
-        QCOMPARE(grid.Rows().size(), size_t(16));
-        QCOMPARE(grid.Rows()[0].text, QString("ANT")); // binary order: capitals first
-        QCOMPARE(grid.Selected(), 0);
-        QCOMPARE(grid.ChosenId(), 99);
-        QCOMPARE(grid.ResultLabel("Results %d - %d of %d for \"%s\"", "No results"),
+        grid.reset();
+        QVERIFY(grid.search(g, "  An ", true));
+        QCOMPARE(grid.total(), 21);
+        QCOMPARE(grid.rows().size(), size_t(16));
+        QCOMPARE(grid.rows()[0].text, QString("ANT")); // binary order: capitals first
+        QCOMPARE(grid.selected(), 0);
+        QCOMPARE(grid.chosenId(), 99);
+        QCOMPARE(grid.resultLabel("Results %d - %d of %d for \"%s\"", "No results"),
                  QString("Results 1 - 16 of 21 for \"an\""));
-        QVERIFY(!grid.Search(g, "an", true)); // same query: nothing happens
-        QVERIFY(grid.Search(g, "zzz", true));
-        QCOMPARE(grid.ChosenId(), kNothingChosen);
-        QCOMPARE(grid.ResultLabel("Results %d - %d of %d for \"%s\"", "No results"), QString("No results"));
-        QCOMPARE(grid.InputTint(), TintInvalid());
-        grid.Reset();
-        QVERIFY(grid.Search(g, "", false)); // a new question lists everything, selects nothing
-        QCOMPARE(grid.Total(), 41);
-        QCOMPARE(grid.Selected(), -1);
-        QCOMPARE(grid.InputTint(), TintValid());
+        QVERIFY(!grid.search(g, "an", true)); // same query: nothing happens
+        QVERIFY(grid.search(g, "zzz", true));
+        QCOMPARE(grid.chosenId(), kNothingChosen);
+        QCOMPARE(grid.resultLabel("Results %d - %d of %d for \"%s\"", "No results"), QString("No results"));
+        QCOMPARE(grid.inputTint(), tintInvalid());
+        grid.reset();
+        QVERIFY(grid.search(g, "", false)); // a new question lists everything, selects nothing
+        QCOMPARE(grid.total(), 41);
+        QCOMPARE(grid.selected(), -1);
+        QCOMPARE(grid.inputTint(), tintValid());
     }
 
     void equalNeighboursAppearOnce()
     {
-        std::vector<TKtGlossary> g{Expr(1, "Haus", "house"), Expr(2, "Heim", "House "), Expr(3, "Maus", "mouse")};
-        SortLearningGlossary(g, TZefTextField::Translation);
+        std::vector<TKtGlossary> g{expr(1, "Haus", "house"), expr(2, "Heim", "House "), expr(3, "Maus", "mouse")};
+        sortLearningGlossary(g, TZefTextField::Translation);
         // Binary order puts "House " first, "house" next: neighbours, so one row.
         TZefSearchGrid grid;
-        grid.Search(g, "ouse", false);
-        QCOMPARE(grid.Rows().size(), size_t(2));
-        QCOMPARE(grid.Total(), 2);
+        grid.search(g, "ouse", false);
+        QCOMPARE(grid.rows().size(), size_t(2));
+        QCOMPARE(grid.total(), 2);
         TZefSearchGrid byExpression(TZefTextField::Expression);
-        byExpression.Search(g, "aus", false);
-        QCOMPARE(byExpression.Total(), 2);
+        byExpression.search(g, "aus", false);
+        QCOMPARE(byExpression.total(), 2);
     }
 
     void resultLabelFillsPlaceholdersOnce()
     {
-        QCOMPARE(FormatResultLabel("%D-%d/%d \"%s\" %d", 1, 2, 3, "q%d%s"), QString("1-2/3 \"q%d%s\" %d"));
-        QCOMPARE(FormatResultLabel("%s: %d", 1, 2, 3, "x"), QString("x: 1"));
+        QCOMPARE(formatResultLabel("%D-%d/%d \"%s\" %d", 1, 2, 3, "q%d%s"), QString("1-2/3 \"q%d%s\" %d"));
+        QCOMPARE(formatResultLabel("%s: %d", 1, 2, 3, "x"), QString("x: 1"));
     }
 
     void letterPool_data()
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(bool, valid);
         QFETCH(QString, pool);
-        const TZefPoolCheck check = CheckLetterPool(expression, input);
+        const TZefPoolCheck check = checkLetterPool(expression, input);
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.pool, pool);
     }
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, expression);
         QFETCH(int, phase);
         QFETCH(QString, mask);
-        QCOMPARE(MaskOf(expression, phase), mask);
+        QCOMPARE(maskOf(expression, phase), mask);
     }
 
     void maskCheck_data()
@@ -128,15 +128,15 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(bool, valid);
         QFETCH(int, validated);
-        const TZefMaskCheck check = CheckMask(expression, input, phase);
+        const TZefMaskCheck check = checkMask(expression, input, phase);
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.validated, validated);
     }
 
     void hiddenExpression()
     {
-        QCOMPARE(HiddenExpression("ice cream"), QString("***_*****"));
-        QCOMPARE(HiddenExpression(""), QString());
+        QCOMPARE(hiddenExpression("ice cream"), QString("***_*****"));
+        QCOMPARE(hiddenExpression(""), QString());
     }
 
     void signPictureIndex()
@@ -144,7 +144,7 @@ private Q_SLOTS:
         for (const QString &text : {QString("cat"), QString("Guten Tag"), QString("árvíztűrő"), QString()}) {
             const QByteArray digest =
                 QCryptographicHash::hash(text.toUtf8().toBase64(), QCryptographicHash::Md5);
-            QCOMPARE(SignPictureIndex(text), quint8(digest[0]) & 31);
+            QCOMPARE(signPictureIndex(text), quint8(digest[0]) & 31);
         }
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, elapsed);
         QFETCH(int, seconds);
-        QCOMPARE(CountdownSeconds(elapsed), seconds);
+        QCOMPARE(countdownSeconds(elapsed), seconds);
         QVERIFY(!QuestionTimedOut(1000, 121000));
         QVERIFY(QuestionTimedOut(1000, 121001));
     }
@@ -170,25 +170,25 @@ private Q_SLOTS:
     void countdownEndsByTimeOrKey()
     {
         TZefCountdown c;
-        QVERIFY(!c.Running(0));
-        c.Start(1000);
-        QVERIFY(c.Running(3999));
-        QCOMPARE(c.SecondsLeft(1000), 3);
-        QVERIFY(!c.Running(4000));
-        c.Start(1000);
-        QCOMPARE(c.End(QLatin1Char('k')), QString("k"));
-        QVERIFY(!c.Running(1500));
-        c.Start(1000);
-        QCOMPARE(c.End(QLatin1Char(' ')), QString());
-        QCOMPARE(c.End(QChar(0x1B)), QString());
+        QVERIFY(!c.running(0));
+        c.start(1000);
+        QVERIFY(c.running(3999));
+        QCOMPARE(c.secondsLeft(1000), 3);
+        QVERIFY(!c.running(4000));
+        c.start(1000);
+        QCOMPARE(c.end(QLatin1Char('k')), QString("k"));
+        QVERIFY(!c.running(1500));
+        c.start(1000);
+        QCOMPARE(c.end(QLatin1Char(' ')), QString());
+        QCOMPARE(c.end(QChar(0x1B)), QString());
     }
 
     void unmatchedOptionsHaveOneSingle()
     {
-        auto g = Numbered(12);
+        auto g = numbered(12);
         ScriptedRandom random(21);
         for (int round = 0; round < 200; ++round) {
-            const auto options = BuildOptions(kExUnmatched, 3, g, random);
+            const auto options = buildOptions(kExUnmatched, 3, g, random);
             QCOMPARE(options.size(), size_t(7));
             std::map<qint32, std::set<int>> sides;
             for (const auto &o : options)
@@ -201,10 +201,10 @@ private Q_SLOTS:
 
     void relatedOptionsHaveOnePair()
     {
-        auto g = Numbered(12);
+        auto g = numbered(12);
         ScriptedRandom random(22);
         for (int round = 0; round < 200; ++round) {
-            const auto options = BuildOptions(kExRelated, 5, g, random);
+            const auto options = buildOptions(kExRelated, 5, g, random);
             QCOMPARE(options.size(), size_t(6));
             std::map<qint32, std::set<int>> sides;
             int translations = 0;
@@ -220,13 +220,13 @@ private Q_SLOTS:
 
     void distractorsAreUniform()
     {
-        auto g = Numbered(10);
+        auto g = numbered(10);
         ScriptedRandom random(23);
         std::map<qint32, int> count;
         std::map<int, int> askedAt;
         const int rounds = 9000;
         for (int round = 0; round < rounds; ++round) {
-            const auto options = BuildOptions(kExSelectTranslation, 1, g, random);
+            const auto options = buildOptions(kExSelectTranslation, 1, g, random);
             QCOMPARE(options.size(), size_t(5));
             for (size_t i = 0; i < options.size(); ++i) {
                 ++count[options[i].id];
@@ -243,16 +243,16 @@ private Q_SLOTS:
 
     void optionsNeedEnoughExpressions()
     {
-        auto g = Numbered(4);
+        auto g = numbered(4);
         ScriptedRandom random(1);
-        QVERIFY(BuildOptions(kExSelectExpression, 1, g, random).empty());
-        QCOMPARE(BuildOptions(kExUnmatched, 1, g, random).size(), size_t(7));
-        QVERIFY(BuildOptions(kExMask, 1, g, random).empty());
-        const TKtGlossary e = Expr(1, "Katze", "cat");
-        QCOMPARE(OptionText(kExSelectTranslation, {1, 0}, e), QString("cat"));
-        QCOMPARE(OptionText(kExSelectExpression, {1, 1}, e), QString("Katze"));
-        QCOMPARE(OptionText(kExRelated, {1, 0}, e), QString("cat"));
-        QCOMPARE(OptionText(kExUnmatched, {1, 1}, e), QString("Katze"));
+        QVERIFY(buildOptions(kExSelectExpression, 1, g, random).empty());
+        QCOMPARE(buildOptions(kExUnmatched, 1, g, random).size(), size_t(7));
+        QVERIFY(buildOptions(kExMask, 1, g, random).empty());
+        const TKtGlossary e = expr(1, "Katze", "cat");
+        QCOMPARE(optionText(kExSelectTranslation, {1, 0}, e), QString("cat"));
+        QCOMPARE(optionText(kExSelectExpression, {1, 1}, e), QString("Katze"));
+        QCOMPARE(optionText(kExRelated, {1, 0}, e), QString("cat"));
+        QCOMPARE(optionText(kExUnmatched, {1, 1}, e), QString("Katze"));
     }
 };
 

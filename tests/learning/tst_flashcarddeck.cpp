@@ -11,28 +11,28 @@ using namespace verbo;
 
 namespace {
 
-// a function: the epoch behind ToDateTime is not ready during static initialisation
-TDateTime Now()
+// a function: the epoch behind toDateTime is not ready during static initialisation
+TDateTime now()
 {
-    return ToDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
+    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
 }
 
 // Five cards created 0, 1, 7, 8 and 100 days before now (at 14:00 of that day).
-std::vector<TKtGlossary> DatedCards()
+std::vector<TKtGlossary> datedCards()
 {
     std::vector<TKtGlossary> cards;
     const int ages[] = {0, 1, 7, 8, 100};
     for (int i = 0; i < 5; ++i)
-        cards.push_back(testing::Expr(i + 1, QStringLiteral("e%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1),
-                                      Now() - ages[i]));
+        cards.push_back(testing::expr(i + 1, QStringLiteral("e%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1),
+                                      now() - ages[i]));
     return cards;
 }
 
-std::vector<qint32> DeckIds(const TZefFlashcardDeck &deck)
+std::vector<qint32> deckIds(const TZefFlashcardDeck &deck)
 {
     std::vector<qint32> ids;
-    for (int index : deck.Order())
-        ids.push_back(deck.Cards()[size_t(index)].id);
+    for (int index : deck.order())
+        ids.push_back(deck.cards()[size_t(index)].id);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -64,70 +64,70 @@ private Q_SLOTS:
         QFETCH(bool, onlyStarred);
         QFETCH(std::vector<qint32>, ids);
         TZefFlashcardDeck deck;
-        deck.SetCards(DatedCards());
-        deck.SetStarredText(QStringLiteral("5,2,"));
+        deck.setCards(datedCards());
+        deck.setStarredText(QStringLiteral("5,2,"));
         testing::ScriptedRandom random;
-        deck.Build(days, onlyStarred, Now(), random);
-        QCOMPARE(DeckIds(deck), ids);
-        QCOMPARE(deck.Position(), -1);
-        QVERIFY(!deck.Current());
-        QCOMPARE(deck.Move(true), !ids.empty());
+        deck.build(days, onlyStarred, now(), random);
+        QCOMPARE(deckIds(deck), ids);
+        QCOMPARE(deck.position(), -1);
+        QVERIFY(!deck.current());
+        QCOMPARE(deck.move(true), !ids.empty());
     }
 
     void shuffleSwapsEachEntryWithADrawnOne()
     {
         TZefFlashcardDeck deck;
-        deck.SetCards(testing::Numbered(4));
+        deck.setCards(testing::numbered(4));
         testing::ScriptedRandom random;
         random.Queue({3, 0, 3, 1});
-        deck.Build(0, false, Now(), random);
+        deck.build(0, false, now(), random);
         // [0,1,2,3] -> swap(0,3) [3,1,2,0] -> swap(1,0) [1,3,2,0] -> swap(2,3) [1,3,0,2] -> swap(3,1) [1,2,0,3]
-        QCOMPARE(deck.Order(), (std::vector<int>{1, 2, 0, 3}));
+        QCOMPARE(deck.order(), (std::vector<int>{1, 2, 0, 3}));
         QCOMPARE(random.calls, 4);
     }
 
     void movingWrapsAroundBothWays()
     {
         TZefFlashcardDeck deck;
-        deck.SetCards(testing::Numbered(3));
+        deck.setCards(testing::numbered(3));
         testing::ScriptedRandom random;
         random.Queue({0, 1, 2});
-        deck.Build(0, false, Now(), random);
-        QVERIFY(deck.Move(true));
-        QCOMPARE(deck.Current()->id, 1);
-        QVERIFY(deck.Move(false)); // previous from the first is the last
-        QCOMPARE(deck.Current()->id, 3);
-        QVERIFY(deck.Move(true)); // next from the last is the first
-        QCOMPARE(deck.Current()->id, 1);
-        deck.Move(true);
-        deck.Move(true);
-        deck.Move(true);
-        QCOMPARE(deck.Position(), 0);
+        deck.build(0, false, now(), random);
+        QVERIFY(deck.move(true));
+        QCOMPARE(deck.current()->id, 1);
+        QVERIFY(deck.move(false)); // previous from the first is the last
+        QCOMPARE(deck.current()->id, 3);
+        QVERIFY(deck.move(true)); // next from the last is the first
+        QCOMPARE(deck.current()->id, 1);
+        deck.move(true);
+        deck.move(true);
+        deck.move(true);
+        QCOMPARE(deck.position(), 0);
 
         TZefFlashcardDeck empty;
-        QVERIFY(!empty.Move(true));
-        QVERIFY(!empty.Move(false));
-        QVERIFY(!empty.Current());
+        QVERIFY(!empty.move(true));
+        QVERIFY(!empty.move(false));
+        QVERIFY(!empty.current());
     }
 
     void starredListRoundTrip()
     {
         TZefFlashcardDeck deck;
-        deck.SetCards(testing::Numbered(5));
+        deck.setCards(testing::numbered(5));
         // junk, zero, negative, unknown and repeated ids are dropped; order is kept
-        deck.SetStarredText(QStringLiteral(" 4, x,0,-2, 99,,2 ,4,1.5,3"));
-        QCOMPARE(deck.Starred(), (std::vector<qint32>{4, 2, 3}));
-        QCOMPARE(deck.StarredText(), QStringLiteral("4,2,3,"));
-        QVERIFY(!deck.ToggleStar(2));
-        QVERIFY(deck.ToggleStar(1));
-        QCOMPARE(deck.StarredText(), QStringLiteral("4,3,1,"));
+        deck.setStarredText(QStringLiteral(" 4, x,0,-2, 99,,2 ,4,1.5,3"));
+        QCOMPARE(deck.starred(), (std::vector<qint32>{4, 2, 3}));
+        QCOMPARE(deck.starredText(), QStringLiteral("4,2,3,"));
+        QVERIFY(!deck.toggleStar(2));
+        QVERIFY(deck.toggleStar(1));
+        QCOMPARE(deck.starredText(), QStringLiteral("4,3,1,"));
         TZefFlashcardDeck reopened;
-        reopened.SetCards(testing::Numbered(5));
-        reopened.SetStarredText(deck.StarredText());
-        QCOMPARE(reopened.Starred(), deck.Starred());
-        reopened.SetStarredText(QString());
-        QVERIFY(reopened.Starred().empty());
-        QCOMPARE(reopened.StarredText(), QString());
+        reopened.setCards(testing::numbered(5));
+        reopened.setStarredText(deck.starredText());
+        QCOMPARE(reopened.starred(), deck.starred());
+        reopened.setStarredText(QString());
+        QVERIFY(reopened.starred().empty());
+        QCOMPARE(reopened.starredText(), QString());
     }
 
     void sidesOfACard_data()
@@ -150,18 +150,18 @@ private Q_SLOTS:
         QFETCH(QString, sentences);
         QFETCH(int, sides);
         QFETCH(int, swappedFront);
-        TKtGlossary card = testing::Expr(1, expression, translation);
+        TKtGlossary card = testing::expr(1, expression, translation);
         card.sentences = sentences;
-        const auto all = CardSides(card);
+        const auto all = cardSides(card);
         QCOMPARE(int(all.size()), sides);
         QCOMPARE(all[0].text, expression);
         for (size_t i = 0; i < all.size(); ++i)
             QCOMPARE(all[i].speech, i < 2 && !translation.isEmpty() ? expression : all[i].text);
-        QCOMPARE(CardFrontSide(card, true), swappedFront);
-        QCOMPARE(all[size_t(swappedFront)].text, CardFrontText(card, true));
-        QCOMPARE(CardFrontText(card, false), expression);
-        QCOMPARE(CardMeaningText(card, false), translation.isEmpty() ? expression : translation);
-        QCOMPARE(CardMeaningText(card, true), expression);
+        QCOMPARE(cardFrontSide(card, true), swappedFront);
+        QCOMPARE(all[size_t(swappedFront)].text, cardFrontText(card, true));
+        QCOMPARE(cardFrontText(card, false), expression);
+        QCOMPARE(cardMeaningText(card, false), translation.isEmpty() ? expression : translation);
+        QCOMPARE(cardMeaningText(card, true), expression);
     }
 };
 

@@ -17,14 +17,14 @@ const TDateTime kDay = 45000;
 const TDateTime kNow = 45000.5;
 
 // A glossary where 1 and 2 share the translation "hello", 3 and 4 do not.
-std::vector<TKtGlossary> Sample()
+std::vector<TKtGlossary> sample()
 {
-    return {Expr(1, "Hallo", "hello"), Expr(2, "Servus", " Hello"), Expr(3, "Katze", "cat"),
-            Expr(4, "Hund", "dog"), Expr(5, "Maus", "mouse"), Expr(6, "Haus", "house")};
+    return {expr(1, "Hallo", "hello"), expr(2, "Servus", " Hello"), expr(3, "Katze", "cat"),
+            expr(4, "Hund", "dog"), expr(5, "Maus", "mouse"), expr(6, "Haus", "house")};
 }
 
 struct Fixture {
-    std::vector<TKtGlossary> glossary = Sample();
+    std::vector<TKtGlossary> glossary = sample();
     TZefLearnState state;
     ScriptedRandom random{31};
     int saves = 0;
@@ -32,12 +32,12 @@ struct Fixture {
     Fixture()
     {
         auto copy = glossary;
-        state.SyncLearnItems(copy);
-        state.EnsureToday(kNow);
+        state.syncLearnItems(copy);
+        state.ensureToday(kNow);
     }
-    TZefAnswerOutcome Submit(const TZefQuestion &q, const TZefAnswer &a, qint32 netTime = 0)
+    TZefAnswerOutcome submit(const TZefQuestion &q, const TZefAnswer &a, qint32 netTime = 0)
     {
-        return SubmitAnswer(state, glossary, q, a, kDay + 0.3, kNow, netTime, random, [this](QString *error) {
+        return submitAnswer(state, glossary, q, a, kDay + 0.3, kNow, netTime, random, [this](QString *error) {
             ++saves;
             if (saveFails)
                 *error = QStringLiteral("disk full");
@@ -49,7 +49,7 @@ struct Fixture {
         TZefQuestion q;
         q.exercise = k;
         q.askedId = asked;
-        q.asked = glossary[size_t(FindGlossaryRecord(glossary, asked))];
+        q.asked = glossary[size_t(findGlossaryRecord(glossary, asked))];
         q.options = std::move(options);
         q.maskPhase = phase;
         return q;
@@ -57,8 +57,8 @@ struct Fixture {
     const TZefLearnTask &Task(int k) const { return state.learnDays.back().task[size_t(k)]; }
 };
 
-TZefAnswer Chose(qint32 id, int extra = -1) { return {id, extra, QString()}; }
-TZefAnswer Typed(const QString &text) { return {kNothingChosen, -1, text}; }
+TZefAnswer chose(qint32 id, int extra = -1) { return {id, extra, QString()}; }
+TZefAnswer typed(const QString &text) { return {kNothingChosen, -1, text}; }
 
 } // namespace
 
@@ -68,9 +68,9 @@ private Q_SLOTS:
     void firstCorrectAnswerOfExerciseOne()
     {
         Fixture f;
-        const auto out = f.Submit(f.Question(0, 3), Chose(3), 4200);
+        const auto out = f.submit(f.Question(0, 3), chose(3), 4200);
         QCOMPARE(out.judgement.result, TZefResult::Correct);
-        QCOMPARE(ScoreOf(f.state, 3, 0), 5);
+        QCOMPARE(scoreOf(f.state, 3, 0), 5);
         QCOMPARE(f.Task(0).asked, 1);
         QCOMPARE(f.Task(0).correct, 1);
         QVERIFY(f.Task(0).points >= 60 && f.Task(0).points <= 120);
@@ -127,10 +127,10 @@ private Q_SLOTS:
         std::vector<TZefOption> options;
         if (k == 2 || k == 3) // the chosen one among the options
             options = {{asked, k == 3}, {chosen < 0 ? 6 : chosen, k == 3}, {5, k == 3}, {6, k == 3}, {3, k == 3}};
-        const auto out = f.Submit(f.Question(k, asked, options), a);
+        const auto out = f.submit(f.Question(k, asked, options), a);
         QCOMPARE(int(out.judgement.result), result);
         for (int id = 1; id <= 6; ++id)
-            QCOMPARE(ScoreOf(f.state, id, k), scores[id - 1]);
+            QCOMPARE(scoreOf(f.state, id, k), scores[id - 1]);
         QCOMPARE(out.judgement.spokenText, spoken);
         QCOMPARE(f.Task(k).asked, 1);
         QCOMPARE(f.Task(k).correct, result == int(TZefResult::Correct) ? 1 : 0);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         const std::vector<TZefOption> options{{1, 0}, {3, 1}, {4, 1}, {5, 0}, {1, 1}, {4, 0}, {5, 1}};
         {
             Fixture f;
-            const auto out = f.Submit(f.Question(7, 3, options), Chose(3, 1));
+            const auto out = f.submit(f.Question(7, 3, options), chose(3, 1));
             QCOMPARE(out.judgement.result, TZefResult::Correct);
             QCOMPARE(out.judgement.answerText, QString("  Katze\r\r  (cat)"));
             QCOMPARE(out.judgement.spokenText, QString("Katze"));
@@ -153,23 +153,23 @@ private Q_SLOTS:
         }
         {
             Fixture f;
-            const auto out = f.Submit(f.Question(7, 3, options), Chose(4, 1));
+            const auto out = f.submit(f.Question(7, 3, options), chose(4, 1));
             QCOMPARE(out.judgement.result, TZefResult::Wrong);
-            QCOMPARE(ScoreOf(f.state, 3, 7), -5);
-            QCOMPARE(ScoreOf(f.state, 4, 7), -2);
+            QCOMPARE(scoreOf(f.state, 3, 7), -5);
+            QCOMPARE(scoreOf(f.state, 4, 7), -2);
         }
         {
             // Asked 1 ("hello") shown as translation; distractor 2 shares "hello", so clicking
             // 2's translation leaves six labels that pair up by translation: accepted.
             const std::vector<TZefOption> shared{{1, 0}, {2, 0}, {2, 1}, {4, 0}, {4, 1}, {5, 0}, {5, 1}};
             Fixture f;
-            const auto out = f.Submit(f.Question(7, 1, shared), Chose(2, 0));
+            const auto out = f.submit(f.Question(7, 1, shared), chose(2, 0));
             QCOMPARE(out.judgement.result, TZefResult::Correct);
-            QCOMPARE(ScoreOf(f.state, 2, 7), 5);
+            QCOMPARE(scoreOf(f.state, 2, 7), 5);
             QCOMPARE(out.judgement.answerText, QString("  hello\r\r  (Hallo)"));
             QVERIFY(out.judgement.spokenText.isEmpty());
             Fixture g;
-            QCOMPARE(g.Submit(g.Question(7, 1, shared), Chose(2, 1)).judgement.result, TZefResult::Wrong);
+            QCOMPARE(g.submit(g.Question(7, 1, shared), chose(2, 1)).judgement.result, TZefResult::Wrong);
         }
     }
 
@@ -177,21 +177,21 @@ private Q_SLOTS:
     {
         const std::vector<TZefOption> options{{4, 1}, {3, 0}, {5, 0}, {6, 0}, {3, 1}, {1, 1}};
         Fixture f;
-        const auto out = f.Submit(f.Question(8, 3, options), Chose(3, 0));
+        const auto out = f.submit(f.Question(8, 3, options), chose(3, 0));
         QCOMPARE(out.judgement.result, TZefResult::Correct);
         QCOMPARE(out.judgement.partnerOption, 4);
         QCOMPARE(out.judgement.clickedOption, 1);
         QCOMPARE(out.judgement.answerText, QString("  Katze\r\r  cat"));
         QVERIFY(out.judgement.spokenText.isEmpty());
-        QCOMPARE(ScoreOf(f.state, 3, 8), 5);
+        QCOMPARE(scoreOf(f.state, 3, 8), 5);
         Fixture g;
-        const auto byExpression = g.Submit(g.Question(8, 3, options), Chose(3, 1));
+        const auto byExpression = g.submit(g.Question(8, 3, options), chose(3, 1));
         QCOMPARE(byExpression.judgement.partnerOption, 1);
         QCOMPARE(byExpression.judgement.spokenText, QString("Katze"));
         Fixture h;
-        QCOMPARE(h.Submit(h.Question(8, 3, options), Chose(5, 0)).judgement.result, TZefResult::Wrong);
-        QCOMPARE(ScoreOf(h.state, 3, 8), -5);
-        QCOMPARE(ScoreOf(h.state, 5, 8), -2);
+        QCOMPARE(h.submit(h.Question(8, 3, options), chose(5, 0)).judgement.result, TZefResult::Wrong);
+        QCOMPARE(scoreOf(h.state, 3, 8), -5);
+        QCOMPARE(scoreOf(h.state, 5, 8), -2);
     }
 
     void taskCompletesOnceAtSixHundred()
@@ -199,14 +199,14 @@ private Q_SLOTS:
         Fixture f;
         int completions = 0;
         for (int i = 0; i < 10; ++i) {
-            const auto out = f.Submit(f.Question(4, 6), Typed("Haus"));
+            const auto out = f.submit(f.Question(4, 6), typed("Haus"));
             completions += out.taskCompleted;
             if (out.taskCompleted)
                 QVERIFY(f.Task(4).points >= 600 && f.Task(4).points - out.points < 600);
         }
         QCOMPARE(completions, 1);
         QVERIFY(f.Task(4).points >= 1200);
-        QCOMPARE(ScoreOf(f.state, 6, 4), 35);
+        QCOMPARE(scoreOf(f.state, 6, 4), 35);
         QCOMPARE(f.saves, 10);
     }
 
@@ -219,8 +219,8 @@ private Q_SLOTS:
         double selectingSum = 0, typingSum = 0;
         const int answers = 3000;
         for (int i = 0; i < answers; ++i) {
-            const int a = f.Submit(f.Question(2, 5), Chose(5)).points;
-            const int b = f.Submit(f.Question(6, 5), Typed("Maus")).points;
+            const int a = f.submit(f.Question(2, 5), chose(5)).points;
+            const int b = f.submit(f.Question(6, 5), typed("Maus")).points;
             ++selecting[a];
             ++typing[b];
             selectingSum += a;
@@ -238,8 +238,8 @@ private Q_SLOTS:
     {
         Fixture f;
         for (int k = 0; k < 5; ++k)
-            f.state.ApplyScore(3, k, 30);
-        f.Submit(f.Question(5, 3), Typed("Katze"));
+            f.state.applyScore(3, k, 30);
+        f.submit(f.Question(5, 3), typed("Katze"));
         QCOMPARE(f.state.learnDays.back().levelCount[1], 1);
         QCOMPARE(f.state.learnDays.back().levelCount[0], 5);
     }
@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.state.learnDays.clear();
-        const auto out = f.Submit(f.Question(0, 3), Chose(3));
+        const auto out = f.submit(f.Question(0, 3), chose(3));
         QVERIFY(out.dayMissing);
         QCOMPARE(f.state.learnDays.size(), size_t(1));
         QCOMPARE(f.state.learnDays[0].date, kDay);
@@ -259,7 +259,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.saveFails = true;
-        const auto out = f.Submit(f.Question(0, 3), Chose(3));
+        const auto out = f.submit(f.Question(0, 3), chose(3));
         QVERIFY(!out.saved);
         QCOMPARE(out.saveError, QString("disk full"));
     }
@@ -295,7 +295,7 @@ private Q_SLOTS:
         out.judgement.spokenText = "Hallo";
         out.judgement.answerText = "  Hallo";
         const TZefFeedbackTexts texts{"Correct!", "Wrong!", "Skipped...", "The correct answer is:"};
-        const auto f = AnswerFeedback(out, 1, TZefSoundMode(mode), [&](const QString &) { return voiceExists; }, texts);
+        const auto f = answerFeedback(out, 1, TZefSoundMode(mode), [&](const QString &) { return voiceExists; }, texts);
         QCOMPARE(f.sound, sound);
         QCOMPARE(f.say, say);
         QCOMPARE(f.kind, kind);
@@ -313,11 +313,11 @@ private Q_SLOTS:
         out.taskCompleted = true;
         const TZefFeedbackTexts texts;
         auto none = [](const QString &) { return false; };
-        QVERIFY(!AnswerFeedback(out, 0, TZefSoundMode::Mute, none, texts).completionSound);
-        QCOMPARE(AnswerFeedback(out, 5, TZefSoundMode::Voices, none, texts).completionWaitMs, 2600);
-        QCOMPARE(AnswerFeedback(out, 4, TZefSoundMode::Voices, none, texts).completionWaitMs, 0);
-        QCOMPARE(AnswerFeedback(out, 2, TZefSoundMode::Sounds, none, texts).completionWaitMs, 0);
-        QVERIFY(AnswerFeedback(out, 2, TZefSoundMode::Sounds, none, texts).completionSound);
+        QVERIFY(!answerFeedback(out, 0, TZefSoundMode::Mute, none, texts).completionSound);
+        QCOMPARE(answerFeedback(out, 5, TZefSoundMode::Voices, none, texts).completionWaitMs, 2600);
+        QCOMPARE(answerFeedback(out, 4, TZefSoundMode::Voices, none, texts).completionWaitMs, 0);
+        QCOMPARE(answerFeedback(out, 2, TZefSoundMode::Sounds, none, texts).completionWaitMs, 0);
+        QVERIFY(answerFeedback(out, 2, TZefSoundMode::Sounds, none, texts).completionSound);
     }
 
     void aRunAsksFiveQuestions()
@@ -326,45 +326,45 @@ private Q_SLOTS:
         f.state.learnDays.back().netTimeMs = 61000; // earlier practice today
         TZefExerciseRun run(f.state, f.glossary, f.random, [&f](QString *) { return ++f.saves > 0; });
         std::vector<TKtGlossary> four(f.glossary.begin(), f.glossary.begin() + 4);
-        QVERIFY(!run.Start(0, four, kNow));
-        QVERIFY(run.Start(1, f.glossary, kNow));
+        QVERIFY(!run.start(0, four, kNow));
+        QVERIFY(run.start(1, f.glossary, kNow));
         QCOMPARE(f.glossary.front().expression, QString("Hallo")); // sorted by expression
-        QCOMPARE(run.ClockText(), QString("01:01"));
+        QCOMPARE(run.clockText(), QString("01:01"));
         qint64 tick = 1000;
         for (int round = 0; round < 5; ++round) {
-            const TZefQuestion &q = run.ShowQuestion(tick);
+            const TZefQuestion &q = run.showQuestion(tick);
             QCOMPARE(q.askedId, run.Questions()[size_t(round)]);
             QCOMPARE(q.asked.id, q.askedId);
-            QVERIFY(!run.Tick(tick + 60000));
+            QVERIFY(!run.tick(tick + 60000));
             if (round == 2) {
-                QVERIFY(run.Tick(tick + 120001)); // the caller skips the question
-                const auto out = run.Submit(Chose(kSkipped), kNow, tick + 120001);
+                QVERIFY(run.tick(tick + 120001)); // the caller skips the question
+                const auto out = run.submit(chose(kSkipped), kNow, tick + 120001);
                 QCOMPARE(out.judgement.result, TZefResult::Skipped);
                 tick += 120001;
             } else {
-                run.Search().Search(f.glossary, q.asked.expression, true);
-                const auto out = run.Submit(Chose(run.Search().ChosenId()), kNow, tick + 61000);
+                run.search().search(f.glossary, q.asked.expression, true);
+                const auto out = run.submit(chose(run.search().chosenId()), kNow, tick + 61000);
                 QCOMPARE(out.judgement.result, TZefResult::Correct);
                 QCOMPARE(out.runFinished, round == 4);
                 tick += 61000;
             }
         }
-        QVERIFY(!run.Running());
-        QCOMPARE(run.Results()[2], TZefRoundResult::WrongOrSkipped);
-        QCOMPARE(run.Results()[4], TZefRoundResult::Correct);
+        QVERIFY(!run.running());
+        QCOMPARE(run.results()[2], TZefRoundResult::WrongOrSkipped);
+        QCOMPARE(run.results()[4], TZefRoundResult::Correct);
         QCOMPARE(f.Task(1).asked, 5);
         QCOMPARE(f.Task(1).correct, 4);
         QCOMPARE(f.state.learnDays.back().netTimeMs, 61000 + 4 * 61000 + 120001);
         QCOMPARE(f.saves, 5);
-        QVERIFY(!run.Submit(Chose(1), kNow, tick).booked); // no run open
+        QVERIFY(!run.submit(chose(1), kNow, tick).booked); // no run open
     }
 
     void clockText()
     {
-        QCOMPARE(ClockTextOf(0), QString("00:00"));
-        QCOMPARE(ClockTextOf(59500), QString("01:00"));
-        QCOMPARE(ClockTextOf(6000000), QString("99:59"));
-        QCOMPARE(ClockTextOf(5999000), QString("99:59"));
+        QCOMPARE(clockTextOf(0), QString("00:00"));
+        QCOMPARE(clockTextOf(59500), QString("01:00"));
+        QCOMPARE(clockTextOf(6000000), QString("99:59"));
+        QCOMPARE(clockTextOf(5999000), QString("99:59"));
     }
 };
 

@@ -16,47 +16,47 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(LoadLanguage("EN"));
+        QVERIFY(loadLanguage("EN"));
     }
 
     void messages()
     {
-        QCOMPARE(MinimumExpressionsMessage(),
+        QCOMPARE(minimumExpressionsMessage(),
                  QString("At least 5 expressions and translations needed to start learning."));
-        const TZefFeedbackTexts f = FeedbackTexts();
+        const TZefFeedbackTexts f = feedbackTexts();
         QCOMPARE(f.correct, QString("Correct!"));
         QCOMPARE(f.wrong + ' ' + f.correctAnswerIs, QString("Wrong! The correct answer is:"));
         QCOMPARE(f.skipped, QString("Skipped..."));
-        QCOMPARE(ExerciseCompletedText(), QString("Exercise completed"));
+        QCOMPARE(exerciseCompletedText(), QString("Exercise completed"));
     }
 
     void searchLabel()
     {
-        std::vector<TKtGlossary> g{Expr(1, "Banane", "banana"), Expr(2, "Ameise", "ant")};
-        SortLearningGlossary(g, TZefTextField::Translation);
+        std::vector<TKtGlossary> g{expr(1, "Banane", "banana"), expr(2, "Ameise", "ant")};
+        sortLearningGlossary(g, TZefTextField::Translation);
         TZefSearchGrid grid;
-        grid.Search(g, "An", true);
-        QCOMPARE(SearchResultLabel(grid), QString("Results 1 - 2 of 2 for \"an\""));
-        grid.Search(g, "x", true);
-        QCOMPARE(SearchResultLabel(grid), QString("No results"));
+        grid.search(g, "An", true);
+        QCOMPARE(searchResultLabel(grid), QString("Results 1 - 2 of 2 for \"an\""));
+        grid.search(g, "x", true);
+        QCOMPARE(searchResultLabel(grid), QString("No results"));
     }
 
     void legendsAndBadges()
     {
         int slices = 0;
-        const auto pie = PieCaptions(1, &slices);
+        const auto pie = pieCaptions(1, &slices);
         QCOMPARE(slices, 3);
         QCOMPARE(pie[0], QString("Low learning level"));
-        QCOMPARE(PieCaptions(2, &slices)[1], QString("Memorized expressions"));
+        QCOMPARE(pieCaptions(2, &slices)[1], QString("Memorized expressions"));
         QCOMPARE(slices, 2);
-        QCOMPARE(LineLegendTexts().progress, QString("Learning progress"));
+        QCOMPARE(lineLegendTexts().progress, QString("Learning progress"));
         TZefAchievement a;
-        QCOMPARE(BadgeTexts(5, a).shortName, QString("NGH"));
-        QVERIFY(BadgeTexts(5, a).dateText.isEmpty());
+        QCOMPARE(badgeTexts(5, a).shortName, QString("NGH"));
+        QVERIFY(badgeTexts(5, a).dateText.isEmpty());
         a.levelDate = 46000; // 2025-12-09
-        QCOMPARE(BadgeTexts(6, a).shortName, QString("EMFS"));
-        QVERIFY(BadgeTexts(6, a).dateText.contains("2025"));
-        QCOMPARE(CalendarTitle(2026, 6), QString("June 2026"));
+        QCOMPARE(badgeTexts(6, a).shortName, QString("EMFS"));
+        QVERIFY(badgeTexts(6, a).dateText.contains("2025"));
+        QCOMPARE(calendarTitle(2026, 6), QString("June 2026"));
     }
 };
 

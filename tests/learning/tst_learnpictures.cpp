@@ -12,22 +12,22 @@ using namespace verbo;
 
 namespace {
 
-QColor At(const QImage &image, int x, int y)
+QColor at(const QImage &image, int x, int y)
 {
     return QColor::fromRgba(image.pixel(x, y));
 }
 
-bool Near(const QColor &a, const QColor &b, int tolerance = 6)
+bool near(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 #define QVERIFY_COLOUR(image, x, y, expected)                                                                  \
-    QVERIFY2(Near(At(image, x, y), expected),                                                                \
-             qPrintable(QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(At(image, x, y).name(QColor::HexArgb))))
+    QVERIFY2(near(at(image, x, y), expected),                                                                \
+             qPrintable(QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(at(image, x, y).name(QColor::HexArgb))))
 
-QPoint OnTop(const TKtPieChart::Slice &s, double fraction)
+QPoint onTop(const TKtPieChart::Slice &s, double fraction)
 {
     const double mid = (s.start + s.sweep / 2) * M_PI / 180.0;
     const QPointF c(118 + 5 * std::cos(mid), 65 + 5 * std::sin(mid));
@@ -36,7 +36,7 @@ QPoint OnTop(const TKtPieChart::Slice &s, double fraction)
 }
 
 // VERBO_DUMP_PICTURES=<folder> keeps the pictures for a look by eye.
-void Dump(const QImage &image, const char *name)
+void dump(const QImage &image, const char *name)
 {
     const QString dir = qEnvironmentVariable("VERBO_DUMP_PICTURES");
     if (!dir.isEmpty())
@@ -65,30 +65,30 @@ private Q_SLOTS:
 
     void piePicture()
     {
-        const QImage image = TKtPieChart::Draw({1, 1, 1});
-        Dump(image, "pie");
-        Dump(TKtPieChart::Draw({12, 30, 200}), "pie2");
+        const QImage image = TKtPieChart::draw({1, 1, 1});
+        dump(image, "pie");
+        dump(TKtPieChart::draw({12, 30, 200}), "pie2");
         QCOMPARE(image.size(), QSize(236, 140));
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // background "b1b1b100"
         const auto s = TKtPieChart::Slices({1, 1, 1});
         // Slice 0 spans 30..150 degrees: the front. Its top face, then its side below it.
-        const QPoint top0 = OnTop(s[0], 0.9);
+        const QPoint top0 = onTop(s[0], 0.9);
         QVERIFY_COLOUR(image, top0.x(), top0.y(), QColor(0xe5, 0xb7, 0x4c));
         QVERIFY_COLOUR(image, 118, 104, QColor(0xcf, 0x95, 0x4e));
         QVERIFY(std::abs(qAlpha(image.pixel(118, 109)) - 0x80) <= 2); // shadow, half transparent
-        const QPoint top2 = OnTop(s[2], 0.8);
+        const QPoint top2 = onTop(s[2], 0.8);
         QVERIFY_COLOUR(image, top2.x(), top2.y(), QColor(0x37, 0xa4, 0xcf));
-        const QPoint top1 = OnTop(s[1], 0.8);
+        const QPoint top1 = onTop(s[1], 0.8);
         QVERIFY_COLOUR(image, top1.x(), top1.y(), QColor(0xba, 0xcc, 0x51));
         // All zero: one whole slice of the first colour.
-        const QImage zero = TKtPieChart::Draw({0, 0, 0});
+        const QImage zero = TKtPieChart::draw({0, 0, 0});
         QVERIFY_COLOUR(zero, 118 + 60, 65, QColor(0xe5, 0xb7, 0x4c));
         QVERIFY_COLOUR(zero, 118 - 60, 65, QColor(0xe5, 0xb7, 0x4c));
     }
 
     void pieLegend()
     {
-        const QImage legend = TKtPieChart::DrawLegend({"Rest expressions", "Memorized expressions", ""}, {5, 1, 0}, 2);
+        const QImage legend = TKtPieChart::drawLegend({"Rest expressions", "Memorized expressions", ""}, {5, 1, 0}, 2);
         QCOMPARE(legend.size(), QSize(236, 140));
         // The first colour square at the left of the first row.
         QVERIFY_COLOUR(legend, 20, (140 - 72) / 2 + 16, QColor(0xe5, 0xb7, 0x4c));
@@ -104,21 +104,21 @@ private Q_SLOTS:
             series.upper.push_back(60);
             series.efficiency.push_back(0.1);
         }
-        const QImage image = TKtLineChart::Draw(series);
-        Dump(image, "line");
+        const QImage image = TKtLineChart::draw(series);
+        dump(image, "line");
         QCOMPARE(image.size(), QSize(870, 200));
-        const QRect plot = TKtLineChart::PlotArea();
+        const QRect plot = TKtLineChart::plotArea();
         QCOMPARE(plot, QRect(15, 20, 840, 160));
-        QCOMPARE(TKtLineChart::DayX(30), 855.0);
+        QCOMPARE(TKtLineChart::dayX(30), 855.0);
         // Top band above every curve: its own shade.
         QVERIFY_COLOUR(image, plot.left() + 2, plot.top() + 3, QColor(0xF8, 0xF8, 0xF8));
         // The day dots: upper at 60, progress at 20, efficiency at 10.
-        const int x = int(TKtLineChart::DayX(10));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::ValueY(10, 100)), QColor(0xf9, 0xbb, 0x2d));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::ValueY(60, 100)), QColor(0xc0, 0xd6, 0x32));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::ValueY(20, 100)), QColor(0x0c, 0xa0, 0xdb));
+        const int x = int(TKtLineChart::dayX(10));
+        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(10, 100)), QColor(0xf9, 0xbb, 0x2d));
+        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(60, 100)), QColor(0xc0, 0xd6, 0x32));
+        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(20, 100)), QColor(0x0c, 0xa0, 0xdb));
         // Under the lowest curve three translucent areas tint the band.
-        const QColor under = At(image, x + 14, plot.bottom() - 4);
+        const QColor under = at(image, x + 14, plot.bottom() - 4);
         QVERIFY(under.blue() < 0xD0 && under.alpha() == 255);
         // Day numbers below the axis: dark pixels in the box of day 1.
         bool dark = false;
@@ -142,10 +142,10 @@ private Q_SLOTS:
         }
         dropping = level;
         dropping.upper.back() = 0;
-        const QImage a = TKtLineChart::Draw(level), b = TKtLineChart::Draw(dropping);
+        const QImage a = TKtLineChart::draw(level), b = TKtLineChart::draw(dropping);
         // Between the last two level days, just above the line.
-        const int top = int(TKtLineChart::ValueY(60, 100));
-        for (double x = TKtLineChart::DayX(9); x <= TKtLineChart::DayX(10); x += 1)
+        const int top = int(TKtLineChart::valueY(60, 100));
+        for (double x = TKtLineChart::dayX(9); x <= TKtLineChart::dayX(10); x += 1)
             for (int y = top - 8; y <= top - 2; ++y)
                 QVERIFY2(a.pixel(int(x), y) == b.pixel(int(x), y), qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
     }
@@ -158,12 +158,12 @@ private Q_SLOTS:
         series.progress = {0.5, 0.5};
         series.upper = {50, 49};
         series.efficiency = {0.1, 0.1};
-        const QImage image = TKtLineChart::Draw(series);
-        const int x = int(TKtLineChart::DayX(1));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::ValueY(49.5, 100)), QColor(0xc0, 0xd6, 0x32));
+        const QImage image = TKtLineChart::draw(series);
+        const int x = int(TKtLineChart::dayX(1));
+        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(49.5, 100)), QColor(0xc0, 0xd6, 0x32));
         series.upper = {50, 51};
-        const QImage other = TKtLineChart::Draw(series);
-        QVERIFY_COLOUR(other, x, int(TKtLineChart::ValueY(50.5, 100)), QColor(0x0c, 0xa0, 0xdb));
+        const QImage other = TKtLineChart::draw(series);
+        QVERIFY_COLOUR(other, x, int(TKtLineChart::valueY(50.5, 100)), QColor(0x0c, 0xa0, 0xdb));
     }
 
     void lineLegend()
@@ -174,13 +174,13 @@ private Q_SLOTS:
         series.progress = {0.425};
         series.upper = {7.9};
         series.efficiency = {0.75};
-        const auto lines = TKtLineChart::LegendLines(series, {"Efficiency", "Upper learning level expressions",
+        const auto lines = TKtLineChart::legendLines(series, {"Efficiency", "Upper learning level expressions",
                                                               "Learning progress"});
         QCOMPARE(lines[0], QString("Efficiency (-100% - +100%)\n[+50.00%]"));
         QCOMPARE(lines[1], QString("Upper learning level expressions (0 - 23)\n[7]"));
         QCOMPARE(lines[2], QString("Learning progress (0% - 100%)\n[42.50%]"));
-        const QImage legend = TKtLineChart::DrawLegend(series, {"Efficiency", "Upper", "Progress"});
-        Dump(legend, "linelegend");
+        const QImage legend = TKtLineChart::drawLegend(series, {"Efficiency", "Upper", "Progress"});
+        dump(legend, "linelegend");
         QCOMPARE(legend.size(), QSize(870, 200));
     }
 
@@ -188,13 +188,13 @@ private Q_SLOTS:
     {
         std::vector<TZefLearnDay> days;
         TZefLearnDay done;
-        done.date = DateToLearnDay(QDate(2026, 6, 3));
+        done.date = dateToLearnDay(QDate(2026, 6, 3));
         for (auto &t : done.task)
             t = {600, 10, 10};
         days.push_back(done);
-        const auto cells = CalendarCells(days, 2026, 6, 0, QDate(2026, 6, 10));
+        const auto cells = calendarCells(days, 2026, 6, 0, QDate(2026, 6, 10));
         const QImage image = DrawCalendar(cells);
-        Dump(image, "calendar");
+        dump(image, "calendar");
         QCOMPARE(image.size(), QSize(376, 324));
         // First cell: May 31st, another month: no cell picture.
         QCOMPARE(cells[0].date, QDate(2026, 5, 31));
@@ -203,27 +203,27 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(image.pixel(other.left() + 4, other.top() + 30)), 0);
         // Today (June 10th, cell 10): the warm "today" picture; June 9th: the grey one.
         const QRect today = CalendarCellRect(10);
-        const QColor warm = At(image, today.left() + 5, today.top() + 30);
+        const QColor warm = at(image, today.left() + 5, today.top() + 30);
         QVERIFY(warm.red() > 0xE0 && warm.blue() < 0x80);
         const QRect plain = CalendarCellRect(9);
-        const QColor grey = At(image, plain.left() + 5, plain.top() + 30);
+        const QColor grey = at(image, plain.left() + 5, plain.top() + 30);
         QVERIFY(std::abs(grey.red() - grey.blue()) < 0x30 && grey.alpha() == 255);
         // June 3rd (cell 3): the marker at the lower right.
         const QRect marked = CalendarCellRect(3);
-        const QColor marker = At(image, marked.right() - 7, marked.bottom() - 7);
+        const QColor marker = at(image, marked.right() - 7, marked.bottom() - 7);
         QVERIFY2(marker.green() > marker.red() + 40, qPrintable(marker.name()));
         QCOMPARE(CalendarMonthLine("June", 2026), QString("June 2026"));
     }
 
     void gradePicture()
     {
-        QVERIFY(DrawGradePicture(0).isNull());
-        const QImage aPlus = DrawGradePicture(11);
-        Dump(aPlus, "gradeaplus");
-        Dump(DrawGradePicture(42), "graded-");
+        QVERIFY(drawGradePicture(0).isNull());
+        const QImage aPlus = drawGradePicture(11);
+        dump(aPlus, "gradeaplus");
+        dump(drawGradePicture(42), "graded-");
         QCOMPARE(aPlus.size(), QSize(56, 50));
-        const QImage a = DrawGradePicture(10);
-        const QImage aMinus = DrawGradePicture(12);
+        const QImage a = drawGradePicture(10);
+        const QImage aMinus = drawGradePicture(12);
         // The plus sits right of the letter, 2 pixels above the middle; the minus 6 below it.
         int plusRow = -1, minusRow = -1;
         for (int y = 0; y < 50; ++y) {
@@ -245,20 +245,20 @@ private Q_SLOTS:
         half.level = 1;
         half.snapshotValue = 380;
         half.snapshotLevel = 1;
-        const QImage image = DrawBadge(0, half, {"TBBX", "2026-06-10"});
-        Dump(image, "badge");
+        const QImage image = drawBadge(0, half, {"TBBX", "2026-06-10"});
+        dump(image, "badge");
         TZefAchievement risen = half;
         risen.level = 10;
         risen.value = 25000;
-        Dump(DrawBadge(0, risen, {"TBB", "2026-06-10"}), "badge10");
+        dump(drawBadge(0, risen, {"TBB", "2026-06-10"}), "badge10");
         QCOMPARE(image.size(), QSize(147, 147));
-        const QColor filled = At(image, 21 + 30, 120);
-        const QColor empty = At(image, 21 + 80, 120);
+        const QColor filled = at(image, 21 + 30, 120);
+        const QColor empty = at(image, 21 + 80, 120);
         QVERIFY2(filled.green() > 0x60 && filled.green() > filled.red(), qPrintable(filled.name()));
         QVERIFY(empty.green() < 0x40);
         // A fresh badge: nothing filled.
-        const QImage fresh = DrawBadge(0, TZefAchievement(), {"TBB", QString()});
-        QVERIFY(At(fresh, 21 + 2, 120).green() < 0x40);
+        const QImage fresh = drawBadge(0, TZefAchievement(), {"TBB", QString()});
+        QVERIFY(at(fresh, 21 + 2, 120).green() < 0x40);
     }
 
     void signPictures()
@@ -266,27 +266,27 @@ private Q_SLOTS:
         // Thirty-two different pictures, each with something drawn in its middle.
         QSet<QByteArray> seen;
         for (int i = 0; i < 32; ++i) {
-            const QImage image = DrawSignPicture(i);
+            const QImage image = drawSignPicture(i);
             QCOMPARE(image.size(), QSize(48, 48));
             QCOMPARE(qAlpha(image.pixel(24, 30)), 255);
             seen.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
         }
         QCOMPARE(seen.size(), 32);
-        QCOMPARE(DrawSignPicture(99).size(), QSize(48, 48));
+        QCOMPARE(drawSignPicture(99).size(), QSize(48, 48));
     }
 
     void taskBar()
     {
-        QCOMPARE(TaskBarFill(0), 0);
-        QCOMPARE(TaskBarFill(300), 300);
-        QCOMPARE(TaskBarFill(5000), 600);
-        const QImage bar = DrawTaskBar(300, "Exercise completed");
+        QCOMPARE(taskBarFill(0), 0);
+        QCOMPARE(taskBarFill(300), 300);
+        QCOMPARE(taskBarFill(5000), 600);
+        const QImage bar = drawTaskBar(300, "Exercise completed");
         QCOMPARE(bar.size(), QSize(604, 23));
-        QVERIFY(At(bar, 2 + 290, 11).green() > At(bar, 2 + 290, 11).red() + 40);
-        QVERIFY(std::abs(At(bar, 2 + 320, 11).green() - At(bar, 2 + 320, 11).red()) < 20);
+        QVERIFY(at(bar, 2 + 290, 11).green() > at(bar, 2 + 290, 11).red() + 40);
+        QVERIFY(std::abs(at(bar, 2 + 320, 11).green() - at(bar, 2 + 320, 11).red()) < 20);
         // Completed: the white text appears over the middle.
-        const QImage done = DrawTaskBar(600, "Exercise completed");
-        Dump(done, "taskbar");
+        const QImage done = drawTaskBar(600, "Exercise completed");
+        dump(done, "taskbar");
         bool white = false;
         for (int x = 250; x < 350; ++x)
             white |= qRed(done.pixel(x, 11)) > 0xE0 && qGreen(done.pixel(x, 11)) > 0xE0;

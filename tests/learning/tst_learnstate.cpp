@@ -59,9 +59,9 @@ private Q_SLOTS:
         QFETCH(int, level);
         TZefLearnItem item;
         item.score[4] = score;
-        QCOMPARE(ExerciseLevel(item, 4), level);
-        QCOMPARE(ExerciseLevel(item, 9), 0);
-        QCOMPARE(ExerciseLevel(item, -1), 0);
+        QCOMPARE(exerciseLevel(item, 4), level);
+        QCOMPARE(exerciseLevel(item, 9), 0);
+        QCOMPARE(exerciseLevel(item, -1), 0);
     }
 
     void overallLevel_data()
@@ -86,7 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(TZefLearnItem, item);
         QFETCH(int, level);
-        QCOMPARE(OverallLevel(item), level);
+        QCOMPARE(overallLevel(item), level);
     }
 
     void applyScore_data()
@@ -110,7 +110,7 @@ private Q_SLOTS:
         TZefLearnState state;
         state.learnItems = {itemWith({}, 4), itemWith({}, 9)};
         state.learnItems[1].score[2] = start;
-        state.ApplyScore(9, 2, delta);
+        state.applyScore(9, 2, delta);
         QCOMPARE(state.learnItems[1].score[2], result);
         QCOMPARE(state.learnItems[0].score[2], kUnseenScore);
     }
@@ -120,9 +120,9 @@ private Q_SLOTS:
         TZefLearnState state;
         state.learnItems = {itemWith({}, 4)};
         const auto before = state.learnItems[0].score;
-        state.ApplyScore(5, 0, 5);
-        state.ApplyScore(4, 9, 5);
-        state.ApplyScore(4, -1, 5);
+        state.applyScore(5, 0, 5);
+        state.applyScore(4, 9, 5);
+        state.applyScore(4, -1, 5);
         QVERIFY(state.learnItems[0].score == before);
     }
 
@@ -130,16 +130,16 @@ private Q_SLOTS:
     {
         TZefLearnState state;
         state.learnItems = {itemWith({}, 10), itemWith({}, 20), itemWith({}, 10)};
-        QCOMPARE(state.FindLearnItem(10), 0); // the first match wins
-        QCOMPARE(state.FindLearnItem(20), 1);
-        QCOMPARE(state.FindLearnItem(30), -1);
+        QCOMPARE(state.findLearnItem(10), 0); // the first match wins
+        QCOMPARE(state.findLearnItem(20), 1);
+        QCOMPARE(state.findLearnItem(30), -1);
         state.learnItems.push_back(itemWith({}, 30)); // appended directly
-        QCOMPARE(state.FindLearnItem(30), 3);
+        QCOMPARE(state.findLearnItem(30), 3);
         std::swap(state.learnItems[0], state.learnItems[1]); // reordered in place
-        QCOMPARE(state.FindLearnItem(20), 0);
-        QCOMPARE(state.FindLearnItem(10), 1);
+        QCOMPARE(state.findLearnItem(20), 0);
+        QCOMPARE(state.findLearnItem(10), 1);
         state.learnItems.clear();
-        QCOMPARE(state.FindLearnItem(10), -1);
+        QCOMPARE(state.findLearnItem(10), -1);
     }
 
     void applyScoreByTranslation()
@@ -148,8 +148,8 @@ private Q_SLOTS:
         std::vector<TKtGlossary> glossary = {expression(1, QStringLiteral("a"), QStringLiteral("  House ")),
                                              expression(2, QStringLiteral("b"), QStringLiteral("house")),
                                              expression(3, QStringLiteral("c"), QStringLiteral("houses"))};
-        state.SyncLearnItems(glossary);
-        state.ApplyScoreByTranslation(glossary, QStringLiteral("HOUSE "), 0, 5);
+        state.syncLearnItems(glossary);
+        state.applyScoreByTranslation(glossary, QStringLiteral("HOUSE "), 0, 5);
         QCOMPARE(state.learnItems[0].score[0], 5);
         QCOMPARE(state.learnItems[1].score[0], 5);
         QCOMPARE(state.learnItems[2].score[0], kUnseenScore);
@@ -161,19 +161,19 @@ private Q_SLOTS:
         state.learnItems = {TZefLearnItem(), itemWith({5, 5, 5, 5, 5, 5, 5, 5, 5}, 2),
                             itemWith({30, 30, 30, 30, 30, 30, 30, 30, 30}, 3)};
         const double morning = 46000.25, evening = 46000.9;
-        QCOMPARE(state.FindDay(morning), -1);
-        QCOMPARE(state.EnsureToday(morning), 0);
+        QCOMPARE(state.findDay(morning), -1);
+        QCOMPARE(state.ensureToday(morning), 0);
         QCOMPARE(state.learnDays[0].date, 46000.0);
         QCOMPARE(state.learnDays[0].firstActivity, 0.0);
         QVERIFY((state.learnDays[0].levelCount == std::array<qint32, 6>{1, 1, 0, 0, 0, 1}));
         // The same day again appends nothing but recounts.
         state.learnItems.push_back(TZefLearnItem());
-        QCOMPARE(state.EnsureToday(evening), 0);
+        QCOMPARE(state.ensureToday(evening), 0);
         QCOMPARE(state.learnDays.size(), std::size_t(1));
         QCOMPARE(state.learnDays[0].levelCount[0], 2);
-        QCOMPARE(state.EnsureToday(46001.1), 1);
-        QCOMPARE(state.FindDay(46001.99), 1);
-        QCOMPARE(state.FindDay(46000.0), 0);
+        QCOMPARE(state.ensureToday(46001.1), 1);
+        QCOMPARE(state.findDay(46001.99), 1);
+        QCOMPARE(state.findDay(46000.0), 0);
     }
 
     void syncLearnItems()
@@ -188,17 +188,17 @@ private Q_SLOTS:
             expression(5),                                            // new
             expression(30, QStringLiteral("y"), QString()),           // lost its translation: dropped
         };
-        state.SyncLearnItems(glossary);
+        state.syncLearnItems(glossary);
         QCOMPARE(ids(state.learnItems), (std::vector<qint32>{20, 5, 40}));
         QCOMPARE(state.learnItems[0].score[0], 2); // kept with its scores
         QVERIFY(state.learnItems[1].score == TZefLearnItem().score);
         QCOMPARE(glossary.front().id, 5); // the glossary is left sorted by id
-        QCOMPARE(state.FindLearnItem(40), 2);
-        QCOMPARE(state.FindLearnItem(99), -1);
+        QCOMPARE(state.findLearnItem(40), 2);
+        QCOMPARE(state.findLearnItem(99), -1);
 
         // A second run over the same glossary changes nothing.
         const auto before = ids(state.learnItems);
-        state.SyncLearnItems(glossary);
+        state.syncLearnItems(glossary);
         QCOMPARE(ids(state.learnItems), (std::vector<qint32>{5, 20, 40}));
         QCOMPARE(state.learnItems.size(), before.size());
     }
@@ -208,8 +208,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("data/6.vrs"));
         TZefLearnState state;
-        QVERIFY(EnsureLearnFile(file));
-        QVERIFY(state.LoadLearn(file));
+        QVERIFY(ensureLearnFile(file));
+        QVERIFY(state.loadLearn(file));
         QVERIFY(state.learnDays.empty() && state.learnItems.empty());
         QCOMPARE(state.headerA.kind, 61);
         QCOMPARE(state.headerB.kind, 62);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         state.learnDays = {day, TZefLearnDay()};
         state.learnItems = {itemWith({5, -10, 35}, 7), TZefLearnItem()};
         state.headerB.lastId = 77;
-        QVERIFY(state.SaveLearn(file));
+        QVERIFY(state.saveLearn(file));
 
         // The day record: 160 bytes, task[k] at 52 + 12k.
         TZefStream s;
@@ -244,7 +244,7 @@ private Q_SLOTS:
 
         TZefLearnState loaded;
         loaded.learnItems = {itemWith({}, 1)};
-        QVERIFY(loaded.LoadLearn(file));
+        QVERIFY(loaded.loadLearn(file));
         QCOMPARE(loaded.headerA.count, 2);
         QCOMPARE(loaded.headerB.count, 2);
         QCOMPARE(loaded.headerA.created, created);
@@ -256,19 +256,19 @@ private Q_SLOTS:
         QCOMPARE(loaded.learnDays[0].task[8].correct, 308);
         QCOMPARE(loaded.learnItems.size(), std::size_t(2));
         QVERIFY(loaded.learnItems[0].score == state.learnItems[0].score);
-        QCOMPARE(loaded.FindLearnItem(7), 0);
-        QCOMPARE(loaded.FindLearnItem(1), -1);
+        QCOMPARE(loaded.findLearnItem(7), 0);
+        QCOMPARE(loaded.findLearnItem(1), -1);
 
         // A damaged file loads as an empty state.
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a learning file");
         f.close();
-        QVERIFY(!loaded.LoadLearn(file, true));
+        QVERIFY(!loaded.loadLearn(file, true));
         QVERIFY(loaded.learnDays.empty() && loaded.learnItems.empty());
         QCOMPARE(loaded.headerB.kind, 62);
         // A missing file too, without complaint.
-        QVERIFY(loaded.LoadLearn(dir.filePath(QStringLiteral("none.vrs"))));
+        QVERIFY(loaded.loadLearn(dir.filePath(QStringLiteral("none.vrs"))));
     }
 };
 

@@ -33,13 +33,13 @@ private Q_SLOTS:
     {
         QFETCH(int, candidates);
         QFETCH(int, size);
-        QCOMPARE(TournamentSize(candidates), size);
+        QCOMPARE(tournamentSize(candidates), size);
     }
 
     void learningGlossaryKeepsUsableExpressions()
     {
-        std::vector<TKtGlossary> g{Expr(1, "a", "x"), Expr(2, "  ", "y"), Expr(3, "b", " \t"), Expr(4, " c ", "z")};
-        const auto kept = LearningGlossaryFrom(g);
+        std::vector<TKtGlossary> g{expr(1, "a", "x"), expr(2, "  ", "y"), expr(3, "b", " \t"), expr(4, " c ", "z")};
+        const auto kept = learningGlossaryFrom(g);
         QCOMPARE(kept.size(), size_t(2));
         QCOMPARE(kept[0].id, 1);
         QCOMPARE(kept[1].id, 4);
@@ -49,33 +49,33 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("0.vrs");
-        std::vector<TKtGlossary> loaded{Expr(9, "x", "y")};
-        QVERIFY(LoadLearningGlossary(path, loaded, true)); // missing: created empty
+        std::vector<TKtGlossary> loaded{expr(9, "x", "y")};
+        QVERIFY(loadLearningGlossary(path, loaded, true)); // missing: created empty
         QVERIFY(loaded.empty());
         QVERIFY(QFileInfo::exists(path));
         TZefDatabaseInfo header;
-        QVERIFY(SaveGlossaryFile(path, header, {Expr(1, "Katze", "cat"), Expr(2, "Hund", "")}));
-        QVERIFY(LoadLearningGlossary(path, loaded, true));
+        QVERIFY(saveGlossaryFile(path, header, {expr(1, "Katze", "cat"), expr(2, "Hund", "")}));
+        QVERIFY(loadLearningGlossary(path, loaded, true));
         QCOMPARE(loaded.size(), size_t(1));
         QCOMPARE(loaded[0].expression, QString("Katze"));
         QFile damaged(path);
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("not a data file at all");
         damaged.close();
-        QVERIFY(!LoadLearningGlossary(path, loaded, true));
+        QVERIFY(!loadLearningGlossary(path, loaded, true));
         QVERIFY(loaded.empty());
     }
 
     void exactlyFiveQualifyingMakeTheLesson()
     {
         // Distinct scores: every tournament holds all five and elects the same weakest one.
-        auto g = Numbered(5);
-        auto state = StateFor(g);
+        auto g = numbered(5);
+        auto state = stateFor(g);
         for (int id = 1; id <= 5; ++id)
             for (int k = 0; k < kExerciseCount; ++k)
-                SetScore(state, id, k, id);
+                setScore(state, id, k, id);
         ScriptedRandom random(7);
-        const TZefLesson lesson = NewLesson(g, state, 0, 45000, random);
+        const TZefLesson lesson = newLesson(g, state, 0, 45000, random);
         QCOMPARE(lesson.rows.size(), size_t(5));
         for (int i = 0; i < 5; ++i)
             QCOMPARE(lesson.rows[size_t(i)].id, i + 1); // weakest first
@@ -87,16 +87,16 @@ private Q_SLOTS:
 
     void unseenCountsAsTenInTheTournament()
     {
-        auto g = Numbered(5);
-        auto state = StateFor(g);
+        auto g = numbered(5);
+        auto state = stateFor(g);
         for (int k = 0; k < kExerciseCount; ++k) {
-            SetScore(state, 1, k, 11);
-            SetScore(state, 2, k, 11);
-            SetScore(state, 3, k, 9);
-            SetScore(state, 5, k, 12); // 4 stays unseen: 10
+            setScore(state, 1, k, 11);
+            setScore(state, 2, k, 11);
+            setScore(state, 3, k, 9);
+            setScore(state, 5, k, 12); // 4 stays unseen: 10
         }
         ScriptedRandom random(3);
-        const TZefLesson lesson = NewLesson(g, state, 0, 45000, random);
+        const TZefLesson lesson = newLesson(g, state, 0, 45000, random);
         QCOMPARE(lesson.rows.at(0).id, 3);
         QCOMPARE(lesson.rows.at(1).id, 4);
         QCOMPARE(lesson.rows.at(4).id, 5);
@@ -104,12 +104,12 @@ private Q_SLOTS:
 
     void lessonRowsAreUniqueAndAtMost45()
     {
-        auto g = Numbered(300);
-        auto state = StateFor(g);
+        auto g = numbered(300);
+        auto state = stateFor(g);
         ScriptedRandom random(11);
         g[0].derived = "went\r\ngone";
         for (int round = 0; round < 5; ++round) {
-            const TZefLesson lesson = NewLesson(g, state, 0, 45000, random);
+            const TZefLesson lesson = newLesson(g, state, 0, 45000, random);
             QVERIFY(lesson.rows.size() >= 5 && lesson.rows.size() <= 45);
             std::set<qint32> ids;
             for (const auto &row : lesson.rows) {
@@ -123,15 +123,15 @@ private Q_SLOTS:
     void weakExpressionsArePreferred()
     {
         // 50 weak expressions among 1000: a tournament of 50 nearly always holds one of them.
-        auto g = Numbered(1000);
-        auto state = StateFor(g);
+        auto g = numbered(1000);
+        auto state = stateFor(g);
         for (int id = 1; id <= 1000; ++id)
             for (int k = 0; k < kExerciseCount; ++k)
-                SetScore(state, id, k, id % 20 == 0 ? -10 : 20);
+                setScore(state, id, k, id % 20 == 0 ? -10 : 20);
         ScriptedRandom random(5);
         int weak = 0, total = 0;
         for (int round = 0; round < 10; ++round) {
-            for (const auto &row : NewLesson(g, state, 0, 45000, random).rows) {
+            for (const auto &row : newLesson(g, state, 0, 45000, random).rows) {
                 weak += row.id % 20 == 0;
                 ++total;
             }
@@ -156,21 +156,21 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(double, created);
         QFETCH(bool, passes);
-        QCOMPARE(PassesTimeFilter(created, days, 45000.75), passes);
+        QCOMPARE(passesTimeFilter(created, days, 45000.75), passes);
     }
 
     void lessonHonoursTheTimeFilter()
     {
-        auto g = Numbered(40);
+        auto g = numbered(40);
         for (auto &e : g)
             e.created = e.id <= 6 ? 44999.2 : 44000;
-        auto state = StateFor(g);
+        auto state = stateFor(g);
         ScriptedRandom random(2);
-        const TZefLesson lesson = NewLesson(g, state, TimeFilterDays(TZefTimeFilter::Last24Hours), 45000.5, random);
+        const TZefLesson lesson = newLesson(g, state, timeFilterDays(TZefTimeFilter::Last24Hours), 45000.5, random);
         QCOMPARE(lesson.rows.size(), size_t(6));
         for (const auto &row : lesson.rows)
             QVERIFY(row.id <= 6);
-        const TZefLesson none = NewLesson(g, state, 1, 46000.5, random);
+        const TZefLesson none = newLesson(g, state, 1, 46000.5, random);
         QVERIFY(none.rows.empty());
         for (bool r : none.recommended)
             QVERIFY(!r);
@@ -178,54 +178,54 @@ private Q_SLOTS:
 
     void recommendsTheFiveWeakestExercises()
     {
-        auto g = Numbered(8);
-        auto state = StateFor(g);
+        auto g = numbered(8);
+        auto state = stateFor(g);
         for (int id = 1; id <= 8; ++id)
             for (int k : {0, 2, 5, 8})
-                SetScore(state, id, k, 30); // level 5
+                setScore(state, id, k, 30); // level 5
         ScriptedRandom random(9);
-        const auto rec = RecommendExercises(g, state, random);
+        const auto rec = recommendExercises(g, state, random);
         for (int k = 0; k < kExerciseCount; ++k)
             QCOMPARE(rec[size_t(k)], !(k == 0 || k == 2 || k == 5 || k == 8));
         std::vector<TKtGlossary> four(g.begin(), g.begin() + 4);
-        for (bool r : RecommendExercises(four, state, random))
+        for (bool r : recommendExercises(four, state, random))
             QVERIFY(!r);
     }
 
     void lessonSizeAndItsMessage()
     {
-        QVERIFY(!CheckLessonSize(4, 0));
-        QVERIFY(CheckLessonSize(5, 8));
-        QCOMPARE(ReplaceFirstNumber("At least %d expressions and translations needed to start learning.", 5),
+        QVERIFY(!checkLessonSize(4, 0));
+        QVERIFY(checkLessonSize(5, 8));
+        QCOMPARE(replaceFirstNumber("At least %d expressions and translations needed to start learning.", 5),
                  QString("At least 5 expressions and translations needed to start learning."));
-        QCOMPARE(ReplaceFirstNumber("%D then %d", 5), QString("5 then %d"));
-        QCOMPARE(ReplaceFirstNumber("none", 5), QString("none"));
+        QCOMPARE(replaceFirstNumber("%D then %d", 5), QString("5 then %d"));
+        QCOMPARE(replaceFirstNumber("none", 5), QString("none"));
     }
 
     void pickQuestionsOfFiveAsksAll()
     {
-        auto g = Numbered(5);
-        auto state = StateFor(g);
+        auto g = numbered(5);
+        auto state = stateFor(g);
         ScriptedRandom random(4);
-        const auto q = PickQuestions(g, state, 3, random);
+        const auto q = pickQuestions(g, state, 3, random);
         QCOMPARE(std::set<qint32>(q.begin(), q.end()), (std::set<qint32>{1, 2, 3, 4, 5}));
         std::vector<TKtGlossary> four(g.begin(), g.begin() + 4);
-        QVERIFY(PickQuestions(four, state, 3, random).empty());
+        QVERIFY(pickQuestions(four, state, 3, random).empty());
         std::vector<TKtGlossary> repeated{g[0], g[0], g[1], g[1], g[2], g[3]};
-        QVERIFY(PickQuestions(repeated, state, 3, random).empty());
+        QVERIFY(pickQuestions(repeated, state, 3, random).empty());
     }
 
     void pickQuestionsTakesThreeFromTheWeakest()
     {
         // n = 10: a = 4; ids 1..4 are the weakest for exercise 2 (unseen counts as 5, between 4 and 6).
-        auto g = Numbered(10);
-        auto state = StateFor(g);
+        auto g = numbered(10);
+        auto state = stateFor(g);
         for (int id = 1; id <= 10; ++id)
-            SetScore(state, id, 2, id <= 3 ? id : (id == 4 ? kUnseenScore : 6 + id));
+            setScore(state, id, 2, id <= 3 ? id : (id == 4 ? kUnseenScore : 6 + id));
         ScriptedRandom random(12);
         std::map<qint32, int> seen;
         for (int round = 0; round < 400; ++round) {
-            const auto q = PickQuestions(g, state, 2, random);
+            const auto q = pickQuestions(g, state, 2, random);
             QCOMPARE(q.size(), size_t(5));
             QCOMPARE(std::set<qint32>(q.begin(), q.end()).size(), size_t(5));
             int weak = 0;

@@ -7,10 +7,10 @@ using namespace verbo;
 
 namespace {
 
-TZefLearnDay Day(const QDate &date, std::array<qint32, 6> levels = {}, int asked = 0, int correct = 0)
+TZefLearnDay day(const QDate &date, std::array<qint32, 6> levels = {}, int asked = 0, int correct = 0)
 {
     TZefLearnDay d;
-    d.date = DateToLearnDay(date);
+    d.date = dateToLearnDay(date);
     d.levelCount = levels;
     d.task[0].asked = asked;
     d.task[0].correct = correct;
@@ -18,7 +18,7 @@ TZefLearnDay Day(const QDate &date, std::array<qint32, 6> levels = {}, int asked
 }
 
 // All nine tasks completed with the given correct answers out of `asked` per exercise.
-TZefLearnDay FullDay(int asked, const std::array<int, 9> &correct)
+TZefLearnDay fullDay(int asked, const std::array<int, 9> &correct)
 {
     TZefLearnDay d;
     for (int k = 0; k < 9; ++k)
@@ -52,49 +52,49 @@ private Q_SLOTS:
         QFETCH(int, correct);
         QFETCH(int, grade);
         QFETCH(QString, text);
-        QCOMPARE(GradeOf(correct, 1000), grade);
-        QCOMPARE(GradeText(grade), text);
+        QCOMPARE(gradeOf(correct, 1000), grade);
+        QCOMPARE(gradeText(grade), text);
     }
 
     void dayGradeNeedsAllNineTasks()
     {
-        TZefLearnDay perfect = FullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
-        QCOMPARE(TasksCompleted(perfect), 9);
-        QCOMPARE(DayGrade(perfect), kGradePerfect);
-        QCOMPARE(WeightedEfficiency(perfect), 100.0);
+        TZefLearnDay perfect = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
+        QCOMPARE(tasksCompleted(perfect), 9);
+        QCOMPARE(dayGrade(perfect), kGradePerfect);
+        QCOMPARE(weightedEfficiency(perfect), 100.0);
         // One wrong answer in exercise 1 (weight 10) out of 660 weighted: 98.5% -> A.
-        TZefLearnDay nearly = FullDay(10, {9, 10, 10, 10, 10, 10, 10, 10, 10});
-        QCOMPARE(DayGrade(nearly), 10);
+        TZefLearnDay nearly = fullDay(10, {9, 10, 10, 10, 10, 10, 10, 10, 10});
+        QCOMPARE(dayGrade(nearly), 10);
         nearly.task[4].points = 599;
-        QCOMPARE(TasksCompleted(nearly), 8);
-        QCOMPARE(DayGrade(nearly), 0);
-        QCOMPARE(GradeText(0), QString());
+        QCOMPARE(tasksCompleted(nearly), 8);
+        QCOMPARE(dayGrade(nearly), 0);
+        QCOMPARE(gradeText(0), QString());
     }
 
     void dayValues()
     {
         TZefLearnDay d;
         d.levelCount = {10, 0, 0, 0, 0, 10};
-        QCOMPARE(LearningProgress(d), 0.5);
-        QCOMPARE(UpperCount(d), 10);
-        QCOMPARE(DayEfficiency(d), 0.5);
+        QCOMPARE(learningProgress(d), 0.5);
+        QCOMPARE(upperCount(d), 10);
+        QCOMPARE(dayEfficiency(d), 0.5);
         d.task[3] = {0, 4, 3};
-        QCOMPARE(DayEfficiency(d), 0.75);
-        QCOMPARE(LearningProgress(TZefLearnDay()), 0.0);
-        QCOMPARE(PieValues(d, 0), (std::array<int, 3>{10, 0, 10}));
+        QCOMPARE(dayEfficiency(d), 0.75);
+        QCOMPARE(learningProgress(TZefLearnDay()), 0.0);
+        QCOMPARE(pieValues(d, 0), (std::array<int, 3>{10, 0, 10}));
         d.levelCount = {1, 2, 3, 4, 5, 6};
-        QCOMPARE(PieValues(d, 1), (std::array<int, 3>{2, 7, 11}));
-        QCOMPARE(PieValues(d, 2), (std::array<int, 3>{15, 6, 0}));
+        QCOMPARE(pieValues(d, 1), (std::array<int, 3>{2, 7, 11}));
+        QCOMPARE(pieValues(d, 2), (std::array<int, 3>{15, 6, 0}));
     }
 
     void monthSeriesCarriesValues()
     {
         std::vector<TZefLearnDay> days;
-        days.push_back(Day(QDate(2026, 2, 20), {0, 0, 0, 4, 0, 0}, 3, 3)); // before the month
-        days.push_back(Day(QDate(2026, 2, 10), {100, 0, 0, 0, 0, 0}, 3, 3)); // older, ignored
-        days.push_back(Day(QDate(2026, 3, 2), {0, 0, 0, 0, 0, 0}, 0, 0));   // nothing asked
-        days.push_back(Day(QDate(2026, 3, 3), {0, 0, 0, 5, 5, 13}, 4, 1));
-        const TZefMonthSeries s = MonthSeries(days, 2026, 3, 5);
+        days.push_back(day(QDate(2026, 2, 20), {0, 0, 0, 4, 0, 0}, 3, 3)); // before the month
+        days.push_back(day(QDate(2026, 2, 10), {100, 0, 0, 0, 0, 0}, 3, 3)); // older, ignored
+        days.push_back(day(QDate(2026, 3, 2), {0, 0, 0, 0, 0, 0}, 0, 0));   // nothing asked
+        days.push_back(day(QDate(2026, 3, 3), {0, 0, 0, 5, 5, 13}, 4, 1));
+        const TZefMonthSeries s = monthSeries(days, 2026, 3, 5);
         QCOMPARE(s.progress.size(), size_t(5));
         // Days 1 and 2 carry February 20th: progress 3/5, upper 4.
         QCOMPARE(s.progress[0], 0.6);
@@ -110,7 +110,7 @@ private Q_SLOTS:
 
     void emptyMonthIsFlat()
     {
-        const TZefMonthSeries s = MonthSeries({}, 2026, 4, 30);
+        const TZefMonthSeries s = monthSeries({}, 2026, 4, 30);
         QCOMPARE(s.maximum, 10);
         QCOMPARE(s.rawMaximum, 0);
         for (size_t i = 0; i < 30; ++i) {
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QDate, month);
         QFETCH(int, firstDay);
         QFETCH(QDate, firstCell);
-        const auto dates = CalendarDates(month.year(), month.month(), firstDay);
+        const auto dates = calendarDates(month.year(), month.month(), firstDay);
         QCOMPARE(dates[0], firstCell);
         QCOMPARE(dates[41], firstCell.addDays(41));
     }
@@ -143,13 +143,13 @@ private Q_SLOTS:
     void calendarCells()
     {
         std::vector<TZefLearnDay> days;
-        TZefLearnDay eight = FullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
+        TZefLearnDay eight = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
         eight.task[8].points = 0;
-        eight.date = DateToLearnDay(QDate(2026, 6, 3));
-        TZefLearnDay nine = FullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
-        nine.date = DateToLearnDay(QDate(2026, 6, 4));
+        eight.date = dateToLearnDay(QDate(2026, 6, 3));
+        TZefLearnDay nine = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
+        nine.date = dateToLearnDay(QDate(2026, 6, 4));
         days = {eight, nine};
-        const auto cells = CalendarCells(days, 2026, 6, 1, QDate(2026, 6, 4));
+        const auto cells = calendarCells(days, 2026, 6, 1, QDate(2026, 6, 4));
         QCOMPARE(cells[2].tasks, 8);
         QCOMPARE(cells[2].grade, 0);
         QCOMPARE(cells[3].grade, kGradePerfect);
@@ -161,28 +161,28 @@ private Q_SLOTS:
     void panelTexts()
     {
         TZefLearnDay d;
-        QCOMPARE(LearningIntervalText(d), QString("-"));
+        QCOMPARE(learningIntervalText(d), QString("-"));
         d.firstActivity = 45000 + (9 * 60 + 5) / 1440.0;
         d.lastActivity = 45000 + (22 * 60 + 40) / 1440.0;
-        QCOMPARE(LearningIntervalText(d), QString("09:05 - 22:40"));
-        QCOMPARE(LearningTimeText(3723400), QString("01:02:03"));
-        QCOMPARE(LearningTimeText(1500), QString("00:00:02")); // 1.5 s rounds to even
-        QCOMPARE(LearningTimeText(360000000), QString("00:00:00")); // 100 hours: last two digits
-        QCOMPARE(LevelChange(5, 2).text, QString("(+3)"));
-        QCOMPARE(LevelChange(2, 5).text, QString("(-3)"));
-        QCOMPARE(LevelChange(2, 5).colour, QColor(0x50, 0, 0));
-        QCOMPARE(LevelChange(2, 2).text, QString("(0)"));
-        QCOMPARE(EfficiencyLegendValue(0.75), QString("+50.00%"));
-        QCOMPARE(EfficiencyLegendValue(0.5), QString("0.00%"));
-        QCOMPARE(EfficiencyLegendValue(0.0), QString("-100.00%"));
-        QCOMPARE(ProgressLegendValue(0.425), QString("42.50%"));
+        QCOMPARE(learningIntervalText(d), QString("09:05 - 22:40"));
+        QCOMPARE(learningTimeText(3723400), QString("01:02:03"));
+        QCOMPARE(learningTimeText(1500), QString("00:00:02")); // 1.5 s rounds to even
+        QCOMPARE(learningTimeText(360000000), QString("00:00:00")); // 100 hours: last two digits
+        QCOMPARE(levelChange(5, 2).text, QString("(+3)"));
+        QCOMPARE(levelChange(2, 5).text, QString("(-3)"));
+        QCOMPARE(levelChange(2, 5).colour, QColor(0x50, 0, 0));
+        QCOMPARE(levelChange(2, 2).text, QString("(0)"));
+        QCOMPARE(efficiencyLegendValue(0.75), QString("+50.00%"));
+        QCOMPARE(efficiencyLegendValue(0.5), QString("0.00%"));
+        QCOMPARE(efficiencyLegendValue(0.0), QString("-100.00%"));
+        QCOMPARE(progressLegendValue(0.425), QString("42.50%"));
     }
 
     void previousDayRecord()
     {
-        std::vector<TZefLearnDay> days{Day(QDate(2026, 1, 5)), Day(QDate(2026, 1, 9)), Day(QDate(2026, 1, 7))};
-        QCOMPARE(PreviousDayRecord(days, DateToLearnDay(QDate(2026, 1, 9)) + 0.5), 2);
-        QCOMPARE(PreviousDayRecord(days, DateToLearnDay(QDate(2026, 1, 5))), -1);
+        std::vector<TZefLearnDay> days{day(QDate(2026, 1, 5)), day(QDate(2026, 1, 9)), day(QDate(2026, 1, 7))};
+        QCOMPARE(previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 9)) + 0.5), 2);
+        QCOMPARE(previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 5))), -1);
     }
 };
 

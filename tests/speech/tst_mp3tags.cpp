@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, title);
-        const TKtId3v2Info info = ReadId3v2(file + audio());
+        const TKtId3v2Info info = readId3v2(file + audio());
         QVERIFY(info.exists);
         QCOMPARE(info.title, title);
     }
@@ -117,7 +117,7 @@ private Q_SLOTS:
             frame3("USLT", utf16(QStringLiteral("x")).left(1) + "eng" + utf16(QStringLiteral("d")).mid(1) +
                                utf16(QStringLiteral("La la")).mid(1)) +
             frame3("TCOM", latin("Comp")) + frame3("TLAN", latin("eng"));
-        const TKtId3v2Info info = ReadId3v2(tag(4, frames) + audio());
+        const TKtId3v2Info info = readId3v2(tag(4, frames) + audio());
         QCOMPARE(info.artist, QStringLiteral("Artist"));
         QCOMPARE(info.album, QStringLiteral("Album"));
         QCOMPARE(info.track, QStringLiteral("7/12"));
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void longFrameIsCutAndNextFrameFound()
     {
         QByteArray big = latin(QByteArray(5999, 'a'));
-        const TKtId3v2Info info = ReadId3v2(tag(3, frame3("COMM", latin("eng") + QByteArray(1, 0) + QByteArray(5995, 'c')) +
+        const TKtId3v2Info info = readId3v2(tag(3, frame3("COMM", latin("eng") + QByteArray(1, 0) + QByteArray(5995, 'c')) +
                                                       frame3("TIT2", big) + frame3("TPE1", latin("After"))) +
                                             audio());
         QCOMPARE(info.title.size(), 4999); // 5000 bytes less the encoding byte
@@ -146,18 +146,18 @@ private Q_SLOTS:
     {
         // A frame size of 0xFFFFFFFF, a zero-size frame, a truncated header: no hang, no crash.
         QByteArray huge = QByteArray("TIT2") + be32(0xFFFFFFFFu) + QByteArray(2, 0) + latin("x");
-        QCOMPARE(ReadId3v2(tag(3, huge, 0)).title, QStringLiteral("x"));
+        QCOMPARE(readId3v2(tag(3, huge, 0)).title, QStringLiteral("x"));
         QByteArray zeros;
         for (int i = 0; i < 1000; ++i)
             zeros += frame3("TXXX", {});
-        QVERIFY(ReadId3v2(tag(3, zeros + frame3("TIT2", latin("end")))).title == QStringLiteral("end"));
-        QVERIFY(!ReadId3v2(QByteArray("ID")).exists);
-        QCOMPARE(ReadId3v2(QByteArray("ID3\x04\x00\x10\x00\x00\x00\x00", 10)).tagSize, 0); // footer beyond file
+        QVERIFY(readId3v2(tag(3, zeros + frame3("TIT2", latin("end")))).title == QStringLiteral("end"));
+        QVERIFY(!readId3v2(QByteArray("ID")).exists);
+        QCOMPARE(readId3v2(QByteArray("ID3\x04\x00\x10\x00\x00\x00\x00", 10)).tagSize, 0); // footer beyond file
     }
 
     void id3v1Versions()
     {
-        const TKtId3v1Info v11 = ReadId3v1(audio() + id3v1("Title", QByteArray(28, 'c'), 0, 7));
+        const TKtId3v1Info v11 = readId3v1(audio() + id3v1("Title", QByteArray(28, 'c'), 0, 7));
         QVERIFY(v11.exists);
         QVERIFY(v11.version11);
         QCOMPARE(v11.track, 7);
@@ -165,16 +165,16 @@ private Q_SLOTS:
         QCOMPARE(v11.title, QStringLiteral("Title"));
         QCOMPARE(v11.artist, QStringLiteral("Artist"));
         QCOMPARE(v11.year, QStringLiteral("2009"));
-        QCOMPARE(GenreName(v11.genre), QStringLiteral("Rock"));
+        QCOMPARE(genreName(v11.genre), QStringLiteral("Rock"));
 
-        const TKtId3v1Info v10 = ReadId3v1(audio() + id3v1("T", QByteArray(28, 'c'), 'x', 'y'));
+        const TKtId3v1Info v10 = readId3v1(audio() + id3v1("T", QByteArray(28, 'c'), 'x', 'y'));
         QVERIFY(!v10.version11);
         QCOMPARE(v10.comment, QString(28, QLatin1Char('c')) + QStringLiteral("xy"));
         QCOMPARE(v10.track, 0);
-        QVERIFY(!ReadId3v1(audio()).exists);
-        QCOMPARE(GenreCount(), 148);
-        QCOMPARE(GenreName(147), QStringLiteral("Synthpop"));
-        QVERIFY(GenreName(148).isEmpty());
+        QVERIFY(!readId3v1(audio()).exists);
+        QCOMPARE(genreCount(), 148);
+        QCOMPARE(genreName(147), QStringLiteral("Synthpop"));
+        QVERIFY(genreName(148).isEmpty());
     }
 
     void lyrics3Block()
@@ -182,24 +182,24 @@ private Q_SLOTS:
         const QByteArray block = lyrics3(lyrField("IND", "11") + lyrField("LYR", "  one\rtwo\r\nthree \r") +
                                          lyrField("ETT", QByteArray(40, 'T')) + lyrField("EAR", "short") +
                                          lyrField("AUT", "Me"));
-        TKtId3v1Info info = ReadId3v1(audio() + block + id3v1("Title", "c", 0, 1));
+        TKtId3v1Info info = readId3v1(audio() + block + id3v1("Title", "c", 0, 1));
         QVERIFY(info.hasLyrics3);
         QCOMPARE(info.lyrics3Lyrics, QStringLiteral("one\r\ntwo\r\nthree"));
-        QCOMPARE(info.Title(), QString(40, QLatin1Char('T')));
-        QCOMPARE(info.Artist(), QStringLiteral("Artist")); // short extended value keeps the 30-char field
+        QCOMPARE(info.title(), QString(40, QLatin1Char('T')));
+        QCOMPARE(info.artist(), QStringLiteral("Artist")); // short extended value keeps the 30-char field
         QCOMPARE(info.lyrics3Author, QStringLiteral("Me"));
 
         // Without an ID3v1 tag the block ends the file.
-        QVERIFY(ReadId3v1(audio() + block).hasLyrics3);
+        QVERIFY(readId3v1(audio() + block).hasLyrics3);
         // An unknown field ends reading; a bad size ends reading; a lying block size is refused.
-        info = ReadId3v1(audio() + lyrics3(lyrField("AUT", "A") + lyrField("XYZ", "z") + lyrField("IMG", "i")));
+        info = readId3v1(audio() + lyrics3(lyrField("AUT", "A") + lyrField("XYZ", "z") + lyrField("IMG", "i")));
         QCOMPARE(info.lyrics3Author, QStringLiteral("A"));
         QVERIFY(info.lyrics3Image.isEmpty());
-        info = ReadId3v1(audio() + lyrics3("AUT00x12" + lyrField("IMG", "i")));
+        info = readId3v1(audio() + lyrics3("AUT00x12" + lyrField("IMG", "i")));
         QVERIFY(info.lyrics3Image.isEmpty());
-        QVERIFY(!ReadId3v1(QByteArray("999999LYRICS200")).hasLyrics3);
+        QVERIFY(!readId3v1(QByteArray("999999LYRICS200")).hasLyrics3);
         QByteArray lying = lyrics3(lyrField("LYR", QByteArray(99999, 'x')).left(30));
-        QVERIFY(ReadId3v1(lying).lyrics3Lyrics.size() < 30);
+        QVERIFY(readId3v1(lying).lyrics3Lyrics.size() < 30);
     }
 };
 

@@ -17,7 +17,7 @@ TDateTime fixedNow() { return g_now; }
 QByteArray packed(const TZefStream &record)
 {
     QByteArray out;
-    PackData(record.data(), &out);
+    packData(record.data(), &out);
     return out;
 }
 
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SetNowProvider(&fixedNow);
+        setNowProvider(&fixedNow);
     }
     void init()
     {
@@ -63,7 +63,7 @@ private Q_SLOTS:
         info.texts[6] = QStringLiteral("seventh");
         info.value2 = -7;
         info.audio = QByteArray(30000, '\x5A');
-        const TKtVoiceInfo back = DecodeVoiceFile(EncodeVoiceFile(info));
+        const TKtVoiceInfo back = decodeVoiceFile(encodeVoiceFile(info));
         QCOMPARE(back.error, QString());
         QCOMPARE(back.texts[6], QStringLiteral("seventh"));
         QCOMPARE(back.value2, -7);
@@ -77,7 +77,7 @@ private Q_SLOTS:
         TKtVoiceInfo v11;
         v11.version = QStringLiteral("1.1");
         v11.audio = "mp3";
-        QTest::newRow("version 1.1") << EncodeVoiceFile(v11) << "Voice: Unsupported version";
+        QTest::newRow("version 1.1") << encodeVoiceFile(v11) << "Voice: Unsupported version";
         QTest::newRow("empty") << QByteArray() << "Zip: ";
         QTest::newRow("random bytes") << QByteArray(5000, '\x17') << "Zip: ";
         TZefStream truncated;
@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
-        const TKtVoiceInfo info = DecodeVoiceFile(file);
+        const TKtVoiceInfo info = decodeVoiceFile(file);
         QVERIFY2(info.error.startsWith(error), qPrintable(info.error));
         QVERIFY(info.audio.isEmpty());
     }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         s.writeInt(22);
         s.writeInt(3);
         s.writeRaw("mp3", 3);
-        const TKtVoiceInfo info = DecodeVoiceFile(packed(s));
+        const TKtVoiceInfo info = decodeVoiceFile(packed(s));
         QCOMPARE(info.error, QString());
         QCOMPARE(info.audio, QByteArray("mp3"));
     }
@@ -129,74 +129,74 @@ private Q_SLOTS:
     void entriesMoveThroughTheirStates()
     {
         TZefVoiceCatalog catalog(options());
-        QVERIFY(catalog.Add(QStringLiteral("dog")));
-        QVERIFY(!catalog.Add(QStringLiteral("dog")));
-        QVERIFY(catalog.Add(QStringLiteral("Dog"))); // case matters
-        QCOMPARE(catalog.Lookup(QStringLiteral("cat")).date, -1.0);
-        QCOMPARE(catalog.CountNotSent(), 2);
-        QCOMPARE(catalog.FirstNotSent(), QStringLiteral("dog"));
+        QVERIFY(catalog.add(QStringLiteral("dog")));
+        QVERIFY(!catalog.add(QStringLiteral("dog")));
+        QVERIFY(catalog.add(QStringLiteral("Dog"))); // case matters
+        QCOMPARE(catalog.lookup(QStringLiteral("cat")).date, -1.0);
+        QCOMPARE(catalog.countNotSent(), 2);
+        QCOMPARE(catalog.firstNotSent(), QStringLiteral("dog"));
 
         g_now = 45000.6;
-        QVERIFY(catalog.MarkSent(QStringLiteral("Dog")));
+        QVERIFY(catalog.markSent(QStringLiteral("Dog")));
         g_now = 45000.7;
-        QVERIFY(catalog.MarkSent(QStringLiteral("dog")));
-        QCOMPARE(catalog.CountWaiting(), 2);
-        QCOMPARE(catalog.OldestWaiting(), QStringLiteral("Dog"));
-        QVERIFY(!catalog.MarkSent(QStringLiteral("cat")));
+        QVERIFY(catalog.markSent(QStringLiteral("dog")));
+        QCOMPARE(catalog.countWaiting(), 2);
+        QCOMPARE(catalog.oldestWaiting(), QStringLiteral("Dog"));
+        QVERIFY(!catalog.markSent(QStringLiteral("cat")));
 
         touch(name('a'));
         touch(name('b'));
-        QVERIFY(catalog.SetFiles(QStringLiteral("dog"), name('a') + ',' + name('b')));
-        QCOMPARE(catalog.Lookup(QStringLiteral("dog")).files, name('a') + ',' + name('b'));
+        QVERIFY(catalog.setFiles(QStringLiteral("dog"), name('a') + ',' + name('b')));
+        QCOMPARE(catalog.lookup(QStringLiteral("dog")).files, name('a') + ',' + name('b'));
 
         // Everything was saved: a new catalog reads the same.
         TZefVoiceCatalog again(options());
-        QCOMPARE(again.Entries().size(), std::size_t(2));
-        QCOMPARE(again.Lookup(QStringLiteral("dog")).date, 45000.7);
-        QCOMPARE(again.CountWaiting(), 1);
+        QCOMPARE(again.entries().size(), std::size_t(2));
+        QCOMPARE(again.lookup(QStringLiteral("dog")).date, 45000.7);
+        QCOMPARE(again.countWaiting(), 1);
     }
 
     void otherLanguagesAreIgnoredThenDropped()
     {
         {
             TZefVoiceCatalog catalog(options());
-            catalog.Add(QStringLiteral("dog"));
+            catalog.add(QStringLiteral("dog"));
             m_language = QStringLiteral("DE");
-            QCOMPARE(catalog.Lookup(QStringLiteral("dog")).date, -1.0);
-            QCOMPARE(catalog.CountNotSent(), 0);
-            QVERIFY(catalog.Add(QStringLiteral("Hund")));
-            QCOMPARE(catalog.FirstNotSent(), QStringLiteral("Hund"));
+            QCOMPARE(catalog.lookup(QStringLiteral("dog")).date, -1.0);
+            QCOMPARE(catalog.countNotSent(), 0);
+            QVERIFY(catalog.add(QStringLiteral("Hund")));
+            QCOMPARE(catalog.firstNotSent(), QStringLiteral("Hund"));
             m_language = QStringLiteral("HU");
-            QVERIFY(!catalog.Add(QStringLiteral("kutya")));
+            QVERIFY(!catalog.add(QStringLiteral("kutya")));
         }
         m_language = QStringLiteral("DE");
         TZefVoiceCatalog catalog(options());
-        QCOMPARE(catalog.Entries().size(), std::size_t(1));
-        catalog.Save();
+        QCOMPARE(catalog.entries().size(), std::size_t(1));
+        catalog.save();
         m_language = QStringLiteral("EN");
         TZefVoiceCatalog english(options());
-        QCOMPARE(english.Entries().size(), std::size_t(0));
+        QCOMPARE(english.entries().size(), std::size_t(0));
     }
 
     void lookupChecksTheFiles()
     {
         TZefVoiceCatalog catalog(options());
         for (const char *t : {"three", "missing", "unsafe"})
-            catalog.Add(QString::fromLatin1(t));
+            catalog.add(QString::fromLatin1(t));
         touch(name('a'));
         touch(name('b'));
-        catalog.SetFiles(QStringLiteral("three"), name('a') + ',' + name('b') + ',' + name('a'));
-        catalog.SetFiles(QStringLiteral("missing"), name('a') + ',' + name('c'));
-        catalog.SetFiles(QStringLiteral("unsafe"), name('a') + ",../../../../../../etc/passwd.............");
+        catalog.setFiles(QStringLiteral("three"), name('a') + ',' + name('b') + ',' + name('a'));
+        catalog.setFiles(QStringLiteral("missing"), name('a') + ',' + name('c'));
+        catalog.setFiles(QStringLiteral("unsafe"), name('a') + ",../../../../../../etc/passwd.............");
 
         // A wrong count resets the entry in memory only.
-        QCOMPARE(catalog.Lookup(QStringLiteral("three")).date, 0.0);
-        QCOMPARE(TZefVoiceCatalog(options()).Entries().front().files.isEmpty(), false);
+        QCOMPARE(catalog.lookup(QStringLiteral("three")).date, 0.0);
+        QCOMPARE(TZefVoiceCatalog(options()).entries().front().files.isEmpty(), false);
         // A missing (or unsafe) file resets it and saves.
-        QCOMPARE(catalog.Lookup(QStringLiteral("missing")).files, QByteArray());
-        QCOMPARE(catalog.Lookup(QStringLiteral("unsafe")).date, 0.0);
-        QCOMPARE(TZefVoiceCatalog(options()).Lookup(QStringLiteral("missing")).date, 0.0);
-        QCOMPARE(catalog.FirstNotSent(), QStringLiteral("three"));
+        QCOMPARE(catalog.lookup(QStringLiteral("missing")).files, QByteArray());
+        QCOMPARE(catalog.lookup(QStringLiteral("unsafe")).date, 0.0);
+        QCOMPARE(TZefVoiceCatalog(options()).lookup(QStringLiteral("missing")).date, 0.0);
+        QCOMPARE(catalog.firstNotSent(), QStringLiteral("three"));
     }
 
     // A whole glossary checked under one folder snapshot saves the catalog once, at the
@@ -205,10 +205,10 @@ private Q_SLOTS:
     {
         TZefVoiceCatalog catalog(options());
         for (char c : {'p', 'q', 'r'}) {
-            catalog.Add(QString(QLatin1Char(c)));
+            catalog.add(QString(QLatin1Char(c)));
             touch(name(c));
             touch(name(char(c - 32)));
-            catalog.SetFiles(QString(QLatin1Char(c)), name(c) + ',' + name(char(c - 32)));
+            catalog.setFiles(QString(QLatin1Char(c)), name(c) + ',' + name(char(c - 32)));
         }
         QFile::remove(m_dir->filePath(QStringLiteral("a/") + QLatin1String(name('p'))));
         QFile::remove(m_dir->filePath(QStringLiteral("a/") + QLatin1String(name('r'))));
@@ -216,14 +216,14 @@ private Q_SLOTS:
             TZefVoiceCatalog::FolderSnapshot snapshot(catalog);
             qint32 status = 0;
             for (const char *text : {"p", "q", "r"}) {
-                GetVoiceState(status, QString::fromLatin1(text), QString(), VoiceModeFiles, catalog);
+                getVoiceState(status, QString::fromLatin1(text), QString(), VoiceModeFiles, catalog);
                 QCOMPARE(status & VoiceStateMask, *text == 'q' ? int(VoiceReady) : int(VoiceNotSent));
             }
-            QCOMPARE(TZefVoiceCatalog(options()).CountNotSent(), 0); // not saved yet
+            QCOMPARE(TZefVoiceCatalog(options()).countNotSent(), 0); // not saved yet
         }
         TZefVoiceCatalog reloaded(options());
-        QCOMPARE(reloaded.CountNotSent(), 2);
-        QCOMPARE(reloaded.Lookup(QStringLiteral("q")).files, name('q') + ',' + name('Q'));
+        QCOMPARE(reloaded.countNotSent(), 2);
+        QCOMPARE(reloaded.lookup(QStringLiteral("q")).files, name('q') + ',' + name('Q'));
     }
 
     // Changes are written by a worker: the file equals what the synchronous writer makes of
@@ -234,40 +234,40 @@ private Q_SLOTS:
         {
             TZefVoiceCatalog catalog(options());
             for (int i = 0; i < 200; ++i)
-                QVERIFY(catalog.Add(QStringLiteral("text %1").arg(i)));
-            QVERIFY(catalog.MarkSent(QStringLiteral("text 7")));
-            QVERIFY(catalog.Flush());
+                QVERIFY(catalog.add(QStringLiteral("text %1").arg(i)));
+            QVERIFY(catalog.markSent(QStringLiteral("text 7")));
+            QVERIFY(catalog.flush());
 
             TZefStream written;
-            QVERIFY(LoadDataFile(file, written));
-            TZefDatabaseInfo header = ReadHeader(written);
+            QVERIFY(loadDataFile(file, written));
+            TZefDatabaseInfo header = readHeader(written);
             header.count = 0; // set again by the writer
             const QString reference = m_dir->filePath(QStringLiteral("reference.vrs"));
-            QVERIFY(SaveVoiceCatalogFile(reference, header, catalog.Entries()));
+            QVERIFY(saveVoiceCatalogFile(reference, header, catalog.entries()));
             TZefStream expected;
-            QVERIFY(LoadDataFile(reference, expected));
+            QVERIFY(loadDataFile(reference, expected));
             QCOMPARE(written.data(), expected.data());
 
             // The file turns into a folder: the next write fails and the old state stays.
             QVERIFY(QFile::remove(file));
             QVERIFY(QDir().mkpath(file));
-            QVERIFY(catalog.MarkSent(QStringLiteral("text 8")));
-            QTRY_VERIFY(!catalog.LastSaveError().isEmpty()); // delivered by the event loop
-            QVERIFY(catalog.Add(QStringLiteral("more")));
+            QVERIFY(catalog.markSent(QStringLiteral("text 8")));
+            QTRY_VERIFY(!catalog.lastSaveError().isEmpty()); // delivered by the event loop
+            QVERIFY(catalog.add(QStringLiteral("more")));
             QString error;
-            QVERIFY(!catalog.Flush(&error));
-            QCOMPARE(error, catalog.LastSaveError());
-            QVERIFY(!catalog.Save());
+            QVERIFY(!catalog.flush(&error));
+            QCOMPARE(error, catalog.lastSaveError());
+            QVERIFY(!catalog.save());
 
             QVERIFY(QDir(file).removeRecursively());
-            QVERIFY(catalog.Save(&error));
-            QVERIFY(error.isEmpty() && catalog.LastSaveError().isEmpty());
-            QVERIFY(catalog.Add(QStringLiteral("last")));
+            QVERIFY(catalog.save(&error));
+            QVERIFY(error.isEmpty() && catalog.lastSaveError().isEmpty());
+            QVERIFY(catalog.add(QStringLiteral("last")));
         } // the last change is written when the catalog goes
         TZefVoiceCatalog reloaded(options());
-        QCOMPARE(reloaded.Entries().size(), std::size_t(202));
-        QCOMPARE(reloaded.Entries().back().text, QStringLiteral("last"));
-        QVERIFY(reloaded.Lookup(QStringLiteral("text 8")).date > 0);
+        QCOMPARE(reloaded.entries().size(), std::size_t(202));
+        QCOMPARE(reloaded.entries().back().text, QStringLiteral("last"));
+        QVERIFY(reloaded.lookup(QStringLiteral("text 8")).date > 0);
     }
 
     void voiceStates_data()
@@ -294,27 +294,27 @@ private Q_SLOTS:
         // A catalog file made directly, with one entry of each state.
         touch(name('r'));
         touch(name('s'));
-        TZefDatabaseInfo header = NewHeader(kKindVoiceCatalog);
+        TZefDatabaseInfo header = newHeader(kKindVoiceCatalog);
         const std::vector<TZefVoiceCat> entries = {{QStringLiteral("ready"), "EN", name('r') + ',' + name('s'), 2.0},
                                                    {QStringLiteral("waiting"), "EN", "", 3.0},
                                                    {QStringLiteral("notsent"), "EN", "", 0.0},
                                                    {QStringLiteral("bad"), "EN", "", -4.0}};
-        QVERIFY(SaveVoiceCatalogFile(options().catalogPath, header, entries));
+        QVERIFY(saveVoiceCatalogFile(options().catalogPath, header, entries));
         TZefVoiceCatalog catalog(options());
         qint32 status = 0x3E0 | VoiceStateMask;
-        GetVoiceState(status, expression, sentences, mode, catalog);
+        getVoiceState(status, expression, sentences, mode, catalog);
         QCOMPARE(status & VoiceStateMask, state);
         QCOMPARE(status & 0x3E0, 0x3E0);
     }
 
     void fileNames()
     {
-        QVERIFY(IsVoiceFileName("0123456789abcdefABCDEFxyzXYZ0123"));
-        QVERIFY(!IsVoiceFileName("0123456789abcdefABCDEFxyzXYZ012"));
-        QVERIFY(!IsVoiceFileName("0123456789abcdefABCDEFxyzXYZ01/3"));
-        QVERIFY(!IsVoiceFileName("../3456789abcdefABCDEFxyzXYZ0123"));
-        QCOMPARE(OnlineVoiceCount(QStringLiteral("FR")), 2);
-        QCOMPARE(OnlineVoiceCount(QStringLiteral("fr")), 0);
+        QVERIFY(isVoiceFileName("0123456789abcdefABCDEFxyzXYZ0123"));
+        QVERIFY(!isVoiceFileName("0123456789abcdefABCDEFxyzXYZ012"));
+        QVERIFY(!isVoiceFileName("0123456789abcdefABCDEFxyzXYZ01/3"));
+        QVERIFY(!isVoiceFileName("../3456789abcdefABCDEFxyzXYZ0123"));
+        QCOMPARE(onlineVoiceCount(QStringLiteral("FR")), 2);
+        QCOMPARE(onlineVoiceCount(QStringLiteral("fr")), 0);
     }
 };
 

@@ -74,9 +74,9 @@ public:
     void setGeneralOptions(const QString &user = QStringLiteral("Ann"), const QString &native = QStringLiteral("HU"),
                            const QString &target = QStringLiteral("EN"))
     {
-        m_data->config().SetConfigText(kCfgUserName, user);
-        m_data->config().SetConfigText(kCfgNativeLanguage, native);
-        m_data->config().SetConfigText(kCfgTargetLanguage, target);
+        m_data->config().setConfigText(kCfgUserName, user);
+        m_data->config().setConfigText(kCfgNativeLanguage, native);
+        m_data->config().setConfigText(kCfgTargetLanguage, target);
     }
 
     TdmZefData *get() const { return m_data.get(); }

@@ -39,14 +39,14 @@ FakeVoiceServer::FakeVoiceServer(QObject *parent) : QObject(parent), m_server(ne
 
 FakeVoiceServer::~FakeVoiceServer() = default;
 
-bool FakeVoiceServer::Listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
+bool FakeVoiceServer::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
 
-QString FakeVoiceServer::Url() const
+QString FakeVoiceServer::url() const
 {
     return QStringLiteral("http://127.0.0.1:") + QString::number(m_server->serverPort());
 }
 
-QList<QByteArray> FakeVoiceServer::NamesFor(const QString &phrase) const
+QList<QByteArray> FakeVoiceServer::namesFor(const QString &phrase) const
 {
     QList<QByteArray> names;
     for (int voice = 1; voice <= 2; ++voice)
@@ -54,11 +54,11 @@ QList<QByteArray> FakeVoiceServer::NamesFor(const QString &phrase) const
     return names;
 }
 
-void FakeVoiceServer::SetFileContent(const QByteArray &name, const QByteArray &bytes) { m_files.insert(name, bytes); }
+void FakeVoiceServer::setFileContent(const QByteArray &name, const QByteArray &bytes) { m_files.insert(name, bytes); }
 
 void FakeVoiceServer::QueueAnswer(const QString &phrase, const QByteArray &body) { m_scripted[phrase].append(body); }
 
-QList<FakeVoiceServer::Request> FakeVoiceServer::VoiceRequests() const
+QList<FakeVoiceServer::Request> FakeVoiceServer::voiceRequests() const
 {
     QList<Request> out;
     for (const Request &r : m_requests)
@@ -67,7 +67,7 @@ QList<FakeVoiceServer::Request> FakeVoiceServer::VoiceRequests() const
     return out;
 }
 
-QList<QByteArray> FakeVoiceServer::Downloads() const
+QList<QByteArray> FakeVoiceServer::downloads() const
 {
     QList<QByteArray> out;
     for (const Request &r : m_requests)
@@ -144,7 +144,7 @@ QByteArray FakeVoiceServer::voiceAnswer(const Request &r)
         return script.takeFirst();
     if (m_asked[phrase]++ == 0)
         return "OK";
-    return NamesFor(phrase).join(',');
+    return namesFor(phrase).join(',');
 }
 
 void FakeVoiceServer::answer(QTcpSocket *socket, int status, const QByteArray &body, int delayMs)

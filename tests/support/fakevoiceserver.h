@@ -31,24 +31,24 @@ public:
     explicit FakeVoiceServer(QObject *parent = nullptr);
     ~FakeVoiceServer() override;
 
-    bool Listen();
-    QString Url() const; // "http://127.0.0.1:<port>"
+    bool listen();
+    QString url() const; // "http://127.0.0.1:<port>"
 
     // The file names the server lists for a phrase (two, derived from the phrase), and
     // the bytes it serves under them (a voice file built from spoken audio by default).
-    QList<QByteArray> NamesFor(const QString &phrase) const;
-    void SetFileContent(const QByteArray &name, const QByteArray &bytes);
-    void SetDefaultFileContent(const QByteArray &bytes) { m_defaultFile = bytes; }
+    QList<QByteArray> namesFor(const QString &phrase) const;
+    void setFileContent(const QByteArray &name, const QByteArray &bytes);
+    void setDefaultFileContent(const QByteArray &bytes) { m_defaultFile = bytes; }
 
     // Scripted answers for a phrase, used in order before the default behaviour.
     void QueueAnswer(const QString &phrase, const QByteArray &body);
     // Answers of voice requests come after this delay (a hanging server: a long one).
-    void SetAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
 
-    const QList<Request> &Requests() const { return m_requests; }
-    QList<Request> VoiceRequests() const;
-    QList<QByteArray> Downloads() const;
-    void ClearLog() { m_requests.clear(); }
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> voiceRequests() const;
+    QList<QByteArray> downloads() const;
+    void clearLog() { m_requests.clear(); }
 
 private:
     void serve(QTcpSocket *socket);

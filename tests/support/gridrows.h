@@ -10,7 +10,7 @@
 
 namespace verbo::test {
 
-inline TKtGlossary GridWord(qint32 id, const QString &expression, TDateTime created = 0,
+inline TKtGlossary gridWord(qint32 id, const QString &expression, TDateTime created = 0,
                             const QString &sentences = {})
 {
     TKtGlossary g;
@@ -23,15 +23,15 @@ inline TKtGlossary GridWord(qint32 id, const QString &expression, TDateTime crea
 
 // Ids of the rows in display order (two-text rows have none: their row numbers).
 template <class Grid>
-QList<int> RowIds(const Grid &grid)
+QList<int> rowIds(const Grid &grid)
 {
     QList<int> out;
-    for (int i = 0; i < grid.RowCount(); ++i) {
-        switch (grid.Kind()) {
-        case KtGridGlossary: out << grid.Glossary(i).id; break;
-        case KtGridWebSearch: out << grid.WebSearch(i).id; break;
-        case KtGridBasic: out << grid.Basic(i).id; break;
-        default: out << grid.TwoText(i).rowNumber; break;
+    for (int i = 0; i < grid.rowCount(); ++i) {
+        switch (grid.kind()) {
+        case KtGridGlossary: out << grid.glossary(i).id; break;
+        case KtGridWebSearch: out << grid.webSearch(i).id; break;
+        case KtGridBasic: out << grid.basic(i).id; break;
+        default: out << grid.twoText(i).rowNumber; break;
         }
     }
     return out;

@@ -27,7 +27,7 @@ bool run(const QString &program, const QStringList &args, QString *error)
 
 } // namespace
 
-SpokenMp3 SpeakToMp3(const QString &text)
+SpokenMp3 speakToMp3(const QString &text)
 {
     static QHash<QString, SpokenMp3> cache;
     if (cache.contains(text))
@@ -68,7 +68,7 @@ SpokenMp3 SpeakToMp3(const QString &text)
     return out;
 }
 
-QByteArray MakeVoiceFile(const QByteArray &mp3, const QString &version)
+QByteArray makeVoiceFile(const QByteArray &mp3, const QString &version)
 {
     TKtVoiceInfo info;
     info.version = version;
@@ -77,7 +77,7 @@ QByteArray MakeVoiceFile(const QByteArray &mp3, const QString &version)
     info.value1 = 1;
     info.value2 = 2;
     info.audio = mp3;
-    return EncodeVoiceFile(info);
+    return encodeVoiceFile(info);
 }
 
 } // namespace verbo::test

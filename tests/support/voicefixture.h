@@ -16,9 +16,9 @@ struct SpokenMp3 {
 };
 
 // Cached per text and process: speaking and encoding take a while.
-SpokenMp3 SpeakToMp3(const QString &text);
+SpokenMp3 speakToMp3(const QString &text);
 
 // A voice file as the voice server writes it, carrying mp3, with the given record version.
-QByteArray MakeVoiceFile(const QByteArray &mp3, const QString &version = QStringLiteral("1.0"));
+QByteArray makeVoiceFile(const QByteArray &mp3, const QString &version = QStringLiteral("1.0"));
 
 } // namespace verbo::test

@@ -97,21 +97,21 @@ public:
 };
 
 // Runs xdotool with args (e.g. {"key", "ctrl+shift+l"}); true when it succeeded.
-inline bool Xdotool(const QStringList &args)
+inline bool xdotool(const QStringList &args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
 // The build folder: the test programs live in its tests/ folder.
-inline QString BuildDir()
+inline QString buildDir()
 {
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
 }
 
 // The program of the same build: build/src/verbosaurian.
-inline QString BuiltProgram()
+inline QString builtProgram()
 {
-    return BuildDir() + QStringLiteral("/src/verbosaurian");
+    return buildDir() + QStringLiteral("/src/verbosaurian");
 }
 
 // The program of this build on the X server, with its data and settings in home. It is
@@ -145,7 +145,7 @@ public:
     // Starts the program with args; false when it could not be started.
     bool start(const QStringList &args = {})
     {
-        process.start(BuiltProgram(), args);
+        process.start(builtProgram(), args);
         return process.waitForStarted();
     }
 

@@ -6,8 +6,8 @@
 
 using namespace verbo;
 
-using test::GridWord;
-using test::RowIds;
+using test::gridWord;
+using test::rowIds;
 
 class TestKtGridModel : public QObject {
     Q_OBJECT
@@ -16,81 +16,81 @@ private Q_SLOTS:
     {
         TKtGridModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.Setup(KtGridGlossary);
-        m.AddGlossary(GridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
-        m.AddGlossary(GridWord(2, "apple", 1));
-        m.AddGlossary(GridWord(3, "mango", 2, "a\nb"));
+        m.setup(KtGridGlossary);
+        m.addGlossary(gridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
+        m.addGlossary(gridWord(2, "apple", 1));
+        m.addGlossary(gridWord(3, "mango", 2, "a\nb"));
         // open the child rows so that the tester walks them through every change
         QPersistentModelIndex zebraChild = m.index(1, 0, m.index(0, 0));
         QVERIFY(zebraChild.isValid());
-        m.SetSort(1, Qt::AscendingOrder);
-        QCOMPARE(RowIds(m), (QList<int>{2, 3, 1}));
+        m.setSort(1, Qt::AscendingOrder);
+        QCOMPARE(rowIds(m), (QList<int>{2, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 2); // the child followed its parent
         QCOMPARE(m.data(zebraChild).toString(), QString("two"));
-        m.InsertGlossary(0, GridWord(4, "kiwi", 4, "x"));
-        QCOMPARE(RowIds(m), (QList<int>{2, 4, 3, 1}));
+        m.insertGlossary(0, gridWord(4, "kiwi", 4, "x"));
+        QCOMPARE(rowIds(m), (QList<int>{2, 4, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 3);
-        TKtGlossary changed = m.Glossary(3);
+        TKtGlossary changed = m.glossary(3);
         changed.sentences = "only one";
-        QVERIFY(m.ReplaceGlossary(changed.rowNumber, changed));
+        QVERIFY(m.replaceGlossary(changed.rowNumber, changed));
         QCOMPARE(m.rowCount(m.index(3, 0)), 1);
-        QVERIFY(m.DeleteRowNumber(m.RowNumberAt(0)));
-        m.SetSort(5, Qt::DescendingOrder);
-        m.Clear();
-        QCOMPARE(m.RowCount(), 0);
+        QVERIFY(m.deleteRowNumber(m.rowNumberAt(0)));
+        m.setSort(5, Qt::DescendingOrder);
+        m.clear();
+        QCOMPARE(m.rowCount(), 0);
     }
 
     void rowNumbersAddressRows()
     {
         TKtGridModel m;
-        m.Setup(KtGridBasic);
+        m.setup(KtGridBasic);
         TKtBasic b;
         b.id = 10;
         b.rowNumber = 77; // the grid gives its own number
-        QCOMPARE(m.AddBasic(b), 0);
+        QCOMPARE(m.addBasic(b), 0);
         b.id = 11;
-        QCOMPARE(m.AddBasic(b), 1);
+        QCOMPARE(m.addBasic(b), 1);
         b.id = 12;
-        QCOMPARE(m.InsertBasic(0, b), 2); // after the first row
-        QCOMPARE(RowIds(m), (QList<int>{10, 12, 11}));
-        QCOMPARE(m.Basic(1).rowNumber, 2);
+        QCOMPARE(m.insertBasic(0, b), 2); // after the first row
+        QCOMPARE(rowIds(m), (QList<int>{10, 12, 11}));
+        QCOMPARE(m.basic(1).rowNumber, 2);
         b.id = 99;
         b.text1 = "new";
-        QVERIFY(m.ReplaceBasic(2, b));
-        QCOMPARE(m.Basic(1).id, 99);
-        QCOMPARE(m.Basic(1).rowNumber, 2);
-        QVERIFY(m.DeleteRowNumber(0));
-        QVERIFY(!m.DeleteRowNumber(0)); // row numbers are never reused
-        QCOMPARE(RowIds(m), (QList<int>{99, 11}));
-        QCOMPARE(m.AddGlossary(GridWord(1, "x")), -1); // wrong kind
-        QCOMPARE(m.Basic(5).id, 0);                // out of range: an empty record
-        m.Setup(KtGridBasic);
-        QCOMPARE(m.AddBasic(b), 0);
+        QVERIFY(m.replaceBasic(2, b));
+        QCOMPARE(m.basic(1).id, 99);
+        QCOMPARE(m.basic(1).rowNumber, 2);
+        QVERIFY(m.deleteRowNumber(0));
+        QVERIFY(!m.deleteRowNumber(0)); // row numbers are never reused
+        QCOMPARE(rowIds(m), (QList<int>{99, 11}));
+        QCOMPARE(m.addGlossary(gridWord(1, "x")), -1); // wrong kind
+        QCOMPARE(m.basic(5).id, 0);                // out of range: an empty record
+        m.setup(KtGridBasic);
+        QCOMPARE(m.addBasic(b), 0);
     }
 
     void columnTextsAndTheSingleSpaceRule()
     {
         TKtGridModel m;
-        m.Setup(KtGridGlossary);
+        m.setup(KtGridGlossary);
         QCOMPARE(m.columnCount(), 8);
-        TKtGlossary g = GridWord(1, "house");
+        TKtGlossary g = gridWord(1, "house");
         g.comment = "line one\r\nline two\rthree\nfour";
-        m.AddGlossary(g);
+        m.addGlossary(g);
         QCOMPARE(m.data(m.index(0, 3)).toString(), QString("line one line two three four"));
         QCOMPARE(m.data(m.index(0, 2)).toString(), QString(" ")); // empty translation
         QCOMPARE(m.data(m.index(0, 0)).toString(), QString(" "));
-        QVERIFY(!m.SetColumn(8, TKtGridColumn()));
+        QVERIFY(!m.setColumn(8, TKtGridColumn()));
 
-        m.Setup(KtGridWebSearch);
+        m.setup(KtGridWebSearch);
         QCOMPARE(m.columnCount(), 6);
         TKtWebSearch w;
         w.id = 7;
         w.name = "Dict";
         w.sortKey = 10003;
-        m.AddWebSearch(w);
+        m.addWebSearch(w);
         QCOMPARE(m.data(m.index(0, 1)).toString(), QString("7"));
         QCOMPARE(m.data(m.index(0, 5)).toString(), QString("10003"));
-        m.Setup(KtGridTwoText);
+        m.setup(KtGridTwoText);
         QCOMPARE(m.columnCount(), 2);
     }
 
@@ -110,8 +110,8 @@ private Q_SLOTS:
         QFETCH(QString, sentences);
         QFETCH(QStringList, children);
         TKtGridModel m;
-        m.Setup(KtGridGlossary);
-        m.AddGlossary(GridWord(1, "w", 0, sentences));
+        m.setup(KtGridGlossary);
+        m.addGlossary(gridWord(1, "w", 0, sentences));
         const QModelIndex parent = m.index(0, 0);
         QCOMPARE(m.hasChildren(parent), !children.isEmpty());
         QCOMPARE(m.rowCount(parent), children.size());
@@ -119,18 +119,18 @@ private Q_SLOTS:
             const QModelIndex child = m.index(i, 0, parent);
             QCOMPARE(m.data(child).toString(), children.at(i));
             QCOMPARE(m.data(m.index(i, 1, parent)).toString(), QString()); // nothing elsewhere
-            QCOMPARE(TKtGridModel::PositionOf(child), 0);
-            QCOMPARE(TKtGridModel::SubRowOf(child), i);
+            QCOMPARE(TKtGridModel::positionOf(child), 0);
+            QCOMPARE(TKtGridModel::subRowOf(child), i);
         }
     }
 
     void childTextFollowsTheMainColumn()
     {
         TKtGridModel m;
-        m.Setup(KtGridGlossary);
-        m.AddGlossary(GridWord(1, "w", 0, "first"));
+        m.setup(KtGridGlossary);
+        m.addGlossary(gridWord(1, "w", 0, "first"));
         const QModelIndex parent = m.index(0, 0);
-        m.SetMainColumn(2);
+        m.setMainColumn(2);
         QCOMPARE(m.data(m.index(0, 2, parent)).toString(), QString("first"));
         QCOMPARE(m.data(m.index(0, 0, parent)).toString(), QString());
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, clicks);
         QFETCH(QList<int>, expected);
         TKtGridModel m;
-        m.Setup(kind);
+        m.setup(kind);
         if (kind == KtGridGlossary) {
             const struct {
                 int id;
@@ -175,10 +175,10 @@ private Q_SLOTS:
             } rows[] = {{1, "cherry", 10, 0x20, "b\nz"}, {2, "apple", 30, 0x3E0, "b a"},
                         {3, "Banana", 20, 1, "a"}, {4, "\xC3\x84pfel", 5, 0x60, ""}};
             for (const auto &r : rows) {
-                TKtGlossary g = GridWord(r.id, QString::fromUtf8(r.expr), r.created);
+                TKtGlossary g = gridWord(r.id, QString::fromUtf8(r.expr), r.created);
                 g.status = r.status;
                 g.comment = QString::fromUtf8(r.comment);
-                m.AddGlossary(g);
+                m.addGlossary(g);
             }
         } else if (kind == KtGridWebSearch) {
             const struct { int id; const char *name; int key; } rows[] = {{100, "c", 20}, {9, "b", 10001}, {10, "a", 3}};
@@ -187,7 +187,7 @@ private Q_SLOTS:
                 w.id = r.id;
                 w.name = QString::fromUtf8(r.name);
                 w.sortKey = r.key;
-                m.AddWebSearch(w);
+                m.addWebSearch(w);
             }
         } else {
             const struct { int id; const char *text; } rows[] = {{1, "b"}, {2, ""}, {3, "B"}};
@@ -195,26 +195,26 @@ private Q_SLOTS:
                 TKtBasic b;
                 b.id = r.id;
                 b.text1 = QString::fromUtf8(r.text);
-                m.AddBasic(b);
+                m.addBasic(b);
             }
         }
         for (int column : clicks)
-            m.CycleSort(column);
-        QCOMPARE(RowIds(m), expected);
+            m.cycleSort(column);
+        QCOMPARE(rowIds(m), expected);
     }
 
     void clearForgetsTheSort()
     {
         TKtGridModel m;
-        m.Setup(KtGridGlossary);
-        m.SetSort(1, Qt::DescendingOrder);
-        m.Clear();
-        QCOMPARE(m.SortColumn(), -1);
-        m.AddGlossary(GridWord(1, "b"));
-        m.AddGlossary(GridWord(2, "a"));
-        QCOMPARE(RowIds(m), (QList<int>{1, 2})); // rows stay where they were added
-        m.SetSort(42, Qt::DescendingOrder);    // an unknown column switches sorting off
-        QCOMPARE(m.SortColumn(), -1);
+        m.setup(KtGridGlossary);
+        m.setSort(1, Qt::DescendingOrder);
+        m.clear();
+        QCOMPARE(m.sortColumn(), -1);
+        m.addGlossary(gridWord(1, "b"));
+        m.addGlossary(gridWord(2, "a"));
+        QCOMPARE(rowIds(m), (QList<int>{1, 2})); // rows stay where they were added
+        m.setSort(42, Qt::DescendingOrder);    // an unknown column switches sorting off
+        QCOMPARE(m.sortColumn(), -1);
     }
 
     void rowTintMix_data()
@@ -235,31 +235,31 @@ private Q_SLOTS:
         QFETCH(qint32, base);
         QFETCH(qint32, tint);
         QFETCH(qint32, expected);
-        QCOMPARE(KtMixRowColor(base, tint), expected);
-        QCOMPARE(KtColor(0x3D80DF), QColor(0xDF, 0x80, 0x3D)); // $00BBGGRR
-        QCOMPARE(KtBgr(QColor(0xDF, 0x80, 0x3D)), 0x3D80DF);
+        QCOMPARE(mixRowColor(base, tint), expected);
+        QCOMPARE(colorFromBgr(0x3D80DF), QColor(0xDF, 0x80, 0x3D)); // $00BBGGRR
+        QCOMPARE(bgrFromColor(QColor(0xDF, 0x80, 0x3D)), 0x3D80DF);
     }
 
     void columnSizingRules()
     {
-        QCOMPARE(KtSizeToFitWidth(true, 2000, 150), 500);
-        QCOMPARE(KtSizeToFitWidth(true, 73, 150), 73);
-        QCOMPARE(KtSizeToFitWidth(false, 2000, 80), 80);
-        QCOMPARE(KtSizeToDefaultWidth(0), 120);
-        QCOMPARE(KtSizeToDefaultWidth(-5), 120);
-        QCOMPARE(KtSizeToDefaultWidth(40), 40);
+        QCOMPARE(sizeToFitWidth(true, 2000, 150), 500);
+        QCOMPARE(sizeToFitWidth(true, 73, 150), 73);
+        QCOMPARE(sizeToFitWidth(false, 2000, 80), 80);
+        QCOMPARE(sizeToDefaultWidth(0), 120);
+        QCOMPARE(sizeToDefaultWidth(-5), 120);
+        QCOMPARE(sizeToDefaultWidth(40), 40);
 
         // fixed 80 + none (10) out of 600; the rest 510 shared 100:150:none(120)
-        const std::vector<int> widths = KtFitToScreen(
+        const std::vector<int> widths = fitColumnsToScreen(
             {{false, 80}, {true, 100}, {true, 150}, {false, 0}, {true, 0}}, 600);
         QCOMPARE(widths, (std::vector<int>{80, 137, 206, 10, 167}));
         int sum = 0;
         for (int w : widths)
             sum += w;
         QCOMPARE(sum, 600); // the last column takes what remains
-        QVERIFY(KtFitToScreen({}, 500).empty());
+        QVERIFY(fitColumnsToScreen({}, 500).empty());
         // narrower than the fixed columns: nothing is negative
-        for (int w : KtFitToScreen({{false, 300}, {true, 100}, {true, 100}}, 200))
+        for (int w : fitColumnsToScreen({{false, 300}, {true, 100}, {true, 100}}, 200))
             QVERIFY(w >= 0);
     }
 };

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QString, native);
         QFETCH(QString, pair);
-        QCOMPARE(LanguagePairText(target, native), pair);
+        QCOMPARE(languagePairText(target, native), pair);
     }
 
     void writesTheFormatExactly()
@@ -59,10 +59,10 @@ private Q_SLOTS:
         std::vector<TKtGlossary> glossary = {record(1, "a&b", "x<y"), record(2, "skip"), record(3, "c")};
         glossary[2].derived = "d1\r\nd2\r\n";
         TDateTime stamp = 0;
-        QVERIFY(ParseExchangeTimeStamp("20240229134501", &stamp));
+        QVERIFY(parseExchangeTimeStamp("20240229134501", &stamp));
         const QSet<qint32> ids{3, 1};
         const TZefExchangeUser user{"EN", "HU", "  Anna \"A\"  "};
-        const QByteArray text = GlossaryFileText(glossary, &ids, user, stamp);
+        const QByteArray text = glossaryFileText(glossary, &ids, user, stamp);
         QCOMPARE(text, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                   "<verbosaurian_glossary version=\"1.0\" langpair=\"EN|HU\" timestamp=\"20240229134501\" "
                                   "author=\"Anna &quot;A&quot;\">"
@@ -72,7 +72,7 @@ private Q_SLOTS:
                                   "<comment/><sentences/></item></verbosaurian_glossary>"));
         // No selected item still writes the pair, stamp and author.
         const QSet<qint32> none;
-        const QByteArray empty = GlossaryFileText(glossary, &none, user, stamp);
+        const QByteArray empty = glossaryFileText(glossary, &none, user, stamp);
         QVERIFY(empty.endsWith("author=\"Anna &quot;A&quot;\"/>"));
     }
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         r.sentences = "One.\r\nTwo \x01 ctrl.\r\n";
         const TZefExchangeUser user{"EN", "HU", "Anna"};
         TZefTransferList list;
-        QCOMPARE(list.ParseGlossaryData(GlossaryFileText({r}, nullptr, user, 45000.5), kEnHu), 1);
+        QCOMPARE(list.parseGlossaryData(glossaryFileText({r}, nullptr, user, 45000.5), kEnHu), 1);
         const TKtGlossary &got = list.items.front();
         QCOMPARE(got.expression, r.expression);
         QCOMPARE(got.derived, r.derived);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::newRow("hour 24") << fileWith("langpair=\"EN|HU\" timestamp=\"20240101240000\" author=\"x\"") << -1;
         QTest::newRow("letters in stamp") << fileWith("langpair=\"EN|HU\" timestamp=\"2024010100000x\" author=\"x\"") << -1;
         QTest::newRow("short stamp") << fileWith("langpair=\"EN|HU\" timestamp=\"2024010100\" author=\"x\"") << -1;
-        QTest::newRow("bare template (no time stamp)") << GlossaryFileTemplate() << -1;
+        QTest::newRow("bare template (no time stamp)") << glossaryFileTemplate() << -1;
         QTest::newRow("no items") << fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\"", "") << -3;
         QTest::newRow("only empty expressions")
             << validFile("<item><expression>  </expression><translation>t</translation></item><item/>") << -3;
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(int, result);
         TZefTransferList list;
-        QCOMPARE(list.ParseGlossaryData(data, kEnHu), result);
+        QCOMPARE(list.parseGlossaryData(data, kEnHu), result);
         QCOMPARE(int(list.items.size()), std::max(result, 0));
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, data);
         TZefTransferList list;
-        QCOMPARE(list.ParseGlossaryData(data, kEnHu), int(kParseCorrupted));
+        QCOMPARE(list.parseGlossaryData(data, kEnHu), int(kParseCorrupted));
         QVERIFY(list.items.empty());
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         TZefTransferList list;
         const QByteArray item = "<item><expression> house </expression><translation> ház </translation>"
                                 "<derived>a\r\n \r\nb</derived><sentences>  s1  \n\n</sentences></item>";
-        QCOMPARE(list.ParseGlossaryData(validFile(item + item), kEnHu), 1);
+        QCOMPARE(list.parseGlossaryData(validFile(item + item), kEnHu), 1);
         const TKtGlossary &got = list.items.front();
         QCOMPARE(got.expression, QString("house"));
         QCOMPARE(got.translation, QString::fromUtf8("ház"));
@@ -188,9 +188,9 @@ private Q_SLOTS:
         QCOMPARE(got.sentences, QString("s1\r\n"));
         QCOMPARE(got.comment, QString());
         // The same file again: valid, nothing new, no message.
-        QCOMPARE(list.ParseGlossaryData(validFile(item), kEnHu), 0);
+        QCOMPARE(list.parseGlossaryData(validFile(item), kEnHu), 0);
         // Another author does not make it another item.
-        QCOMPARE(list.ParseGlossaryData(fileWith("langpair=\"EN|HU\" timestamp=\"20200101000000\" author=\"Z\"", item), kEnHu), 0);
+        QCOMPARE(list.parseGlossaryData(fileWith("langpair=\"EN|HU\" timestamp=\"20200101000000\" author=\"Z\"", item), kEnHu), 0);
         QCOMPARE(int(list.items.size()), 1);
         QCOMPARE(list.keys.size(), 1);
     }
@@ -201,12 +201,12 @@ private Q_SLOTS:
         const QString path = dir.filePath("g.vrx");
         std::vector<TKtGlossary> glossary = {record(1, "one"), record(2, "two")};
         QString error;
-        QVERIFY(WriteGlossaryFile(path, glossary, nullptr, kEnHu, 45000.0, &error));
+        QVERIFY(writeGlossaryFile(path, glossary, nullptr, kEnHu, 45000.0, &error));
         TZefTransferList list;
-        QCOMPARE(list.ParseGlossaryFile(path, kEnHu), 2);
-        QCOMPARE(list.ParseGlossaryFile(dir.filePath("missing.vrx"), kEnHu), int(kParseCorrupted));
-        QCOMPARE(list.ParseGlossaryFile(dir.path(), kEnHu), int(kParseCorrupted));
-        QVERIFY(!WriteGlossaryFile(dir.filePath("no/such/folder/g.vrx"), glossary, nullptr, kEnHu, 0, &error));
+        QCOMPARE(list.parseGlossaryFile(path, kEnHu), 2);
+        QCOMPARE(list.parseGlossaryFile(dir.filePath("missing.vrx"), kEnHu), int(kParseCorrupted));
+        QCOMPARE(list.parseGlossaryFile(dir.path(), kEnHu), int(kParseCorrupted));
+        QVERIFY(!writeGlossaryFile(dir.filePath("no/such/folder/g.vrx"), glossary, nullptr, kEnHu, 0, &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -223,10 +223,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, value);
         TDateTime parsed = -1;
-        QVERIFY(ParseExchangeTimeStamp(text, &parsed));
+        QVERIFY(parseExchangeTimeStamp(text, &parsed));
         QCOMPARE(parsed, value);
-        QCOMPARE(ExchangeTimeStamp(value), text);
-        QCOMPARE(ExchangeTimeStamp(value + 0.9999999), ExchangeTimeStamp(value + 1)); // rounds to the second
+        QCOMPARE(exchangeTimeStamp(value), text);
+        QCOMPARE(exchangeTimeStamp(value + 0.9999999), exchangeTimeStamp(value + 1)); // rounds to the second
     }
 
     void mergeKeepsIdentityOfExistingExpressions()
@@ -239,7 +239,7 @@ private Q_SLOTS:
         house.author = "Original";
         house.comment = "old";
         house.flags = 0;
-        glossary.AppendRecord(house);
+        glossary.appendRecord(house);
 
         TKtGlossary incoming = record(0, "House", "");
         incoming.author = "Importer";
@@ -251,7 +251,7 @@ private Q_SLOTS:
         lower.created = 200;
 
         QStringList voiced;
-        MergeItems(glossary, {incoming, lower}, [&](const TKtGlossary &item) { voiced << item.expression; });
+        mergeItems(glossary, {incoming, lower}, [&](const TKtGlossary &item) { voiced << item.expression; });
         QCOMPARE(voiced, QStringList({"House", "house"}));
         QCOMPARE(glossary.size(), 2);
         const TKtGlossary &merged = glossary.at(0);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(added.status, 0);
         QCOMPARE(added.created, 200.0);
         QCOMPARE(glossary.header.lastId, 11);
-        QCOMPARE(glossary.IndexOfExpression("house"), 1);
+        QCOMPARE(glossary.indexOfExpression("house"), 1);
     }
 
     void mergeOfRepeatedNewExpressionsKeepsOneRecord()
@@ -277,7 +277,7 @@ private Q_SLOTS:
         TZefGlossary glossary;
         TKtGlossary a = record(0, "word", "first");
         TKtGlossary b = record(0, "word", "second");
-        MergeItems(glossary, {a, b});
+        mergeItems(glossary, {a, b});
         QCOMPARE(glossary.size(), 1);
         QCOMPARE(glossary.at(0).translation, QString("second"));
         QCOMPARE(glossary.at(0).id, 1);
@@ -285,10 +285,10 @@ private Q_SLOTS:
 
     void messageKeys()
     {
-        QCOMPARE(ParseResultMessageKey(-1), QString("[Glossary Messages]msgCorruptedFile"));
-        QCOMPARE(ParseResultMessageKey(-2), QString("[Glossary Messages]msgInappropriateLanguagePair"));
-        QCOMPARE(ParseResultMessageKey(-3), QString("[Glossary Messages]msgEmptyImportFile"));
-        QVERIFY(ParseResultMessageKey(3).isEmpty());
+        QCOMPARE(parseResultMessageKey(-1), QString("[Glossary Messages]msgCorruptedFile"));
+        QCOMPARE(parseResultMessageKey(-2), QString("[Glossary Messages]msgInappropriateLanguagePair"));
+        QCOMPARE(parseResultMessageKey(-3), QString("[Glossary Messages]msgEmptyImportFile"));
+        QVERIFY(parseResultMessageKey(3).isEmpty());
     }
 };
 

@@ -30,7 +30,7 @@ TZefGlossary glossaryOf(const QStringList &expressions)
     TZefGlossary g;
     qint32 id = 0;
     for (const QString &e : expressions)
-        g.AppendRecord(record(++id, e));
+        g.appendRecord(record(++id, e));
     g.header.lastId = id;
     return g;
 }
@@ -61,47 +61,47 @@ private Q_SLOTS:
         QFETCH(bool, duplicate);
         QFETCH(int, index);
         TZefGlossary g = glossaryOf({"cat", "House", " Mouse "});
-        QCOMPARE(g.IsDuplicate(expression, id), duplicate);
-        QCOMPARE(int(g.IndexOfExpression(expression)), index);
+        QCOMPARE(g.isDuplicate(expression, id), duplicate);
+        QCOMPARE(int(g.indexOfExpression(expression)), index);
     }
 
     void indexFollowsEveryChange()
     {
         TZefGlossary g = glossaryOf({"a", "b", "a"}); // a stored file may hold repeats
-        QCOMPARE(g.IndexOfExpression("a"), 0);
-        QVERIFY(g.IsDuplicate("a", 1)); // record 3 still has it
+        QCOMPARE(g.indexOfExpression("a"), 0);
+        QVERIFY(g.isDuplicate("a", 1)); // record 3 still has it
         TKtGlossary renamed = g.at(0);
         renamed.expression = "z";
-        QVERIFY(g.ReplaceRecord(renamed));
-        QCOMPARE(g.IndexOfExpression("a"), 2);
-        QCOMPARE(g.IndexOfExpression("z"), 0);
-        QVERIFY(!g.ReplaceRecord(record(99, "nobody")));
-        g.SetMark(1, true, kMarkedRowColor);
+        QVERIFY(g.replaceRecord(renamed));
+        QCOMPARE(g.indexOfExpression("a"), 2);
+        QCOMPARE(g.indexOfExpression("z"), 0);
+        QVERIFY(!g.replaceRecord(record(99, "nobody")));
+        g.setMark(1, true, kMarkedRowColor);
         QCOMPARE(g.at(1).rowColor, kMarkedRowColor);
-        QCOMPARE(g.RemoveMarked(), 1);
+        QCOMPARE(g.removeMarked(), 1);
         QCOMPARE(g.size(), 2);
-        QCOMPARE(g.IndexOfExpression("b"), -1);
-        QCOMPARE(g.IndexOfExpression("a"), 1);
-        QCOMPARE(g.FindById(3).expression, QString("a"));
-        QCOMPARE(g.FindById(2).id, 0);
-        g.AppendRecord(record(4, "b"));
-        QCOMPARE(g.IndexOfExpression("b"), 2);
-        QCOMPARE(g.IndexOfId(4), 2);
+        QCOMPARE(g.indexOfExpression("b"), -1);
+        QCOMPARE(g.indexOfExpression("a"), 1);
+        QCOMPARE(g.findById(3).expression, QString("a"));
+        QCOMPARE(g.findById(2).id, 0);
+        g.appendRecord(record(4, "b"));
+        QCOMPARE(g.indexOfExpression("b"), 2);
+        QCOMPARE(g.indexOfId(4), 2);
     }
 
     void removeMarkedKeepsOrder()
     {
         TZefGlossary g = glossaryOf({"a", "b", "c", "d", "e"});
-        g.SetMark(1, true, kMarkedRowColor);
-        g.SetMark(3, true, kMarkedRowColor);
-        QCOMPARE(g.RemoveMarked(), 2);
+        g.setMark(1, true, kMarkedRowColor);
+        g.setMark(3, true, kMarkedRowColor);
+        QCOMPARE(g.removeMarked(), 2);
         QStringList left;
         for (const TKtGlossary &r : g.records())
             left << r.expression;
         QCOMPARE(left, QStringList({"a", "c", "e"}));
-        g.SetMark(0, true, kMarkedRowColor);
-        g.ClearMarks();
-        QCOMPARE(g.RemoveMarked(), 0);
+        g.setMark(0, true, kMarkedRowColor);
+        g.clearMarks();
+        QCOMPARE(g.removeMarked(), 0);
         QCOMPARE(g.at(0).rowColor, 0);
     }
 
@@ -110,10 +110,10 @@ private Q_SLOTS:
         TZefGlossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT"});
         TKtGlossary withTranslation = record(9, "cat");
         withTranslation.translation = "house cat";
-        g.AppendRecord(withTranslation);
-        QCOMPARE(g.FilterIndexes("OU"), (std::vector<qsizetype>{0, 1, 3}));
-        QCOMPARE(g.FilterIndexes("").size(), size_t(5));
-        QVERIFY(g.FilterIndexes("xyz").empty());
+        g.appendRecord(withTranslation);
+        QCOMPARE(g.filterIndexes("OU"), (std::vector<qsizetype>{0, 1, 3}));
+        QCOMPARE(g.filterIndexes("").size(), size_t(5));
+        QVERIFY(g.filterIndexes("xyz").empty());
     }
 
     // Typing, deleting and retyping in the search box: narrowing among the last matches
@@ -123,20 +123,20 @@ private Q_SLOTS:
         const TZefGlossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT", "ÉTEL", "étterem", "cat"});
         const std::vector<qsizetype> order{6, 4, 5, 3, 0, 1, 2}; // the list shows them in this order
         TZefGlossarySearch search;
-        search.Build(g.records(), order);
+        search.build(g.records(), order);
         const QStringList typed{"o", "ou", "ous", "ouse", "ous", "o", "", "é", "ét", "éte", "t", "x", "xy", "E"};
         for (const QString &filter : typed) {
             TZefGlossarySearch fresh;
-            fresh.Build(g.records(), order);
+            fresh.build(g.records(), order);
             std::vector<qsizetype> expected;
             for (qsizetype index : order)
                 if (g.at(index).expression.toLower().contains(filter.toLower()))
                     expected.push_back(index);
-            QCOMPARE(search.Match(filter), expected);
-            QCOMPARE(fresh.Match(filter), expected);
+            QCOMPARE(search.match(filter), expected);
+            QCOMPARE(fresh.match(filter), expected);
         }
-        QCOMPARE(search.Match("OUS"), (std::vector<qsizetype>{3, 0, 1}));
-        QCOMPARE(search.Listed("ÉT"), (std::vector<qsizetype>{1, 2}));
+        QCOMPARE(search.match("OUS"), (std::vector<qsizetype>{3, 0, 1}));
+        QCOMPARE(search.listed("ÉT"), (std::vector<qsizetype>{1, 2}));
     }
 
     void lineRules_data()
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        QCOMPARE(NormaliseLines(typed), stored);
+        QCOMPARE(normaliseLines(typed), stored);
     }
 
     void changeCaseCycles()
@@ -162,25 +162,25 @@ private Q_SLOTS:
         QString field = " new york ";
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
-            field = cycle.Next(field);
+            field = cycle.next(field);
             seen << field;
         }
         QCOMPARE(seen, QStringList({"NEW YORK", "New York", "new york", "NEW YORK"}));
         // Typing another text starts again from it.
-        QCOMPARE(cycle.Next("Budapest"), QString("budapest"));
-        QCOMPARE(TitleCase("élő VÍZ  a"), QString::fromUtf8("Élő Víz  A"));
-        QCOMPARE(TitleCase("straße"), QString::fromUtf8("Straße"));
+        QCOMPARE(cycle.next("Budapest"), QString("budapest"));
+        QCOMPARE(titleCase("élő VÍZ  a"), QString::fromUtf8("Élő Víz  A"));
+        QCOMPARE(titleCase("straße"), QString::fromUtf8("Straße"));
     }
 
     void sentenceHighlighting()
     {
         using Ranges = std::vector<std::pair<qsizetype, qsizetype>>;
         // case-insensitive plain substrings, overlaps included, expression before derived forms
-        QCOMPARE(HighlightRanges("Aaa", " aa ", ""), (Ranges{{0, 2}, {1, 2}}));
-        QCOMPARE(HighlightRanges("I go, he went.", "go", "went\r\n\r\n gone \r\n"), (Ranges{{2, 2}, {9, 4}}));
-        QCOMPARE(HighlightRanges("nothing here", "  ", ""), Ranges{});
+        QCOMPARE(highlightRanges("Aaa", " aa ", ""), (Ranges{{0, 2}, {1, 2}}));
+        QCOMPARE(highlightRanges("I go, he went.", "go", "went\r\n\r\n gone \r\n"), (Ranges{{2, 2}, {9, 4}}));
+        QCOMPARE(highlightRanges("nothing here", "  ", ""), Ranges{});
         // positions stay those of the text even where lower case would change its length
-        QCOMPARE(HighlightRanges(QString::fromUtf8("\u0130x ix"), "x", ""), (Ranges{{1, 1}, {4, 1}}));
+        QCOMPARE(highlightRanges(QString::fromUtf8("\u0130x ix"), "x", ""), (Ranges{{1, 1}, {4, 1}}));
     }
 
     void urlEncoding_data()
@@ -201,27 +201,27 @@ private Q_SLOTS:
 
     void twitterMessage()
     {
-        const QString message = TwitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"),
+        const QString message = twitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"),
                                                "https://x.example/s");
         QCOMPARE(message, QString::fromUtf8("@Verbosaurian (EN) rain & snow = (HU) eső és hó https://x.example/s"));
-        QCOMPARE(TwitterShareUrl("https://twitter.com/", "a b&"), QByteArray("https://twitter.com/home/?status=a%20b%26"));
+        QCOMPARE(twitterShareUrl("https://twitter.com/", "a b&"), QByteArray("https://twitter.com/home/?status=a%20b%26"));
     }
 
     void newRecordSavedTrimmedThenDuplicateRefused()
     {
         TZefGlossary g = glossaryOf({"cat"});
         TZefGlossaryEditor editor(g);
-        editor.BeginNew(100);
+        editor.beginNew(100);
         QCOMPARE(editor.mode, int(kModeNew));
         QCOMPARE(editor.buffer.id, 2);
-        editor.TakeFields({" House ", " ház ", "a\n\n b ", " c ", "s1\n"}, 101);
+        editor.takeFields({" House ", " ház ", "a\n\n b ", " c ", "s1\n"}, 101);
         QStringList voiced;
-        QCOMPARE(editor.Post(" Anna ", 102, [&](const TKtGlossary &r) { voiced << r.expression; },
+        QCOMPARE(editor.post(" Anna ", 102, [&](const TKtGlossary &r) { voiced << r.expression; },
                              [](qint32 status, const TKtGlossary &) { return status | 2; }),
                  TZefPostResult::Saved);
         QCOMPARE(voiced, QStringList({"House"}));
         QCOMPARE(editor.mode, int(kModeBrowse));
-        const TKtGlossary saved = g.FindById(2);
+        const TKtGlossary saved = g.findById(2);
         QCOMPARE(saved.expression, QString("House"));
         QCOMPARE(saved.translation, QString::fromUtf8("ház"));
         QCOMPARE(saved.derived, QString("a\r\nb\r\n"));
@@ -231,12 +231,12 @@ private Q_SLOTS:
         QCOMPARE(saved.created, 102.0);
         QCOMPARE(saved.status, 2);
 
-        editor.BeginNew(200);
-        editor.TakeFields({"House", "", "", "", ""}, 200);
-        QCOMPARE(editor.Post("Anna", 201), TZefPostResult::Duplicate);
+        editor.beginNew(200);
+        editor.takeFields({"House", "", "", "", ""}, 200);
+        QCOMPARE(editor.post("Anna", 201), TZefPostResult::Duplicate);
         QCOMPARE(editor.mode, int(kModeNew));
-        editor.TakeFields({"house", "", "", "", ""}, 200);
-        QCOMPARE(editor.Post("Anna", 201), TZefPostResult::Saved);
+        editor.takeFields({"house", "", "", "", ""}, 200);
+        QCOMPARE(editor.post("Anna", 201), TZefPostResult::Saved);
         QCOMPARE(g.size(), 3);
     }
 
@@ -244,11 +244,11 @@ private Q_SLOTS:
     {
         TZefGlossary g = glossaryOf({"cat"});
         TZefGlossaryEditor editor(g);
-        editor.BeginNew(1);
-        editor.TakeFields({"   ", "t", "", "", ""}, 1);
-        QCOMPARE(editor.Post("A", 2), TZefPostResult::Empty);
+        editor.beginNew(1);
+        editor.takeFields({"   ", "t", "", "", ""}, 1);
+        QCOMPARE(editor.post("A", 2), TZefPostResult::Empty);
         QCOMPARE(editor.mode, int(kModeNew));
-        QCOMPARE(editor.Cancel(), nullptr);
+        QCOMPARE(editor.cancel(), nullptr);
         QCOMPARE(editor.mode, int(kModeBrowse));
         QCOMPARE(g.size(), 1);
         QCOMPARE(g.header.lastId, 2); // the abandoned id stays counted
@@ -258,31 +258,31 @@ private Q_SLOTS:
     {
         TZefGlossary g = glossaryOf({"cat", "dog"});
         TKtGlossary dog = g.at(1);
-        dog.status = LevelToStatus(0, 3);
+        dog.status = levelToStatus(0, 3);
         dog.author = "Orig";
         dog.created = 5;
-        g.ReplaceRecord(dog);
+        g.replaceRecord(dog);
         TZefGlossaryEditor editor(g);
-        editor.LoadBuffer(&g.at(1));
-        editor.FillFields();
-        editor.BeginEdit();
-        editor.TakeFields({"dog", "kutya", "", "", ""}, 50);
-        QCOMPARE(editor.Post("Bea", 51), TZefPostResult::Saved); // not a duplicate of itself
-        const TKtGlossary edited = g.FindById(2);
+        editor.loadBuffer(&g.at(1));
+        editor.fillFields();
+        editor.beginEdit();
+        editor.takeFields({"dog", "kutya", "", "", ""}, 50);
+        QCOMPARE(editor.post("Bea", 51), TZefPostResult::Saved); // not a duplicate of itself
+        const TKtGlossary edited = g.findById(2);
         QCOMPARE(edited.translation, QString("kutya"));
         QCOMPARE(edited.author, QString("Orig"));
         QCOMPARE(edited.modifier, QString("Bea"));
         QCOMPARE(edited.created, 5.0);
-        QCOMPARE(edited.status, LevelToStatus(0, 3));
+        QCOMPARE(edited.status, levelToStatus(0, 3));
 
-        editor.LoadBuffer(&g.at(1));
-        editor.BeginEdit();
-        editor.TakeFields({"cat", "macska", "", "", ""}, 60);
-        QVERIFY(editor.BufferIsDuplicate());
-        const TKtGlossary *restored = editor.Cancel();
+        editor.loadBuffer(&g.at(1));
+        editor.beginEdit();
+        editor.takeFields({"cat", "macska", "", "", ""}, 60);
+        QVERIFY(editor.bufferIsDuplicate());
+        const TKtGlossary *restored = editor.cancel();
         QVERIFY(restored);
         QCOMPARE(restored->translation, QString("kutya"));
-        QCOMPARE(g.FindById(2).expression, QString("dog"));
+        QCOMPARE(g.findById(2).expression, QString("dog"));
     }
 
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -291,11 +291,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("0.vrs");
-        TZefDatabaseInfo header = NewHeader(kKindGlossary);
+        TZefDatabaseInfo header = newHeader(kKindGlossary);
         std::vector<TKtGlossary> stored = {record(3, "learnt"), record(5, "unseen")};
         stored[0].status = 0x7FFFFFFF; // whatever a file holds is ignored
         stored[1].status = 0x1F;
-        QVERIFY(SaveGlossaryFile(path, header, stored));
+        QVERIFY(saveGlossaryFile(path, header, stored));
 
         TZefLearnState learn;
         TZefLearnItem item;
@@ -305,12 +305,12 @@ private Q_SLOTS:
 
         TZefGlossary g;
         QString error;
-        QVERIFY(g.LoadGlossary(path, LevelLookupFor(learn), &error));
+        QVERIFY(g.loadGlossary(path, LevelLookupFor(learn), &error));
         QCOMPARE(g.size(), 2);
-        QCOMPARE(g.at(0).status, LevelToStatus(0, 3));
+        QCOMPARE(g.at(0).status, levelToStatus(0, 3));
         QCOMPARE(g.at(1).status, 0);
-        QCOMPARE(g.IndexOfExpression("unseen"), 1);
-        QVERIFY(g.LoadGlossary(path, nullptr, &error));
+        QCOMPARE(g.indexOfExpression("unseen"), 1);
+        QVERIFY(g.loadGlossary(path, nullptr, &error));
         QCOMPARE(g.at(0).status, 0);
     }
 
@@ -319,15 +319,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("0.vrs");
         TZefGlossary g = glossaryOf({"a", "b"});
-        g.header = NewHeader(kKindGlossary);
+        g.header = newHeader(kKindGlossary);
         TKtGlossary high = record(40, "c");
-        g.AppendRecord(high);
+        g.appendRecord(high);
         QString error;
-        QVERIFY(g.SaveGlossary(path, &error));
+        QVERIFY(g.saveGlossary(path, &error));
         QCOMPARE(g.header.lastId, 40);
         QCOMPARE(g.header.count, 3);
         TZefGlossary reread;
-        QVERIFY(reread.LoadGlossary(path, nullptr, &error));
+        QVERIFY(reread.loadGlossary(path, nullptr, &error));
         QCOMPARE(reread.header.lastId, 40);
         QCOMPARE(reread.size(), 3);
         QCOMPARE(reread.at(2).expression, QString("c"));
@@ -335,9 +335,9 @@ private Q_SLOTS:
         QFile blocker(dir.filePath("blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        g.AppendRecord(record(41, "d"));
+        g.appendRecord(record(41, "d"));
         error.clear();
-        QVERIFY(!g.SaveGlossary(dir.filePath("blocker/0.vrs"), &error));
+        QVERIFY(!g.saveGlossary(dir.filePath("blocker/0.vrs"), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(g.size(), 4);
         QCOMPARE(g.header.lastId, 40); // taken over only by a written file
@@ -353,7 +353,7 @@ private Q_SLOTS:
         f.close();
         TZefGlossary g = glossaryOf({"keep"});
         QString error;
-        QVERIFY(!g.LoadGlossary(path, nullptr, &error, true));
+        QVERIFY(!g.loadGlossary(path, nullptr, &error, true));
         QCOMPARE(g.size(), 0);
         QVERIFY(error.contains("0.vrs"));
     }
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, written);
         QCOMPARE(EscapeTsvField(stored), written);
-        QCOMPARE(NormaliseLines(UnescapeTsvField(written)), NormaliseLines(stored));
+        QCOMPARE(normaliseLines(UnescapeTsvField(written)), normaliseLines(stored));
     }
 
     void tsvRoundTripKeepsRecords()
@@ -397,8 +397,8 @@ private Q_SLOTS:
     {
         TZefGlossary g;
         TZefGlossaryEditor editor(g);
-        editor.BeginNew(1);
-        editor.TakeFields({"x", "", QString(kMaxFieldLength + 10, 'a'), "", ""}, 1);
+        editor.beginNew(1);
+        editor.takeFields({"x", "", QString(kMaxFieldLength + 10, 'a'), "", ""}, 1);
         QCOMPARE(editor.buffer.derived.size(), kMaxFieldLength);
     }
 };

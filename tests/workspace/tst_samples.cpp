@@ -21,14 +21,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("native");
         QTest::addColumn<QString>("pair");
-        for (const TZefSampleGlossary &s : SampleGlossaries()) {
+        for (const TZefSampleGlossary &s : sampleGlossaries()) {
             const QString target = s.key.section('|', 0, 0);
             QString native = s.key.section('|', 1, 1);
             if (native == "*")
                 native = target;
             QTest::newRow(qPrintable(s.key)) << s.resource << target << native << s.key;
         }
-        for (const TZefContributedGlossary &c : ContributedGlossaries())
+        for (const TZefContributedGlossary &c : contributedGlossaries())
             QTest::newRow(qPrintable(c.actionName)) << c.resource << c.target << c.native
                                                     << c.target + "|" + c.native;
     }
@@ -38,12 +38,12 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QString, native);
         QFETCH(QString, pair);
-        const QByteArray data = SampleGlossaryData(resource);
+        const QByteArray data = sampleGlossaryData(resource);
         QVERIFY2(!data.isEmpty(), "resource missing or damaged");
         QVERIFY(data.contains(QByteArray(QByteArray("langpair=\"") + pair.toUtf8() + "\"")));
 
         TZefTransferList list;
-        const int count = list.ParseGlossaryData(data, {target, native, {}});
+        const int count = list.parseGlossaryData(data, {target, native, {}});
         QVERIFY2(count >= 150, qPrintable(QString::number(count)));
         // Every expression once, every one translated; a good share explained further.
         QSet<QString> expressions;
@@ -62,24 +62,24 @@ private Q_SLOTS:
         QVERIFY(!list.items.front().author.isEmpty());
         // A learner of another pair cannot take it.
         TZefTransferList other;
-        QCOMPARE(other.ParseGlossaryData(data, {"HU", "FR", {}}), int(kParseWrongLanguagePair));
+        QCOMPARE(other.parseGlossaryData(data, {"HU", "FR", {}}), int(kParseWrongLanguagePair));
     }
 
     void sampleTable()
     {
-        QVERIFY(SampleExistsFor("EN"));
-        QVERIFY(SampleExistsFor("DE"));
-        QVERIFY(SampleExistsFor("ES"));
-        QVERIFY(!SampleExistsFor("HU"));
-        QVERIFY(!SampleExistsFor("en"));
-        QCOMPARE(SampleResourceFor("EN", "DE"), 4001);
-        QCOMPARE(SampleResourceFor("EN", "HU"), 4000); // the explained English sample
-        QCOMPARE(SampleResourceFor("DE", "EN"), 4005);
-        QCOMPARE(SampleResourceFor("ES", "ES"), 4006);
-        QCOMPARE(SampleResourceFor("HU", "EN"), 0);
-        QCOMPARE(ContributedGlossaries().size(), size_t(3));
-        QVERIFY(ContributedGlossaries()[1].caption.endsWith(" (!)"));
-        QVERIFY(!ContributedGlossaries()[0].caption.endsWith(" (!)"));
+        QVERIFY(sampleExistsFor("EN"));
+        QVERIFY(sampleExistsFor("DE"));
+        QVERIFY(sampleExistsFor("ES"));
+        QVERIFY(!sampleExistsFor("HU"));
+        QVERIFY(!sampleExistsFor("en"));
+        QCOMPARE(sampleResourceFor("EN", "DE"), 4001);
+        QCOMPARE(sampleResourceFor("EN", "HU"), 4000); // the explained English sample
+        QCOMPARE(sampleResourceFor("DE", "EN"), 4005);
+        QCOMPARE(sampleResourceFor("ES", "ES"), 4006);
+        QCOMPARE(sampleResourceFor("HU", "EN"), 0);
+        QCOMPARE(contributedGlossaries().size(), size_t(3));
+        QVERIFY(contributedGlossaries()[1].caption.endsWith(" (!)"));
+        QVERIFY(!contributedGlossaries()[0].caption.endsWith(" (!)"));
     }
 
     void importPutsTheSampleIntoTheTransferFolder()
@@ -87,21 +87,21 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString transfer = home.filePath("Verbosaurian/Transfer");
         QString error;
-        const QString path = ImportSampleGlossary("EN", "RU", 0, transfer, 123456, &error);
+        const QString path = importSampleGlossary("EN", "RU", 0, transfer, 123456, &error);
         QCOMPARE(QFileInfo(path).fileName(), QString("sample_glossary_EN_3456.vrx"));
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(transfer).absolutePath());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), SampleGlossaryData(4002));
+        QCOMPARE(file.readAll(), sampleGlossaryData(4002));
         // A contributed glossary by its resource.
-        const QString contributed = ImportSampleGlossary("EN", "HU", 4102, transfer, 7, &error);
+        const QString contributed = importSampleGlossary("EN", "HU", 4102, transfer, 7, &error);
         QCOMPARE(QFileInfo(contributed).fileName(), QString("sample_glossary_EN_7.vrx"));
         // No sample for the pair: nothing is written and nothing is wrong.
         error.clear();
-        QVERIFY(ImportSampleGlossary("HU", "EN", 0, transfer, 1, &error).isEmpty());
+        QVERIFY(importSampleGlossary("HU", "EN", 0, transfer, 1, &error).isEmpty());
         QVERIFY(error.isEmpty());
         // A code that is not a plain language code never becomes part of a path.
-        QVERIFY(ImportSampleGlossary("../EN", "EN", 4000, transfer, 1, &error).isEmpty());
+        QVERIFY(importSampleGlossary("../EN", "EN", 4000, transfer, 1, &error).isEmpty());
         QCOMPARE(QDir(transfer).entryList(QDir::Files).size(), 2);
     }
 };

@@ -33,7 +33,7 @@ QByteArray exported(const QString &pair, const QStringList &expressions)
     }
     const QString target = pair.section('|', 0, 0);
     const QString native = pair.section('|', 1, 1);
-    return GlossaryFileText(items, nullptr, {target, native == "*" ? target : native, "Friend"}, 45000);
+    return glossaryFileText(items, nullptr, {target, native == "*" ? target : native, "Friend"}, 45000);
 }
 
 QString messageText(const QString &key) { return key.section(']', 1); }
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dir + "/folder.vrx"));
 
         TZefTransferList list;
-        const TZefTransferScan scan = ScanTransferFolderGlossaries(dir, kUser, list, messageText);
+        const TZefTransferScan scan = scanTransferFolderGlossaries(dir, kUser, list, messageText);
         QCOMPARE(scan.filesFound, 6);
         QStringList expressions;
         for (const TKtGlossary &item : list.items)
@@ -72,8 +72,8 @@ private Q_SLOTS:
         // Every exchange file is gone, whatever the learner chooses next; nothing else is.
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList({"note.vrn"}));
         QVERIFY(QDir(dir + "/folder.vrx").exists());
-        QVERIFY(!TransferFilesWaiting(dir, "vrx"));
-        QVERIFY(TransferFilesWaiting(dir, "vrn"));
+        QVERIFY(!transferFilesWaiting(dir, "vrx"));
+        QVERIFY(transferFilesWaiting(dir, "vrn"));
     }
 
     void emptyOrMissingFolder()
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString dir = home.filePath("new/Transfer");
         TZefTransferList list;
-        const TZefTransferScan scan = ScanTransferFolderGlossaries(dir, kUser, list, messageText);
+        const TZefTransferScan scan = scanTransferFolderGlossaries(dir, kUser, list, messageText);
         QCOMPARE(scan.filesFound, 0);
         QVERIFY(scan.errorLog.isEmpty());
         QVERIFY(QDir(dir).exists()); // created on the way
@@ -96,7 +96,7 @@ private Q_SLOTS:
         put(outside, exported("EN|HU", {"kept"}));
         QVERIFY(QFile::link(outside, dir + "/link.vrx"));
         TZefTransferList list;
-        ScanTransferFolderGlossaries(dir, kUser, list, messageText);
+        scanTransferFolderGlossaries(dir, kUser, list, messageText);
         QCOMPARE(int(list.items.size()), 1);
         QVERIFY(QFile::exists(outside));
         QVERIFY(!QFileInfo(dir + "/link.vrx").isSymLink());
@@ -105,9 +105,9 @@ private Q_SLOTS:
     void selectedItemsAreMerged()
     {
         TZefTransferList list;
-        QCOMPARE(list.ParseGlossaryData(exported("EN|HU", {"a", "b", "c"}), kUser), 3);
+        QCOMPARE(list.parseGlossaryData(exported("EN|HU", {"a", "b", "c"}), kUser), 3);
         TZefGlossary glossary;
-        MergeSelected(glossary, list, {2, 0, 99});
+        mergeSelected(glossary, list, {2, 0, 99});
         QCOMPARE(glossary.size(), 2);
         QCOMPARE(glossary.at(0).expression, QString("c"));
         QCOMPARE(glossary.at(1).expression, QString("a"));

@@ -30,9 +30,9 @@ TZefSingleInstance::TZefSingleInstance(QString serverName, QObject *parent)
 
 TZefSingleInstance::~TZefSingleInstance() = default;
 
-QString TZefSingleInstance::DefaultName()
+QString TZefSingleInstance::defaultName()
 {
-    return ProgramSocketName();
+    return programSocketName();
 }
 
 TZefSingleInstance::Outcome TZefSingleInstance::handOver(const QByteArray &request, int timeoutMs, bool *noServer)

@@ -22,12 +22,12 @@ public:
         Failed,      // the socket could not be set up; the program runs alone without it
     };
 
-    // serverName: a socket path or a name; DefaultName() gives the per-user one.
+    // serverName: a socket path or a name; defaultName() gives the per-user one.
     explicit TZefSingleInstance(QString serverName, QObject *parent = nullptr);
     ~TZefSingleInstance() override;
 
     // The socket in the user's runtime folder, distinct per data folder.
-    static QString DefaultName();
+    static QString defaultName();
 
     // Hands request to a running process, or becomes the running process.
     Outcome start(const QByteArray &request, int timeoutMs = 2500);

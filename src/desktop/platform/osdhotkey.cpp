@@ -79,7 +79,7 @@ void TZefOsdHotkeyGrab::release()
 bool TZefOsdHotkeyGrab::grab(int index, QString *error)
 {
     release();
-    const TZefOsdHotkey *key = OsdHotkey(index);
+    const TZefOsdHotkey *key = osdHotkey(index);
     if (!key)
         return true;
     xcb_connection_t *c = connection();

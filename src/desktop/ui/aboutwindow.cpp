@@ -13,7 +13,7 @@
 
 namespace verbo {
 
-QString TwndZefAbout::LegalNotice()
+QString TwndZefAbout::legalNotice()
 {
     return QStringLiteral(
         "Verbosaurian is a vocabulary trainer for learners of foreign languages.\n\n"
@@ -33,39 +33,39 @@ TwndZefAbout::TwndZefAbout(const QString &versionText, const QString &webAddress
 {
     setObjectName(QStringLiteral("wndZefAbout"));
     resize(434, 400);
-    auto *layout = new QVBoxLayout(ClientArea());
+    auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(16, 12, 16, 10);
     layout->setSpacing(8);
 
     auto *top = new QHBoxLayout;
-    auto *icon = new QLabel(ClientArea());
+    auto *icon = new QLabel(clientArea());
     icon->setPixmap(QPixmap(QStringLiteral(":/images/icons/verbosaurian-48.png")));
     top->addWidget(icon);
     auto *titles = new QVBoxLayout;
-    auto *name = new QLabel(QStringLiteral("Verbosaurian"), ClientArea());
+    auto *name = new QLabel(QStringLiteral("Verbosaurian"), clientArea());
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.7);
     big.setBold(true);
     name->setFont(big);
     titles->addWidget(name);
-    m_labelVersion = new QLabel(ClientArea());
+    m_labelVersion = new QLabel(clientArea());
     m_labelVersion->setObjectName(QStringLiteral("labelVersion"));
     titles->addWidget(m_labelVersion);
     top->addLayout(titles, 1);
     layout->addLayout(top);
 
-    m_link = new QLabel(ClientArea());
+    m_link = new QLabel(clientArea());
     m_link->setObjectName(QStringLiteral("shapeLink"));
     m_link->setTextFormat(Qt::RichText);
     m_link->setText(QStringLiteral("<a style=\"color:#9fd7ff\" href=\"%1\">%1</a>").arg(webAddress.toHtmlEscaped()));
     connect(m_link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
     layout->addWidget(m_link);
 
-    m_richNote = new QTextEdit(ClientArea());
+    m_richNote = new QTextEdit(clientArea());
     m_richNote->setObjectName(QStringLiteral("richNote"));
     m_richNote->setReadOnly(true);
     m_richNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_richNote->setPlainText(LegalNotice());
+    m_richNote->setPlainText(legalNotice());
     QTextCursor all(m_richNote->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;
@@ -79,18 +79,18 @@ TwndZefAbout::TwndZefAbout(const QString &versionText, const QString &webAddress
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), ClientArea());
+    m_ok = new QPushButton(QStringLiteral("OK"), clientArea());
     m_ok->setObjectName(QStringLiteral("buttonOK"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
-    RetranslateUi();
+    retranslateUi();
 }
 
-void TwndZefAbout::RetranslateUi()
+void TwndZefAbout::retranslateUi()
 {
-    SetCaption(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_About_Caption")));
+    setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_About_Caption")));
     m_labelVersion->setText(QStringLiteral("version ") + m_version);
 }
 

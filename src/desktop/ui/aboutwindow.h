@@ -14,8 +14,8 @@ class TwndZefAbout : public TwndZefWindow {
 public:
     TwndZefAbout(const QString &versionText, const QString &webAddress, QWidget *owner = nullptr);
 
-    static QString LegalNotice();
-    void RetranslateUi() override;
+    static QString legalNotice();
+    void retranslateUi() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -40,16 +40,16 @@ private:
 QString desktopDialog(QWidget *owner, const BackupDialogRequest &request)
 {
     if (request.save)
-        return ChooseSaveFile(owner, request.caption, request.directory + QLatin1Char('/') + request.proposedName,
+        return chooseSaveFile(owner, request.caption, request.directory + QLatin1Char('/') + request.proposedName,
                               request.filter, request.defaultSuffix);
-    return ChooseOpenFile(owner, request.caption, request.filter, request.defaultSuffix);
+    return chooseOpenFile(owner, request.caption, request.filter, request.defaultSuffix);
 }
 
 QString chooseFile(QWidget *owner, const BackupEnvironment &env, bool save)
 {
     BackupDialogRequest r;
     r.save = save;
-    r.caption = LocalText(save ? QStringLiteral("[Common Dialog]dialogSave_Caption")
+    r.caption = localText(save ? QStringLiteral("[Common Dialog]dialogSave_Caption")
                                : QStringLiteral("[Common Dialog]dialogOpen_Caption"));
     r.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (r.directory.isEmpty() || !QFileInfo(r.directory).isDir())
@@ -64,30 +64,30 @@ QString chooseFile(QWidget *owner, const BackupEnvironment &env, bool save)
 
 void showError(QWidget *owner, const QString &key, const QString &detail)
 {
-    QString text = LocalText(key);
+    QString text = localText(key);
     if (!detail.isEmpty())
         text += QStringLiteral("\n") + detail;
-    ShowPopup(owner, text, 0, 0, popup::Error);
+    showPopup(owner, text, 0, 0, popup::Error);
 }
 
 } // namespace
 
-bool RunBackup(QWidget *owner, const BackupEnvironment &env)
+bool runBackup(QWidget *owner, const BackupEnvironment &env)
 {
     if (!env.values)
         return false;
-    const TZefBackupPaths paths = TZefBackupPaths::FromValues(*env.values);
+    const TZefBackupPaths paths = TZefBackupPaths::fromValues(*env.values);
     WaitCursor wait;
     QString error;
     TZefBackupImage image;
     image.version = env.versionText;
-    image.created = NowDateTime();
-    if (!EnsureBackupDataFiles(paths, &error) || !CollectBackupEntries(paths, &image.entries, &error)) {
+    image.created = nowDateTime();
+    if (!ensureBackupDataFiles(paths, &error) || !collectBackupEntries(paths, &image.entries, &error)) {
         wait.release();
         showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
         return false;
     }
-    const QByteArray bytes = WriteBackupImage(image);
+    const QByteArray bytes = writeBackupImage(image);
     image.entries.clear();
     wait.release();
 
@@ -95,7 +95,7 @@ bool RunBackup(QWidget *owner, const BackupEnvironment &env)
     if (target.isEmpty())
         return false;
     WaitCursor writing;
-    if (!WriteFileAtomically(target, bytes, &error)) {
+    if (!writeFileAtomically(target, bytes, &error)) {
         writing.release();
         showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
         return false;
@@ -103,15 +103,15 @@ bool RunBackup(QWidget *owner, const BackupEnvironment &env)
     return true;
 }
 
-bool RunRestore(QWidget *owner, const BackupEnvironment &env)
+bool runRestore(QWidget *owner, const BackupEnvironment &env)
 {
     if (!env.values)
         return false;
-    const TZefBackupPaths paths = TZefBackupPaths::FromValues(*env.values);
+    const TZefBackupPaths paths = TZefBackupPaths::fromValues(*env.values);
     QString error;
     {
         WaitCursor wait;
-        if (!EnsureBackupDataFiles(paths, &error)) {
+        if (!ensureBackupDataFiles(paths, &error)) {
             wait.release();
             showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
             return false;
@@ -132,7 +132,7 @@ bool RunRestore(QWidget *owner, const BackupEnvironment &env)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    const RestoreResult result = RestoreBackup(bytes, paths, &error);
+    const RestoreResult result = restoreBackup(bytes, paths, &error);
     wait.release();
     switch (result) {
     case RestoreResult::NotABackup:
@@ -144,7 +144,7 @@ bool RunRestore(QWidget *owner, const BackupEnvironment &env)
     case RestoreResult::Done:
         break;
     }
-    ShowPopup(owner, LocalText(QStringLiteral("[Backup Messages]msgRestoreDone")), 0, 0, popup::Information);
+    showPopup(owner, localText(QStringLiteral("[Backup Messages]msgRestoreDone")), 0, 0, popup::Information);
     if (env.reloadLearningState)
         env.reloadLearningState();
     return true;

@@ -36,8 +36,8 @@ struct BackupEnvironment {
 
 // Writes a backup: makes sure the data files exist, builds the backup, offers the save
 // dialog and writes the file. Cancelling the dialog writes nothing. True when written.
-bool RunBackup(QWidget *owner, const BackupEnvironment &env);
+bool runBackup(QWidget *owner, const BackupEnvironment &env);
 // Restores a backup the learner picks, then reloads the learning state. True when done.
-bool RunRestore(QWidget *owner, const BackupEnvironment &env);
+bool runRestore(QWidget *owner, const BackupEnvironment &env);
 
 } // namespace verbo

@@ -14,7 +14,7 @@ namespace verbo {
 
 namespace {
 
-QLabel *FlagLabel(QWidget *parent, const QString &name)
+QLabel *flagLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -23,7 +23,7 @@ QLabel *FlagLabel(QWidget *parent, const QString &name)
     return label;
 }
 
-QLabel *WarningLabel(QWidget *parent, const QString &name)
+QLabel *warningLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -51,7 +51,7 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
     m_labelName = addLabel(QStringLiteral("labelName"));
     QWidget *nameFrame = nullptr;
     editusername = framedEdit(QStringLiteral("editusername"), 32, &nameFrame);
-    warningName = WarningLabel(this, QStringLiteral("warningName"));
+    warningName = warningLabel(this, QStringLiteral("warningName"));
     grid->addWidget(m_labelName, 0, 0);
     grid->addWidget(nameFrame, 0, 1, 1, 2);
     grid->addWidget(warningName, 0, 3);
@@ -62,7 +62,7 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
         combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(comboName));
         combo->setMaxVisibleItems(16);
-        flag = FlagLabel(this, QLatin1String(flagName));
+        flag = flagLabel(this, QLatin1String(flagName));
         grid->addWidget(label, row, 0);
         grid->addWidget(flag, row, 1);
         grid->addWidget(combo, row, 2);
@@ -70,8 +70,8 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
             grid->addWidget(warning, row, 3);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, flag] { showFlag(combo, flag); });
     };
-    warningOwnlang = WarningLabel(this, QStringLiteral("warningOwnlang"));
-    warningTargetlang = WarningLabel(this, QStringLiteral("warningTargetlang"));
+    warningOwnlang = warningLabel(this, QStringLiteral("warningOwnlang"));
+    warningTargetlang = warningLabel(this, QStringLiteral("warningTargetlang"));
     addLanguageRow(1, m_labelNative, "labelNativeLanguage", comboOwnlang, "comboOwnlang", imageOwnlang, "imageOwnlang",
                    warningOwnlang);
     addLanguageRow(2, m_labelTarget, "labelTargetLanguage", comboTargetlang, "comboTargetlang", imageTargetlang,
@@ -80,9 +80,9 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
                    "imageGUIlang", nullptr);
     body()->addLayout(grid);
 
-    const std::vector<TZeflangList> languages = LoadLanguageList();
-    m_languages = LanguageChoices(languages);
-    m_interfaceLanguages = InterfaceLanguageChoices(languages, InterfaceLanguages());
+    const std::vector<TZeflangList> languages = loadLanguageList();
+    m_languages = languageChoices(languages);
+    m_interfaceLanguages = interfaceLanguageChoices(languages, interfaceLanguages());
     fill(comboOwnlang, m_languages);
     fill(comboTargetlang, m_languages);
     fill(comboGUIlang, m_interfaceLanguages);
@@ -92,7 +92,7 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
     connect(comboTargetlang, &QComboBox::currentIndexChanged, this, [this] { hideFilledWarnings(); });
     connect(comboGUIlang, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_loading && isVisible())
-            Q_EMIT interfaceLanguagePicked(ChosenCode(comboGUIlang));
+            Q_EMIT interfaceLanguagePicked(chosenCode(comboGUIlang));
     });
 }
 
@@ -110,23 +110,23 @@ void TfrmZefConfig_general::fill(QComboBox *combo, const std::vector<LanguageCho
 void TfrmZefConfig_general::select(QComboBox *combo, QLabel *flag, const std::vector<LanguageChoice> &choices,
                                    const QString &code)
 {
-    combo->setCurrentIndex(FindLanguageChoice(choices, code));
+    combo->setCurrentIndex(findLanguageChoice(choices, code));
     showFlag(combo, flag);
 }
 
 void TfrmZefConfig_general::showFlag(QComboBox *combo, QLabel *flag)
 {
     const int flagIndex = combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
-    const QString path = FlagImagePath(flagIndex);
+    const QString path = flagImagePath(flagIndex);
     flag->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
 }
 
-QString TfrmZefConfig_general::ChosenCode(const QComboBox *combo)
+QString TfrmZefConfig_general::chosenCode(const QComboBox *combo)
 {
-    return combo->currentIndex() < 0 ? QString() : LanguageItemCode(combo->currentText());
+    return combo->currentIndex() < 0 ? QString() : languageItemCode(combo->currentText());
 }
 
-void TfrmZefConfig_general::LoadFrame(bool captionsOnly)
+void TfrmZefConfig_general::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelGeneral_Caption"));
     m_labelName->setText(text("labelName_Caption"));
@@ -136,22 +136,22 @@ void TfrmZefConfig_general::LoadFrame(bool captionsOnly)
     if (captionsOnly)
         return;
     m_loading = true;
-    editusername->setText(config().ConfigText(kCfgUserName));
-    select(comboOwnlang, imageOwnlang, m_languages, config().ConfigText(kCfgNativeLanguage));
-    select(comboTargetlang, imageTargetlang, m_languages, config().ConfigText(kCfgTargetLanguage));
-    select(comboGUIlang, imageGUIlang, m_interfaceLanguages, config().ConfigText(kCfgInterfaceLanguage));
+    editusername->setText(config().configText(kCfgUserName));
+    select(comboOwnlang, imageOwnlang, m_languages, config().configText(kCfgNativeLanguage));
+    select(comboTargetlang, imageTargetlang, m_languages, config().configText(kCfgTargetLanguage));
+    select(comboGUIlang, imageGUIlang, m_interfaceLanguages, config().configText(kCfgInterfaceLanguage));
     m_loading = false;
 }
 
-void TfrmZefConfig_general::SaveFrame()
+void TfrmZefConfig_general::saveFrame()
 {
-    config().SetConfigText(kCfgUserName, editusername->text());
-    config().SetConfigText(kCfgNativeLanguage, ChosenCode(comboOwnlang));
-    config().SetConfigText(kCfgTargetLanguage, ChosenCode(comboTargetlang));
-    config().SetConfigText(kCfgInterfaceLanguage, ChosenCode(comboGUIlang));
+    config().setConfigText(kCfgUserName, editusername->text());
+    config().setConfigText(kCfgNativeLanguage, chosenCode(comboOwnlang));
+    config().setConfigText(kCfgTargetLanguage, chosenCode(comboTargetlang));
+    config().setConfigText(kCfgInterfaceLanguage, chosenCode(comboGUIlang));
 }
 
-void TfrmZefConfig_general::BlinkWarnings()
+void TfrmZefConfig_general::blinkWarnings()
 {
     m_blinkOn = !m_blinkOn && isVisible();
     warningName->setVisible(m_blinkOn && editusername->text().trimmed().isEmpty());

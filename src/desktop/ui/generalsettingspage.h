@@ -18,13 +18,13 @@ class TfrmZefConfig_general : public TfrmZefConfigFrame {
 public:
     explicit TfrmZefConfig_general(PreferencesEnvironment &env, QWidget *parent = nullptr);
 
-    void LoadFrame(bool captionsOnly) override;
-    void SaveFrame() override;
+    void loadFrame(bool captionsOnly) override;
+    void saveFrame() override;
     // One tick of the 500 ms timer: the warnings beside empty fields blink.
-    void BlinkWarnings();
+    void blinkWarnings();
 
     // The code of the chosen item of a language list; "" when none.
-    static QString ChosenCode(const QComboBox *combo);
+    static QString chosenCode(const QComboBox *combo);
 
     QLineEdit *editusername = nullptr;
     QComboBox *comboOwnlang = nullptr;

@@ -12,7 +12,7 @@
 
 namespace verbo {
 
-const QStringList &TwndZefHelp::Chapters()
+const QStringList &TwndZefHelp::chapters()
 {
     static const QStringList chapters = {
         QStringLiteral("verbosaurian"), QStringLiteral("glossary"), QStringLiteral("onlinedictionaries"),
@@ -25,13 +25,13 @@ const QStringList &TwndZefHelp::Chapters()
 TwndZefHelp::TwndZefHelp(const QString &helpDir, const QString &anchor, QWidget *owner) : TwndZefWindow(owner)
 {
     setObjectName(QStringLiteral("wndZefHelp"));
-    SetCaptionButtons(CaptionButtons{true, true, true, false});
+    setCaptionButtons(CaptionButtons{true, true, true, false});
     resize(760, 620);
     m_page = QDir(helpDir).filePath(QStringLiteral("help_glossary.htm"));
 
-    auto *layout = new QVBoxLayout(ClientArea());
+    auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_browser = new QTextBrowser(ClientArea());
+    m_browser = new QTextBrowser(clientArea());
     m_browser->setObjectName(QStringLiteral("browserHelp"));
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(true);
@@ -47,7 +47,7 @@ TwndZefHelp::TwndZefHelp(const QString &helpDir, const QString &anchor, QWidget 
     layout->addWidget(m_browser);
 
     buildMenu();
-    RetranslateUi();
+    retranslateUi();
     showAnchor(anchor);
 }
 
@@ -55,18 +55,18 @@ void TwndZefHelp::buildMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("SpTBXHelpPopupMenu"));
-    for (const QString &chapter : Chapters()) {
+    for (const QString &chapter : chapters()) {
         auto *action = m_menu->addAction(QString());
         action->setObjectName(QStringLiteral("help_") + chapter);
         connect(action, &QAction::triggered, this, [this, chapter] { showAnchor(QLatin1Char('#') + chapter); });
     }
 }
 
-void TwndZefHelp::RetranslateUi()
+void TwndZefHelp::retranslateUi()
 {
-    SetCaption(LocalText(QStringLiteral("[Help Window]windowHelp_Caption")));
-    SetStatusText(LocalText(QStringLiteral("[Help Window]labelRightClick_Caption")));
-    m_menu->setTitle(LocalText(QStringLiteral("[Table Of Contents Menu]menuTableOfContents_Caption")));
+    setCaption(localText(QStringLiteral("[Help Window]windowHelp_Caption")));
+    setStatusText(localText(QStringLiteral("[Help Window]labelRightClick_Caption")));
+    m_menu->setTitle(localText(QStringLiteral("[Table Of Contents Menu]menuTableOfContents_Caption")));
     static const char *const captions[] = {nullptr,
                                            "menuTray_Glossary_Caption",
                                            "menuTray_OnlineDictionaries_Caption",
@@ -77,7 +77,7 @@ void TwndZefHelp::RetranslateUi()
                                            "menuTray_Options_Caption"};
     const QList<QAction *> actions = m_menu->actions();
     for (int i = 0; i < actions.size() && i < int(std::size(captions)); ++i) {
-        const QString text = captions[i] ? LocalText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(captions[i]))
+        const QString text = captions[i] ? localText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(captions[i]))
                                          : QStringLiteral("Verbosaurian");
         actions[i]->setText(QStringLiteral("  ") + text);
     }

@@ -13,7 +13,7 @@ class TwndZefHelp : public TwndZefWindow, public TZefToolWindowHooks {
     Q_OBJECT
 public:
     // The chapters of the table of contents, in menu order.
-    static const QStringList &Chapters();
+    static const QStringList &chapters();
 
     // helpDir holds help_glossary.htm; anchor is "#chapter" or "" for the top.
     TwndZefHelp(const QString &helpDir, const QString &anchor, QWidget *owner = nullptr);
@@ -21,7 +21,7 @@ public:
     void showAnchor(const QString &anchor);
     QTextBrowser *browser() const { return m_browser; }
     QMenu *contentsMenu() const { return m_menu; }
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
 private:
     void buildMenu();

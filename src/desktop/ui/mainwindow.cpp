@@ -132,12 +132,12 @@ QString TwndZefMain::entryCaption(int row) const
     static const char *const keys[kEntries] = {"menuTray_Glossary_Caption", "menuTray_LearningCentre_Caption",
                                                "menuTray_Flashcards_Caption", "menuTray_Options_Caption",
                                                "menuTray_Help_Caption", "menuTray_Close_Caption"};
-    return LocalText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(keys[row]));
+    return localText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(keys[row]));
 }
 
 void TwndZefMain::retranslate()
 {
-    m_welcome->setText(LocalText(QStringLiteral("[Welcome Window]labelWelcomeTo_Caption")));
+    m_welcome->setText(localText(QStringLiteral("[Welcome Window]labelWelcomeTo_Caption")));
     int widest = 0;
     for (int i = 0; i < kEntries; ++i) {
         m_labels[i]->setText(entryCaption(i));
@@ -148,7 +148,7 @@ void TwndZefMain::retranslate()
         m_icons[i]->setEnabled(available);
         widest = std::max(widest, m_labels[i]->width());
     }
-    m_languageLabel->setText(LocalText(QStringLiteral("[Options General]labelInterfaceLanguage_Caption")));
+    m_languageLabel->setText(localText(QStringLiteral("[Options General]labelInterfaceLanguage_Caption")));
     m_warningGlossary->move(kLabelLeft + m_labels[0]->width() + 10, kMenuTop + 4);
     m_warningOptions->move(kLabelLeft + m_labels[3]->width() + 10, kMenuTop + 3 * kRowHeight + 4);
     // The cover spans the menu from the first to the last entry.

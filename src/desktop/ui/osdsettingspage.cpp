@@ -36,7 +36,7 @@ TfrmZefConfig_OSD::TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *paren
     m_group = new QButtonGroup(this);
     for (int i = 0; i < kHotkeyCount; ++i) {
         rbKey[size_t(i)] = addRadio(QStringLiteral("rbKey%1").arg(i));
-        rbKey[size_t(i)]->setText(HotkeyCaption(i));
+        rbKey[size_t(i)]->setText(hotkeyCaption(i));
         m_group->addButton(rbKey[size_t(i)], i);
         keys->addWidget(rbKey[size_t(i)]);
     }
@@ -58,18 +58,18 @@ TfrmZefConfig_OSD::TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *paren
     body()->addWidget(m_labelShortcut);
 }
 
-void TfrmZefConfig_OSD::LoadFrame(bool captionsOnly)
+void TfrmZefConfig_OSD::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelOSD_Caption"));
     cbOSDEnabled->setText(text("labelOSDEnabled_Caption"));
     m_labelActiveOnly->setText(text("labelOSDActiveOnly_Caption"));
     m_labelHotkeys->setText(text("labelHotkeys_Caption"));
     m_labelShortcut->setText(text("labelDesktopShortcut_Caption"));
-    imageOSD->setPixmap(QPixmap::fromImage(OsdPreviewPicture()));
+    imageOSD->setPixmap(QPixmap::fromImage(osdPreviewPicture()));
     if (captionsOnly)
         return;
-    cbOSDEnabled->setChecked(config().ConfigBool(kCfgOsdHotkeyEnabled));
-    const int index = config().ConfigInt(kCfgOsdHotkey);
+    cbOSDEnabled->setChecked(config().configBool(kCfgOsdHotkeyEnabled));
+    const int index = config().configInt(kCfgOsdHotkey);
     m_group->setExclusive(false);
     for (QRadioButton *b : rbKey)
         b->setChecked(false);
@@ -79,19 +79,19 @@ void TfrmZefConfig_OSD::LoadFrame(bool captionsOnly)
     showKeys();
 }
 
-void TfrmZefConfig_OSD::SaveFrame()
+void TfrmZefConfig_OSD::saveFrame()
 {
-    config().SetConfigBool(kCfgOsdHotkeyEnabled, cbOSDEnabled->isChecked());
-    config().SetConfigInt(kCfgOsdHotkey, std::max(0, m_group->checkedId()));
+    config().setConfigBool(kCfgOsdHotkeyEnabled, cbOSDEnabled->isChecked());
+    config().setConfigInt(kCfgOsdHotkey, std::max(0, m_group->checkedId()));
 }
 
 void TfrmZefConfig_OSD::showKeys()
 {
-    const QImage picture = KeyCapsPicture(HotkeyKeyCaps(m_group->checkedId()));
+    const QImage picture = keyCapsPicture(hotkeyKeyCaps(m_group->checkedId()));
     imageKeys->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
 }
 
-QImage TfrmZefConfig_OSD::KeyCapsPicture(const QStringList &caps)
+QImage TfrmZefConfig_OSD::keyCapsPicture(const QStringList &caps)
 {
     if (caps.isEmpty())
         return QImage();
@@ -137,7 +137,7 @@ QImage TfrmZefConfig_OSD::KeyCapsPicture(const QStringList &caps)
     return image;
 }
 
-QImage TfrmZefConfig_OSD::OsdPreviewPicture()
+QImage TfrmZefConfig_OSD::osdPreviewPicture()
 {
     constexpr int w = 150, h = 170;
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -180,7 +180,7 @@ QImage TfrmZefConfig_OSD::OsdPreviewPicture()
         p.drawRoundedRect(QRect(row.left() + 5, row.top() + 4, 9, 9), 2, 2);
         p.setPen(Qt::white);
         p.drawText(row.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   LocalText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(keys[r])));
+                   localText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(keys[r])));
     }
     p.setPen(QColor(255, 255, 255, 140));
     p.drawText(QRect(0, h - 18, w, 14), Qt::AlignCenter, QStringLiteral("\u25C2 \u25B8"));

@@ -19,13 +19,13 @@ class TfrmZefConfig_OSD : public TfrmZefConfigFrame {
     Q_OBJECT
 public:
     explicit TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void LoadFrame(bool captionsOnly) override;
-    void SaveFrame() override;
+    void loadFrame(bool captionsOnly) override;
+    void saveFrame() override;
 
     // Key caps joined by plus signs ("Ctrl" + "Shift" + "L"); a null image for none.
-    static QImage KeyCapsPicture(const QStringList &caps);
+    static QImage keyCapsPicture(const QStringList &caps);
     // A small picture of the OSD menu.
-    static QImage OsdPreviewPicture();
+    static QImage osdPreviewPicture();
 
     QCheckBox *cbOSDEnabled = nullptr;
     std::array<QRadioButton *, kHotkeyCount> rbKey{};

@@ -17,7 +17,7 @@ TZefLayer::TZefLayer(TwndZefOSD *owner) : m_owner(owner)
     m_owner->setAttribute(Qt::WA_NoSystemBackground, true);
 }
 
-void TZefLayer::Update(int alpha)
+void TZefLayer::update(int alpha)
 {
     m_alpha = std::clamp(alpha, 0, 255);
     m_owner->update();
@@ -26,17 +26,17 @@ void TZefLayer::Update(int alpha)
 TwndZefOSD::TwndZefOSD(Environment env, QWidget *owner) : TwndZefWindow(owner), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("wndZefOSD"));
-    SetInert(true);
-    SetTaskbarButton(false);
+    setInert(true);
+    setTaskbarButton(false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowTitle(m_env.texts.title);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 
-    m_pictures.Build(m_env.texts);
+    m_pictures.build(m_env.texts);
     setMinimumSize(1, 1);
-    setFixedSize(m_pictures.Size());
-    CentreOn(nullptr);
+    setFixedSize(m_pictures.size());
+    centreOn(nullptr);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("osdTimer"));
@@ -45,8 +45,8 @@ TwndZefOSD::TwndZefOSD(Environment env, QWidget *owner) : TwndZefWindow(owner), 
     connect(m_timer, &QTimer::timeout, this, &TwndZefOSD::osdTimerTick);
 
     m_nav.start();
-    m_pictures.Compose(m_layer.Bitmap(), m_nav);
-    m_layer.Update(0);
+    m_pictures.compose(m_layer.bitmap(), m_nav);
+    m_layer.update(0);
     m_timer->start();
 }
 
@@ -57,8 +57,8 @@ TwndZefOSD::~TwndZefOSD()
 
 void TwndZefOSD::redraw()
 {
-    m_pictures.Compose(m_layer.Bitmap(), m_nav);
-    m_layer.Update(m_nav.alpha());
+    m_pictures.compose(m_layer.bitmap(), m_nav);
+    m_layer.update(m_nav.alpha());
 }
 
 void TwndZefOSD::osdTimerTick()
@@ -68,7 +68,7 @@ void TwndZefOSD::osdTimerTick()
         return;
     if (m_nav.finished()) {
         m_timer->stop();
-        m_layer.Update(0);
+        m_layer.update(0);
         if (!m_reported) {
             m_reported = true;
             Q_EMIT chosen(m_nav.chosenCommand());
@@ -96,13 +96,13 @@ void TwndZefOSD::keepOnTop()
         raise();
 }
 
-void TwndZefOSD::FinishAnimation()
+void TwndZefOSD::finishAnimation()
 {
     for (int guard = 0; guard < 1000 && m_timer->isActive() && (m_nav.fadeStep() != 0 || m_nav.sliding()); ++guard)
         osdTimerTick();
 }
 
-void TwndZefOSD::Cancel()
+void TwndZefOSD::cancel()
 {
     m_nav.cancel();
     if (!m_timer->isActive())
@@ -115,8 +115,8 @@ void TwndZefOSD::paintEvent(QPaintEvent *)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setOpacity(m_layer.Alpha() / 255.0);
-    p.drawImage(0, 0, m_layer.Bitmap());
+    p.setOpacity(m_layer.alpha() / 255.0);
+    p.drawImage(0, 0, m_layer.bitmap());
 }
 
 void TwndZefOSD::keyPressEvent(QKeyEvent *event)
@@ -146,14 +146,14 @@ void TwndZefOSD::mouseMoveEvent(QMouseEvent *event)
 {
     if (!isActiveWindow())
         activateWindow();
-    if (m_nav.mouseMove(event->position().toPoint(), m_pictures.Geometry()))
+    if (m_nav.mouseMove(event->position().toPoint(), m_pictures.geometry()))
         redraw();
     event->accept();
 }
 
 void TwndZefOSD::mousePressEvent(QMouseEvent *event)
 {
-    if (m_nav.mouseDown(event->position().toPoint(), m_pictures.Geometry()))
+    if (m_nav.mouseDown(event->position().toPoint(), m_pictures.geometry()))
         redraw();
     event->accept();
 }

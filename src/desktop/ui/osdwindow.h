@@ -17,11 +17,11 @@ class TwndZefOSD;
 class TZefLayer {
 public:
     explicit TZefLayer(TwndZefOSD *owner);
-    QImage &Bitmap() { return m_bitmap; }
-    const QImage &Bitmap() const { return m_bitmap; }
-    int Alpha() const { return m_alpha; }
+    QImage &bitmap() { return m_bitmap; }
+    const QImage &bitmap() const { return m_bitmap; }
+    int alpha() const { return m_alpha; }
     // Shows the bitmap as the window's content with the constant alpha (0..255).
-    void Update(int alpha);
+    void update(int alpha);
 
 private:
     TwndZefOSD *m_owner;
@@ -41,19 +41,19 @@ public:
     explicit TwndZefOSD(Environment env, QWidget *owner = nullptr);
     ~TwndZefOSD() override;
 
-    const TZefOsdNavigation &Navigation() const { return m_nav; }
-    const TZefOsdPictures &Pictures() const { return m_pictures; }
-    const TZefLayer &Layer() const { return m_layer; }
-    QTimer *Timer() const { return m_timer; }
+    const TZefOsdNavigation &navigation() const { return m_nav; }
+    const TZefOsdPictures &pictures() const { return m_pictures; }
+    const TZefLayer &layer() const { return m_layer; }
+    QTimer *timer() const { return m_timer; }
 
     // One animation step at once, and the animation to its next still state at once
     // (tests, screenshots).
-    void Step() { osdTimerTick(); }
-    void FinishAnimation();
+    void step() { osdTimerTick(); }
+    void finishAnimation();
     // Closes without a command, fading out.
-    void Cancel();
+    void cancel();
 
-    void RetranslateUi() override {}
+    void retranslateUi() override {}
 
 Q_SIGNALS:
     // The menu has faded out; command is page * 9 + row, or -1 for none.

@@ -48,16 +48,16 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     setObjectName(QStringLiteral("wndZefPreference"));
     CaptionButtons buttons;
     buttons.help = true;
-    SetCaptionButtons(buttons);
+    setCaptionButtons(buttons);
     resize(680, 500);
-    connect(this, &TwndZefWindow::CommandClick, this, [this] {
+    connect(this, &TwndZefWindow::commandClick, this, [this] {
         if (m_env.help)
             m_env.help();
     });
 
-    auto *layout = new QVBoxLayout(ClientArea());
+    auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 4, 6, 4);
-    tabsPreferences = new QTabWidget(ClientArea());
+    tabsPreferences = new QTabWidget(clientArea());
     tabsPreferences->setObjectName(QStringLiteral("tabsPreferences"));
     tabsPreferences->setDocumentMode(false);
     tabsPreferences->setStyleSheet(QStringLiteral(
@@ -95,7 +95,7 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     bottom->addStretch(1);
     buttonYes = new QPushButton(options);
     buttonYes->setObjectName(QStringLiteral("buttonYes"));
-    buttonYes->setIcon(QIcon(QPixmap::fromImage(Skin().buttonYes)));
+    buttonYes->setIcon(QIcon(QPixmap::fromImage(skin().buttonYes)));
     buttonYes->setDefault(true);
     buttonYes->setMinimumWidth(96);
     connect(buttonYes, &QPushButton::clicked, this, &TwndZefPreference::buttonYesClick);
@@ -112,7 +112,7 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     frameTray = new TfrmZefConfig_tray(m_env, framesConfig);
     for (TfrmZefConfigFrame *frame : saveOrder()) {
         framesConfig->addWidget(frame);
-        frame->LoadFrame(false);
+        frame->loadFrame(false);
     }
     connect(frameGeneral, &TfrmZefConfig_general::interfaceLanguagePicked, this,
             &TwndZefPreference::previewInterfaceLanguage);
@@ -126,15 +126,15 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     tabsPreferences->addTab(pageSupport, QString());
     connect(tabsPreferences, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == UpdateTab)
-            pageUpdate->Reload();
+            pageUpdate->reload();
     });
 
     prefTimer = new QTimer(this);
     prefTimer->setObjectName(QStringLiteral("prefTimer"));
     prefTimer->setInterval(500);
-    connect(prefTimer, &QTimer::timeout, this, [this] { frameGeneral->BlinkWarnings(); });
+    connect(prefTimer, &QTimer::timeout, this, [this] { frameGeneral->blinkWarnings(); });
 
-    RetranslateUi();
+    retranslateUi();
     showOptionPage(0);
     selectPage(m_wantedTab);
 }
@@ -210,67 +210,67 @@ void TwndZefPreference::selectPage(int page)
 void TwndZefPreference::refreshFromTray()
 {
     if (isVisible() && tabsPreferences->currentIndex() == UpdateTab)
-        pageUpdate->Reload();
+        pageUpdate->reload();
 }
 
-void TwndZefPreference::RetranslateUi()
+void TwndZefPreference::retranslateUi()
 {
-    SetCaption(LocalText(QStringLiteral("[Preferences Window]windowPreferences_Caption")) + QStringLiteral(" - ") +
+    setCaption(localText(QStringLiteral("[Preferences Window]windowPreferences_Caption")) + QStringLiteral(" - ") +
                QStringLiteral("Verbosaurian"));
     static const char *const tabs[] = {"tabOptions_Caption", "tabUpdate_Caption", "tabBackup_Caption",
                                        "tabSupport_Caption"};
     for (int i = 0; i < tabsPreferences->count() && i < 4; ++i)
-        tabsPreferences->setTabText(i, LocalText(QStringLiteral("[Preferences Window]") + QLatin1String(tabs[i])));
+        tabsPreferences->setTabText(i, localText(QStringLiteral("[Preferences Window]") + QLatin1String(tabs[i])));
     for (const TreeNode &node : kTree) {
         const QModelIndexList found = m_treeModel->match(m_treeModel->index(0, 0), kPageRole, node.page, 1,
                                                          Qt::MatchExactly | Qt::MatchRecursive);
         if (!found.isEmpty())
-            m_treeModel->setData(found.first(), LocalText(QLatin1String(node.key)), Qt::DisplayRole);
+            m_treeModel->setData(found.first(), localText(QLatin1String(node.key)), Qt::DisplayRole);
     }
-    buttonYes->setText(LocalText(QStringLiteral("[Options Button]buttonDone_Caption")));
+    buttonYes->setText(localText(QStringLiteral("[Options Button]buttonDone_Caption")));
     for (TfrmZefConfigFrame *frame : saveOrder())
-        frame->LoadFrame(true);
-    pageUpdate->Retranslate();
-    pageBackup->Retranslate();
-    pageSupport->Retranslate();
+        frame->loadFrame(true);
+    pageUpdate->retranslate();
+    pageBackup->retranslate();
+    pageSupport->retranslate();
 }
 
 void TwndZefPreference::previewInterfaceLanguage(const QString &code)
 {
     if (code.isEmpty())
         return;
-    LoadLanguage(QStringLiteral("EN"));
-    if (code.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0 && !LoadLanguage(code))
-        LoadLanguage(QStringLiteral("EN"));
+    loadLanguage(QStringLiteral("EN"));
+    if (code.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0 && !loadLanguage(code))
+        loadLanguage(QStringLiteral("EN"));
     m_previewed = true;
-    RetranslateUi();
+    retranslateUi();
 }
 
 void TwndZefPreference::restoreInterfaceLanguage()
 {
-    const QString code = m_env.config->ConfigText(kCfgInterfaceLanguage);
-    LoadLanguage(QStringLiteral("EN"));
-    if (!code.isEmpty() && code.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0 && !LoadLanguage(code))
-        LoadLanguage(QStringLiteral("EN"));
+    const QString code = m_env.config->configText(kCfgInterfaceLanguage);
+    loadLanguage(QStringLiteral("EN"));
+    if (!code.isEmpty() && code.compare(QLatin1String("EN"), Qt::CaseInsensitive) != 0 && !loadLanguage(code))
+        loadLanguage(QStringLiteral("EN"));
     m_previewed = false;
 }
 
 void TwndZefPreference::buttonYesClick()
 {
     Config &config = *m_env.config;
-    const QString languageBefore = config.ConfigText(kCfgInterfaceLanguage);
+    const QString languageBefore = config.configText(kCfgInterfaceLanguage);
     for (TfrmZefConfigFrame *frame : saveOrder()) {
-        frame->SaveFrame();
+        frame->saveFrame();
         if (frame != frameGeneral)
             continue;
         // The general page's language is loaded before the other pages save, so that
         // their defaults come in that language.
-        const QString language = config.ConfigText(kCfgInterfaceLanguage);
+        const QString language = config.configText(kCfgInterfaceLanguage);
         if (!language.isEmpty()) {
             restoreInterfaceLanguage();
             if (language != languageBefore) {
-                WriteGuiLanguage(language);
-                RetranslateUi();
+                writeGuiLanguage(language);
+                retranslateUi();
                 if (m_env.interfaceLanguageSaved)
                     m_env.interfaceLanguageSaved();
             }
@@ -278,8 +278,8 @@ void TwndZefPreference::buttonYesClick()
     }
 
     QString error;
-    if (!config.SaveConfig(&error)) {
-        ShowPopup(this, LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0, 0,
+    if (!config.saveConfig(&error)) {
+        showPopup(this, localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0, 0,
                   popup::Error);
         return;
     }
@@ -288,11 +288,11 @@ void TwndZefPreference::buttonYesClick()
 
     QString hotkeyError;
     if (m_env.registerHotkey && !m_env.registerHotkey(&hotkeyError))
-        ShowPopup(this, LocalText(QStringLiteral("[Options OSD Messages]msgHotkeyRegisterFailed")), 0, 0, popup::Error);
+        showPopup(this, localText(QStringLiteral("[Options OSD Messages]msgHotkeyRegisterFailed")), 0, 0, popup::Error);
 
     m_done = true;
     m_previewed = false;
-    SetModalResult(popup::Yes);
+    setModalResult(popup::Yes);
 }
 
 void TwndZefPreference::showEvent(QShowEvent *event)

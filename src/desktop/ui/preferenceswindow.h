@@ -52,7 +52,7 @@ public:
     void previewInterfaceLanguage(const QString &code);
     bool languagePreviewed() const { return m_previewed; }
 
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
     QTabWidget *tabsPreferences = nullptr;
     QTreeView *vstConfig = nullptr;

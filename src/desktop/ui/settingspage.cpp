@@ -11,7 +11,7 @@
 
 namespace verbo {
 
-QLabel *PreferencesHeading(QWidget *parent, const QString &objectName)
+QLabel *preferencesHeading(QWidget *parent, const QString &objectName)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
@@ -31,7 +31,7 @@ TfrmZefConfigFrame::TfrmZefConfigFrame(PreferencesEnvironment &env, const QStrin
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(10);
-    m_heading = PreferencesHeading(this, QStringLiteral("labelHeading"));
+    m_heading = preferencesHeading(this, QStringLiteral("labelHeading"));
     layout->addWidget(m_heading);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -73,7 +73,7 @@ QLineEdit *TfrmZefConfigFrame::framedEdit(const QString &name, int maxLength, QW
     edit->setMinimumHeight(24);
     auto *wrapped = new TKtEditFrame(this);
     wrapped->setObjectName(name + QStringLiteral("Frame"));
-    wrapped->SetEdit(edit);
+    wrapped->setEdit(edit);
     wrapped->setMinimumHeight(27);
     *frame = wrapped;
     return edit;
@@ -81,7 +81,7 @@ QLineEdit *TfrmZefConfigFrame::framedEdit(const QString &name, int maxLength, QW
 
 QString TfrmZefConfigFrame::text(const char *key) const
 {
-    return LocalText(QLatin1String(m_section) + QLatin1String(key));
+    return localText(QLatin1String(m_section) + QLatin1String(key));
 }
 
 } // namespace verbo

@@ -17,7 +17,7 @@ namespace verbo {
 class Config;
 
 // The title of a page of the preferences: large, bold and white.
-QLabel *PreferencesHeading(QWidget *parent, const QString &objectName);
+QLabel *preferencesHeading(QWidget *parent, const QString &objectName);
 
 class TfrmZefConfigFrame : public QWidget {
     Q_OBJECT
@@ -27,9 +27,9 @@ public:
                        QWidget *parent = nullptr);
 
     // Sets the captions and, unless captionsOnly, fills the controls from the configuration.
-    virtual void LoadFrame(bool captionsOnly) = 0;
+    virtual void loadFrame(bool captionsOnly) = 0;
     // Writes the controls into the configuration.
-    virtual void SaveFrame() = 0;
+    virtual void saveFrame() = 0;
     // The page's title in large bold letters.
     QLabel *heading() const { return m_heading; }
 

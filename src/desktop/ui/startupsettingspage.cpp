@@ -20,21 +20,21 @@ TfrmZefConfig_startup::TfrmZefConfig_startup(PreferencesEnvironment &env, QWidge
     body()->addWidget(cbAutoUpdateCheck);
 }
 
-void TfrmZefConfig_startup::LoadFrame(bool captionsOnly)
+void TfrmZefConfig_startup::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelStartup_Caption"));
     cbWinStart->setText(text("labelWinStartup_Caption"));
     cbAutoUpdateCheck->setText(text("labelApplicationStartup_Caption"));
     if (captionsOnly)
         return;
-    cbWinStart->setChecked(config().ConfigBool(kCfgRunAtLogin));
-    cbAutoUpdateCheck->setChecked(config().ConfigBool(kCfgReceiveNews));
+    cbWinStart->setChecked(config().configBool(kCfgRunAtLogin));
+    cbAutoUpdateCheck->setChecked(config().configBool(kCfgReceiveNews));
 }
 
-void TfrmZefConfig_startup::SaveFrame()
+void TfrmZefConfig_startup::saveFrame()
 {
-    config().SetConfigBool(kCfgRunAtLogin, cbWinStart->isChecked());
-    config().SetConfigBool(kCfgReceiveNews, cbAutoUpdateCheck->isChecked());
+    config().setConfigBool(kCfgRunAtLogin, cbWinStart->isChecked());
+    config().setConfigBool(kCfgReceiveNews, cbAutoUpdateCheck->isChecked());
 }
 
 TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent)
@@ -50,7 +50,7 @@ TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *par
     }
 }
 
-void TfrmZefConfig_tray::LoadFrame(bool captionsOnly)
+void TfrmZefConfig_tray::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelTray_Caption"));
     m_labelLeftClick->setText(text("labelLeftClick_Caption"));
@@ -59,19 +59,19 @@ void TfrmZefConfig_tray::LoadFrame(bool captionsOnly)
         "[Tray Popup Menu]menuTray_OnlineDictionaries_Caption", "[Tray Popup Menu]menuTray_Flashcards_Caption",
         "[Tray Popup Menu]menuTray_LearningCentre_Caption"};
     for (int i = 0; i < kTrayClickCount; ++i)
-        rbKey[size_t(i)]->setText(keys[i] ? LocalText(QLatin1String(keys[i])) : QStringLiteral("Verbosaurian"));
+        rbKey[size_t(i)]->setText(keys[i] ? localText(QLatin1String(keys[i])) : QStringLiteral("Verbosaurian"));
     if (captionsOnly)
         return;
-    const int choice = config().ConfigInt(kCfgTrayLeftClick);
+    const int choice = config().configInt(kCfgTrayLeftClick);
     if (choice >= 0 && choice < kTrayClickCount)
         rbKey[size_t(choice)]->setChecked(true);
 }
 
-void TfrmZefConfig_tray::SaveFrame()
+void TfrmZefConfig_tray::saveFrame()
 {
     // A stored value that no button stands for stays as it is until one is chosen.
     if (m_group->checkedId() >= 0)
-        config().SetConfigInt(kCfgTrayLeftClick, m_group->checkedId());
+        config().setConfigInt(kCfgTrayLeftClick, m_group->checkedId());
 }
 
 } // namespace verbo

@@ -18,8 +18,8 @@ class TfrmZefConfig_startup : public TfrmZefConfigFrame {
     Q_OBJECT
 public:
     explicit TfrmZefConfig_startup(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void LoadFrame(bool captionsOnly) override;
-    void SaveFrame() override;
+    void loadFrame(bool captionsOnly) override;
+    void saveFrame() override;
 
     QCheckBox *cbWinStart = nullptr;
     QCheckBox *cbAutoUpdateCheck = nullptr;
@@ -29,8 +29,8 @@ class TfrmZefConfig_tray : public TfrmZefConfigFrame {
     Q_OBJECT
 public:
     explicit TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void LoadFrame(bool captionsOnly) override;
-    void SaveFrame() override;
+    void loadFrame(bool captionsOnly) override;
+    void saveFrame() override;
 
     std::array<QRadioButton *, kTrayClickCount> rbKey{};
 

@@ -25,7 +25,7 @@ namespace verbo {
 
 namespace {
 
-QLabel *Note(QWidget *parent, const QString &name)
+QLabel *note(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -35,7 +35,7 @@ QLabel *Note(QWidget *parent, const QString &name)
 }
 
 // The stored news page: UTF-16 with a byte order mark (or UTF-8), at most a few megabytes.
-QString ReadNewsPage(const QString &path)
+QString readNewsPage(const QString &path)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024)
@@ -46,10 +46,10 @@ QString ReadNewsPage(const QString &path)
     return decode(bytes);
 }
 
-void Tint(QWidget *field, bool missing)
+void tint(QWidget *field, bool missing)
 {
     QPalette pal = field->palette();
-    pal.setColor(QPalette::Base, missing ? TZefSupportPage::MissingColour() : QColor(Qt::white));
+    pal.setColor(QPalette::Base, missing ? TZefSupportPage::missingColour() : QColor(Qt::white));
     field->setPalette(pal);
     if (field->parentWidget())
         field->parentWidget()->update();
@@ -65,7 +65,7 @@ TZefUpdatePage::TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent) : Q
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
     auto *top = new QHBoxLayout;
-    m_heading = PreferencesHeading(this, QStringLiteral("labelUpdate"));
+    m_heading = preferencesHeading(this, QStringLiteral("labelUpdate"));
     top->addWidget(m_heading);
     top->addStretch(1);
     dateUpdate = new QLabel(this);
@@ -80,7 +80,7 @@ TZefUpdatePage::TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent) : Q
     connect(update_refresh, &QToolButton::clicked, this, [this] {
         if (m_env.refreshUpdate)
             m_env.refreshUpdate(window());
-        Reload();
+        reload();
     });
     top->addWidget(update_refresh);
     layout->addLayout(top);
@@ -104,24 +104,24 @@ TZefUpdatePage::TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent) : Q
     });
     bottom->addWidget(buttonDownload);
     layout->addLayout(bottom);
-    Retranslate();
-    Reload();
+    retranslate();
+    reload();
 }
 
-void TZefUpdatePage::Retranslate()
+void TZefUpdatePage::retranslate()
 {
-    m_heading->setText(LocalText(QStringLiteral("[Update]labelUpdate_Caption")));
-    update_refresh->setToolTip(LocalText(QStringLiteral("[Update]buttonCheckUpdates_Hint")));
-    buttonDownload->setText(LocalText(QStringLiteral("[Update]buttonDownloadUpdate_Hint")));
+    m_heading->setText(localText(QStringLiteral("[Update]labelUpdate_Caption")));
+    update_refresh->setToolTip(localText(QStringLiteral("[Update]buttonCheckUpdates_Hint")));
+    buttonDownload->setText(localText(QStringLiteral("[Update]buttonDownloadUpdate_Hint")));
     labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
 }
 
-void TZefUpdatePage::Reload()
+void TZefUpdatePage::reload()
 {
     dateUpdate->setText(m_env.updateDate ? m_env.updateDate() : QString());
     labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
     buttonDownload->setVisible(m_env.newVersionAvailable && m_env.newVersionAvailable() && m_env.downloadUpdate);
-    const QString news = ReadNewsPage(m_env.newsFile);
+    const QString news = readNewsPage(m_env.newsFile);
     if (news.isEmpty())
         browserNews->clear();
     else
@@ -136,9 +136,9 @@ TZefBackupPage::TZefBackupPage(PreferencesEnvironment &env, QWidget *parent) : Q
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(10);
-    m_labelBackup = PreferencesHeading(this, QStringLiteral("labelBackup"));
+    m_labelBackup = preferencesHeading(this, QStringLiteral("labelBackup"));
     layout->addWidget(m_labelBackup);
-    m_labelBackupNote = Note(this, QStringLiteral("labelBackupNote"));
+    m_labelBackupNote = note(this, QStringLiteral("labelBackupNote"));
     layout->addWidget(m_labelBackupNote);
     // A job button on a row of its own; it runs the program's job, when there is one.
     using Job = std::function<void(QWidget *owner)> PreferencesEnvironment::*;
@@ -161,20 +161,20 @@ TZefBackupPage::TZefBackupPage(PreferencesEnvironment &env, QWidget *parent) : Q
     buttonBackup = jobButton(QStringLiteral("buttonBackup"), &PreferencesEnvironment::backup);
     layout->addSpacing(14);
 
-    m_labelRestore = PreferencesHeading(this, QStringLiteral("labelRestore"));
+    m_labelRestore = preferencesHeading(this, QStringLiteral("labelRestore"));
     layout->addWidget(m_labelRestore);
     buttonRestore = jobButton(QStringLiteral("buttonRestore"), &PreferencesEnvironment::restore);
     layout->addStretch(1);
-    Retranslate();
+    retranslate();
 }
 
-void TZefBackupPage::Retranslate()
+void TZefBackupPage::retranslate()
 {
-    m_labelBackup->setText(LocalText(QStringLiteral("[Backup]labelBackup_Caption")));
-    m_labelBackupNote->setText(LocalText(QStringLiteral("[Backup]labelBackupNote_Caption")));
-    buttonBackup->setText(LocalText(QStringLiteral("[Backup]buttonBackupData_Caption")));
-    m_labelRestore->setText(LocalText(QStringLiteral("[Backup]labelRestore_Caption")));
-    buttonRestore->setText(LocalText(QStringLiteral("[Backup]buttonRestoreData_Caption")));
+    m_labelBackup->setText(localText(QStringLiteral("[Backup]labelBackup_Caption")));
+    m_labelBackupNote->setText(localText(QStringLiteral("[Backup]labelBackupNote_Caption")));
+    buttonBackup->setText(localText(QStringLiteral("[Backup]buttonBackupData_Caption")));
+    m_labelRestore->setText(localText(QStringLiteral("[Backup]labelRestore_Caption")));
+    buttonRestore->setText(localText(QStringLiteral("[Backup]buttonRestoreData_Caption")));
 }
 
 // --- support
@@ -184,7 +184,7 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     setObjectName(QStringLiteral("tabSupport"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
-    m_heading = PreferencesHeading(this, QStringLiteral("labelSupport"));
+    m_heading = preferencesHeading(this, QStringLiteral("labelSupport"));
     layout->addWidget(m_heading);
 
     auto *grid = new QGridLayout;
@@ -217,7 +217,7 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     editUserEmail->setMaxLength(kMaxEmail);
     editUserEmail->setMinimumHeight(24);
     auto *emailFrame = new TKtEditFrame(this);
-    emailFrame->SetEdit(editUserEmail);
+    emailFrame->setEdit(editUserEmail);
     emailFrame->setMinimumHeight(27);
     grid->addWidget(m_labelSubject, 0, 0);
     grid->addWidget(comboSubject, 0, 1);
@@ -232,7 +232,7 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     editUserMsg->setObjectName(QStringLiteral("editUserMsg"));
     editUserMsg->setAcceptRichText(false);
     auto *messageFrame = new TKtEditFrame(this);
-    messageFrame->SetEdit(editUserMsg);
+    messageFrame->setEdit(editUserMsg);
     layout->addWidget(messageFrame, 1);
     // The message is limited like the address: extra text is cut off as it arrives.
     connect(editUserMsg, &QTextEdit::textChanged, this, [this] {
@@ -261,16 +261,16 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     connect(SpTBXButton1, &QPushButton::clicked, this, &TZefSupportPage::sendClick);
     bottom->addWidget(SpTBXButton1);
     layout->addLayout(bottom);
-    Retranslate();
+    retranslate();
 }
 
-void TZefSupportPage::Retranslate()
+void TZefSupportPage::retranslate()
 {
-    m_heading->setText(LocalText(QStringLiteral("[Support]labelSupport_Caption")));
-    m_labelSubject->setText(LocalText(QStringLiteral("[Support]labelSubject_Caption")));
-    m_labelEmail->setText(LocalText(QStringLiteral("[Support]labelEmail_Caption")));
-    m_labelMessage->setText(LocalText(QStringLiteral("[Support]labelMessage_Caption")));
-    SpTBXButton1->setText(LocalText(QStringLiteral("[Support]buttonSend_Caption")));
+    m_heading->setText(localText(QStringLiteral("[Support]labelSupport_Caption")));
+    m_labelSubject->setText(localText(QStringLiteral("[Support]labelSubject_Caption")));
+    m_labelEmail->setText(localText(QStringLiteral("[Support]labelEmail_Caption")));
+    m_labelMessage->setText(localText(QStringLiteral("[Support]labelMessage_Caption")));
+    SpTBXButton1->setText(localText(QStringLiteral("[Support]buttonSend_Caption")));
 }
 
 void TZefSupportPage::sendClick()
@@ -278,19 +278,19 @@ void TZefSupportPage::sendClick()
     const bool noSubject = comboSubject->currentIndex() < 0;
     const bool noEmail = editUserEmail->text().trimmed().isEmpty();
     const bool noMessage = editUserMsg->toPlainText().trimmed().isEmpty();
-    Tint(comboSubject, noSubject);
-    Tint(editUserEmail, noEmail);
-    Tint(editUserMsg->viewport(), noMessage);
+    tint(comboSubject, noSubject);
+    tint(editUserEmail, noEmail);
+    tint(editUserMsg->viewport(), noMessage);
     if (noSubject || noEmail || noMessage || !m_env.sendSupport)
         return;
     if (m_env.sendSupport(comboSubject->currentText().trimmed(), editUserEmail->text().trimmed(),
                           editUserMsg->toPlainText().trimmed())) {
-        ShowPopup(window(), LocalText(QStringLiteral("[Support Messages]msgThanksMessage")), 0, 0, popup::Information);
+        showPopup(window(), localText(QStringLiteral("[Support Messages]msgThanksMessage")), 0, 0, popup::Information);
         comboSubject->setCurrentIndex(-1);
         editUserEmail->clear();
         editUserMsg->clear();
     } else {
-        ShowPopup(window(), LocalText(QStringLiteral("[Support Messages]msgFailedToSend")), 0, 0, popup::Error);
+        showPopup(window(), localText(QStringLiteral("[Support Messages]msgFailedToSend")), 0, 0, popup::Error);
     }
 }
 

@@ -20,9 +20,9 @@ class TZefUpdatePage : public QWidget {
     Q_OBJECT
 public:
     explicit TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void Retranslate();
+    void retranslate();
     // Shows the stored update information and news page again.
-    void Reload();
+    void reload();
 
     QToolButton *update_refresh = nullptr;
     QLabel *dateUpdate = nullptr;
@@ -39,7 +39,7 @@ class TZefBackupPage : public QWidget {
     Q_OBJECT
 public:
     explicit TZefBackupPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void Retranslate();
+    void retranslate();
 
     QPushButton *buttonBackup = nullptr;
     QPushButton *buttonRestore = nullptr;
@@ -57,10 +57,10 @@ public:
     static constexpr int kMaxEmail = 320;
     static constexpr int kMaxMessage = 20000;
     // The tint of a field that must be filled in (the skin's 14540287).
-    static QColor MissingColour() { return QColor(0xFF, 0xDD, 0xDD); }
+    static QColor missingColour() { return QColor(0xFF, 0xDD, 0xDD); }
 
     explicit TZefSupportPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void Retranslate();
+    void retranslate();
     // Send: tints the empty fields, or sends the message and clears the fields.
     void sendClick();
 

@@ -16,7 +16,7 @@ namespace verbo {
 namespace {
 
 // The two small glyphs of the rows: a "run" triangle and an open folder.
-QImage RowGlyph(bool run)
+QImage rowGlyph(bool run)
 {
     QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -55,9 +55,9 @@ TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidge
         inputuc[r] = framedEdit(QStringLiteral("inputuc%1").arg(row), 24, &titleFrame);
         inputup[r] = framedEdit(QStringLiteral("inputup%1").arg(row), 200, &pathFrame);
         titleFrame->setFixedWidth(130);
-        butExec[r] = new TKtSkinButton(RowGlyph(true), this);
+        butExec[r] = new TKtSkinButton(rowGlyph(true), this);
         butExec[r]->setObjectName(QStringLiteral("butExec%1").arg(row));
-        butOpen[r] = new TKtSkinButton(RowGlyph(false), this);
+        butOpen[r] = new TKtSkinButton(rowGlyph(false), this);
         butOpen[r]->setObjectName(QStringLiteral("butOpen%1").arg(row));
         for (TKtSkinButton *b : {butExec[r], butOpen[r]})
             b->setFixedSize(26, 26);
@@ -72,7 +72,7 @@ TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidge
     body()->addLayout(grid);
 }
 
-void TfrmZefConfig_usercmd::LoadFrame(bool captionsOnly)
+void TfrmZefConfig_usercmd::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelUserCommands_Caption"));
     m_labelTitleAndPath->setText(text("labelTitleAndPath_Caption"));
@@ -81,15 +81,15 @@ void TfrmZefConfig_usercmd::LoadFrame(bool captionsOnly)
         butOpen[size_t(row)]->setToolTip(text("buttonOpenFile_Hint"));
     }
     if (!captionsOnly)
-        show(ReadUserCommands(config()));
+        show(readUserCommands(config()));
 }
 
-void TfrmZefConfig_usercmd::SaveFrame()
+void TfrmZefConfig_usercmd::saveFrame()
 {
     UserCommands commands = rows();
-    ApplyUserCommandDefaults(commands);
+    applyUserCommandDefaults(commands);
     show(commands);
-    WriteUserCommands(config(), commands);
+    writeUserCommands(config(), commands);
 }
 
 UserCommands TfrmZefConfig_usercmd::rows() const
@@ -111,15 +111,15 @@ void TfrmZefConfig_usercmd::show(const UserCommands &commands)
 void TfrmZefConfig_usercmd::execute(int row)
 {
     const QString path = inputup[size_t(row)]->text().trimmed();
-    const bool opened = m_env.openPath ? m_env.openPath(path) : OpenUserCommand(path);
+    const bool opened = m_env.openPath ? m_env.openPath(path) : openUserCommand(path);
     if (!opened)
-        ShowPopup(window(), QStringLiteral("Path is not correct!"), 0, 0, popup::Error);
+        showPopup(window(), QStringLiteral("Path is not correct!"), 0, 0, popup::Error);
 }
 
 void TfrmZefConfig_usercmd::chooseFile(int row)
 {
     const QString file =
-        ChooseOpenFile(window(), LocalText(QStringLiteral("[Common Dialog]dialogOpen_Caption")), QStringLiteral("(*)"), QString());
+        chooseOpenFile(window(), localText(QStringLiteral("[Common Dialog]dialogOpen_Caption")), QStringLiteral("(*)"), QString());
     if (!file.isEmpty())
         inputup[size_t(row)]->setText(file);
 }

@@ -18,8 +18,8 @@ class TfrmZefConfig_usercmd : public TfrmZefConfigFrame {
     Q_OBJECT
 public:
     explicit TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void LoadFrame(bool captionsOnly) override;
-    void SaveFrame() override;
+    void loadFrame(bool captionsOnly) override;
+    void saveFrame() override;
 
     // Runs the row's path; "Path is not correct!" when it cannot be opened.
     void execute(int row);

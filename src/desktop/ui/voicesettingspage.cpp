@@ -37,11 +37,11 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
     online->setContentsMargins(24, 0, 0, 0);
     m_labelSupported = addLabel(QStringLiteral("labelSupportedLanguages"));
     online->addWidget(m_labelSupported);
-    const std::vector<TZeflangList> languages = LoadLanguageList();
+    const std::vector<TZeflangList> languages = loadLanguageList();
     for (const char *code : {"EN", "ES", "FR", "DE"}) {
         auto *flag = addLabel(QStringLiteral("imageFlag") + QLatin1String(code));
-        flag->setPixmap(QPixmap(FlagImagePath(FlagIndex(languages, QLatin1String(code)))));
-        flag->setToolTip(LanguageName(languages, QLatin1String(code)));
+        flag->setPixmap(QPixmap(flagImagePath(flagIndex(languages, QLatin1String(code)))));
+        flag->setToolTip(languageName(languages, QLatin1String(code)));
         online->addWidget(flag);
     }
     online->addStretch(1);
@@ -64,7 +64,7 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
         combo->setObjectName(QLatin1String(comboName));
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
-        test = new TKtSkinButton(Skin().buttonSpeaker, this);
+        test = new TKtSkinButton(skin().buttonSpeaker, this);
         test->setObjectName(QLatin1String(testName));
         test->setFixedSize(28, 28);
         lists->addWidget(label, row, 0);
@@ -94,7 +94,7 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
     });
 }
 
-void TfrmZefConfig_voice::LoadFrame(bool captionsOnly)
+void TfrmZefConfig_voice::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelVoices_Caption"));
     rbOnline->setText(text("labelOnlineVoices_Caption"));
@@ -117,7 +117,7 @@ void TfrmZefConfig_voice::LoadFrame(bool captionsOnly)
         list->addItems(names);
     }
     labelNoVoices->setVisible(names.isEmpty());
-    const VoiceSelection s = LoadVoiceSelection(config(), names);
+    const VoiceSelection s = loadVoiceSelection(config(), names);
     combo1stvoice->setCurrentIndex(s.first);
     combo2ndvoice->setCurrentIndex(s.second);
     cbAutoDownload->setChecked(s.autoDownload);
@@ -125,7 +125,7 @@ void TfrmZefConfig_voice::LoadFrame(bool captionsOnly)
         ->setChecked(true);
 }
 
-void TfrmZefConfig_voice::SaveFrame()
+void TfrmZefConfig_voice::saveFrame()
 {
     const VoiceSelection::Mode mode = rbOnline->isChecked() ? VoiceSelection::Online
                                       : rbSAPI->isChecked() ? VoiceSelection::Installed
@@ -136,14 +136,14 @@ void TfrmZefConfig_voice::SaveFrame()
     }
     if (!rbOnline->isChecked())
         cbAutoDownload->setChecked(false);
-    SaveVoiceSelection(config(), mode, cbAutoDownload->isChecked(), combo1stvoice->currentText(),
+    saveVoiceSelection(config(), mode, cbAutoDownload->isChecked(), combo1stvoice->currentText(),
                        combo2ndvoice->currentText());
 }
 
 void TfrmZefConfig_voice::testVoice(QComboBox *list)
 {
-    config().Values().SetValue(QStringLiteral("config_test_engine"), list->currentText());
-    ShowPopup(window(), LocalText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0, popup::VoiceTest);
+    config().values().setValue(QStringLiteral("config_test_engine"), list->currentText());
+    showPopup(window(), localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0, popup::VoiceTest);
 }
 
 } // namespace verbo

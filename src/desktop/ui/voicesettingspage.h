@@ -17,8 +17,8 @@ class TfrmZefConfig_voice : public TfrmZefConfigFrame {
     Q_OBJECT
 public:
     explicit TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *parent = nullptr);
-    void LoadFrame(bool captionsOnly) override;
-    void SaveFrame() override;
+    void loadFrame(bool captionsOnly) override;
+    void saveFrame() override;
 
     // The voice test popup with the text of a voice list.
     void testVoice(QComboBox *list);

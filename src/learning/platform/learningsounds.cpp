@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-QByteArray LearnSoundData(int id)
+QByteArray learnSoundData(int id)
 {
     if (id < 8100 || id > 8103)
         return QByteArray();
@@ -20,26 +20,26 @@ TZefLearnSounds::TZefLearnSounds(QObject *parent) : QObject(parent) {}
 
 TZefLearnSounds::~TZefLearnSounds()
 {
-    Stop();
+    stop();
 }
 
-void TZefLearnSounds::Stop()
+void TZefLearnSounds::stop()
 {
     if (m_player) {
-        m_player->Stop();
+        m_player->stop();
         m_player.reset();
     }
 }
 
-void TZefLearnSounds::PlaySound(int id)
+void TZefLearnSounds::playSound(int id)
 {
-    Stop();
-    const QByteArray data = LearnSoundData(id);
+    stop();
+    const QByteArray data = learnSoundData(id);
     if (data.isEmpty())
         return;
     m_player = std::make_unique<TKtPlayer>();
-    m_player->LoadStream(data);
-    m_player->Play();
+    m_player->loadStream(data);
+    m_player->play();
 }
 
 } // namespace verbo

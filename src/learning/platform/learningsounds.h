@@ -12,7 +12,7 @@ namespace verbo {
 class TKtPlayer;
 
 // The MP3 data of a sound by its id (8100..8103); empty for an unknown id.
-QByteArray LearnSoundData(int id);
+QByteArray learnSoundData(int id);
 
 class TZefLearnSounds : public QObject {
     Q_OBJECT
@@ -20,8 +20,8 @@ public:
     explicit TZefLearnSounds(QObject *parent = nullptr);
     ~TZefLearnSounds() override;
     // Stops and frees the current sound, then plays the one with that id.
-    void PlaySound(int id);
-    void Stop();
+    void playSound(int id);
+    void stop();
 
 private:
     std::unique_ptr<TKtPlayer> m_player;

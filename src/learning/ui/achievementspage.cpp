@@ -62,9 +62,9 @@ TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWi
 {
     setObjectName(QStringLiteral("tabAchievements"));
     setAutoFillBackground(true);
-    setPalette(LightPagePalette(palette()));
+    setPalette(lightPagePalette(palette()));
     if (!m_env.now)
-        m_env.now = [] { return NowDateTime(); };
+        m_env.now = [] { return nowDateTime(); };
 
     m_dateTime = new QLabel(this);
     m_dateTime->setObjectName(QStringLiteral("labelDateTime"));
@@ -143,7 +143,7 @@ TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWi
     m_progress = new TZefRefreshProgress(QStringLiteral("progressAchievements"), this);
 }
 
-void TZefAchievementsTab::RefreshAchievements()
+void TZefAchievementsTab::refreshAchievements()
 {
     if (m_stale)
         refresh();
@@ -159,25 +159,25 @@ void TZefAchievementsTab::refresh()
 {
     m_stale = false;
     m_drawn = true;
-    m_dateTime->setText(FormatShortDateLongTime(m_env.now()));
+    m_dateTime->setText(formatShortDateLongTime(m_env.now()));
     m_userName->setText(m_env.userName ? m_env.userName() : QString());
     m_progress->step(0);
     m_progress->step(10);
     static const std::vector<TZefLearnDay> kNoDays;
-    m_result = ComputeAchievements(m_env.learnState ? m_env.learnState->learnDays : kNoDays);
+    m_result = computeAchievements(m_env.learnState ? m_env.learnState->learnDays : kNoDays);
     const QChar separator = GroupSeparator();
-    m_points->setText(GroupedNumber(m_result.points, separator));
+    m_points->setText(groupedNumber(m_result.points, separator));
     m_pointsGain->setText(m_result.snapshotPoints < m_result.points
-                              ? QString(QStringLiteral("+") + GroupedNumber(m_result.points - m_result.snapshotPoints, separator))
+                              ? QString(QStringLiteral("+") + groupedNumber(m_result.points - m_result.snapshotPoints, separator))
                               : QString());
     for (int k = 0; k < kAchievementCount; ++k) {
         const TZefAchievement &a = m_result.items[size_t(k)];
-        m_badges[size_t(k)]->setPixmap(QPixmap::fromImage(DrawBadge(k, a, BadgeTexts(k, a))));
+        m_badges[size_t(k)]->setPixmap(QPixmap::fromImage(drawBadge(k, a, badgeTexts(k, a))));
         m_progress->step(16 + 6 * k);
     }
     for (int k = 0; k < kAchievementCount; ++k) {
         if (m_badges[size_t(k)]->underMouse())
-            m_caption->setText(LocalText(AchievementNameKey(k)));
+            m_caption->setText(localText(achievementNameKey(k)));
     }
     m_progress->finish(0);
 }
@@ -191,7 +191,7 @@ bool TZefAchievementsTab::eventFilter(QObject *watched, QEvent *event)
             // the badge's name ends in the number of its achievement
             const QString name = watched->objectName();
             m_caption->setText(event->type() == QEvent::Enter
-                                   ? LocalText(QStringLiteral("[Achievements]nameAchieve") + name.right(2))
+                                   ? localText(QStringLiteral("[Achievements]nameAchieve") + name.right(2))
                                    : QString());
         }
     }

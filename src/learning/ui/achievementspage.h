@@ -5,7 +5,7 @@
 //
 // How the Learning Centre uses it: create one with an Environment pointing at the shared
 // learning state and place it on tab 11. Call markStale() whenever the window is activated
-// or an exercise run ends, and RefreshAchievements() when tab 11 becomes the current tab: it
+// or an exercise run ends, and refreshAchievements() when tab 11 becomes the current tab: it
 // redraws only when marked stale. refresh() redraws unconditionally; retranslate() re-reads
 // the texts after a change of interface language. Nothing is written to the state.
 #pragma once
@@ -38,7 +38,7 @@ public:
 
     void markStale() { m_stale = true; }
     bool isStale() const { return m_stale; }
-    void RefreshAchievements(); // redraws when stale, then clears the mark
+    void refreshAchievements(); // redraws when stale, then clears the mark
     void refresh();
     void retranslate();
 

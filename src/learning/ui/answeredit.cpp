@@ -16,12 +16,12 @@ TZefAnswerEdit::TZefAnswerEdit(QWidget *parent) : QLineEdit(parent)
     f.setPointSize(14);
     setFont(f);
     setMinimumHeight(30);
-    m_frame = TKtEditFrame::Wrap(this, QStringLiteral("frameAnswer"));
+    m_frame = TKtEditFrame::wrap(this, QStringLiteral("frameAnswer"));
     m_frame->setMinimumHeight(34);
-    SetTint(Qt::white);
+    setTint(Qt::white);
 }
 
-void TZefAnswerEdit::SetTint(const QColor &colour)
+void TZefAnswerEdit::setTint(const QColor &colour)
 {
     m_tint = colour;
     QPalette pal = palette();
@@ -33,20 +33,20 @@ void TZefAnswerEdit::SetTint(const QColor &colour)
 
 void TZefAnswerEdit::focusInEvent(QFocusEvent *event)
 {
-    SetTint(TintValid());
+    setTint(tintValid());
     QLineEdit::focusInEvent(event);
 }
 
 void TZefAnswerEdit::focusOutEvent(QFocusEvent *event)
 {
-    SetTint(Qt::white);
+    setTint(Qt::white);
     QLineEdit::focusOutEvent(event);
 }
 
 void TZefAnswerEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown) {
-        Q_EMIT DownPressed();
+        Q_EMIT downPressed();
         event->accept();
         return;
     }
@@ -57,7 +57,7 @@ void TZefAnswerEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
 }
 
-TZefAnswerCaption NewAnswerCaption(QWidget *parent)
+TZefAnswerCaption newAnswerCaption(QWidget *parent)
 {
     TZefAnswerCaption c;
     c.caption = new QLabel(parent);

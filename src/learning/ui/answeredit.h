@@ -15,7 +15,7 @@ struct TZefAnswerCaption {
     QLabel *caption = nullptr;
     QHBoxLayout *row = nullptr; // holds both, left-aligned
 };
-TZefAnswerCaption NewAnswerCaption(QWidget *parent);
+TZefAnswerCaption newAnswerCaption(QWidget *parent);
 
 class TKtEditFrame;
 
@@ -23,14 +23,14 @@ class TZefAnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TZefAnswerEdit(QWidget *parent = nullptr);
-    void SetTint(const QColor &colour);
-    QColor Tint() const { return m_tint; }
+    void setTint(const QColor &colour);
+    QColor tint() const { return m_tint; }
     // The frame the edit sits in (created with the edit).
-    TKtEditFrame *Frame() const { return m_frame; }
+    TKtEditFrame *frame() const { return m_frame; }
 
 Q_SIGNALS:
     // Down or Page Down.
-    void DownPressed();
+    void downPressed();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

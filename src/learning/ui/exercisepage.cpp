@@ -32,7 +32,7 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
 
     buttonStartPrompt = new QToolButton(this);
     buttonStartPrompt->setObjectName(QStringLiteral("buttonStartPrompt"));
-    buttonStartPrompt->setIcon(LearnGlyph(TZefLearnGlyph::Start, 32));
+    buttonStartPrompt->setIcon(learnGlyph(TZefLearnGlyph::Start, 32));
     buttonStartPrompt->setIconSize(QSize(32, 32));
     buttonStartPrompt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buttonStartPrompt->setAutoRaise(true);
@@ -42,7 +42,7 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
     promptFont.setBold(true);
     promptFont.setPointSize(13);
     buttonStartPrompt->setFont(promptFont);
-    buttonStartPrompt->setStyleSheet(DarkToolButtonStyle() +
+    buttonStartPrompt->setStyleSheet(darkToolButtonStyle() +
                                      QStringLiteral("QToolButton { padding: 8px 18px 8px 12px; }"));
     layout->addWidget(buttonStartPrompt, 0, Qt::AlignHCenter);
     connect(buttonStartPrompt, &QToolButton::clicked, menu->buttonStart, &QToolButton::click);
@@ -50,7 +50,7 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
     QWidget *answer = nullptr;
     if (k == kExTypeTranslation || k == kExTypeExpression)
         answer = search = new TZefSearchAnswer(this);
-    else if (ExerciseHasOptions(k))
+    else if (exerciseHasOptions(k))
         answer = options = new TZefOptionAnswer(this);
     else
         answer = typed = new TZefTypedAnswer(k, this);
@@ -72,45 +72,45 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
     bottom->addWidget(labelCounter);
     layout->addLayout(bottom);
 
-    SetRound({});
-    SetCounter(0, 0);
-    HideInputs();
+    setRound({});
+    setCounter(0, 0);
+    hideInputs();
 }
 
-void TZefExerciseTab::SetRound(const std::array<TZefRoundResult, 5> &results)
+void TZefExerciseTab::setRound(const std::array<TZefRoundResult, 5> &results)
 {
-    imgRound->setPixmap(QPixmap::fromImage(DrawRoundIndicator(results)));
+    imgRound->setPixmap(QPixmap::fromImage(drawRoundIndicator(results)));
 }
 
-void TZefExerciseTab::SetCounter(int correct, int asked)
+void TZefExerciseTab::setCounter(int correct, int asked)
 {
     labelCounter->setText(QStringLiteral("%1/%2").arg(correct).arg(asked));
 }
 
-QString TZefExerciseTab::CounterText() const
+QString TZefExerciseTab::counterText() const
 {
     return labelCounter->text();
 }
 
-void TZefExerciseTab::HideStartPrompt()
+void TZefExerciseTab::hideStartPrompt()
 {
     buttonStartPrompt->hide();
 }
 
-void TZefExerciseTab::SetStartPromptText(const QString &text)
+void TZefExerciseTab::setStartPromptText(const QString &text)
 {
     buttonStartPrompt->setText(text);
 }
 
-void TZefExerciseTab::HideInputs()
+void TZefExerciseTab::hideInputs()
 {
     buttonStartPrompt->show();
     if (search)
-        search->SetInputsVisible(false);
+        search->setInputsVisible(false);
     if (options)
-        options->HideOptions();
+        options->hideOptions();
     if (typed)
-        typed->SetInputsVisible(false);
+        typed->setInputsVisible(false);
 }
 
 } // namespace verbo

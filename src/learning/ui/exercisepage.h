@@ -23,16 +23,16 @@ class TZefExerciseTab : public QWidget {
 public:
     explicit TZefExerciseTab(int k, QWidget *parent = nullptr);
 
-    int Exercise() const { return m_k; }
-    void SetRound(const std::array<TZefRoundResult, 5> &results);
+    int exercise() const { return m_k; }
+    void setRound(const std::array<TZefRoundResult, 5> &results);
     // "correct/asked" of the exercise day.
-    void SetCounter(int correct, int asked);
-    QString CounterText() const;
+    void setCounter(int correct, int asked);
+    QString counterText() const;
     // Hides the answer controls (between runs) and offers the start in their place.
-    void HideInputs();
+    void hideInputs();
     // A question is shown: the start offer makes room for the answer controls.
-    void HideStartPrompt();
-    void SetStartPromptText(const QString &text);
+    void hideStartPrompt();
+    void setStartPromptText(const QString &text);
 
     TfrmZefPuzzleMenu *menu = nullptr;
     TfrmZefPuzzlePanel *panel = nullptr;  // exercises 1..7

@@ -70,7 +70,7 @@ void Gear(QPainter &p)
 
 } // namespace
 
-QIcon ToolbarIcon(Glyph glyph)
+QIcon toolbarIcon(Glyph glyph)
 {
     QImage image = Blank(24, 24);
     QPainter p(&image);
@@ -93,7 +93,7 @@ QIcon ToolbarIcon(Glyph glyph)
     return QIcon(QPixmap::fromImage(image));
 }
 
-QImage Star(bool filled)
+QImage star(bool filled)
 {
     QImage image = Blank(kStarSize, kStarSize);
     QPainter p(&image);
@@ -119,7 +119,7 @@ QImage Star(bool filled)
     return image;
 }
 
-QImage Dot(bool current)
+QImage dot(bool current)
 {
     QImage image = Blank(kDotSize, kDotSize);
     QPainter p(&image);

@@ -11,8 +11,8 @@ constexpr int kDotSize = 10;
 constexpr int kDotPitch = 16; // dots are this far apart
 
 enum class Glyph { Shuffle, Previous, Next, Settings };
-QIcon ToolbarIcon(Glyph glyph);
-QImage Star(bool filled);
-QImage Dot(bool current);
+QIcon toolbarIcon(Glyph glyph);
+QImage star(bool filled);
+QImage dot(bool current);
 
 } // namespace verbo::FlashcardPictures

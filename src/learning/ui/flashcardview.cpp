@@ -33,7 +33,7 @@ TZefFlashCardView::TZefFlashCardView(QWidget *parent) : QWidget(parent)
     connect(&m_timer, &QTimer::timeout, this, &TZefFlashCardView::advance);
 }
 
-double TZefFlashCardView::BackEase(double u)
+double TZefFlashCardView::backEase(double u)
 {
     constexpr double c = 1.70158;
     const double v = u - 1;
@@ -210,7 +210,7 @@ void TZefFlashCardView::paintEvent(QPaintEvent *)
     p.save();
     p.setClipRect(card.adjusted(2, 2, -2, -2));
     if (isAnimating()) {
-        const double f = BackEase(double(m_step) / kSteps);
+        const double f = backEase(double(m_step) / kSteps);
         const QPoint moved(qRound(m_distance.x() * f), qRound(m_distance.y() * f));
         drawCardText(p, m_outgoing, moved, false);
         drawCardText(p, m_incoming, moved - m_distance, false);
@@ -221,9 +221,9 @@ void TZefFlashCardView::paintEvent(QPaintEvent *)
 
     if (!m_sign.isNull())
         p.drawImage(signRect(), m_sign);
-    p.drawImage(starRect(), FlashcardPictures::Star(m_starFilled));
+    p.drawImage(starRect(), FlashcardPictures::star(m_starFilled));
     for (int i = 0; i < m_dotCount; ++i)
-        p.drawImage(dotRect(i), FlashcardPictures::Dot(i == m_currentDot));
+        p.drawImage(dotRect(i), FlashcardPictures::dot(i == m_currentDot));
 
     QFont small = font();
     small.setPointSize(std::max(7, small.pointSize() - 1));

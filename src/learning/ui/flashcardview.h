@@ -51,7 +51,7 @@ public:
     QRect textRect(QPoint offset) const;
 
     // The "back" easing: overshoots slightly, then settles at 1.
-    static double BackEase(double u);
+    static double backEase(double u);
 
 Q_SIGNALS:
     void leftReleased();

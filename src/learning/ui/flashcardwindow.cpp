@@ -33,12 +33,12 @@ const char *const kFilterCaptions[] = {"menuSettings_AllTimes_Caption",   "menuS
                                        "menuSettings_Last7Days_Caption",  "menuSettings_Last14Days_Caption",
                                        "menuSettings_Last30Days_Caption", "menuSettings_Last90Days_Caption"};
 
-QString Text(const QString &section, const char *name)
+QString text(const QString &section, const char *name)
 {
-    return LocalText(QLatin1Char('[') + section + QLatin1Char(']') + QLatin1String(name));
+    return localText(QLatin1Char('[') + section + QLatin1Char(']') + QLatin1String(name));
 }
 
-QString MenuCaption(const QString &text)
+QString menuCaption(const QString &text)
 {
     return QStringLiteral("  ") + text;
 }
@@ -49,25 +49,25 @@ TwndZefFlashCard::TwndZefFlashCard(Environment env, QWidget *owner) : TwndZefWin
 {
     setObjectName(QStringLiteral("wndZefFlashCard"));
     if (!m_env.now)
-        m_env.now = [] { return NowDateTime(); };
+        m_env.now = [] { return nowDateTime(); };
     if (!m_env.random) {
-        m_ownRandom = std::make_unique<TKtStdRandom>(TKtStdRandom::ClockSeed());
+        m_ownRandom = std::make_unique<TKtStdRandom>(TKtStdRandom::clockSeed());
         m_env.random = m_ownRandom.get();
     }
-    SetCaptionButtons(CaptionButtons{true, true, true, bool(m_env.openHelp)});
+    setCaptionButtons(CaptionButtons{true, true, true, bool(m_env.openHelp)});
     resize(680, 470);
-    connect(this, &TwndZefWindow::CommandClick, this, [this] {
+    connect(this, &TwndZefWindow::commandClick, this, [this] {
         if (m_env.openHelp)
             m_env.openHelp();
     });
 
     buildActions();
-    m_tabs = new QTabWidget(ClientArea());
+    m_tabs = new QTabWidget(clientArea());
     m_tabs->setObjectName(QStringLiteral("ZefTab"));
     m_tabs->setFocusPolicy(Qt::NoFocus);
     m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    m_tabs->setPalette(LightPagePalette(m_tabs->palette()));
-    auto *layout = new QVBoxLayout(ClientArea());
+    m_tabs->setPalette(lightPagePalette(m_tabs->palette()));
+    auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
     buildCardTab();
@@ -81,7 +81,7 @@ TwndZefFlashCard::TwndZefFlashCard(Environment env, QWidget *owner) : TwndZefWin
 
     m_savedStarred = m_env.loadStarred ? m_env.loadStarred() : QString();
     m_tabs->setCurrentIndex(0);
-    RetranslateUi();
+    retranslateUi();
     updateEnabling();
 }
 
@@ -106,21 +106,21 @@ void TwndZefFlashCard::buildActions()
     };
     using FlashcardPictures::Glyph;
     QAction *shuffle = make("fc_shuffle");
-    shuffle->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Shuffle));
+    shuffle->setIcon(FlashcardPictures::toolbarIcon(Glyph::Shuffle));
     connect(shuffle, &QAction::triggered, this, [this] { rebuildAndShowFirst(); });
     QAction *prev = make("fc_prev");
-    prev->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Previous));
-    connect(prev, &QAction::triggered, this, [this] { MoveCard(1); });
+    prev->setIcon(FlashcardPictures::toolbarIcon(Glyph::Previous));
+    connect(prev, &QAction::triggered, this, [this] { moveCard(1); });
     QAction *next = make("fc_next");
-    next->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Next));
-    connect(next, &QAction::triggered, this, [this] { MoveCard(0); });
+    next->setIcon(FlashcardPictures::toolbarIcon(Glyph::Next));
+    connect(next, &QAction::triggered, this, [this] { moveCard(0); });
     QAction *say = make("fc_say");
-    say->setIcon(QIcon(QPixmap::fromImage(Skin().buttonSpeaker)));
-    connect(say, &QAction::triggered, this, [this] { Say(); });
+    say->setIcon(QIcon(QPixmap::fromImage(skin().buttonSpeaker)));
+    connect(say, &QAction::triggered, this, [this] { say(); });
     QAction *settings = make("fc_settings");
-    settings->setIcon(FlashcardPictures::ToolbarIcon(Glyph::Settings));
+    settings->setIcon(FlashcardPictures::toolbarIcon(Glyph::Settings));
 
-    m_settingsMenu = NewSkinnedMenu(this, "menuSettings");
+    m_settingsMenu = newSkinnedMenu(this, "menuSettings");
     QAction *reveal = make("fc_showmeaning", true);
     connect(reveal, &QAction::triggered, this, [this] { refreshMeaning(); });
     QAction *swap = make("fc_swap", true);
@@ -168,7 +168,7 @@ void TwndZefFlashCard::buildCardTab()
     m_speaker->setDefaultAction(action(QStringLiteral("fc_say")));
     m_speaker->setIconSize(QSize(24, 24));
     m_speaker->setFocusPolicy(Qt::NoFocus);
-    if (QMenu *voices = NewVoiceMenu(m_speaker, m_env.voiceActions)) {
+    if (QMenu *voices = newVoiceMenu(m_speaker, m_env.voiceActions)) {
         m_speaker->setMenu(voices);
         m_speaker->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -186,12 +186,12 @@ void TwndZefFlashCard::buildCardTab()
     m_view = new TZefFlashCardView(page);
     m_view->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_view, 1);
-    connect(m_view, &TZefFlashCardView::leftReleased, this, [this] { MoveCard(0); });
-    connect(m_view, &TZefFlashCardView::rightReleased, this, [this] { Say(); });
-    connect(m_view, &TZefFlashCardView::starClicked, this, [this] { ToggleStar(); });
-    connect(m_view, &TZefFlashCardView::wheelNext, this, [this] { MoveCard(0); });
-    connect(m_view, &TZefFlashCardView::wheelPrevious, this, [this] { MoveCard(1); });
-    connect(m_view, &TZefFlashCardView::dotEntered, this, [this](int i) { ShowSide(i); });
+    connect(m_view, &TZefFlashCardView::leftReleased, this, [this] { moveCard(0); });
+    connect(m_view, &TZefFlashCardView::rightReleased, this, [this] { say(); });
+    connect(m_view, &TZefFlashCardView::starClicked, this, [this] { toggleStar(); });
+    connect(m_view, &TZefFlashCardView::wheelNext, this, [this] { moveCard(0); });
+    connect(m_view, &TZefFlashCardView::wheelPrevious, this, [this] { moveCard(1); });
+    connect(m_view, &TZefFlashCardView::dotEntered, this, [this](int i) { showSide(i); });
     m_tabs->addTab(page, QString());
 }
 
@@ -204,8 +204,8 @@ void TwndZefFlashCard::buildStarredTab()
     m_grid = new TKtGrid(page);
     m_grid->setObjectName(QStringLiteral("gridStarred"));
     layout->addWidget(m_grid);
-    connect(m_grid, &TKtGrid::OnCellDblClick, this, [this](int row, int, int) {
-        const TKtGlossary card = m_grid->Glossary(row);
+    connect(m_grid, &TKtGrid::onCellDblClick, this, [this](int row, int, int) {
+        const TKtGlossary card = m_grid->glossary(row);
         if (canSpeak() && !card.expression.isEmpty())
             m_env.speak(card.expression);
     });
@@ -215,53 +215,53 @@ void TwndZefFlashCard::buildStarredTab()
 
 void TwndZefFlashCard::setupGrid()
 {
-    m_grid->Setup(KtGridGlossary);
+    m_grid->setup(KtGridGlossary);
     const int widths[] = {80, 230, 250, 1, 1, 1, 1, 1};
     for (int i = 0; i < 8; ++i) {
-        TKtGridColumn c = m_grid->Column(i);
+        TKtGridColumn c = m_grid->column(i);
         c.defaultWidth = widths[i];
         if (i == 0)
             c.caption.clear();
         else if (i == 1) {
-            c.caption = Text(QStringLiteral("Glossary Grid"), "gridExpression_Caption");
+            c.caption = text(QStringLiteral("Glossary Grid"), "gridExpression_Caption");
             c.imageIndex = m_env.targetFlag;
         } else if (i == 2) {
-            c.caption = Text(QStringLiteral("Glossary Grid"), "gridTranslation_Caption");
+            c.caption = text(QStringLiteral("Glossary Grid"), "gridTranslation_Caption");
             c.imageIndex = m_env.nativeFlag;
         }
-        m_grid->SetColumn(i, c);
+        m_grid->setColumn(i, c);
     }
-    m_grid->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+    m_grid->setMenuCaptions(TKtGrid::commonMenuCaptions());
 }
 
-void TwndZefFlashCard::RetranslateUi()
+void TwndZefFlashCard::retranslateUi()
 {
-    SetCaption(Text(QStringLiteral("Tray Popup Menu"), "menuTray_Flashcards_Caption") + QStringLiteral(" - ") +
+    setCaption(text(QStringLiteral("Tray Popup Menu"), "menuTray_Flashcards_Caption") + QStringLiteral(" - ") +
                QStringLiteral("Verbosaurian"));
     const QString window = QStringLiteral("Flashcards Window");
     const QString toolbar = QStringLiteral("Flashcards Toolbar");
-    m_tabs->setTabText(0, Text(window, "tabFlashcards_Caption"));
-    m_tabs->setTabText(1, Text(window, "tabStarred_Caption"));
-    m_view->setHelpLines({Text(window, "labelLeftClick_Caption"), Text(window, "labelRightClick_Caption"),
-                          Text(window, "labelMouseWheel_Caption")});
-    action(QStringLiteral("fc_shuffle"))->setText(Text(toolbar, "toolbarShuffle_Hint"));
-    action(QStringLiteral("fc_prev"))->setText(Text(toolbar, "toolbarPrev_Hint"));
-    action(QStringLiteral("fc_next"))->setText(Text(toolbar, "toolbarNext_Hint"));
-    action(QStringLiteral("fc_say"))->setText(Text(QStringLiteral("Common Speaker Button"), "buttonSpeaker_Hint"));
-    action(QStringLiteral("fc_settings"))->setText(Text(toolbar, "toolbarSettings_Hint"));
-    action(QStringLiteral("fc_showmeaning"))->setText(MenuCaption(Text(toolbar, "menuSettings_Reveal_Caption")));
-    action(QStringLiteral("fc_swap"))->setText(MenuCaption(Text(toolbar, "menuSettings_Swap_Caption")));
+    m_tabs->setTabText(0, text(window, "tabFlashcards_Caption"));
+    m_tabs->setTabText(1, text(window, "tabStarred_Caption"));
+    m_view->setHelpLines({text(window, "labelLeftClick_Caption"), text(window, "labelRightClick_Caption"),
+                          text(window, "labelMouseWheel_Caption")});
+    action(QStringLiteral("fc_shuffle"))->setText(text(toolbar, "toolbarShuffle_Hint"));
+    action(QStringLiteral("fc_prev"))->setText(text(toolbar, "toolbarPrev_Hint"));
+    action(QStringLiteral("fc_next"))->setText(text(toolbar, "toolbarNext_Hint"));
+    action(QStringLiteral("fc_say"))->setText(text(QStringLiteral("Common Speaker Button"), "buttonSpeaker_Hint"));
+    action(QStringLiteral("fc_settings"))->setText(text(toolbar, "toolbarSettings_Hint"));
+    action(QStringLiteral("fc_showmeaning"))->setText(menuCaption(text(toolbar, "menuSettings_Reveal_Caption")));
+    action(QStringLiteral("fc_swap"))->setText(menuCaption(text(toolbar, "menuSettings_Swap_Caption")));
     for (int i = 0; i < m_filters.size(); ++i)
-        m_filters[i]->setText(MenuCaption(Text(QStringLiteral("Common Settings Menu"), kFilterCaptions[i])));
-    action(QStringLiteral("fc_onlystarred"))->setText(MenuCaption(Text(toolbar, "menuSettings_Starred_Caption")));
+        m_filters[i]->setText(menuCaption(text(QStringLiteral("Common Settings Menu"), kFilterCaptions[i])));
+    action(QStringLiteral("fc_onlystarred"))->setText(menuCaption(text(toolbar, "menuSettings_Starred_Caption")));
     const QString grid = QStringLiteral("Glossary Grid");
-    TKtGridColumn expression = m_grid->Column(1);
-    expression.caption = Text(grid, "gridExpression_Caption");
-    m_grid->SetColumn(1, expression);
-    TKtGridColumn translation = m_grid->Column(2);
-    translation.caption = Text(grid, "gridTranslation_Caption");
-    m_grid->SetColumn(2, translation);
-    m_grid->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+    TKtGridColumn expression = m_grid->column(1);
+    expression.caption = text(grid, "gridExpression_Caption");
+    m_grid->setColumn(1, expression);
+    TKtGridColumn translation = m_grid->column(2);
+    translation.caption = text(grid, "gridTranslation_Caption");
+    m_grid->setColumn(2, translation);
+    m_grid->setMenuCaptions(TKtGrid::commonMenuCaptions());
     refreshMeaning();
 }
 
@@ -279,16 +279,16 @@ void TwndZefFlashCard::prepareForShow()
     action(QStringLiteral("fc_swap"))->setChecked(false);
     action(QStringLiteral("fc_onlystarred"))->setChecked(false);
     m_filters.first()->setChecked(true);
-    m_deck.SetCards(m_env.loadGlossary ? m_env.loadGlossary() : std::vector<TKtGlossary>());
-    BuildDeck();
+    m_deck.setCards(m_env.loadGlossary ? m_env.loadGlossary() : std::vector<TKtGlossary>());
+    buildDeck();
     // the stored starred list keeps only the ids of existing expressions
-    m_deck.SetStarredText(m_savedStarred);
-    m_savedStarred = m_deck.StarredText();
+    m_deck.setStarredText(m_savedStarred);
+    m_savedStarred = m_deck.starredText();
     setupGrid();
-    for (qint32 id : m_deck.Starred())
-        addStarredRow(m_deck.Cards()[size_t(m_deck.CardIndexOfId(id))]);
-    m_grid->SelectFirst();
-    MoveCard(0);
+    for (qint32 id : m_deck.starred())
+        addStarredRow(m_deck.cards()[size_t(m_deck.cardIndexOfId(id))]);
+    m_grid->selectFirst();
+    moveCard(0);
     m_view->setFocus();
 }
 
@@ -305,13 +305,13 @@ bool TwndZefFlashCard::canSpeak() const
     return m_env.speak && (!m_env.voiceMode || m_env.voiceMode() != 0);
 }
 
-void TwndZefFlashCard::BuildDeck()
+void TwndZefFlashCard::buildDeck()
 {
-    m_deck.Build(filterDays(), action(QStringLiteral("fc_onlystarred"))->isChecked(), m_env.now(), *m_env.random);
+    m_deck.build(filterDays(), action(QStringLiteral("fc_onlystarred"))->isChecked(), m_env.now(), *m_env.random);
     m_sides.clear();
     m_side = 0;
     m_view->clearCard();
-    if (m_deck.IsEmpty()) {
+    if (m_deck.isEmpty()) {
         m_view->setCounter(QStringLiteral("0/0"));
         m_view->setStar(false);
     }
@@ -321,36 +321,36 @@ void TwndZefFlashCard::BuildDeck()
 
 void TwndZefFlashCard::rebuildAndShowFirst()
 {
-    BuildDeck();
-    MoveCard(0);
+    buildDeck();
+    moveCard(0);
 }
 
 void TwndZefFlashCard::updateEnabling()
 {
-    const bool cards = !m_deck.IsEmpty();
+    const bool cards = !m_deck.isEmpty();
     for (const char *name : {"fc_shuffle", "fc_next", "fc_prev"})
         action(QLatin1String(name))->setEnabled(cards);
     action(QStringLiteral("fc_say"))->setEnabled(cards && canSpeak());
 }
 
-void TwndZefFlashCard::MoveCard(int direction)
+void TwndZefFlashCard::moveCard(int direction)
 {
-    if (!m_deck.Move(direction == 0))
+    if (!m_deck.move(direction == 0))
         return;
-    const TKtGlossary &card = *m_deck.Current();
+    const TKtGlossary &card = *m_deck.current();
     const bool swap = action(QStringLiteral("fc_swap"))->isChecked();
-    m_view->showText(CardFrontText(card, swap),
+    m_view->showText(cardFrontText(card, swap),
                      direction == 0 ? TZefFlashCardView::Slide::FromBelow : TZefFlashCardView::Slide::FromAbove);
-    m_sides = CardSides(card);
-    m_side = CardFrontSide(card, swap);
+    m_sides = cardSides(card);
+    m_side = cardFrontSide(card, swap);
     m_view->setDots(int(m_sides.size()), m_side);
     refreshMeaning();
-    m_view->setSign(DrawSignPicture(SignPictureIndex(card.expression)));
-    m_view->setCounter(QString::number(m_deck.Position() + 1) + QLatin1Char('/') + QString::number(m_deck.Size()));
-    m_view->setStar(m_deck.IsStarred(card.id));
+    m_view->setSign(drawSignPicture(signPictureIndex(card.expression)));
+    m_view->setCounter(QString::number(m_deck.position() + 1) + QLatin1Char('/') + QString::number(m_deck.size()));
+    m_view->setStar(m_deck.isStarred(card.id));
 }
 
-void TwndZefFlashCard::ShowSide(int i)
+void TwndZefFlashCard::showSide(int i)
 {
     if (i < 0 || i >= int(m_sides.size()) || i == m_side)
         return;
@@ -362,13 +362,13 @@ void TwndZefFlashCard::ShowSide(int i)
 
 void TwndZefFlashCard::swapChanged()
 {
-    const TKtGlossary *card = m_deck.Current();
+    const TKtGlossary *card = m_deck.current();
     if (card) {
         if (action(QStringLiteral("fc_swap"))->isChecked()) {
             if (!card->translation.isEmpty())
-                ShowSide(CardFrontSide(*card, true));
+                showSide(cardFrontSide(*card, true));
         } else {
-            ShowSide(0);
+            showSide(0);
         }
     }
     refreshMeaning();
@@ -376,48 +376,48 @@ void TwndZefFlashCard::swapChanged()
 
 void TwndZefFlashCard::refreshMeaning()
 {
-    const TKtGlossary *card = m_deck.Current();
+    const TKtGlossary *card = m_deck.current();
     if (action(QStringLiteral("fc_showmeaning"))->isChecked() && card)
-        SetStatusText(CardMeaningText(*card, action(QStringLiteral("fc_swap"))->isChecked()));
+        setStatusText(cardMeaningText(*card, action(QStringLiteral("fc_swap"))->isChecked()));
     else
-        SetStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
+        setStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
 }
 
-void TwndZefFlashCard::ToggleStar()
+void TwndZefFlashCard::toggleStar()
 {
-    const TKtGlossary *card = m_deck.Current();
+    const TKtGlossary *card = m_deck.current();
     if (!card)
         return;
-    const bool starred = m_deck.ToggleStar(card->id);
+    const bool starred = m_deck.toggleStar(card->id);
     m_view->setStar(starred);
     if (starred)
         addStarredRow(*card);
     else
         removeStarredRow(card->id);
-    m_savedStarred = m_deck.StarredText();
+    m_savedStarred = m_deck.starredText();
 }
 
 void TwndZefFlashCard::addStarredRow(const TKtGlossary &card)
 {
     TKtGlossary row = card;
     row.derived.clear();
-    m_grid->AddGlossary(row);
+    m_grid->addGlossary(row);
 }
 
 void TwndZefFlashCard::removeStarredRow(qint32 id)
 {
-    for (int position = 0; position < m_grid->RowCount(); ++position) {
-        const TKtGlossary row = m_grid->Glossary(position);
+    for (int position = 0; position < m_grid->rowCount(); ++position) {
+        const TKtGlossary row = m_grid->glossary(position);
         if (row.id == id) {
-            m_grid->DeleteRow(row.rowNumber);
+            m_grid->deleteRow(row.rowNumber);
             return;
         }
     }
 }
 
-void TwndZefFlashCard::Say()
+void TwndZefFlashCard::say()
 {
-    if (!m_deck.Current() || !canSpeak() || m_side < 0 || m_side >= int(m_sides.size()))
+    if (!m_deck.current() || !canSpeak() || m_side < 0 || m_side >= int(m_sides.size()))
         return;
     m_env.speak(m_sides[size_t(m_side)].speech);
 }
@@ -429,21 +429,21 @@ void TwndZefFlashCard::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Right:
         case Qt::Key_Down:
         case Qt::Key_PageDown:
-            MoveCard(0);
+            moveCard(0);
             return;
         case Qt::Key_Left:
         case Qt::Key_Up:
         case Qt::Key_PageUp:
-            MoveCard(1);
+            moveCard(1);
             return;
         case Qt::Key_Space:
             // leafs through the sides of the card
             if (!m_sides.empty())
-                ShowSide(m_side + 1 < int(m_sides.size()) ? m_side + 1 : 0);
+                showSide(m_side + 1 < int(m_sides.size()) ? m_side + 1 : 0);
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            Say();
+            say();
             return;
         default:
             break;

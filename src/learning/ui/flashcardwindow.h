@@ -49,11 +49,11 @@ public:
     ~TwndZefFlashCard() override;
 
     // Commands (the toolbar's and the menu's actions run these).
-    void BuildDeck();
-    void MoveCard(int direction); // 0 next, 1 previous
-    void ShowSide(int i);
-    void ToggleStar();
-    void Say();
+    void buildDeck();
+    void moveCard(int direction); // 0 next, 1 previous
+    void showSide(int i);
+    void toggleStar();
+    void say();
 
     const TZefFlashcardDeck &deck() const { return m_deck; }
     int currentSide() const { return m_side; }
@@ -62,7 +62,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QAction *action(const QString &name) const;
 
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
 protected:
     bool QueryClose() override;

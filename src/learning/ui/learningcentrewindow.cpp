@@ -42,16 +42,16 @@ namespace verbo {
 
 namespace {
 
-TZefLearnState &RequiredState(TwndZefLearn::Environment &env)
+TZefLearnState &requiredState(TwndZefLearn::Environment &env)
 {
     Q_ASSERT(env.state);
     return *env.state;
 }
 
-std::shared_ptr<TKtRandom> RandomOf(TwndZefLearn::Environment &env)
+std::shared_ptr<TKtRandom> randomOf(TwndZefLearn::Environment &env)
 {
     if (!env.random)
-        env.random = std::make_shared<TKtStdRandom>(TKtStdRandom::ClockSeed());
+        env.random = std::make_shared<TKtStdRandom>(TKtStdRandom::clockSeed());
     return env.random;
 }
 
@@ -89,17 +89,17 @@ public:
 TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
     : TwndZefWindow(owner),
       m_env(std::move(env)),
-      m_state(RequiredState(m_env)),
-      m_random(RandomOf(m_env)),
+      m_state(requiredState(m_env)),
+      m_random(randomOf(m_env)),
       m_run(m_state, m_glossary, *m_random,
             [this](QString *error) { return m_env.save ? m_env.save(error) : true; }),
       m_requestedPage(page)
 {
     m_elapsed.start();
     setObjectName(QStringLiteral("wndLearn"));
-    SetCaptionButtons(CaptionButtons{true, false, true, false});
+    setCaptionButtons(CaptionButtons{true, false, true, false});
     resize(1010, 720);
-    m_languages = LoadLanguageList();
+    m_languages = loadLanguageList();
     m_sounds = new TZefLearnSounds(this);
 
     timerClock = new QTimer(this);
@@ -112,46 +112,46 @@ TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
 
     buildTabs();
     // Never smaller than the pages need: the exercise toolbars and answer grids stay whole.
-    const QSize frame = size() - ClientArea()->size();
-    setMinimumSize(minimumSize().expandedTo(ClientArea()->minimumSizeHint() + frame));
+    const QSize frame = size() - clientArea()->size();
+    setMinimumSize(minimumSize().expandedTo(clientArea()->minimumSizeHint() + frame));
 
     // The learning glossary and the items that belong to it.
     bool glossaryRead = true;
     if (m_env.glossary)
-        m_glossary = LearningGlossaryFrom(*m_env.glossary);
+        m_glossary = learningGlossaryFrom(*m_env.glossary);
     else
-        glossaryRead = LoadLearningGlossary(m_env.glossaryPath, m_glossary);
+        glossaryRead = loadLearningGlossary(m_env.glossaryPath, m_glossary);
     m_env.glossary.reset();
     // A glossary that cannot be read says nothing about which expressions are gone: the
     // learning items stay as they are instead of being dropped with it.
     if (glossaryRead)
-        m_state.SyncLearnItems(m_glossary);
+        m_state.syncLearnItems(m_glossary);
     else
         m_glossary.clear();
     lessonTab->le_shuffle->setEnabled(!m_glossary.empty());
     m_currentDate = now();
-    m_state.EnsureToday(m_currentDate);
+    m_state.ensureToday(m_currentDate);
 
     for (int k = 0; k < kExerciseCount; ++k)
         drawTaskBar(k);
     drawCounters();
     drawClocks();
-    lessonTab->SetupGrid(flagIndexOf(true), flagIndexOf(false));
+    lessonTab->setupGrid(flagIndexOf(true), flagIndexOf(false));
     applyVoiceMode();
     lessonTab->timeFilters[0]->setChecked(true);
     m_lastSpoken.clear();
-    RetranslateUi();
-    NewLesson();
+    retranslateUi();
+    newLesson();
     ZefTab->setCurrentIndex(PageOverview);
     m_shownTab = PageOverview;
-    CentreOn(nullptr);
+    centreOn(nullptr);
 }
 
 TwndZefLearn::~TwndZefLearn() = default;
 
 void TwndZefLearn::buildTabs()
 {
-    ZefTab = new TZefLearnTabs(ClientArea());
+    ZefTab = new TZefLearnTabs(clientArea());
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
     ZefTab->setIconSize(QSize(22, 22));
@@ -164,7 +164,7 @@ void TwndZefLearn::buildTabs()
             "QTabBar::tab:selected { background: #ffffff; }"
             "QTabBar::tab:hover:!selected { background: #eef3f7; }")
             .arg(kTabPadding));
-    auto *layout = new QVBoxLayout(ClientArea());
+    auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(ZefTab);
 
@@ -180,7 +180,7 @@ void TwndZefLearn::buildTabs()
     for (int k = 0; k < kExerciseCount; ++k) {
         auto *tab = new TZefExerciseTab(k, ZefTab);
         exerciseTabs[size_t(k)] = tab;
-        ZefTab->addTab(tab, ExerciseTabIcon(k), QString());
+        ZefTab->addTab(tab, exerciseTabIcon(k), QString());
         wireExerciseTab(tab);
     }
     TZefAchievementsTab::Environment achievements;
@@ -192,56 +192,56 @@ void TwndZefLearn::buildTabs()
     ZefTab->addTab(achievementsPage, QString());
     connect(ZefTab, &QTabWidget::currentChanged, this, &TwndZefLearn::tabChanged);
 
-    connect(lessonTab->le_shuffle, &QAction::triggered, this, &TwndZefLearn::NewLesson);
+    connect(lessonTab->le_shuffle, &QAction::triggered, this, &TwndZefLearn::newLesson);
     for (QAction *a : lessonTab->timeFilters)
-        connect(a, &QAction::triggered, this, &TwndZefLearn::NewLesson);
+        connect(a, &QAction::triggered, this, &TwndZefLearn::newLesson);
     connect(lessonTab->le_say, &QAction::triggered, this, [this] {
-        if (m_env.speak && !lessonTab->LessonSpeech().trimmed().isEmpty())
-            m_env.speak(lessonTab->LessonSpeech());
+        if (m_env.speak && !lessonTab->lessonSpeech().trimmed().isEmpty())
+            m_env.speak(lessonTab->lessonSpeech());
     });
-    connect(lessonTab, &TZefLessonTab::SayNow, this, [this](const QString &text) {
+    connect(lessonTab, &TZefLessonTab::sayNow, this, [this](const QString &text) {
         if (m_env.speak && !text.trimmed().isEmpty() && lessonTab->le_say->isEnabled())
             m_env.speak(text);
     });
-    lessonTab->SetVoiceActions(m_env.voice0, m_env.voice1);
+    lessonTab->setVoiceActions(m_env.voice0, m_env.voice1);
 }
 
 void TwndZefLearn::wireExerciseTab(TZefExerciseTab *tab)
 {
-    const int k = tab->Exercise();
-    tab->menu->OnStartClick = [this, k](QObject *) { StartExercise(k); };
-    tab->menu->OnGiveUpClick = [this](QObject *) { Skip(); };
-    tab->menu->OnSayClick = [this](QObject *) { Say(m_lastSpoken, true); };
-    tab->menu->SetVoiceActions(m_env.voice0, m_env.voice1);
+    const int k = tab->exercise();
+    tab->menu->OnStartClick = [this, k](QObject *) { startExercise(k); };
+    tab->menu->OnGiveUpClick = [this](QObject *) { skip(); };
+    tab->menu->OnSayClick = [this](QObject *) { say(m_lastSpoken, true); };
+    tab->menu->setVoiceActions(m_env.voice0, m_env.voice1);
     if (tab->search) {
-        tab->search->Bind(&m_run.Search(), &m_glossary);
-        connect(tab->search, &TZefSearchAnswer::SubmitRequested, this, [this, tab] {
+        tab->search->bind(&m_run.search(), &m_glossary);
+        connect(tab->search, &TZefSearchAnswer::submitRequested, this, [this, tab] {
             TZefAnswer a;
-            a.chosenId = tab->search->ChosenId();
-            a.chosenExtra = tab->search->ChosenIndex();
-            SubmitAnswer(a);
+            a.chosenId = tab->search->chosenId();
+            a.chosenExtra = tab->search->chosenIndex();
+            submitAnswer(a);
         });
     }
     if (tab->options) {
-        connect(tab->options, &TZefOptionAnswer::OptionClicked, this, [this](int index) {
+        connect(tab->options, &TZefOptionAnswer::optionClicked, this, [this](int index) {
             const TZefQuestion &q = m_run.Question();
             if (!m_run.QuestionOpen() || index < 0 || index >= int(q.options.size()))
                 return;
             TZefAnswer a;
             a.chosenId = q.options[size_t(index)].id;
             a.chosenExtra = q.options[size_t(index)].side;
-            SubmitAnswer(a);
+            submitAnswer(a);
         });
     }
     if (tab->typed) {
-        connect(tab->typed, &TZefTypedAnswer::SubmitRequested, this, [this, tab] {
+        connect(tab->typed, &TZefTypedAnswer::submitRequested, this, [this, tab] {
             TZefAnswer a;
-            a.input = tab->typed->Input();
-            SubmitAnswer(a);
+            a.input = tab->typed->input();
+            submitAnswer(a);
         });
-        connect(tab->typed, &TZefTypedAnswer::CountdownKey, this, [this](const QString &text) {
+        connect(tab->typed, &TZefTypedAnswer::countdownKey, this, [this](const QString &text) {
             if (m_countdownActive)
-                endCountdown(m_countdown.End(text.isEmpty() ? QChar() : text.at(0)));
+                endCountdown(m_countdown.end(text.isEmpty() ? QChar() : text.at(0)));
         });
     }
 }
@@ -260,37 +260,37 @@ void TwndZefLearn::applyVoiceMode()
         lessonTab->le_sounds->setChecked(true);
 }
 
-void TwndZefLearn::RetranslateUi()
+void TwndZefLearn::retranslateUi()
 {
-    SetCaption(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_LearningCentre_Caption")) +
+    setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_LearningCentre_Caption")) +
                QStringLiteral(" - Verbosaurian"));
-    ZefTab->setTabText(PageOverview, LocalText(QStringLiteral("[Learning Centre Window]tabOverview_Caption")));
-    ZefTab->setTabText(PageLesson, LocalText(QStringLiteral("[Learning Centre Window]tabLesson_Caption")));
+    ZefTab->setTabText(PageOverview, localText(QStringLiteral("[Learning Centre Window]tabOverview_Caption")));
+    ZefTab->setTabText(PageLesson, localText(QStringLiteral("[Learning Centre Window]tabLesson_Caption")));
     ZefTab->setTabText(PageAchievements,
-                       LocalText(QStringLiteral("[Learning Centre Window]tabAchievements_Caption")));
+                       localText(QStringLiteral("[Learning Centre Window]tabAchievements_Caption")));
     for (int k = 0; k < kExerciseCount; ++k) {
-        const QString hint = LocalText(ExerciseHintKey(k));
+        const QString hint = localText(exerciseHintKey(k));
         ZefTab->setTabToolTip(PageFirstExercise + k, hint);
         TZefExerciseTab *tab = exerciseTabs[size_t(k)];
-        tab->menu->SetupMenu(hint);
-        tab->SetStartPromptText(LocalText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
+        tab->menu->setupMenu(hint);
+        tab->setStartPromptText(localText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
         if (k == kExTypeTranslation)
-            tab->search->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelTranslation_Caption")),
+            tab->search->setCaption(localText(QStringLiteral("[Glossary Detailed View]labelTranslation_Caption")),
                                     flagOf(false));
         else if (tab->search)
-            tab->search->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelExpression_Caption")),
+            tab->search->setCaption(localText(QStringLiteral("[Glossary Detailed View]labelExpression_Caption")),
                                     flagOf(true));
         if (tab->typed)
-            tab->typed->SetCaption(LocalText(QStringLiteral("[Glossary Detailed View]labelExpression_Caption")),
+            tab->typed->setCaption(localText(QStringLiteral("[Glossary Detailed View]labelExpression_Caption")),
                                    flagOf(true));
         drawTaskBar(k);
     }
-    lessonTab->Retranslate();
+    lessonTab->retranslate();
     overviewPage->retranslate();
     achievementsPage->retranslate();
 }
 
-TZefSoundMode TwndZefLearn::SoundMode() const
+TZefSoundMode TwndZefLearn::soundMode() const
 {
     if (lessonTab->le_mute->isChecked())
         return TZefSoundMode::Mute;
@@ -299,20 +299,20 @@ TZefSoundMode TwndZefLearn::SoundMode() const
     return TZefSoundMode::Sounds;
 }
 
-void TwndZefLearn::NewLesson()
+void TwndZefLearn::newLesson()
 {
     int filter = 0;
     for (int i = 0; i < 6; ++i)
         if (lessonTab->timeFilters[size_t(i)]->isChecked())
             filter = i;
-    TZefLesson lesson = verbo::NewLesson(m_glossary, m_state, kTimeFilterDays[size_t(filter)], now(), *m_random);
+    TZefLesson lesson = verbo::newLesson(m_glossary, m_state, kTimeFilterDays[size_t(filter)], now(), *m_random);
     if (m_env.voiceState)
         for (TKtGlossary &row : lesson.rows)
             m_env.voiceState(row);
     m_lessonRows = std::move(lesson.rows);
-    lessonTab->SetRows(m_lessonRows);
-    lessonTab->SetRecommended(lesson.recommended);
-    lessonTab->SetCounter(int(m_lessonRows.size()), int(m_glossary.size()));
+    lessonTab->setRows(m_lessonRows);
+    lessonTab->setRecommended(lesson.recommended);
+    lessonTab->setCounter(int(m_lessonRows.size()), int(m_glossary.size()));
     m_lessonStale = false;
 }
 
@@ -324,7 +324,7 @@ bool TwndZefLearn::acceptsPage(int page) const
 void TwndZefLearn::selectPage(int page)
 {
     // Never away from the tab of a running exercise: that would only bring the refusal up.
-    if (!acceptsPage(page) || Running() || m_judging)
+    if (!acceptsPage(page) || running() || m_judging)
         return;
     m_requestedPage = page;
     // Brought forward again: the day may have moved on since the pages were drawn.
@@ -340,17 +340,17 @@ void TwndZefLearn::tabChanged(int index)
 {
     if (m_revertingTab)
         return;
-    if (Running() && index != PageFirstExercise + m_run.Exercise()) {
+    if (running() && index != PageFirstExercise + m_run.exercise()) {
         m_revertingTab = true;
-        ZefTab->setCurrentIndex(PageFirstExercise + m_run.Exercise());
+        ZefTab->setCurrentIndex(PageFirstExercise + m_run.exercise());
         m_revertingTab = false;
         showCantLeave();
         return;
     }
     if (index == PageLesson && m_lessonStale) {
-        lessonTab->RefreshLevels([this](qint32 id) {
-            const int i = m_state.FindLearnItem(id);
-            return i >= 0 ? OverallLevel(m_state.learnItems[size_t(i)]) : 0;
+        lessonTab->refreshLevels([this](qint32 id) {
+            const int i = m_state.findLearnItem(id);
+            return i >= 0 ? overallLevel(m_state.learnItems[size_t(i)]) : 0;
         });
         m_lessonStale = false;
     }
@@ -370,21 +370,21 @@ void TwndZefLearn::refreshPage(int index)
         achievementsPage->markStale();
     if (index == PageOverview && m_overviewStale) {
         m_overviewStale = false;
-        overviewPage->RefreshOverview();
+        overviewPage->refreshOverview();
     } else if (index == PageAchievements && m_achievementsStale) {
         m_achievementsStale = false;
-        achievementsPage->RefreshAchievements();
+        achievementsPage->refreshAchievements();
     }
 }
 
 void TwndZefLearn::showCantLeave()
 {
-    ShowPopup(this, LocalText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
+    showPopup(this, localText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
     // The learner goes on answering where they left off (a refused tab change has moved the
     // focus away with the page that was briefly shown).
-    if (!Running())
+    if (!running())
         return;
-    TZefExerciseTab *tab = exerciseTabs[size_t(m_run.Exercise())];
+    TZefExerciseTab *tab = exerciseTabs[size_t(m_run.exercise())];
     QWidget *answer = tab;
     if (tab->search && tab->search->inputAnswer->isVisible())
         answer = tab->search->inputAnswer;
@@ -393,14 +393,14 @@ void TwndZefLearn::showCantLeave()
     answer->setFocus(Qt::OtherFocusReason);
 }
 
-void TwndZefLearn::FormActivate()
+void TwndZefLearn::formActivate()
 {
     m_overviewStale = true;
     m_achievementsStale = true;
     m_currentDate = now();
-    m_state.EnsureToday(m_currentDate);
-    if (Running())
-        m_run.SetExerciseDay(m_currentDate);
+    m_state.ensureToday(m_currentDate);
+    if (running())
+        m_run.setExerciseDay(m_currentDate);
     if (!m_activatedOnce) {
         m_activatedOnce = true;
         if (m_requestedPage != PageOverview && m_requestedPage >= 0 && m_requestedPage < PageCount) {
@@ -415,7 +415,7 @@ bool TwndZefLearn::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        FormActivate();
+        formActivate();
         break;
     case QEvent::Show:
         if (m_env.trayCommand)
@@ -439,18 +439,18 @@ bool TwndZefLearn::event(QEvent *event)
 void TwndZefLearn::keyPressEvent(QKeyEvent *event)
 {
     if (m_countdownActive) {
-        endCountdown(m_countdown.End(event->text().isEmpty() ? QChar() : event->text().at(0)));
+        endCountdown(m_countdown.end(event->text().isEmpty() ? QChar() : event->text().at(0)));
         event->accept();
         return;
     }
-    if (Running()) {
-        TZefExerciseTab *tab = exerciseTabs[size_t(m_run.Exercise())];
-        if (tab->options && m_run.QuestionOpen() && !m_judging && tab->options->ChooseByKey(event->key())) {
+    if (running()) {
+        TZefExerciseTab *tab = exerciseTabs[size_t(m_run.exercise())];
+        if (tab->options && m_run.QuestionOpen() && !m_judging && tab->options->chooseByKey(event->key())) {
             event->accept();
             return;
         }
         if (event->key() == Qt::Key_Escape) {
-            Skip();
+            skip();
             event->accept();
             return;
         }
@@ -464,7 +464,7 @@ void TwndZefLearn::keyPressEvent(QKeyEvent *event)
 
 bool TwndZefLearn::QueryClose()
 {
-    if (Running() || m_judging) {
+    if (running() || m_judging) {
         showCantLeave();
         return false;
     }
@@ -477,25 +477,25 @@ void TwndZefLearn::closeEvent(QCloseEvent *event)
     if (event->isAccepted()) {
         timerClock->stop();
         timerCountdown->stop();
-        m_sounds->Stop();
+        m_sounds->stop();
     }
 }
 
-void TwndZefLearn::Say(const QString &text, bool force)
+void TwndZefLearn::say(const QString &text, bool force)
 {
     if (text.trimmed().isEmpty())
         return;
-    if ((force || SoundMode() == TZefSoundMode::Voices) && m_env.speak)
+    if ((force || soundMode() == TZefSoundMode::Voices) && m_env.speak)
         m_env.speak(text);
     m_lastSpoken = text;
 }
 
-void TwndZefLearn::PlaySound(int id)
+void TwndZefLearn::playSound(int id)
 {
     if (m_env.playSound)
         m_env.playSound(id);
     else
-        m_sounds->PlaySound(id);
+        m_sounds->playSound(id);
 }
 
 qint64 TwndZefLearn::tick() const
@@ -505,46 +505,46 @@ qint64 TwndZefLearn::tick() const
 
 TDateTime TwndZefLearn::now() const
 {
-    return m_env.now ? m_env.now() : NowDateTime();
+    return m_env.now ? m_env.now() : nowDateTime();
 }
 
 int TwndZefLearn::flagIndexOf(bool target) const
 {
     if (!m_env.configText)
         return -1;
-    return FlagIndex(m_languages, m_env.configText(target ? kCfgTargetLanguage : kCfgNativeLanguage).trimmed());
+    return flagIndex(m_languages, m_env.configText(target ? kCfgTargetLanguage : kCfgNativeLanguage).trimmed());
 }
 
 QPixmap TwndZefLearn::flagOf(bool target) const
 {
     const int index = flagIndexOf(target);
-    return index >= 0 ? KtGridPictures::Flag(index) : QPixmap();
+    return index >= 0 ? KtGridPictures::flag(index) : QPixmap();
 }
 
 void TwndZefLearn::drawTaskBar(int k)
 {
-    const int di = m_state.FindDay(m_currentDate);
+    const int di = m_state.findDay(m_currentDate);
     const qint64 points = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)].points : 0;
-    exerciseTabs[size_t(k)]->menu->SetTaskBar(DrawTaskBar(points, ExerciseCompletedText()));
+    exerciseTabs[size_t(k)]->menu->setTaskBar(drawTaskBar(points, exerciseCompletedText()));
 }
 
 void TwndZefLearn::drawCounters()
 {
-    const TDateTime day = Running() ? m_run.ExerciseDay() : m_currentDate;
-    const int di = m_state.FindDay(day);
+    const TDateTime day = running() ? m_run.exerciseDay() : m_currentDate;
+    const int di = m_state.findDay(day);
     for (int k = 0; k < kExerciseCount; ++k) {
         const TZefLearnTask task = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)] : TZefLearnTask();
-        exerciseTabs[size_t(k)]->SetCounter(task.correct, task.asked);
+        exerciseTabs[size_t(k)]->setCounter(task.correct, task.asked);
     }
 }
 
 void TwndZefLearn::drawClocks()
 {
-    const int di = m_state.FindDay(m_currentDate);
-    const qint32 net = Running() ? m_run.NetTimeMs() : (di >= 0 ? m_state.learnDays[size_t(di)].netTimeMs : 0);
-    const QString text = ClockTextOf(net);
+    const int di = m_state.findDay(m_currentDate);
+    const qint32 net = running() ? m_run.netTimeMs() : (di >= 0 ? m_state.learnDays[size_t(di)].netTimeMs : 0);
+    const QString text = clockTextOf(net);
     for (TZefExerciseTab *tab : exerciseTabs)
-        tab->menu->SetClock(text);
+        tab->menu->setClock(text);
 }
 
 } // namespace verbo

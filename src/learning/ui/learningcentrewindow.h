@@ -78,35 +78,35 @@ public:
     bool acceptsPage(int page) const override;
     void selectPage(int page) override;
 
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
     // Window state.
-    bool Running() const;
-    int CurrentExercise() const { return m_run.Exercise(); }
-    const TZefExerciseRun &Run() const { return m_run; }
-    bool CountdownActive() const { return m_countdownActive; }
-    QString LastSpoken() const { return m_lastSpoken; }
-    bool OverviewStale() const { return m_overviewStale; }
-    bool LessonStale() const { return m_lessonStale; }
-    bool AchievementsStale() const { return m_achievementsStale; }
-    const std::vector<TKtGlossary> &LearningGlossary() const { return m_glossary; }
-    const std::vector<TKtGlossary> &LessonRows() const { return m_lessonRows; }
-    TZefSoundMode SoundMode() const;
+    bool running() const;
+    int currentExercise() const { return m_run.exercise(); }
+    const TZefExerciseRun &run() const { return m_run; }
+    bool countdownActive() const { return m_countdownActive; }
+    QString lastSpoken() const { return m_lastSpoken; }
+    bool overviewStale() const { return m_overviewStale; }
+    bool lessonStale() const { return m_lessonStale; }
+    bool achievementsStale() const { return m_achievementsStale; }
+    const std::vector<TKtGlossary> &learningGlossary() const { return m_glossary; }
+    const std::vector<TKtGlossary> &lessonRows() const { return m_lessonRows; }
+    TZefSoundMode soundMode() const;
 
     // The actions of the window.
-    void NewLesson();
-    void StartExercise(int k);
+    void newLesson();
+    void startExercise(int k);
     // Books the open question with this answer (chosenId -2 skips it).
-    void SubmitAnswer(const TZefAnswer &answer);
-    void Skip();
+    void submitAnswer(const TZefAnswer &answer);
+    void skip();
     // Say: hands text to the speech when forced or when voices are on; remembers it.
-    void Say(const QString &text, bool force);
-    void PlaySound(int id);
+    void say(const QString &text, bool force);
+    void playSound(int id);
     // One step of the 100 ms clock and of the countdown of exercise 6.
     void timerClockTimer();
     void timerCountdownTimer();
     // The window became active: the day may have changed, the overview is redrawn.
-    void FormActivate();
+    void formActivate();
 
     QTabWidget *ZefTab = nullptr;
     TZefLessonTab *lessonTab = nullptr;

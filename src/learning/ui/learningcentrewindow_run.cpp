@@ -26,34 +26,34 @@
 
 namespace verbo {
 
-bool TwndZefLearn::Running() const
+bool TwndZefLearn::running() const
 {
-    return m_run.Running();
+    return m_run.running();
 }
 
 const TKtGlossary *TwndZefLearn::recordOf(qint32 id) const
 {
-    const int i = FindGlossaryRecord(m_glossary, id);
+    const int i = findGlossaryRecord(m_glossary, id);
     return i >= 0 ? &m_glossary[size_t(i)] : nullptr;
 }
 
-void TwndZefLearn::StartExercise(int k)
+void TwndZefLearn::startExercise(int k)
 {
-    if (k < 0 || k >= kExerciseCount || Running() || m_judging)
+    if (k < 0 || k >= kExerciseCount || running() || m_judging)
         return;
-    if (!CheckLessonSize(int(m_lessonRows.size()), k)) {
-        ShowPopup(this, MinimumExpressionsMessage(), 0, 0, popup::Error);
+    if (!checkLessonSize(int(m_lessonRows.size()), k)) {
+        showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
         return;
     }
     if (ZefTab->currentIndex() != PageFirstExercise + k)
         ZefTab->setCurrentIndex(PageFirstExercise + k);
     m_currentDate = now();
-    if (!m_run.Start(k, m_lessonRows, m_currentDate)) {
-        ShowPopup(this, MinimumExpressionsMessage(), 0, 0, popup::Error);
+    if (!m_run.start(k, m_lessonRows, m_currentDate)) {
+        showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
         return;
     }
     TZefExerciseTab *tab = exerciseTabs[size_t(k)];
-    tab->SetRound(m_run.Results());
+    tab->setRound(m_run.results());
     drawCounters();
     drawClocks();
     drawTaskBar(k);
@@ -62,25 +62,25 @@ void TwndZefLearn::StartExercise(int k)
 
 void TwndZefLearn::showQuestion()
 {
-    const int k = m_run.Exercise();
+    const int k = m_run.exercise();
     TZefExerciseTab *tab = exerciseTabs[size_t(k)];
     tab->menu->buttonStart->setEnabled(false);
-    tab->HideStartPrompt();
+    tab->hideStartPrompt();
     if (k != kExCountdown) {
         openQuestion();
         return;
     }
     // The expression is flashed first; the question opens (and its clock starts) once the
     // countdown has ended or a key was pressed.
-    const qint32 askedId = m_run.Questions()[size_t(m_run.Round())];
+    const qint32 askedId = m_run.Questions()[size_t(m_run.round())];
     const TKtGlossary *asked = recordOf(askedId);
     TKtGlossary record = asked ? *asked : TKtGlossary();
     fillQuestionPanel(tab, record);
     tab->menu->buttonGiveUp->setEnabled(false);
     m_countdownActive = true;
-    m_countdown.Start(tick());
-    tab->typed->NewQuestion(record.expression, 0);
-    Say(record.expression, false);
+    m_countdown.start(tick());
+    tab->typed->newQuestion(record.expression, 0);
+    say(record.expression, false);
     timerCountdown->start();
 }
 
@@ -91,11 +91,11 @@ void TwndZefLearn::timerCountdownTimer()
         return;
     }
     const qint64 t = tick();
-    if (m_countdown.Running(t)) {
-        exerciseTabs[size_t(m_run.Exercise())]->typed->SetCountdown(m_countdown.SecondsLeft(t));
+    if (m_countdown.running(t)) {
+        exerciseTabs[size_t(m_run.exercise())]->typed->setCountdown(m_countdown.secondsLeft(t));
         return;
     }
-    endCountdown(m_countdown.End());
+    endCountdown(m_countdown.end());
 }
 
 void TwndZefLearn::endCountdown(const QString &firstText)
@@ -104,25 +104,25 @@ void TwndZefLearn::endCountdown(const QString &firstText)
         return;
     m_countdownActive = false;
     timerCountdown->stop();
-    exerciseTabs[size_t(m_run.Exercise())]->typed->EndCountdown(firstText);
+    exerciseTabs[size_t(m_run.exercise())]->typed->endCountdown(firstText);
     openQuestion();
 }
 
 void TwndZefLearn::openQuestion()
 {
-    const int k = m_run.Exercise();
+    const int k = m_run.exercise();
     TZefExerciseTab *tab = exerciseTabs[size_t(k)];
-    const TZefQuestion &q = m_run.ShowQuestion(tick());
+    const TZefQuestion &q = m_run.showQuestion(tick());
     if (k != kExCountdown)
         fillQuestionPanel(tab, q.asked);
     if (tab->search)
-        tab->search->NewQuestion();
+        tab->search->newQuestion();
     else if (tab->options)
         fillOptions(tab, q);
     else if (tab->typed && k != kExCountdown)
-        tab->typed->NewQuestion(q.asked.expression, q.maskPhase);
-    if (ExerciseSpeaksQuestion(k) && k != kExCountdown)
-        Say(q.asked.expression, false);
+        tab->typed->newQuestion(q.asked.expression, q.maskPhase);
+    if (exerciseSpeaksQuestion(k) && k != kExCountdown)
+        say(q.asked.expression, false);
     tab->menu->buttonGiveUp->setEnabled(true);
     tab->menu->buttonStart->setEnabled(false);
     timerClock->start();
@@ -132,26 +132,26 @@ void TwndZefLearn::fillQuestionPanel(TZefExerciseTab *tab, const TKtGlossary &as
 {
     if (!tab->panel)
         return;
-    const int k = tab->Exercise();
+    const int k = tab->exercise();
     const QString text = QuestionText(k, asked);
-    const bool masked = ExerciseIsMaskable(k) && lessonTab->le_hideexpr->isChecked();
-    tab->panel->SetQuestion(text, HiddenExpression(text), masked);
+    const bool masked = exerciseIsMaskable(k) && lessonTab->le_hideexpr->isChecked();
+    tab->panel->setQuestion(text, hiddenExpression(text), masked);
     // Exercises 1 and 3 ask with the expression, the others with the translation.
-    tab->panel->SetFlag(flagOf(k == kExTypeTranslation || k == kExSelectTranslation));
-    tab->panel->SetSign(QuestionShowsSignPicture(k) ? DrawSignPicture(SignPictureIndex(asked.expression)) : QImage());
+    tab->panel->setFlag(flagOf(k == kExTypeTranslation || k == kExSelectTranslation));
+    tab->panel->setSign(QuestionShowsSignPicture(k) ? drawSignPicture(signPictureIndex(asked.expression)) : QImage());
     tab->panel->show();
 }
 
 void TwndZefLearn::fillOptions(TZefExerciseTab *tab, const TZefQuestion &q)
 {
-    const int k = tab->Exercise();
+    const int k = tab->exercise();
     std::vector<TZefOptionAnswer::Option> shown;
     shown.reserve(q.options.size());
     for (const TZefOption &option : q.options) {
         const TKtGlossary *record = recordOf(option.id);
         TZefOptionAnswer::Option o;
         if (record)
-            o.text = OptionText(k, option, *record);
+            o.text = optionText(k, option, *record);
         bool expressionSide = false;
         if (k == kExSelectTranslation)
             expressionSide = false;
@@ -162,7 +162,7 @@ void TwndZefLearn::fillOptions(TZefExerciseTab *tab, const TZefQuestion &q)
         o.flag = flagOf(expressionSide);
         shown.push_back(o);
     }
-    tab->options->SetOptions(shown);
+    tab->options->setOptions(shown);
 }
 
 void TwndZefLearn::timerClockTimer()
@@ -171,83 +171,83 @@ void TwndZefLearn::timerClockTimer()
         timerClock->stop();
         return;
     }
-    const bool timedOut = m_run.Tick(tick());
-    exerciseTabs[size_t(m_run.Exercise())]->menu->SetClock(m_run.ClockText());
+    const bool timedOut = m_run.tick(tick());
+    exerciseTabs[size_t(m_run.exercise())]->menu->setClock(m_run.clockText());
     if (timedOut)
-        Skip();
+        skip();
 }
 
-void TwndZefLearn::Skip()
+void TwndZefLearn::skip()
 {
     TZefAnswer a;
     a.chosenId = kSkipped;
-    SubmitAnswer(a);
+    submitAnswer(a);
 }
 
 void TwndZefLearn::markOptions(TZefExerciseTab *tab, const TZefAnswerOutcome &out)
 {
     if (!tab->options)
         return;
-    tab->options->SetLocked(true);
+    tab->options->setLocked(true);
     const TZefJudgement &j = out.judgement;
     if (j.result == TZefResult::Skipped)
         return;
-    tab->options->SetLook(j.clickedOption,
+    tab->options->setLook(j.clickedOption,
                           j.result == TZefResult::Correct ? TZefOptionLook::Correct : TZefOptionLook::Wrong);
     if (j.result == TZefResult::Correct && j.partnerOption >= 0)
-        tab->options->SetLook(j.partnerOption, TZefOptionLook::Correct);
+        tab->options->setLook(j.partnerOption, TZefOptionLook::Correct);
 }
 
-void TwndZefLearn::SubmitAnswer(const TZefAnswer &answer)
+void TwndZefLearn::submitAnswer(const TZefAnswer &answer)
 {
     if (!m_run.QuestionOpen() || m_judging || m_countdownActive)
         return;
     m_judging = true;
     timerClock->stop();
-    const int k = m_run.Exercise();
+    const int k = m_run.exercise();
     TZefExerciseTab *tab = exerciseTabs[size_t(k)];
-    const TZefAnswerOutcome out = m_run.Submit(answer, now(), tick());
+    const TZefAnswerOutcome out = m_run.submit(answer, now(), tick());
     if (!out.booked) {
         m_judging = false;
         return;
     }
     const QPointer<TwndZefLearn> alive(this);
     tab->menu->buttonGiveUp->setEnabled(false);
-    tab->menu->SetClock(m_run.ClockText());
-    tab->SetRound(m_run.Results());
+    tab->menu->setClock(m_run.clockText());
+    tab->setRound(m_run.results());
     drawCounters();
     markOptions(tab, out);
     if (tab->search)
-        tab->search->SetEnabledInput(false);
+        tab->search->setEnabledInput(false);
     if (tab->typed)
         tab->typed->inputAnswer->setReadOnly(true);
-    if (tab->panel && ExerciseIsMaskable(k))
-        tab->panel->Reveal();
+    if (tab->panel && exerciseIsMaskable(k))
+        tab->panel->reveal();
     m_lessonStale = m_overviewStale = m_achievementsStale = true;
 
     if (out.dayMissing)
-        ShowPopup(this, QStringLiteral("errX004"), 0, 0, popup::Error);
+        showPopup(this, QStringLiteral("errX004"), 0, 0, popup::Error);
 
-    const TZefFeedback f = AnswerFeedback(
-        out, k, SoundMode(),
-        [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; }, FeedbackTexts());
+    const TZefFeedback f = answerFeedback(
+        out, k, soundMode(),
+        [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; }, feedbackTexts());
     if (!f.say.isEmpty())
-        Say(f.say, false);
+        say(f.say, false);
     else if (!out.judgement.spokenText.trimmed().isEmpty())
         m_lastSpoken = out.judgement.spokenText;
     else
         m_lastSpoken = m_run.Question().asked.expression;
     if (f.sound)
-        PlaySound(f.sound);
-    ShowPopup(this, f.message, f.height, f.width, f.kind);
+        playSound(f.sound);
+    showPopup(this, f.message, f.height, f.width, f.kind);
     if (!alive)
         return;
 
     if (!out.saved) {
-        QString text = LocalText(QStringLiteral("[Common Messages]msgErrorOccured"));
+        QString text = localText(QStringLiteral("[Common Messages]msgErrorOccured"));
         if (!out.saveError.isEmpty())
             text += QStringLiteral("\r\r") + out.saveError;
-        ShowPopup(this, text, 0, 0, popup::Error);
+        showPopup(this, text, 0, 0, popup::Error);
         if (!alive)
             return;
     }
@@ -255,7 +255,7 @@ void TwndZefLearn::SubmitAnswer(const TZefAnswer &answer)
     drawTaskBar(k);
     if (f.completionSound) {
         QCoreApplication::processEvents();
-        PlaySound(kSoundTaskCompleted);
+        playSound(kSoundTaskCompleted);
         if (f.completionWaitMs > 0) {
             if (m_env.wait) {
                 m_env.wait(f.completionWaitMs);
@@ -269,7 +269,7 @@ void TwndZefLearn::SubmitAnswer(const TZefAnswer &answer)
         }
     }
     if (tab->search)
-        tab->search->SetEnabledInput(true);
+        tab->search->setEnabledInput(true);
     if (tab->typed)
         tab->typed->inputAnswer->setReadOnly(false);
     m_judging = false;
@@ -281,14 +281,14 @@ void TwndZefLearn::SubmitAnswer(const TZefAnswer &answer)
 
 void TwndZefLearn::endRun()
 {
-    const int k = m_run.Exercise();
+    const int k = m_run.exercise();
     TZefExerciseTab *tab = exerciseTabs[size_t(k)];
     timerClock->stop();
     m_lessonStale = m_overviewStale = m_achievementsStale = true;
     drawCounters();
     tab->menu->buttonGiveUp->setEnabled(false);
     tab->menu->buttonStart->setEnabled(true);
-    tab->HideInputs();
+    tab->hideInputs();
 }
 
 } // namespace verbo

@@ -41,7 +41,7 @@ QImage NumberedTile(int size, int number, const QColor &fill, const QColor &text
 
 } // namespace
 
-QIcon LearnGlyph(TZefLearnGlyph glyph, int size)
+QIcon learnGlyph(TZefLearnGlyph glyph, int size)
 {
     QImage image = paint::NewImage(size, size);
     QPainter p(&image);
@@ -117,19 +117,19 @@ QIcon LearnGlyph(TZefLearnGlyph glyph, int size)
     return QIcon(QPixmap::fromImage(image));
 }
 
-QIcon ExerciseTabIcon(int k)
+QIcon exerciseTabIcon(int k)
 {
     return QIcon(QPixmap::fromImage(NumberedTile(22, k + 1, ExerciseColour(k), Qt::white)));
 }
 
-QImage LessonExerciseIcon(int k, bool recommended)
+QImage lessonExerciseIcon(int k, bool recommended)
 {
     if (recommended)
         return NumberedTile(40, k + 1, ExerciseColour(k), Qt::white);
     return NumberedTile(40, k + 1, paint::Hex("d4d4d4"), paint::Hex("8a8a8a"));
 }
 
-QImage DrawClock(const QString &text)
+QImage drawClock(const QString &text)
 {
     QImage image = paint::NewImage(kClockWidth, kClockHeight);
     QPainter p(&image);
@@ -149,7 +149,7 @@ QImage DrawClock(const QString &text)
     return image;
 }
 
-QImage DrawRoundIndicator(const std::array<TZefRoundResult, 5> &results)
+QImage drawRoundIndicator(const std::array<TZefRoundResult, 5> &results)
 {
     QImage image = paint::NewImage(kRoundIndicatorWidth, kRoundIndicatorHeight);
     QPainter p(&image);

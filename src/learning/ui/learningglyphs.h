@@ -15,18 +15,18 @@ namespace verbo {
 enum class TZefLearnGlyph { Start, Skip, Speaker, Shuffle, Settings };
 
 // A toolbar glyph at the given size (22 for the exercise toolbars).
-QIcon LearnGlyph(TZefLearnGlyph glyph, int size = 22);
+QIcon learnGlyph(TZefLearnGlyph glyph, int size = 22);
 // The picture of exercise k on its tab (a numbered tile).
-QIcon ExerciseTabIcon(int k);
+QIcon exerciseTabIcon(int k);
 // The lesson tab's icon of exercise k: coloured when recommended, grey otherwise.
-QImage LessonExerciseIcon(int k, bool recommended);
+QImage lessonExerciseIcon(int k, bool recommended);
 // The clock of an exercise toolbar (59 x 23) showing "mm:ss".
 constexpr int kClockWidth = 59;
 constexpr int kClockHeight = 23;
-QImage DrawClock(const QString &text);
+QImage drawClock(const QString &text);
 // Five dots, one per round: open, wrong or skipped, correct.
 constexpr int kRoundIndicatorWidth = 110;
 constexpr int kRoundIndicatorHeight = 22;
-QImage DrawRoundIndicator(const std::array<TZefRoundResult, 5> &results);
+QImage drawRoundIndicator(const std::array<TZefRoundResult, 5> &results);
 
 } // namespace verbo

@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-QMenu *NewSkinnedMenu(QWidget *parent, const char *objectName)
+QMenu *newSkinnedMenu(QWidget *parent, const char *objectName)
 {
     auto *menu = new QMenu(parent);
     if (objectName)
@@ -18,20 +18,20 @@ QMenu *NewSkinnedMenu(QWidget *parent, const char *objectName)
     return menu;
 }
 
-QMenu *NewVoiceMenu(QWidget *parent, const QList<QAction *> &voices)
+QMenu *newVoiceMenu(QWidget *parent, const QList<QAction *> &voices)
 {
     QMenu *menu = nullptr;
     for (QAction *a : voices) {
         if (!a)
             continue;
         if (!menu)
-            menu = NewSkinnedMenu(parent, "menuVoices");
+            menu = newSkinnedMenu(parent, "menuVoices");
         menu->addAction(a);
     }
     return menu;
 }
 
-QString DarkToolButtonStyle()
+QString darkToolButtonStyle()
 {
     return QStringLiteral(
         "QToolButton { color: #d6e4f0; background: transparent; border: 1px solid transparent;"

@@ -12,13 +12,13 @@ class QWidget;
 namespace verbo {
 
 // A new menu owned by parent, drawn like the grid's menus.
-QMenu *NewSkinnedMenu(QWidget *parent, const char *objectName = nullptr);
+QMenu *newSkinnedMenu(QWidget *parent, const char *objectName = nullptr);
 // The voice-slot drop-down of a speaker button: a skinned menu with the actions that are
 // set, or null when there are none.
-QMenu *NewVoiceMenu(QWidget *parent, const QList<QAction *> &voices);
+QMenu *newVoiceMenu(QWidget *parent, const QList<QAction *> &voices);
 // The look of tool buttons on the dark pages of the Learning Centre (for a style sheet of
 // the toolbar that holds them): a light glyph, a soft glow on hover, sunk while pressed
 // or while their drop-down is open.
-QString DarkToolButtonStyle();
+QString darkToolButtonStyle();
 
 } // namespace verbo

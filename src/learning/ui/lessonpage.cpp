@@ -19,12 +19,12 @@ namespace verbo {
 
 namespace {
 
-QString Text(const char *key)
+QString text(const char *key)
 {
-    return LocalText(QString::fromLatin1(key));
+    return localText(QString::fromLatin1(key));
 }
 
-QAction *CheckAction(QObject *parent, const char *name, QActionGroup *group)
+QAction *checkAction(QObject *parent, const char *name, QActionGroup *group)
 {
     auto *a = new QAction(parent);
     a->setObjectName(QLatin1String(name));
@@ -43,11 +43,11 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     toolbarLesson = new QToolBar(this);
     toolbarLesson->setObjectName(QStringLiteral("toolbarLesson"));
     toolbarLesson->setIconSize(QSize(22, 22));
-    toolbarLesson->setStyleSheet(DarkToolButtonStyle());
-    le_shuffle = toolbarLesson->addAction(LearnGlyph(TZefLearnGlyph::Shuffle), QString());
+    toolbarLesson->setStyleSheet(darkToolButtonStyle());
+    le_shuffle = toolbarLesson->addAction(learnGlyph(TZefLearnGlyph::Shuffle), QString());
     le_shuffle->setObjectName(QStringLiteral("le_shuffle"));
 
-    le_say = new QAction(LearnGlyph(TZefLearnGlyph::Speaker), QString(), this);
+    le_say = new QAction(learnGlyph(TZefLearnGlyph::Speaker), QString(), this);
     le_say->setObjectName(QStringLiteral("le_say"));
     buttonSay = new QToolButton(toolbarLesson);
     buttonSay->setObjectName(QStringLiteral("buttonSay"));
@@ -56,17 +56,17 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     buttonSay->setAutoRaise(true);
     toolbarLesson->addWidget(buttonSay);
 
-    menuSettings = NewSkinnedMenu(this, "menuSettings");
+    menuSettings = newSkinnedMenu(this, "menuSettings");
     m_soundGroup = new QActionGroup(this);
-    le_mute = CheckAction(this, "le_mute", m_soundGroup);
-    le_sounds = CheckAction(this, "le_sounds", m_soundGroup);
-    le_voices = CheckAction(this, "le_voices", m_soundGroup);
+    le_mute = checkAction(this, "le_mute", m_soundGroup);
+    le_sounds = checkAction(this, "le_sounds", m_soundGroup);
+    le_voices = checkAction(this, "le_voices", m_soundGroup);
     m_filterGroup = new QActionGroup(this);
     static const char *const filterNames[6] = {"le_alltime",     "le_last24h",     "le_last7days",
                                                "le_last14days", "le_last30days", "le_last90days"};
     for (int i = 0; i < 6; ++i)
-        timeFilters[size_t(i)] = CheckAction(this, filterNames[i], m_filterGroup);
-    le_hideexpr = CheckAction(this, "le_hideexpr", nullptr);
+        timeFilters[size_t(i)] = checkAction(this, filterNames[i], m_filterGroup);
+    le_hideexpr = checkAction(this, "le_hideexpr", nullptr);
     menuSettings->addAction(le_mute);
     menuSettings->addAction(le_sounds);
     menuSettings->addAction(le_voices);
@@ -78,7 +78,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
 
     buttonSettings = new QToolButton(toolbarLesson);
     buttonSettings->setObjectName(QStringLiteral("le_settings"));
-    buttonSettings->setIcon(LearnGlyph(TZefLearnGlyph::Settings));
+    buttonSettings->setIcon(learnGlyph(TZefLearnGlyph::Settings));
     buttonSettings->setIconSize(QSize(22, 22));
     buttonSettings->setAutoRaise(true);
     buttonSettings->setPopupMode(QToolButton::InstantPopup);
@@ -96,7 +96,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
 
     gridLesson = new TKtGrid(this);
     gridLesson->setObjectName(QStringLiteral("gridLesson"));
-    gridLesson->Setup(KtGridGlossary);
+    gridLesson->setup(KtGridGlossary);
 
     labelRecommended = new QLabel(this);
     labelRecommended->setObjectName(QStringLiteral("labelRecommendedExercises"));
@@ -126,85 +126,85 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     layout->addWidget(labelRecommended);
     layout->addLayout(icons);
 
-    connect(gridLesson, &TKtGrid::OnRowChange, this, &TZefLessonTab::rowChanged);
-    connect(gridLesson, &TKtGrid::OnCellDblClick, this, [this](int row, int subRow, int) {
+    connect(gridLesson, &TKtGrid::onRowChange, this, &TZefLessonTab::rowChanged);
+    connect(gridLesson, &TKtGrid::onCellDblClick, this, [this](int row, int subRow, int) {
         m_lessonSpeech = speechOf(row, subRow);
-        Q_EMIT SayNow(m_lessonSpeech);
+        Q_EMIT sayNow(m_lessonSpeech);
     });
-    SetRecommended({});
-    Retranslate();
+    setRecommended({});
+    retranslate();
 }
 
-void TZefLessonTab::SetupGrid(int targetFlag, int nativeFlag)
+void TZefLessonTab::setupGrid(int targetFlag, int nativeFlag)
 {
     m_targetFlag = targetFlag;
     m_nativeFlag = nativeFlag;
-    gridLesson->Setup(KtGridGlossary);
-    Retranslate(); // the columns with their captions and flags
+    gridLesson->setup(KtGridGlossary);
+    retranslate(); // the columns with their captions and flags
 }
 
-void TZefLessonTab::Retranslate()
+void TZefLessonTab::retranslate()
 {
-    le_shuffle->setToolTip(Text("[Lesson Toolbar]toolbarNewLesson_Hint"));
-    le_shuffle->setText(Text("[Lesson Toolbar]toolbarNewLesson_Hint"));
-    le_say->setToolTip(Text("[Common Speaker Button]buttonSpeaker_Hint"));
-    buttonSettings->setToolTip(Text("[Lesson Toolbar]toolbarSettings_Hint"));
+    le_shuffle->setToolTip(text("[Lesson Toolbar]toolbarNewLesson_Hint"));
+    le_shuffle->setText(text("[Lesson Toolbar]toolbarNewLesson_Hint"));
+    le_say->setToolTip(text("[Common Speaker Button]buttonSpeaker_Hint"));
+    buttonSettings->setToolTip(text("[Lesson Toolbar]toolbarSettings_Hint"));
     const QString pad = QStringLiteral("  ");
-    le_mute->setText(pad + Text("[Lesson Toolbar]menuSettings_Mute_Caption"));
-    le_sounds->setText(pad + Text("[Lesson Toolbar]menuSettings_Sounds_Caption"));
-    le_voices->setText(pad + Text("[Lesson Toolbar]menuSettings_SoundsVoices_Caption"));
+    le_mute->setText(pad + text("[Lesson Toolbar]menuSettings_Mute_Caption"));
+    le_sounds->setText(pad + text("[Lesson Toolbar]menuSettings_Sounds_Caption"));
+    le_voices->setText(pad + text("[Lesson Toolbar]menuSettings_SoundsVoices_Caption"));
     static const char *const filterKeys[6] = {
         "[Common Settings Menu]menuSettings_AllTimes_Caption",   "[Common Settings Menu]menuSettings_Last24Hours_Caption",
         "[Common Settings Menu]menuSettings_Last7Days_Caption",  "[Common Settings Menu]menuSettings_Last14Days_Caption",
         "[Common Settings Menu]menuSettings_Last30Days_Caption", "[Common Settings Menu]menuSettings_Last90Days_Caption"};
     for (int i = 0; i < 6; ++i)
-        timeFilters[size_t(i)]->setText(pad + Text(filterKeys[i]));
-    le_hideexpr->setText(pad + Text("[Lesson Toolbar]menuSettings_Hide_Caption"));
-    labelHelp->setText(Text("[Learning Centre Window]labelHelp_Lesson_Caption"));
-    labelRecommended->setText(Text("[Learning Centre Window]labelRecommendedExercises_Caption"));
+        timeFilters[size_t(i)]->setText(pad + text(filterKeys[i]));
+    le_hideexpr->setText(pad + text("[Lesson Toolbar]menuSettings_Hide_Caption"));
+    labelHelp->setText(text("[Learning Centre Window]labelHelp_Lesson_Caption"));
+    labelRecommended->setText(text("[Learning Centre Window]labelRecommendedExercises_Caption"));
 
-    gridLesson->SetGlossaryColumns(m_targetFlag, m_nativeFlag);
+    gridLesson->setGlossaryColumns(m_targetFlag, m_nativeFlag);
 }
 
-void TZefLessonTab::SetRows(const std::vector<TKtGlossary> &rows)
+void TZefLessonTab::setRows(const std::vector<TKtGlossary> &rows)
 {
     gridLesson->setUpdatesEnabled(false);
-    gridLesson->Clear();
+    gridLesson->clear();
     for (const TKtGlossary &row : rows)
-        gridLesson->AddGlossary(row);
+        gridLesson->addGlossary(row);
     gridLesson->setUpdatesEnabled(true);
     m_lessonSpeech.clear();
     if (!rows.empty())
-        gridLesson->SelectFirst();
+        gridLesson->selectFirst();
 }
 
-void TZefLessonTab::RefreshLevels(const std::function<int(qint32 id)> &levelOf)
+void TZefLessonTab::refreshLevels(const std::function<int(qint32 id)> &levelOf)
 {
-    const int n = gridLesson->RowCount();
+    const int n = gridLesson->rowCount();
     for (int i = 0; i < n; ++i) {
-        TKtGlossary row = gridLesson->Glossary(i);
-        const qint32 status = LevelToStatus(row.status, levelOf(row.id));
+        TKtGlossary row = gridLesson->glossary(i);
+        const qint32 status = levelToStatus(row.status, levelOf(row.id));
         if (status != row.status) {
             row.status = status;
-            gridLesson->ReplaceGlossary(row, row.rowNumber);
+            gridLesson->replaceGlossary(row, row.rowNumber);
         }
     }
     gridLesson->viewport()->update();
 }
 
-void TZefLessonTab::SetRecommended(const std::array<bool, kExerciseCount> &recommended)
+void TZefLessonTab::setRecommended(const std::array<bool, kExerciseCount> &recommended)
 {
     m_recommended = recommended;
     for (int k = 0; k < kExerciseCount; ++k)
-        iconLesson[size_t(k)]->setPixmap(QPixmap::fromImage(LessonExerciseIcon(k, recommended[size_t(k)])));
+        iconLesson[size_t(k)]->setPixmap(QPixmap::fromImage(lessonExerciseIcon(k, recommended[size_t(k)])));
 }
 
-void TZefLessonTab::SetCounter(int rows, int total)
+void TZefLessonTab::setCounter(int rows, int total)
 {
     labelCounter->setText(QStringLiteral("%1 / %2").arg(rows).arg(total));
 }
 
-void TZefLessonTab::SetVoiceActions(QAction *voice0, QAction *voice1)
+void TZefLessonTab::setVoiceActions(QAction *voice0, QAction *voice1)
 {
     if (!voice0 && !voice1) {
         buttonSay->setMenu(nullptr);
@@ -212,7 +212,7 @@ void TZefLessonTab::SetVoiceActions(QAction *voice0, QAction *voice1)
         return;
     }
     delete buttonSay->menu();
-    buttonSay->setMenu(NewVoiceMenu(buttonSay, {voice0, voice1}));
+    buttonSay->setMenu(newVoiceMenu(buttonSay, {voice0, voice1}));
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
@@ -226,8 +226,8 @@ QString TZefLessonTab::speechOf(int row, int subRow) const
     if (row < 0)
         return QString();
     if (subRow >= 0)
-        return gridLesson->GridModel()->ChildText(row, subRow);
-    return gridLesson->Glossary(row).expression;
+        return gridLesson->gridModel()->childText(row, subRow);
+    return gridLesson->glossary(row).expression;
 }
 
 } // namespace verbo

@@ -28,19 +28,19 @@ public:
     explicit TZefLessonTab(QWidget *parent = nullptr);
 
     // The grid's columns with the flags of the two languages (flag indexes, -1 none).
-    void SetupGrid(int targetFlag, int nativeFlag);
-    void SetRows(const std::vector<TKtGlossary> &rows);
+    void setupGrid(int targetFlag, int nativeFlag);
+    void setRows(const std::vector<TKtGlossary> &rows);
     // Refreshes the level bits of every row from levelOf(id).
-    void RefreshLevels(const std::function<int(qint32 id)> &levelOf);
-    void SetRecommended(const std::array<bool, kExerciseCount> &recommended);
-    const std::array<bool, kExerciseCount> &Recommended() const { return m_recommended; }
+    void refreshLevels(const std::function<int(qint32 id)> &levelOf);
+    void setRecommended(const std::array<bool, kExerciseCount> &recommended);
+    const std::array<bool, kExerciseCount> &recommended() const { return m_recommended; }
     // Lesson rows of all usable expressions.
-    void SetCounter(int rows, int total);
+    void setCounter(int rows, int total);
     // The two voice slots of the speaker's drop-down (either may be null).
-    void SetVoiceActions(QAction *voice0, QAction *voice1);
-    void Retranslate();
+    void setVoiceActions(QAction *voice0, QAction *voice1);
+    void retranslate();
     // The text le_say pronounces: the selected row's expression or sub-row's text.
-    QString LessonSpeech() const { return m_lessonSpeech; }
+    QString lessonSpeech() const { return m_lessonSpeech; }
 
     QToolBar *toolbarLesson = nullptr;
     QAction *le_shuffle = nullptr;
@@ -62,7 +62,7 @@ public:
 
 Q_SIGNALS:
     // A double-click on a row or sub-row: say this text now.
-    void SayNow(const QString &text);
+    void sayNow(const QString &text);
 
 private:
     void rowChanged(int row, int subRow);

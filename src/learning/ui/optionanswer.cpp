@@ -14,7 +14,7 @@ struct LookColours {
     QColor fill, border, text;
 };
 
-LookColours ColoursOf(TZefOptionLook look)
+LookColours coloursOf(TZefOptionLook look)
 {
     switch (look) {
     case TZefOptionLook::Hover:
@@ -60,25 +60,25 @@ TZefOptionPanel::TZefOptionPanel(int index, QWidget *parent) : QWidget(parent), 
     row->addWidget(m_flag);
     row->addWidget(m_text, 1);
     row->addWidget(m_key);
-    SetLook(TZefOptionLook::Normal);
+    setLook(TZefOptionLook::Normal);
 }
 
-void TZefOptionPanel::SetOption(const QString &text, const QPixmap &flag)
+void TZefOptionPanel::setOption(const QString &text, const QPixmap &flag)
 {
     m_text->setText(text);
     m_flag->setPixmap(flag);
 }
 
-QString TZefOptionPanel::Text() const
+QString TZefOptionPanel::text() const
 {
     return m_text->text();
 }
 
-void TZefOptionPanel::SetLook(TZefOptionLook look)
+void TZefOptionPanel::setLook(TZefOptionLook look)
 {
     m_look = look;
     QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, ColoursOf(look).text);
+    pal.setColor(QPalette::WindowText, coloursOf(look).text);
     m_text->setPalette(pal);
     update();
 }
@@ -87,7 +87,7 @@ void TZefOptionPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const LookColours c = ColoursOf(m_look);
+    const LookColours c = coloursOf(m_look);
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -96,21 +96,21 @@ void TZefOptionPanel::paintEvent(QPaintEvent *)
 void TZefOptionPanel::enterEvent(QEnterEvent *event)
 {
     if (!m_locked)
-        SetLook(TZefOptionLook::Hover);
+        setLook(TZefOptionLook::Hover);
     QWidget::enterEvent(event);
 }
 
 void TZefOptionPanel::leaveEvent(QEvent *event)
 {
     if (!m_locked)
-        SetLook(TZefOptionLook::Normal);
+        setLook(TZefOptionLook::Normal);
     QWidget::leaveEvent(event);
 }
 
 void TZefOptionPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_locked)
-        Q_EMIT Clicked(m_index);
+        Q_EMIT clicked(m_index);
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -123,22 +123,22 @@ TZefOptionAnswer::TZefOptionAnswer(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < kMaxOptions; ++i) {
         auto *panel = new TZefOptionPanel(i, this);
         panel->hide();
-        connect(panel, &TZefOptionPanel::Clicked, this, &TZefOptionAnswer::OptionClicked);
+        connect(panel, &TZefOptionPanel::clicked, this, &TZefOptionAnswer::optionClicked);
         layout->addWidget(panel);
         m_panels[size_t(i)] = panel;
     }
     layout->addStretch(1);
 }
 
-void TZefOptionAnswer::SetOptions(const std::vector<Option> &options)
+void TZefOptionAnswer::setOptions(const std::vector<Option> &options)
 {
     m_count = std::min<int>(int(options.size()), kMaxOptions);
     for (int i = 0; i < kMaxOptions; ++i) {
         TZefOptionPanel *panel = m_panels[size_t(i)];
         if (i < m_count) {
-            panel->SetOption(options[size_t(i)].text, options[size_t(i)].flag);
-            panel->SetLocked(false);
-            panel->SetLook(panel->underMouse() ? TZefOptionLook::Hover : TZefOptionLook::Normal);
+            panel->setOption(options[size_t(i)].text, options[size_t(i)].flag);
+            panel->setLocked(false);
+            panel->setLook(panel->underMouse() ? TZefOptionLook::Hover : TZefOptionLook::Normal);
             panel->show();
         } else {
             panel->hide();
@@ -146,28 +146,28 @@ void TZefOptionAnswer::SetOptions(const std::vector<Option> &options)
     }
 }
 
-bool TZefOptionAnswer::ChooseByKey(int key)
+bool TZefOptionAnswer::chooseByKey(int key)
 {
     const int index = key - Qt::Key_1;
-    if (index < 0 || index >= m_count || m_panels[size_t(index)]->Locked())
+    if (index < 0 || index >= m_count || m_panels[size_t(index)]->locked())
         return false;
-    Q_EMIT OptionClicked(index);
+    Q_EMIT optionClicked(index);
     return true;
 }
 
-void TZefOptionAnswer::SetLook(int index, TZefOptionLook look)
+void TZefOptionAnswer::setLook(int index, TZefOptionLook look)
 {
     if (index >= 0 && index < m_count)
-        m_panels[size_t(index)]->SetLook(look);
+        m_panels[size_t(index)]->setLook(look);
 }
 
-void TZefOptionAnswer::SetLocked(bool on)
+void TZefOptionAnswer::setLocked(bool on)
 {
     for (TZefOptionPanel *panel : m_panels)
-        panel->SetLocked(on);
+        panel->setLocked(on);
 }
 
-void TZefOptionAnswer::HideOptions()
+void TZefOptionAnswer::hideOptions()
 {
     for (TZefOptionPanel *panel : m_panels)
         panel->hide();

@@ -18,16 +18,16 @@ class TZefOptionPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TZefOptionPanel(int index, QWidget *parent = nullptr);
-    void SetOption(const QString &text, const QPixmap &flag);
-    void SetLook(TZefOptionLook look);
-    TZefOptionLook Look() const { return m_look; }
-    QString Text() const;
+    void setOption(const QString &text, const QPixmap &flag);
+    void setLook(TZefOptionLook look);
+    TZefOptionLook look() const { return m_look; }
+    QString text() const;
     // While locked the mouse no longer changes the look and clicks are ignored.
-    void SetLocked(bool on) { m_locked = on; }
-    bool Locked() const { return m_locked; }
+    void setLocked(bool on) { m_locked = on; }
+    bool locked() const { return m_locked; }
 
 Q_SIGNALS:
-    void Clicked(int index);
+    void clicked(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,19 +55,19 @@ public:
 
     explicit TZefOptionAnswer(QWidget *parent = nullptr);
     // Shows the options on the first panels in the normal look and hides the others.
-    void SetOptions(const std::vector<Option> &options);
-    void SetLook(int index, TZefOptionLook look);
+    void setOptions(const std::vector<Option> &options);
+    void setLook(int index, TZefOptionLook look);
     // Locks every panel (an answer was chosen) or unlocks them.
-    void SetLocked(bool on);
-    void HideOptions();
-    int Count() const { return m_count; }
+    void setLocked(bool on);
+    void hideOptions();
+    int count() const { return m_count; }
     // The number keys 1 to 7 choose the shown options as a click does; false when the key
     // chooses nothing.
-    bool ChooseByKey(int key);
-    TZefOptionPanel *Panel(int index) const { return m_panels[size_t(index)]; }
+    bool chooseByKey(int key);
+    TZefOptionPanel *panel(int index) const { return m_panels[size_t(index)]; }
 
 Q_SIGNALS:
-    void OptionClicked(int index);
+    void optionClicked(int index);
 
 private:
     std::array<TZefOptionPanel *, kMaxOptions> m_panels{};

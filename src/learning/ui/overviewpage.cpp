@@ -29,7 +29,7 @@ constexpr int kGap = 8;
 
 QString WindowText(const char *name)
 {
-    return LocalText(QStringLiteral("[Learning Centre Window]") + QLatin1String(name));
+    return localText(QStringLiteral("[Learning Centre Window]") + QLatin1String(name));
 }
 
 // Five rising bars, the first `level` of them filled: the level of a row of today's panel.
@@ -121,9 +121,9 @@ TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(par
 {
     setObjectName(QStringLiteral("tabOverview"));
     setAutoFillBackground(true);
-    setPalette(LightPagePalette(palette()));
+    setPalette(lightPagePalette(palette()));
     if (!m_env.now)
-        m_env.now = [] { return NowDateTime(); };
+        m_env.now = [] { return nowDateTime(); };
     buildPanel();
     retranslate();
 }
@@ -257,15 +257,15 @@ void TZefOverviewTab::retranslate()
     for (int k = 0; k < 9; ++k)
         if (auto *number = findChild<QLabel *>(QStringLiteral("labelExercise%1").arg(k + 1)))
             number->setToolTip(
-                LocalText(QStringLiteral("[Learning Centre Window]labelHelp_Exercise%1_Caption").arg(k + 1)));
-    const QStringList days = CalendarDayHeaders();
+                localText(QStringLiteral("[Learning Centre Window]labelHelp_Exercise%1_Caption").arg(k + 1)));
+    const QStringList days = calendarDayHeaders();
     for (int i = 0; i < 7; ++i)
         m_dayHeaders[size_t(i)]->setText(days.value(i));
     if (!m_stale || m_currentDate != 0)
         refresh();
 }
 
-void TZefOverviewTab::RefreshOverview()
+void TZefOverviewTab::refreshOverview()
 {
     if (m_stale)
         refresh();
@@ -279,10 +279,10 @@ void TZefOverviewTab::refresh()
     m_progress->step(0);
     m_currentDate = m_env.now();
     TZefLearnState &state = *m_env.learnState;
-    const int index = state.EnsureToday(m_currentDate);
+    const int index = state.ensureToday(m_currentDate);
     const TZefLearnDay today = state.learnDays[size_t(index)];
-    const int grade = DayGrade(today);
-    m_grade->setPixmap(grade ? QPixmap::fromImage(DrawGradePicture(grade)) : QPixmap());
+    const int grade = dayGrade(today);
+    m_grade->setPixmap(grade ? QPixmap::fromImage(drawGradePicture(grade)) : QPixmap());
     m_grade->setVisible(grade != 0);
     m_progress->step(16);
     drawToday(today);
@@ -299,10 +299,10 @@ void TZefOverviewTab::refresh()
 
 void TZefOverviewTab::drawToday(const TZefLearnDay &today)
 {
-    m_date->setText(FromDateTime(today.date).toString(FormatSettings().shortDateFormat));
+    m_date->setText(fromDateTime(today.date).toString(formatSettings().shortDateFormat));
     m_interval->setText(WindowText("labelLearningInterval_Caption") + QLatin1Char(' ') +
-                        LearningIntervalText(today));
-    m_time->setText(WindowText("labelLearningTime_Caption") + QLatin1Char(' ') + LearningTimeText(today.netTimeMs));
+                        learningIntervalText(today));
+    m_time->setText(WindowText("labelLearningTime_Caption") + QLatin1Char(' ') + learningTimeText(today.netTimeMs));
     const QString completed = WindowText("labelCompleted_Caption");
     for (int k = 0; k < 9; ++k) {
         const TZefLearnTask &t = today.task[size_t(k)];
@@ -312,11 +312,11 @@ void TZefOverviewTab::drawToday(const TZefLearnDay &today)
         SetColour(m_taskDone[size_t(k)], done ? QColor(0x00, 0x50, 0x00) : palette().color(QPalette::WindowText));
     }
     const auto &days = m_env.learnState->learnDays;
-    const int previous = PreviousDayRecord(days, today.date);
+    const int previous = previousDayRecord(days, today.date);
     for (int l = 0; l < 6; ++l) {
         const int now = today.levelCount[size_t(l)];
         const int before = previous >= 0 ? days[size_t(previous)].levelCount[size_t(l)] : 0;
-        const TZefLevelChange change = LevelChange(now, before);
+        const TZefLevelChange change = levelChange(now, before);
         m_levelCounts[size_t(l)]->setText(QString::number(now));
         m_levelChanges[size_t(l)]->setText(change.text);
         SetColour(m_levelChanges[size_t(l)], change.colour);
@@ -325,34 +325,34 @@ void TZefOverviewTab::drawToday(const TZefLearnDay &today)
 
 void TZefOverviewTab::drawCalendar()
 {
-    const QDate today = FromDateTime(m_currentDate).date();
-    m_month->setText(CalendarTitle(today.year(), today.month()));
+    const QDate today = fromDateTime(m_currentDate).date();
+    m_month->setText(calendarTitle(today.year(), today.month()));
     const auto cells =
-        CalendarCells(m_env.learnState->learnDays, today.year(), today.month(), FirstDayOfWeek(), today);
+        calendarCells(m_env.learnState->learnDays, today.year(), today.month(), firstDayOfWeek(), today);
     m_calendar->setPixmap(QPixmap::fromImage(DrawCalendar(cells)));
 }
 
 void TZefOverviewTab::drawPies(const TZefLearnDay &today)
 {
     for (int i = 0; i < 3; ++i) {
-        const std::array<int, 3> values = PieValues(today, i);
+        const std::array<int, 3> values = pieValues(today, i);
         int slices = 0;
-        const std::array<QString, 3> captions = PieCaptions(i, &slices);
+        const std::array<QString, 3> captions = pieCaptions(i, &slices);
         // the legend lists the slices that can be non-empty: pie 0 has no middle slice
         const bool pie0 = i == 0;
         const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
         const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
-        m_pies[size_t(i)]->setPictures(TKtPieChart::Draw(values),
-                                       TKtPieChart::DrawLegend(captions, counts, slices, sliceOf));
+        m_pies[size_t(i)]->setPictures(TKtPieChart::draw(values),
+                                       TKtPieChart::drawLegend(captions, counts, slices, sliceOf));
     }
 }
 
 void TZefOverviewTab::drawLineChart()
 {
-    const QDate today = FromDateTime(m_currentDate).date();
+    const QDate today = fromDateTime(m_currentDate).date();
     const TZefMonthSeries series =
-        MonthSeries(m_env.learnState->learnDays, today.year(), today.month(), today.day());
-    m_lineChart->setPictures(TKtLineChart::Draw(series), TKtLineChart::DrawLegend(series, LineLegendTexts()));
+        monthSeries(m_env.learnState->learnDays, today.year(), today.month(), today.day());
+    m_lineChart->setPictures(TKtLineChart::draw(series), TKtLineChart::drawLegend(series, lineLegendTexts()));
 }
 
 QString TZefOverviewTab::levelText(int level) const

@@ -5,9 +5,9 @@
 //
 // How the Learning Centre uses it: create one with an Environment pointing at the shared
 // learning state and place it on tab 0. Call markStale() whenever the window is activated or
-// an exercise run ends, and RefreshOverview() when tab 0 is (or becomes) the current tab: it
+// an exercise run ends, and refreshOverview() when tab 0 is (or becomes) the current tab: it
 // redraws only when marked stale. refresh() redraws unconditionally. The tab runs
-// EnsureToday on the state, so today's record may be appended; currentDate() is the moment of
+// ensureToday on the state, so today's record may be appended; currentDate() is the moment of
 // the last redraw. retranslate() re-reads the texts after a change of interface language.
 #pragma once
 
@@ -61,7 +61,7 @@ public:
     void markStale() { m_stale = true; }
     bool isStale() const { return m_stale; }
     // Redraws when stale, then clears the mark.
-    void RefreshOverview();
+    void refreshOverview();
     void refresh();
     void retranslate();
     TDateTime currentDate() const { return m_currentDate; }

@@ -20,7 +20,7 @@ QToolButton *ToolbarButton(QWidget *parent, const char *name, TZefLearnGlyph gly
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(LearnGlyph(glyph, 22));
+    b->setIcon(learnGlyph(glyph, 22));
     b->setIconSize(QSize(22, 22));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -42,7 +42,7 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
     buttonSay = ToolbarButton(this, "buttonSay", TZefLearnGlyph::Speaker);
     buttonSay->setFixedSize(46, 34);
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
-    m_sayMenu = NewSkinnedMenu(buttonSay, "menuVoices");
+    m_sayMenu = newSkinnedMenu(buttonSay, "menuVoices");
     buttonSay->setMenu(m_sayMenu);
 
     imgClock = new QLabel(this);
@@ -60,7 +60,7 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
 
     // On the buttons only: a style sheet on the frame would take the light text from its labels.
     for (QToolButton *b : {buttonStart, buttonGiveUp, buttonSay})
-        b->setStyleSheet(DarkToolButtonStyle());
+        b->setStyleSheet(darkToolButtonStyle());
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 8, 2);
     row->setSpacing(2);
@@ -91,20 +91,20 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
         if (OnSayClick)
             OnSayClick(buttonSay);
     });
-    SetClock(QStringLiteral("00:00"));
-    SetTaskBar(DrawTaskBar(0, QString()));
+    setClock(QStringLiteral("00:00"));
+    setTaskBar(drawTaskBar(0, QString()));
 }
 
-void TfrmZefPuzzleMenu::SetupMenu(const QString &hint)
+void TfrmZefPuzzleMenu::setupMenu(const QString &hint)
 {
     labelHint->setText(QLatin1Char(' ') + hint);
-    buttonStart->setToolTip(LocalText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
-    buttonGiveUp->setToolTip(LocalText(QStringLiteral("[Learning Centre Toolbar]toolbarSkip_Hint")) +
+    buttonStart->setToolTip(localText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
+    buttonGiveUp->setToolTip(localText(QStringLiteral("[Learning Centre Toolbar]toolbarSkip_Hint")) +
                              QStringLiteral(" (Esc)"));
-    buttonSay->setToolTip(LocalText(QStringLiteral("[Common Speaker Button]buttonSpeaker_Hint")));
+    buttonSay->setToolTip(localText(QStringLiteral("[Common Speaker Button]buttonSpeaker_Hint")));
 }
 
-void TfrmZefPuzzleMenu::SetVoiceActions(QAction *voice0, QAction *voice1)
+void TfrmZefPuzzleMenu::setVoiceActions(QAction *voice0, QAction *voice1)
 {
     m_sayMenu->clear();
     if (voice0)
@@ -115,15 +115,15 @@ void TfrmZefPuzzleMenu::SetVoiceActions(QAction *voice0, QAction *voice1)
     buttonSay->setMenu(m_sayMenu->isEmpty() ? nullptr : m_sayMenu);
 }
 
-void TfrmZefPuzzleMenu::SetClock(const QString &text)
+void TfrmZefPuzzleMenu::setClock(const QString &text)
 {
     if (text == m_clock)
         return;
     m_clock = text;
-    imgClock->setPixmap(QPixmap::fromImage(DrawClock(text)));
+    imgClock->setPixmap(QPixmap::fromImage(drawClock(text)));
 }
 
-void TfrmZefPuzzleMenu::SetTaskBar(const QImage &picture)
+void TfrmZefPuzzleMenu::setTaskBar(const QImage &picture)
 {
     m_taskBar = picture;
     imgProgress->setPixmap(QPixmap::fromImage(picture));

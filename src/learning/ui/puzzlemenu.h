@@ -23,11 +23,11 @@ public:
     explicit TfrmZefPuzzleMenu(QWidget *parent = nullptr);
 
     // Shows " " + hint and renews the button hints from the interface language.
-    void SetupMenu(const QString &hint);
+    void setupMenu(const QString &hint);
     // The two voice slots offered by the speaker button's drop-down (either may be null).
-    void SetVoiceActions(QAction *voice0, QAction *voice1);
-    void SetClock(const QString &text);
-    void SetTaskBar(const QImage &picture);
+    void setVoiceActions(QAction *voice0, QAction *voice1);
+    void setClock(const QString &text);
+    void setTaskBar(const QImage &picture);
 
     // Raised by the three buttons, with the button as sender, when assigned.
     std::function<void(QObject *sender)> OnStartClick;
@@ -41,8 +41,8 @@ public:
     QLabel *imgProgress = nullptr;
     QLabel *labelHint = nullptr;
 
-    QString ClockText() const { return m_clock; }
-    const QImage &TaskBar() const { return m_taskBar; }
+    QString clockText() const { return m_clock; }
+    const QImage &taskBar() const { return m_taskBar; }
 
 private:
     QMenu *m_sayMenu = nullptr;

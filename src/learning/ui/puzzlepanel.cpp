@@ -45,7 +45,7 @@ TfrmZefPuzzlePanel::TfrmZefPuzzlePanel(QWidget *parent) : QWidget(parent)
     row->addWidget(imageSignPanel);
 }
 
-void TfrmZefPuzzlePanel::SetQuestion(const QString &realText, const QString &maskText, bool masked)
+void TfrmZefPuzzlePanel::setQuestion(const QString &realText, const QString &maskText, bool masked)
 {
     m_realText = realText;
     m_maskText = maskText;
@@ -53,12 +53,12 @@ void TfrmZefPuzzlePanel::SetQuestion(const QString &realText, const QString &mas
     labelAsk->setText(masked ? maskText : realText);
 }
 
-void TfrmZefPuzzlePanel::SetFlag(const QPixmap &flag)
+void TfrmZefPuzzlePanel::setFlag(const QPixmap &flag)
 {
     flagAsk->setIcon(QIcon(flag));
 }
 
-void TfrmZefPuzzlePanel::SetSign(const QImage &sign)
+void TfrmZefPuzzlePanel::setSign(const QImage &sign)
 {
     if (sign.isNull()) {
         imageSignPanel->clear();
@@ -69,20 +69,20 @@ void TfrmZefPuzzlePanel::SetSign(const QImage &sign)
     imageSignPanel->show();
 }
 
-void TfrmZefPuzzlePanel::Reveal()
+void TfrmZefPuzzlePanel::reveal()
 {
     if (m_masked)
         labelAsk->setText(m_realText);
     m_masked = false;
 }
 
-void TfrmZefPuzzlePanel::Clear()
+void TfrmZefPuzzlePanel::clear()
 {
-    SetQuestion(QString(), QString(), false);
-    SetSign(QImage());
+    setQuestion(QString(), QString(), false);
+    setSign(QImage());
 }
 
-QString TfrmZefPuzzlePanel::ShownText() const
+QString TfrmZefPuzzlePanel::shownText() const
 {
     return labelAsk->text();
 }

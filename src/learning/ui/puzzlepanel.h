@@ -20,18 +20,18 @@ public:
     explicit TfrmZefPuzzlePanel(QWidget *parent = nullptr);
 
     // A new question: the texts, whether it starts masked, and the caption shown now.
-    void SetQuestion(const QString &realText, const QString &maskText, bool masked);
-    void SetFlag(const QPixmap &flag);
+    void setQuestion(const QString &realText, const QString &maskText, bool masked);
+    void setFlag(const QPixmap &flag);
     // A null picture hides the sign.
-    void SetSign(const QImage &sign);
+    void setSign(const QImage &sign);
     // Shows the real text for good.
-    void Reveal();
-    void Clear();
+    void reveal();
+    void clear();
 
-    bool Masked() const { return m_masked; }
-    QString RealText() const { return m_realText; }
-    QString MaskText() const { return m_maskText; }
-    QString ShownText() const;
+    bool masked() const { return m_masked; }
+    QString realText() const { return m_realText; }
+    QString maskText() const { return m_maskText; }
+    QString shownText() const;
 
     QToolButton *flagAsk = nullptr;
     QLabel *labelAsk = nullptr;

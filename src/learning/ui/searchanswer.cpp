@@ -16,7 +16,7 @@ namespace verbo {
 TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("searchAnswer"));
-    const TZefAnswerCaption caption = NewAnswerCaption(this);
+    const TZefAnswerCaption caption = newAnswerCaption(this);
     labelAnswer = caption.caption;
     flagAnswer = caption.flag;
     inputAnswer = new TZefAnswerEdit(this);
@@ -34,22 +34,22 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
 
     gridSearch = new TKtGrid(this);
     gridSearch->setObjectName(QStringLiteral("gridSearch"));
-    gridSearch->Setup(KtGridBasic);
-    gridSearch->SetHeaderVisible(false);
-    gridSearch->SetHeaderMenu(false);
+    gridSearch->setup(KtGridBasic);
+    gridSearch->setHeaderVisible(false);
+    gridSearch->setHeaderMenu(false);
     for (int c = 0; c < 4; ++c) {
-        TKtGridColumn col = gridSearch->Column(c);
+        TKtGridColumn col = gridSearch->column(c);
         col.visibility = c == 0 ? KtColumnAlwaysVisible : KtColumnNeverShown;
         col.sortable = 0;
         col.draggable = 0;
         col.defaultWidth = c == 0 ? 600 : 0;
-        gridSearch->SetColumn(c, col);
+        gridSearch->setColumn(c, col);
     }
     gridSearch->setMinimumHeight(16 * TKtGrid::kRowHeight + 4);
 
     auto *inputRow = new QHBoxLayout;
     inputRow->setSpacing(12);
-    inputRow->addWidget(inputAnswer->Frame(), 2);
+    inputRow->addWidget(inputAnswer->frame(), 2);
     inputRow->addWidget(labelChosen, 3);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -61,75 +61,75 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
 
     connect(inputAnswer, &QLineEdit::textEdited, this, [this] { search(true); });
     connect(inputAnswer, &QLineEdit::returnPressed, this, [this] {
-        if (ChosenIndex() >= 0)
-            Q_EMIT SubmitRequested();
+        if (chosenIndex() >= 0)
+            Q_EMIT submitRequested();
     });
-    connect(inputAnswer, &TZefAnswerEdit::DownPressed, this, [this] {
-        if (gridSearch->RowCount() == 0)
+    connect(inputAnswer, &TZefAnswerEdit::downPressed, this, [this] {
+        if (gridSearch->rowCount() == 0)
             return;
         gridSearch->setFocus();
-        if (ChosenIndex() < 0)
-            gridSearch->SelectFirst();
+        if (chosenIndex() < 0)
+            gridSearch->selectFirst();
     });
-    connect(gridSearch, &TKtGrid::OnRowChange, this, [this](int row, int) { rowChanged(row); });
-    connect(gridSearch, &TKtGrid::OnCellDblClick, this, [this](int row, int, int) {
+    connect(gridSearch, &TKtGrid::onRowChange, this, [this](int row, int) { rowChanged(row); });
+    connect(gridSearch, &TKtGrid::onCellDblClick, this, [this](int row, int, int) {
         if (row < 0)
             return;
-        if (ChosenIndex() != row)
+        if (chosenIndex() != row)
             rowChanged(row);
-        Q_EMIT SubmitRequested();
+        Q_EMIT submitRequested();
     });
     gridSearch->installEventFilter(this);
 }
 
-void TZefSearchAnswer::SetCaption(const QString &caption, const QPixmap &flag)
+void TZefSearchAnswer::setCaption(const QString &caption, const QPixmap &flag)
 {
     labelAnswer->setText(caption);
     flagAnswer->setPixmap(flag);
 }
 
-void TZefSearchAnswer::Bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary)
+void TZefSearchAnswer::bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary)
 {
     m_search = search;
     m_glossary = glossary;
 }
 
-void TZefSearchAnswer::NewQuestion()
+void TZefSearchAnswer::newQuestion()
 {
     inputAnswer->clear();
     labelChosen->clear();
     if (m_search)
-        m_search->Reset();
+        m_search->reset();
     search(false);
-    SetInputsVisible(true);
+    setInputsVisible(true);
     inputAnswer->setFocus();
 }
 
-void TZefSearchAnswer::SetInputsVisible(bool on)
+void TZefSearchAnswer::setInputsVisible(bool on)
 {
     for (QWidget *w : {static_cast<QWidget *>(flagAnswer), static_cast<QWidget *>(labelAnswer),
-                       static_cast<QWidget *>(inputAnswer->Frame()), static_cast<QWidget *>(labelChosen),
+                       static_cast<QWidget *>(inputAnswer->frame()), static_cast<QWidget *>(labelChosen),
                        static_cast<QWidget *>(labelResults), static_cast<QWidget *>(gridSearch)})
         w->setVisible(on);
 }
 
-void TZefSearchAnswer::SetEnabledInput(bool on)
+void TZefSearchAnswer::setEnabledInput(bool on)
 {
     inputAnswer->setEnabled(on);
     gridSearch->setEnabled(on);
 }
 
-qint32 TZefSearchAnswer::ChosenId() const
+qint32 TZefSearchAnswer::chosenId() const
 {
-    return m_search ? m_search->ChosenId() : kNothingChosen;
+    return m_search ? m_search->chosenId() : kNothingChosen;
 }
 
-int TZefSearchAnswer::ChosenIndex() const
+int TZefSearchAnswer::chosenIndex() const
 {
-    return m_search ? m_search->Selected() : -1;
+    return m_search ? m_search->selected() : -1;
 }
 
-void TZefSearchAnswer::TypeText(const QString &text)
+void TZefSearchAnswer::typeText(const QString &text)
 {
     inputAnswer->setText(text);
     search(true);
@@ -139,42 +139,42 @@ void TZefSearchAnswer::search(bool selectFirst)
 {
     if (!m_search || !m_glossary)
         return;
-    if (!m_search->Search(*m_glossary, inputAnswer->text(), selectFirst))
+    if (!m_search->search(*m_glossary, inputAnswer->text(), selectFirst))
         return;
     fillGrid();
-    labelResults->setText(SearchResultLabel(*m_search));
-    if (m_search->Rows().empty())
+    labelResults->setText(searchResultLabel(*m_search));
+    if (m_search->rows().empty())
         labelChosen->clear();
-    inputAnswer->SetTint(m_search->InputTint());
+    inputAnswer->setTint(m_search->inputTint());
 }
 
 void TZefSearchAnswer::fillGrid()
 {
     m_filling = true;
-    const int selected = m_search->Selected();
+    const int selected = m_search->selected();
     gridSearch->setUpdatesEnabled(false);
-    gridSearch->Clear();
-    for (const TZefSearchRow &row : m_search->Rows()) {
+    gridSearch->clear();
+    for (const TZefSearchRow &row : m_search->rows()) {
         TKtBasic b;
         b.id = row.id;
         b.text1 = row.text;
-        gridSearch->AddBasic(b);
+        gridSearch->addBasic(b);
     }
     gridSearch->setUpdatesEnabled(true);
     m_filling = false;
     if (selected >= 0)
-        gridSearch->SelectRow(selected);
+        gridSearch->selectRow(selected);
     else
         gridSearch->clearSelection();
-    labelChosen->setText(m_search->SelectedText());
+    labelChosen->setText(m_search->selectedText());
 }
 
 void TZefSearchAnswer::rowChanged(int row)
 {
     if (m_filling || !m_search)
         return;
-    m_search->Select(row >= 0 && row < int(m_search->Rows().size()) ? row : -1);
-    labelChosen->setText(m_search->SelectedText());
+    m_search->select(row >= 0 && row < int(m_search->rows().size()) ? row : -1);
+    labelChosen->setText(m_search->selectedText());
 }
 
 void TZefSearchAnswer::focusInputAtEnd()
@@ -187,7 +187,7 @@ bool TZefSearchAnswer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == gridSearch && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const int row = gridSearch->FocusedRow();
+        const int row = gridSearch->focusedRow();
         switch (key->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -202,8 +202,8 @@ bool TZefSearchAnswer::eventFilter(QObject *watched, QEvent *event)
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (ChosenIndex() >= 0)
-                Q_EMIT SubmitRequested();
+            if (chosenIndex() >= 0)
+                Q_EMIT submitRequested();
             return true;
         default:
             break;

@@ -22,19 +22,19 @@ class TZefSearchAnswer : public QWidget {
 public:
     explicit TZefSearchAnswer(QWidget *parent = nullptr);
 
-    void SetCaption(const QString &caption, const QPixmap &flag);
+    void setCaption(const QString &caption, const QPixmap &flag);
     // The search and the glossary it walks (sorted by the searched field); both outlive this.
-    void Bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary);
+    void bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary);
     // A new question: empty input, the whole list, nothing selected, the input focused.
-    void NewQuestion();
+    void newQuestion();
     // Shows or hides the input, the grid and the labels.
-    void SetInputsVisible(bool on);
-    void SetEnabledInput(bool on);
+    void setInputsVisible(bool on);
+    void setEnabledInput(bool on);
 
-    qint32 ChosenId() const;
-    int ChosenIndex() const;
+    qint32 chosenId() const;
+    int chosenIndex() const;
     // The search text as typed (tests type through this too).
-    void TypeText(const QString &text);
+    void typeText(const QString &text);
 
     QLabel *labelAnswer = nullptr;
     QLabel *flagAnswer = nullptr;
@@ -45,7 +45,7 @@ public:
 
 Q_SIGNALS:
     // Enter on a selected row, or a double-click on a row.
-    void SubmitRequested();
+    void submitRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

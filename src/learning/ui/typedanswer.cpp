@@ -19,7 +19,7 @@ namespace {
 constexpr const char *kCardStyle = "background: #f4f7fa; color: #1e2a36; border: 1px solid #c9d3dc;"
                                    " border-radius: 6px; padding: 6px 10px;";
 
-QFont BigFont(const QFont &base, int points)
+QFont bigFont(const QFont &base, int points)
 {
     QFont f = base;
     f.setPointSize(points);
@@ -27,9 +27,9 @@ QFont BigFont(const QFont &base, int points)
     return f;
 }
 
-QFont MaskFont(const QFont &base)
+QFont maskFont(const QFont &base)
 {
-    QFont f = BigFont(base, 22);
+    QFont f = bigFont(base, 22);
     f.setFamily(QStringLiteral("DejaVu Sans Mono"));
     f.setStyleHint(QFont::Monospace);
     return f;
@@ -41,10 +41,10 @@ TZefMaskView::TZefMaskView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("viewMask"));
     setCursor(Qt::PointingHandCursor);
-    setFont(MaskFont(font()));
+    setFont(maskFont(font()));
 }
 
-void TZefMaskView::SetMask(const QString &mask, int validated)
+void TZefMaskView::setMask(const QString &mask, int validated)
 {
     m_mask = mask;
     m_validated = std::clamp(validated, 0, int(mask.size()));
@@ -82,7 +82,7 @@ void TZefMaskView::paintEvent(QPaintEvent *)
 void TZefMaskView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT Clicked();
+        Q_EMIT clicked();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -90,7 +90,7 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
 {
     setObjectName(QStringLiteral("typedAnswer"));
     setFocusPolicy(Qt::StrongFocus);
-    const TZefAnswerCaption caption = NewAnswerCaption(this);
+    const TZefAnswerCaption caption = newAnswerCaption(this);
     labelAnswer = caption.caption;
     flagAnswer = caption.flag;
     inputAnswer = new TZefAnswerEdit(this);
@@ -105,11 +105,11 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
         labelFlash = new QLabel(this);
         labelFlash->setObjectName(QStringLiteral("labelFlash"));
         labelFlash->setTextFormat(Qt::PlainText);
-        labelFlash->setFont(BigFont(font(), 22));
+        labelFlash->setFont(bigFont(font(), 22));
         labelFlash->setStyleSheet(QLatin1String(kCardStyle));
         labelCountdown = new QLabel(this);
         labelCountdown->setObjectName(QStringLiteral("labelCountdown"));
-        labelCountdown->setFont(BigFont(font(), 22));
+        labelCountdown->setFont(bigFont(font(), 22));
         labelCountdown->setStyleSheet(QStringLiteral("color: #c0463f;"));
         labelCountdown->setFixedWidth(60);
         labelCountdown->setAlignment(Qt::AlignCenter);
@@ -117,20 +117,20 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
         flashRow->addWidget(labelCountdown);
         layout->addLayout(flashRow);
     }
-    layout->addWidget(inputAnswer->Frame());
+    layout->addWidget(inputAnswer->frame());
     if (k == kExLetterPool) {
         labelPool = new QLabel(this);
         labelPool->setObjectName(QStringLiteral("labelPool"));
         labelPool->setTextFormat(Qt::PlainText);
-        labelPool->setFont(MaskFont(font()));
+        labelPool->setFont(maskFont(font()));
         labelPool->setWordWrap(true);
         labelPool->setStyleSheet(QLatin1String(kCardStyle));
         layout->addWidget(labelPool);
     } else if (k == kExMask) {
         viewMask = new TZefMaskView(this);
-        connect(viewMask, &TZefMaskView::Clicked, this, [this] {
+        connect(viewMask, &TZefMaskView::clicked, this, [this] {
             if (!m_expression.isEmpty())
-                Q_EMIT SubmitRequested();
+                Q_EMIT submitRequested();
         });
         layout->addWidget(viewMask);
     }
@@ -139,30 +139,30 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
     connect(inputAnswer, &QLineEdit::textEdited, this, [this] { check(); });
     connect(inputAnswer, &QLineEdit::returnPressed, this, [this] {
         if (!inputAnswer->text().trimmed().isEmpty())
-            Q_EMIT SubmitRequested();
+            Q_EMIT submitRequested();
     });
 }
 
-void TZefTypedAnswer::SetCaption(const QString &caption, const QPixmap &flag)
+void TZefTypedAnswer::setCaption(const QString &caption, const QPixmap &flag)
 {
     labelAnswer->setText(caption);
     flagAnswer->setPixmap(flag);
 }
 
-void TZefTypedAnswer::NewQuestion(const QString &expression, int phase)
+void TZefTypedAnswer::newQuestion(const QString &expression, int phase)
 {
     m_expression = expression;
     m_phase = phase;
     inputAnswer->clear();
     m_valid = true;
-    SetInputsVisible(true);
+    setInputsVisible(true);
     if (m_k == kExCountdown) {
         m_countdown = true;
-        inputAnswer->Frame()->hide();
+        inputAnswer->frame()->hide();
         labelFlash->setText(expression);
         labelFlash->show();
         labelCountdown->show();
-        SetCountdown(CountdownSeconds(0));
+        setCountdown(countdownSeconds(0));
         setFocus();
         return;
     }
@@ -170,13 +170,13 @@ void TZefTypedAnswer::NewQuestion(const QString &expression, int phase)
     inputAnswer->setFocus();
 }
 
-void TZefTypedAnswer::SetCountdown(int seconds)
+void TZefTypedAnswer::setCountdown(int seconds)
 {
     if (labelCountdown)
         labelCountdown->setText(QString::number(seconds));
 }
 
-void TZefTypedAnswer::EndCountdown(const QString &firstText)
+void TZefTypedAnswer::endCountdown(const QString &firstText)
 {
     m_countdown = false;
     if (labelFlash) {
@@ -184,17 +184,17 @@ void TZefTypedAnswer::EndCountdown(const QString &firstText)
         labelFlash->hide();
         labelCountdown->hide();
     }
-    inputAnswer->Frame()->show();
+    inputAnswer->frame()->show();
     inputAnswer->setText(firstText);
     inputAnswer->setFocus();
     inputAnswer->setCursorPosition(int(firstText.size()));
 }
 
-void TZefTypedAnswer::SetInputsVisible(bool on)
+void TZefTypedAnswer::setInputsVisible(bool on)
 {
     flagAnswer->setVisible(on);
     labelAnswer->setVisible(on);
-    inputAnswer->Frame()->setVisible(on);
+    inputAnswer->frame()->setVisible(on);
     if (labelPool)
         labelPool->setVisible(on);
     if (viewMask)
@@ -207,12 +207,12 @@ void TZefTypedAnswer::SetInputsVisible(bool on)
         m_countdown = false;
 }
 
-QString TZefTypedAnswer::Input() const
+QString TZefTypedAnswer::input() const
 {
     return inputAnswer->text();
 }
 
-void TZefTypedAnswer::TypeText(const QString &text)
+void TZefTypedAnswer::typeText(const QString &text)
 {
     inputAnswer->setText(text);
     check();
@@ -222,15 +222,15 @@ void TZefTypedAnswer::check()
 {
     const QString input = inputAnswer->text();
     if (m_k == kExLetterPool) {
-        const TZefPoolCheck c = CheckLetterPool(m_expression, input);
+        const TZefPoolCheck c = checkLetterPool(m_expression, input);
         m_valid = c.valid;
         labelPool->setText(c.pool);
-        inputAnswer->SetTint(c.valid ? TintValid() : TintInvalid());
+        inputAnswer->setTint(c.valid ? tintValid() : tintInvalid());
     } else if (m_k == kExMask) {
-        const TZefMaskCheck c = CheckMask(m_expression, input, m_phase);
+        const TZefMaskCheck c = checkMask(m_expression, input, m_phase);
         m_valid = c.valid;
-        viewMask->SetMask(MaskOf(m_expression, m_phase), c.validated);
-        inputAnswer->SetTint(c.valid ? TintValid() : TintInvalid());
+        viewMask->setMask(maskOf(m_expression, m_phase), c.validated);
+        inputAnswer->setTint(c.valid ? tintValid() : tintInvalid());
     } else {
         m_valid = true;
     }
@@ -239,7 +239,7 @@ void TZefTypedAnswer::check()
 void TZefTypedAnswer::keyPressEvent(QKeyEvent *event)
 {
     if (m_countdown) {
-        Q_EMIT CountdownKey(event->text());
+        Q_EMIT countdownKey(event->text());
         event->accept();
         return;
     }

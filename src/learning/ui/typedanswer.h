@@ -17,13 +17,13 @@ class TZefMaskView : public QWidget {
     Q_OBJECT
 public:
     explicit TZefMaskView(QWidget *parent = nullptr);
-    void SetMask(const QString &mask, int validated);
-    QString Mask() const { return m_mask; }
-    int Validated() const { return m_validated; }
+    void setMask(const QString &mask, int validated);
+    QString mask() const { return m_mask; }
+    int validated() const { return m_validated; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
-    void Clicked();
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,20 +40,20 @@ public:
     // k is 4, 5 or 6 (exercises 5, 6 and 7).
     explicit TZefTypedAnswer(int k, QWidget *parent = nullptr);
 
-    void SetCaption(const QString &caption, const QPixmap &flag);
+    void setCaption(const QString &caption, const QPixmap &flag);
     // A new question about expression; phase is the mask phase of exercise 7. Exercise 6
     // starts with the countdown: the expression is shown and the input hidden.
-    void NewQuestion(const QString &expression, int phase);
-    void SetCountdown(int seconds);
-    bool InCountdown() const { return m_countdown; }
+    void newQuestion(const QString &expression, int phase);
+    void setCountdown(int seconds);
+    bool inCountdown() const { return m_countdown; }
     // Ends the countdown: the expression goes, the input appears with firstText and the focus.
-    void EndCountdown(const QString &firstText);
-    void SetInputsVisible(bool on);
-    QString Input() const;
+    void endCountdown(const QString &firstText);
+    void setInputsVisible(bool on);
+    QString input() const;
     // Types into the input as the learner would (tests use it too).
-    void TypeText(const QString &text);
+    void typeText(const QString &text);
     // Whether the typed text is still possible (always true in exercise 6).
-    bool InputValid() const { return m_valid; }
+    bool inputValid() const { return m_valid; }
 
     QLabel *labelAnswer = nullptr;
     QLabel *flagAnswer = nullptr;
@@ -65,9 +65,9 @@ public:
 
 Q_SIGNALS:
     // Enter with a non-empty input, or a click on the mask.
-    void SubmitRequested();
+    void submitRequested();
     // A key pressed during the countdown, with its character (empty when it has none).
-    void CountdownKey(const QString &text);
+    void countdownKey(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

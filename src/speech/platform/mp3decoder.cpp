@@ -51,9 +51,9 @@ struct Mp3Decoder::Handle {
 Mp3Decoder::Mp3Decoder() = default;
 Mp3Decoder::~Mp3Decoder() = default;
 
-bool Mp3Decoder::IsOpen() const { return m_handle != nullptr; }
+bool Mp3Decoder::isOpen() const { return m_handle != nullptr; }
 
-void Mp3Decoder::Close()
+void Mp3Decoder::close()
 {
     m_handle.reset();
     m_rate = m_channels = 0;
@@ -61,11 +61,11 @@ void Mp3Decoder::Close()
     m_atEnd = false;
 }
 
-bool Mp3Decoder::Open(QByteArray data)
+bool Mp3Decoder::open(QByteArray data)
 {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
-    Close();
+    close();
     m_error.clear();
     auto h = std::make_unique<Handle>();
     h->data = std::move(data);
@@ -109,9 +109,9 @@ bool Mp3Decoder::Open(QByteArray data)
     return true;
 }
 
-qint64 Mp3Decoder::LengthMs() const { return m_rate > 0 ? m_samples * 1000 / m_rate : 0; }
+qint64 Mp3Decoder::lengthMs() const { return m_rate > 0 ? m_samples * 1000 / m_rate : 0; }
 
-qint64 Mp3Decoder::Read(char *out, qint64 maxBytes)
+qint64 Mp3Decoder::read(char *out, qint64 maxBytes)
 {
     if (!m_handle || m_atEnd)
         return 0;
@@ -138,11 +138,11 @@ qint64 Mp3Decoder::Read(char *out, qint64 maxBytes)
     return total;
 }
 
-bool Mp3Decoder::SeekMs(qint64 ms)
+bool Mp3Decoder::seekMs(qint64 ms)
 {
     if (!m_handle)
         return false;
-    const off_t sample = off_t(qBound<qint64>(0, ms, LengthMs()) * m_rate / 1000);
+    const off_t sample = off_t(qBound<qint64>(0, ms, lengthMs()) * m_rate / 1000);
     if (mpg123_seek(m_handle->mh, sample, SEEK_SET) < 0) {
         m_error = QString::fromLatin1(mpg123_strerror(m_handle->mh));
         return false;
@@ -151,7 +151,7 @@ bool Mp3Decoder::SeekMs(qint64 ms)
     return true;
 }
 
-qint64 Mp3Decoder::PositionMs() const
+qint64 Mp3Decoder::positionMs() const
 {
     if (!m_handle || m_rate <= 0)
         return 0;

@@ -15,22 +15,22 @@ public:
     Mp3Decoder(const Mp3Decoder &) = delete;
     Mp3Decoder &operator=(const Mp3Decoder &) = delete;
 
-    // Opens the MP3 data (kept by the decoder); false with ErrorText() when it is no MPEG audio.
-    bool Open(QByteArray data);
-    void Close();
-    bool IsOpen() const;
+    // Opens the MP3 data (kept by the decoder); false with errorText() when it is no MPEG audio.
+    bool open(QByteArray data);
+    void close();
+    bool isOpen() const;
 
-    int SampleRate() const { return m_rate; }
-    int Channels() const { return m_channels; }
-    qint64 LengthSamples() const { return m_samples; }
-    qint64 LengthMs() const;
+    int sampleRate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    qint64 lengthSamples() const { return m_samples; }
+    qint64 lengthMs() const;
 
     // Decodes up to maxBytes of interleaved 16-bit samples; 0 at the end, -1 on an error.
-    qint64 Read(char *out, qint64 maxBytes);
-    bool AtEnd() const { return m_atEnd; }
-    bool SeekMs(qint64 ms);
-    qint64 PositionMs() const;
-    QString ErrorText() const { return m_error; }
+    qint64 read(char *out, qint64 maxBytes);
+    bool atEnd() const { return m_atEnd; }
+    bool seekMs(qint64 ms);
+    qint64 positionMs() const;
+    QString errorText() const { return m_error; }
 
     struct Handle;
 

@@ -18,16 +18,16 @@ class PcmSource : public QIODevice {
 public:
     explicit PcmSource(Mp3Decoder &decoder) : m_decoder(decoder) {}
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_decoder.AtEnd(); }
+    bool atEnd() const override { return m_decoder.atEnd(); }
     qint64 bytesAvailable() const override
     {
-        return (m_decoder.AtEnd() ? 0 : 16384) + QIODevice::bytesAvailable();
+        return (m_decoder.atEnd() ? 0 : 16384) + QIODevice::bytesAvailable();
     }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = m_decoder.Read(data, maxSize);
+        const qint64 n = m_decoder.read(data, maxSize);
         return n < 0 ? 0 : n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -41,11 +41,11 @@ TKtPlayer::TKtPlayer(QObject *parent) : QObject(parent), m_decoder(std::make_uni
     m_posTimer = new QTimer(this);
     m_posTimer->setInterval(100);
     connect(m_posTimer, &QTimer::timeout, this, [this] {
-        const qint64 pos = Position();
+        const qint64 pos = position();
         // Reported in steps of 400 ms.
         if (m_lastReported < 0 || qAbs(pos - m_lastReported) >= 400) {
             m_lastReported = pos;
-            Q_EMIT OnPosChanged(pos);
+            Q_EMIT onPosChanged(pos);
         }
     });
 }
@@ -82,18 +82,18 @@ void TKtPlayer::openData(QByteArray data, const QString &errorPrefix)
 {
     releaseSink();
     m_status = Closed;
-    if (!m_decoder->Open(std::move(data))) {
-        m_lastError = errorPrefix + m_decoder->ErrorText();
+    if (!m_decoder->open(std::move(data))) {
+        m_lastError = errorPrefix + m_decoder->errorText();
         return;
     }
     m_status = Stopped;
 }
 
-void TKtPlayer::LoadFile(const QString &path)
+void TKtPlayer::loadFile(const QString &path)
 {
     clearTexts();
     releaseSink();
-    m_decoder->Close();
+    m_decoder->close();
     m_status = Closed;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -105,31 +105,31 @@ void TKtPlayer::LoadFile(const QString &path)
         m_lastError = QStringLiteral("ID3v2: ") + file.errorString();
         return;
     }
-    const TKtId3v2Info v2 = ReadId3v2(bytes);
-    const TKtId3v1Info v1 = ReadId3v1(bytes);
+    const TKtId3v2Info v2 = readId3v2(bytes);
+    const TKtId3v1Info v1 = readId3v1(bytes);
     if (v2.exists) {
-        m_artist = TrimTagText(v2.artist);
-        m_title = TrimTagText(v2.title);
-        m_lyrics = TrimTagText(v2.lyrics);
-        m_syncedLyrics = TrimTagText(v2.syncedLyrics);
+        m_artist = trimTagText(v2.artist);
+        m_title = trimTagText(v2.title);
+        m_lyrics = trimTagText(v2.lyrics);
+        m_syncedLyrics = trimTagText(v2.syncedLyrics);
     }
     if (v1.exists || v1.hasLyrics3) {
         if (m_artist.isEmpty())
-            m_artist = v1.Artist();
+            m_artist = v1.artist();
         if (m_title.isEmpty())
-            m_title = v1.Title();
-        m_lyrics3 = TrimTagText(v1.lyrics3Lyrics);
+            m_title = v1.title();
+        m_lyrics3 = trimTagText(v1.lyrics3Lyrics);
     }
     openData(bytes, QStringLiteral("Open file: "));
 }
 
-void TKtPlayer::LoadStream(const QByteArray &data)
+void TKtPlayer::loadStream(const QByteArray &data)
 {
     clearTexts();
     openData(data, QStringLiteral("Open stream: "));
 }
 
-void TKtPlayer::LoadStream(QIODevice &stream)
+void TKtPlayer::loadStream(QIODevice &stream)
 {
     clearTexts();
     if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly)) {
@@ -141,10 +141,10 @@ void TKtPlayer::LoadStream(QIODevice &stream)
     openData(stream.readAll(), QStringLiteral("Open stream: "));
 }
 
-void TKtPlayer::Play()
+void TKtPlayer::play()
 {
     m_lastError.clear();
-    if (!m_decoder->IsOpen()) {
+    if (!m_decoder->isOpen()) {
         m_lastError = QStringLiteral("Play: no audio is open");
         return;
     }
@@ -156,15 +156,15 @@ void TKtPlayer::Play()
         return;
     }
     QAudioFormat format;
-    format.setSampleRate(m_decoder->SampleRate());
-    format.setChannelCount(m_decoder->Channels());
+    format.setSampleRate(m_decoder->sampleRate());
+    format.setChannelCount(m_decoder->channels());
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) {
         m_lastError = QStringLiteral("Play: the audio device does not take this format");
         m_status = Stopped;
         return;
     }
-    m_decoder->SeekMs(m_startPosition);
+    m_decoder->seekMs(m_startPosition);
     m_seekBaseMs = m_startPosition;
     m_source = new PcmSource(*m_decoder);
     m_source->open(QIODevice::ReadOnly);
@@ -189,7 +189,7 @@ void TKtPlayer::sinkStateChanged()
     if (!m_sink)
         return;
     const QAudio::State state = m_sink->state();
-    if (state == QAudio::IdleState && m_decoder->AtEnd()) {
+    if (state == QAudio::IdleState && m_decoder->atEnd()) {
         // Deferred: the sink may not be deleted inside its own signal.
         QTimer::singleShot(0, this, &TKtPlayer::finishPlay);
     } else if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_status == Playing) {
@@ -205,11 +205,11 @@ void TKtPlayer::finishPlay()
     releaseSink();
     m_status = Stopped;
     m_startPosition = 0;
-    Q_EMIT OnPosChanged(Length());
-    Q_EMIT OnPlayFinished();
+    Q_EMIT onPosChanged(length());
+    Q_EMIT onPlayFinished();
 }
 
-void TKtPlayer::PauseResume()
+void TKtPlayer::pauseResume()
 {
     if (!m_sink)
         return;
@@ -224,7 +224,7 @@ void TKtPlayer::PauseResume()
     }
 }
 
-void TKtPlayer::Stop()
+void TKtPlayer::stop()
 {
     m_startPosition = 0;
     releaseSink();
@@ -232,26 +232,26 @@ void TKtPlayer::Stop()
         m_status = Stopped;
 }
 
-void TKtPlayer::Close()
+void TKtPlayer::close()
 {
     clearTexts();
     releaseSink();
-    m_decoder->Close();
+    m_decoder->close();
     m_status = Closed;
 }
 
-void TKtPlayer::SetPosition(qint64 ms)
+void TKtPlayer::setPosition(qint64 ms)
 {
-    m_startPosition = qBound<qint64>(0, ms, Length());
-    if (m_sink && m_decoder->SeekMs(m_startPosition)) {
+    m_startPosition = qBound<qint64>(0, ms, length());
+    if (m_sink && m_decoder->seekMs(m_startPosition)) {
         m_seekBaseMs = m_startPosition;
         m_processedAtSeekUs = m_sink->processedUSecs();
     }
 }
 
-qint64 TKtPlayer::Length() const { return m_decoder->LengthMs(); }
+qint64 TKtPlayer::length() const { return m_decoder->lengthMs(); }
 
-qint64 TKtPlayer::Position() const
+qint64 TKtPlayer::position() const
 {
     if (!m_sink)
         return m_startPosition;
@@ -261,7 +261,7 @@ qint64 TKtPlayer::Position() const
                                   ? bufferedBytes / format.bytesPerFrame() * 1000 / format.sampleRate()
                                   : 0;
     const qint64 played = (m_sink->processedUSecs() - m_processedAtSeekUs) / 1000 - bufferedMs;
-    return qBound<qint64>(0, m_seekBaseMs + played, Length());
+    return qBound<qint64>(0, m_seekBaseMs + played, length());
 }
 
 } // namespace verbo

@@ -1,6 +1,6 @@
 // The small audio component: plays MP3 data from a file or from memory on the default
 // audio output, and reads the file's tags before opening it. It never raises: the text of
-// its last failure stays in LastError().
+// its last failure stays in lastError().
 #pragma once
 
 #include <QObject>
@@ -27,29 +27,29 @@ public:
     explicit TKtPlayer(QObject *parent = nullptr);
     ~TKtPlayer() override;
 
-    void LoadFile(const QString &path);
-    void LoadStream(const QByteArray &data);
-    void LoadStream(QIODevice &stream);
-    void Play();
-    void PauseResume();
-    void Stop();
-    void Close();
-    void SetPosition(qint64 ms);
+    void loadFile(const QString &path);
+    void loadStream(const QByteArray &data);
+    void loadStream(QIODevice &stream);
+    void play();
+    void pauseResume();
+    void stop();
+    void close();
+    void setPosition(qint64 ms);
 
-    qint64 Length() const;   // milliseconds
-    qint64 Position() const; // milliseconds
+    qint64 length() const;   // milliseconds
+    qint64 position() const; // milliseconds
     Status status() const { return m_status; }
 
-    QString LastError() const { return m_lastError; }
-    QString Artist() const { return m_artist; }
-    QString Title() const { return m_title; }
-    QString SyncedLyrics() const { return m_syncedLyrics; }
-    QString Lyrics() const { return m_lyrics; }
-    QString Lyrics3Text() const { return m_lyrics3; }
+    QString lastError() const { return m_lastError; }
+    QString artist() const { return m_artist; }
+    QString title() const { return m_title; }
+    QString syncedLyrics() const { return m_syncedLyrics; }
+    QString lyrics() const { return m_lyrics; }
+    QString lyrics3Text() const { return m_lyrics3; }
 
 Q_SIGNALS:
-    void OnPosChanged(qint64 ms);
-    void OnPlayFinished();
+    void onPosChanged(qint64 ms);
+    void onPlayFinished();
 
 private:
     void clearTexts();

@@ -16,14 +16,14 @@ namespace {
 constexpr int kFlagPurgeBeforeSpeak = 2;
 } // namespace
 
-QString EmphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup)
+QString emphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup)
 {
     if (!engineReadsMarkup || emphasize.isEmpty() || emphasize == QLatin1String("none"))
         return text;
     return QStringLiteral("<emph level=\"") + emphasize + QStringLiteral("\">") + text + QStringLiteral("</emph>");
 }
 
-QString TKtVoice::DefaultEngine()
+QString TKtVoice::defaultEngine()
 {
     const QStringList engines = QTextToSpeech::availableEngines();
     if (engines.contains(QLatin1String("speechd")) &&
@@ -35,9 +35,9 @@ QString TKtVoice::DefaultEngine()
 TKtVoice::TKtVoice(const QString &engine, QObject *parent) : QObject(parent), m_engineName(engine)
 {
     m_player = new TKtPlayer(this);
-    connect(m_player, &TKtPlayer::OnPlayFinished, this, [this] {
+    connect(m_player, &TKtPlayer::onPlayFinished, this, [this] {
         m_fileFinished = true;
-        Q_EMIT VoiceFileFinished();
+        Q_EMIT voiceFileFinished();
     });
 }
 
@@ -51,7 +51,7 @@ void TKtVoice::loadEngine()
 {
     m_engineLoaded = true;
     if (m_engineName.isEmpty())
-        m_engineName = DefaultEngine();
+        m_engineName = defaultEngine();
     if (QTextToSpeech::availableEngines().contains(m_engineName)) {
         m_speech = new QTextToSpeech(m_engineName, this);
         connect(m_speech, &QTextToSpeech::stateChanged, this, &TKtVoice::speechStateChanged);
@@ -72,19 +72,19 @@ void TKtVoice::loadEngine()
     m_voice = m_voiceNames.value(0);
 }
 
-QString TKtVoice::EngineName() const
+QString TKtVoice::engineName() const
 {
     ensureEngine();
     return m_engineName;
 }
 
-const QStringList &TKtVoice::VoiceNames() const
+const QStringList &TKtVoice::voiceNames() const
 {
     ensureEngine();
     return m_voiceNames;
 }
 
-QString TKtVoice::Voice() const
+QString TKtVoice::voice() const
 {
     ensureEngine();
     return m_voice;
@@ -99,40 +99,40 @@ TKtVoice::~TKtVoice()
     }
 }
 
-void TKtVoice::SetVoice(const QString &voice)
+void TKtVoice::setVoice(const QString &voice)
 {
     ensureEngine();
     if (voice != m_voice)
         m_voice = voice;
 }
 
-void TKtVoice::SetVolume(int volume)
+void TKtVoice::setVolume(int volume)
 {
     if (volume != m_volume)
         m_volume = qBound(0, volume, 100);
 }
 
-void TKtVoice::SetSpeed(int speed)
+void TKtVoice::setSpeed(int speed)
 {
     if (speed != m_speed)
         m_speed = qBound(-10, speed, 10);
 }
 
-void TKtVoice::SetEmphasize(const QString &level)
+void TKtVoice::setEmphasize(const QString &level)
 {
     if (level != m_emphasize)
         m_emphasize = level;
 }
 
-void TKtVoice::SetFlags(int flags)
+void TKtVoice::setFlags(int flags)
 {
     if (flags != m_flags)
         m_flags = flags;
 }
 
-bool TKtVoice::IsSpeaking() const { return m_busy || !m_waiting.isEmpty(); }
+bool TKtVoice::isSpeaking() const { return m_busy || !m_waiting.isEmpty(); }
 
-void TKtVoice::Speak(const QString &text)
+void TKtVoice::speak(const QString &text)
 {
     ensureEngine();
     m_sapiFinished = false;
@@ -148,9 +148,9 @@ void TKtVoice::Speak(const QString &text)
         return;
     }
     m_lastError.clear();
-    Utterance u{EmphasizedText(text, m_emphasize, EngineReadsMarkup()), index, m_volume, m_speed};
+    Utterance u{emphasizedText(text, m_emphasize, engineReadsMarkup()), index, m_volume, m_speed};
     if (m_flags & kFlagPurgeBeforeSpeak)
-        StopSpeaking();
+        stopSpeaking();
     if (m_busy) {
         m_waiting.enqueue(u);
         return;
@@ -158,7 +158,7 @@ void TKtVoice::Speak(const QString &text)
     start(u);
 }
 
-void TKtVoice::StopSpeaking()
+void TKtVoice::stopSpeaking()
 {
     m_waiting.clear();
     if (m_speech && m_busy)
@@ -203,7 +203,7 @@ void TKtVoice::speechStateChanged()
 void TKtVoice::finishUtterance(bool goOn)
 {
     m_busy = false;
-    Q_EMIT UtteranceFinished();
+    Q_EMIT utteranceFinished();
     if (goOn && !m_waiting.isEmpty()) {
         start(m_waiting.dequeue());
         return;
@@ -212,7 +212,7 @@ void TKtVoice::finishUtterance(bool goOn)
     m_sapiFinished = true;
 }
 
-void TKtVoice::PlayVoiceFile(const QString &path)
+void TKtVoice::playVoiceFile(const QString &path)
 {
     // Voice files are downloads of at most a megabyte; anything far larger is not one.
     constexpr qint64 kLargestVoiceFile = 16 * kVoiceFileMaxBytes;
@@ -225,26 +225,26 @@ void TKtVoice::PlayVoiceFile(const QString &path)
         m_lastError = QStringLiteral("Open: the file is too large for a voice file");
         return;
     }
-    PlayVoiceStream(file.read(kLargestVoiceFile));
+    playVoiceStream(file.read(kLargestVoiceFile));
 }
 
-void TKtVoice::PlayVoiceStream(const QByteArray &data)
+void TKtVoice::playVoiceStream(const QByteArray &data)
 {
     if (!m_fileFinished)
-        m_player->Stop();
+        m_player->stop();
     m_fileFinished = false;
     m_lastError.clear();
-    const TKtVoiceInfo info = DecodeVoiceFile(data);
+    const TKtVoiceInfo info = decodeVoiceFile(data);
     if (!info.error.isEmpty()) {
         m_lastError = info.error;
         m_fileFinished = true;
         return;
     }
-    m_player->LoadStream(info.audio);
-    if (m_player->LastError().isEmpty())
-        m_player->Play();
-    if (!m_player->LastError().isEmpty()) {
-        m_lastError = QStringLiteral("Play: ") + m_player->LastError();
+    m_player->loadStream(info.audio);
+    if (m_player->lastError().isEmpty())
+        m_player->play();
+    if (!m_player->lastError().isEmpty()) {
+        m_lastError = QStringLiteral("Play: ") + m_player->lastError();
         m_fileFinished = true;
     }
 }

@@ -1,6 +1,6 @@
 // The speech component: speaks texts with the speech voices installed on the machine and
 // plays downloaded voice files. It never raises: the text of its last failure stays in
-// LastError().
+// lastError().
 #pragma once
 
 #include <QList>
@@ -18,55 +18,55 @@ class TKtPlayer;
 
 // The text handed to a speech engine: wrapped in an emph element when an emphasis level
 // other than "none" is set and the engine reads speech markup, else the bare text.
-QString EmphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup);
+QString emphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup);
 
 class TKtVoice : public QObject {
     Q_OBJECT
 public:
-    // engine: a Qt TextToSpeech engine name; empty picks DefaultEngine(). The engine is
-    // loaded and its voices enumerated at the first call that needs them (VoiceNames,
-    // Voice, SetVoice, Speak, EngineName), so that creating the component costs nothing.
+    // engine: a Qt TextToSpeech engine name; empty picks defaultEngine(). The engine is
+    // loaded and its voices enumerated at the first call that needs them (voiceNames,
+    // Voice, setVoice, Speak, engineName), so that creating the component costs nothing.
     explicit TKtVoice(const QString &engine = QString(), QObject *parent = nullptr);
     ~TKtVoice() override;
 
     // "speechd" when speech-dispatcher is installed, else "flite".
-    static QString DefaultEngine();
-    QString EngineName() const;
-    bool EngineReadsMarkup() const { return false; }
+    static QString defaultEngine();
+    QString engineName() const;
+    bool engineReadsMarkup() const { return false; }
 
-    const QStringList &VoiceNames() const;
+    const QStringList &voiceNames() const;
 
-    QString Voice() const;
-    void SetVoice(const QString &voice);
-    int Volume() const { return m_volume; }
-    void SetVolume(int volume);
-    int Speed() const { return m_speed; }
-    void SetSpeed(int speed);
-    QString Emphasize() const { return m_emphasize; }
-    void SetEmphasize(const QString &level);
-    int Flags() const { return m_flags; }
-    void SetFlags(int flags);
+    QString voice() const;
+    void setVoice(const QString &voice);
+    int volume() const { return m_volume; }
+    void setVolume(int volume);
+    int speed() const { return m_speed; }
+    void setSpeed(int speed);
+    QString emphasize() const { return m_emphasize; }
+    void setEmphasize(const QString &level);
+    int flags() const { return m_flags; }
+    void setFlags(int flags);
 
     // Speaks asynchronously; while an utterance is in progress the text waits its turn.
-    void Speak(const QString &text);
+    void speak(const QString &text);
     // Ends the utterance in progress and forgets the waiting ones.
-    void StopSpeaking();
-    bool IsSpeaking() const;
+    void stopSpeaking();
+    bool isSpeaking() const;
 
     // Downloaded voice files (see voicefile.h).
-    void PlayVoiceFile(const QString &path);
-    void PlayVoiceStream(const QByteArray &data);
+    void playVoiceFile(const QString &path);
+    void playVoiceStream(const QByteArray &data);
 
-    bool SapiFinished() const { return m_sapiFinished; }
-    bool FileFinished() const { return m_fileFinished; }
-    QString LastError() const { return m_lastError; }
-    TKtPlayer *Player() const { return m_player; }
+    bool sapiFinished() const { return m_sapiFinished; }
+    bool fileFinished() const { return m_fileFinished; }
+    QString lastError() const { return m_lastError; }
+    TKtPlayer *player() const { return m_player; }
 
 Q_SIGNALS:
     // An utterance ended (also when it failed).
-    void UtteranceFinished();
+    void utteranceFinished();
     // A voice file finished playing.
-    void VoiceFileFinished();
+    void voiceFileFinished();
 
 private:
     struct Utterance {

@@ -34,7 +34,7 @@ public:
         }
     }
 
-    qint64 Read(char *buffer, qint64 max) override
+    qint64 read(char *buffer, qint64 max) override
     {
         if (!m_reply)
             return -1;
@@ -55,7 +55,7 @@ public:
         }
         return m_reply->read(buffer, max);
     }
-    QString ErrorText() const override { return m_error; }
+    QString errorText() const override { return m_error; }
 
 private:
     QPointer<QNetworkReply> m_reply;
@@ -71,18 +71,18 @@ TZefVoiceHttp::TZefVoiceHttp(QNetworkAccessManager *manager)
 
 TZefVoiceHttp::~TZefVoiceHttp()
 {
-    Abort();
+    abort();
     if (m_ownManager)
         delete m_manager;
 }
 
-void TZefVoiceHttp::Abort()
+void TZefVoiceHttp::abort()
 {
     if (m_current)
         m_current->abort();
 }
 
-QByteArray TZefVoiceHttp::PostForm(const QString &url, const Form &fields, int timeoutMs)
+QByteArray TZefVoiceHttp::postForm(const QString &url, const Form &fields, int timeoutMs)
 {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &field : fields) {
@@ -115,7 +115,7 @@ QByteArray TZefVoiceHttp::PostForm(const QString &url, const Form &fields, int t
     return body;
 }
 
-std::unique_ptr<IVoiceDownload> TZefVoiceHttp::Open(const QString &url, QString *error)
+std::unique_ptr<IVoiceDownload> TZefVoiceHttp::open(const QString &url, QString *error)
 {
     const QUrl address(url);
     if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {

@@ -17,12 +17,12 @@ public:
     explicit TZefVoiceHttp(QNetworkAccessManager *manager = nullptr);
     ~TZefVoiceHttp() override;
 
-    QByteArray PostForm(const QString &url, const Form &fields, int timeoutMs) override;
-    std::unique_ptr<IVoiceDownload> Open(const QString &url, QString *error) override;
-    void Abort() override;
+    QByteArray postForm(const QString &url, const Form &fields, int timeoutMs) override;
+    std::unique_ptr<IVoiceDownload> open(const QString &url, QString *error) override;
+    void abort() override;
 
     // A download that receives nothing for this long fails.
-    void SetDownloadTimeout(int ms) { m_downloadTimeoutMs = ms; }
+    void setDownloadTimeout(int ms) { m_downloadTimeoutMs = ms; }
 
 private:
     QNetworkAccessManager *m_manager;

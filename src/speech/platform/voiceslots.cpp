@@ -25,7 +25,7 @@ TZefVoiceSlots::TZefVoiceSlots(std::function<QString(int)> configText,
     }
 }
 
-void TZefVoiceSlots::LoadVoiceSettings()
+void TZefVoiceSlots::loadVoiceSettings()
 {
     bool ok = false;
     m_mode = m_configText(106).trimmed().toInt(&ok);
@@ -35,7 +35,7 @@ void TZefVoiceSlots::LoadVoiceSettings()
     m_second = m_configText(109).trimmed();
     const QString target = m_configText(102).trimmed();
     if (m_mode == 1) {
-        if (IsOnlineVoiceLanguage(target)) {
+        if (isOnlineVoiceLanguage(target)) {
             m_first = m_localText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile01_Caption"));
             m_second = m_localText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile02_Caption"));
         } else {
@@ -60,34 +60,34 @@ void TZefVoiceSlots::LoadVoiceSettings()
     m_voice0->setVisible(!m_first.isEmpty());
     m_voice1->setVisible(!m_second.isEmpty());
     m_voice0->setChecked(true);
-    Q_EMIT DownloadActionEnabledChanged(DownloadActionEnabled());
+    Q_EMIT downloadActionEnabledChanged(downloadActionEnabled());
 }
 
-void TZefVoiceSlots::SpeakExpression(const QString &rawText)
+void TZefVoiceSlots::speakExpression(const QString &rawText)
 {
     const QString text = rawText.trimmed();
     if (text.isEmpty() || m_mode == 0 || !m_voice)
         return;
     if (m_mode == 2) {
         if (m_voice0->isVisible() && m_voice0->isChecked())
-            m_voice->SetVoice(m_first);
+            m_voice->setVoice(m_first);
         else if (m_voice1->isVisible() && m_voice1->isChecked())
-            m_voice->SetVoice(m_second);
+            m_voice->setVoice(m_second);
         else
             return;
-        m_voice->Speak(text);
+        m_voice->speak(text);
         return;
     }
-    if (m_mode != 1 || !m_catalog || !IsOnlineVoiceLanguage(m_configText(102).trimmed()))
+    if (m_mode != 1 || !m_catalog || !isOnlineVoiceLanguage(m_configText(102).trimmed()))
         return;
     const int slot = m_voice0->isChecked() ? 0 : 1;
-    const TZefVoiceCat entry = m_catalog->Lookup(text);
+    const TZefVoiceCat entry = m_catalog->lookup(text);
     if (entry.files.isEmpty())
         return; // not downloaded: silent, and no request
     const QByteArray name = entry.files.split(',').value(slot);
-    if (!IsVoiceFileName(name))
+    if (!isVoiceFileName(name))
         return;
-    m_voice->PlayVoiceFile(m_catalog->VoiceDir() + QLatin1Char('/') + QLatin1String(name));
+    m_voice->playVoiceFile(m_catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace verbo

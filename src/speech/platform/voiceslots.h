@@ -24,28 +24,28 @@ public:
                    QObject *parent = nullptr);
 
     // The speech component and the catalog, once they exist (both may stay null).
-    void SetVoice(TKtVoice *voice) { m_voice = voice; }
-    void SetCatalog(TZefVoiceCatalog *catalog) { m_catalog = catalog; }
+    void setVoice(TKtVoice *voice) { m_voice = voice; }
+    void setCatalog(TZefVoiceCatalog *catalog) { m_catalog = catalog; }
 
     // Reads values 102, 106, 108 and 109 and refreshes the two actions.
-    void LoadVoiceSettings();
+    void loadVoiceSettings();
     // Pronounces a text of the target language with the current mode and slot; never
     // shows anything and never starts a request.
-    void SpeakExpression(const QString &text);
+    void speakExpression(const QString &text);
 
-    int VoiceMode() const { return m_mode; }
-    QString FirstVoiceName() const { return m_first; }
-    QString SecondVoiceName() const { return m_second; }
-    QString TargetLanguageCode() const { return m_target; }
+    int voiceMode() const { return m_mode; }
+    QString firstVoiceName() const { return m_first; }
+    QString secondVoiceName() const { return m_second; }
+    QString targetLanguageCode() const { return m_target; }
     // "Download voice files" is offered only with voice files.
-    bool DownloadActionEnabled() const { return m_mode == 1; }
+    bool downloadActionEnabled() const { return m_mode == 1; }
 
-    QAction *Voice0() const { return m_voice0; }
-    QAction *Voice1() const { return m_voice1; }
+    QAction *voice0() const { return m_voice0; }
+    QAction *voice1() const { return m_voice1; }
 
 Q_SIGNALS:
-    // After LoadVoiceSettings: the glossary enables its download action with it.
-    void DownloadActionEnabledChanged(bool enabled);
+    // After loadVoiceSettings: the glossary enables its download action with it.
+    void downloadActionEnabledChanged(bool enabled);
 
 private:
     std::function<QString(int)> m_configText;

@@ -9,32 +9,32 @@
 
 namespace verbo {
 
-int ShowBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
+int showBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
                            std::function<void(bool)> checked)
 {
     PopupOptions options;
-    options.job = MakeBatchVoiceJob(service, std::move(records), std::move(checked));
-    return ShowPopup(owner, LocalText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
+    options.job = makeBatchVoiceJob(service, std::move(records), std::move(checked));
+    return showPopup(owner, localText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
                      popup::VoiceDownload, options);
 }
 
-int ShowSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download)
+int showSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download)
 {
     PopupOptions options;
-    options.job = MakeSingleVoiceJob(service, record, download);
+    options.job = makeSingleVoiceJob(service, record, download);
     options.alpha = 1;
-    return ShowPopup(owner, LocalText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
+    return showPopup(owner, localText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
                      popup::SingleVoiceDownload, options);
 }
 
-void InstallVoiceTestSpeaker(TKtVoice &voice)
+void installVoiceTestSpeaker(TKtVoice &voice)
 {
     QPointer<TKtVoice> guard(&voice);
-    SetVoiceTestSpeaker([guard](const QString &name, const QString &text) {
+    setVoiceTestSpeaker([guard](const QString &name, const QString &text) {
         if (!guard)
             return;
-        guard->SetVoice(name);
-        guard->Speak(text);
+        guard->setVoice(name);
+        guard->speak(text);
     });
 }
 

@@ -15,11 +15,11 @@ class TKtVoice;
 class TZefVoiceService;
 
 // The glossary's "Download voice files": the popup of kind 2 over all records.
-int ShowBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
+int showBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
                            std::function<void(bool)> checked = {});
 // After saving an expression: the nearly invisible popup of kind 12.
-int ShowSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download);
+int showSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download);
 // The voice test popup (kind 5) pronounces with this speech component.
-void InstallVoiceTestSpeaker(TKtVoice &voice);
+void installVoiceTestSpeaker(TKtVoice &voice);
 
 } // namespace verbo

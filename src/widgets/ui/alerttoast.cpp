@@ -30,13 +30,13 @@ QPointer<TwndKtAlert> &currentAlert()
 TwndKtAlert::TwndKtAlert(QWidget *owner) : TwndZefWindow(owner)
 {
     setObjectName(QStringLiteral("TwndKtAlert"));
-    SetInert(true);
+    setInert(true);
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(0, 0);
     setFixedSize(kAlertWidth, kAlertHeight);
-    const QImage &bg = Skin().alertBackground;
+    const QImage &bg = skin().alertBackground;
     if (!bg.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         setMask(QBitmap::fromImage(bg.createAlphaMask()));
 
@@ -73,23 +73,23 @@ TwndKtAlert::TwndKtAlert(QWidget *owner) : TwndZefWindow(owner)
     connect(tmrGen, &QTimer::timeout, this, &TwndKtAlert::genTick);
 }
 
-void TwndKtAlert::SetText(const QString &text)
+void TwndKtAlert::setText(const QString &text)
 {
-    msgTxt->setText(PopupDisplayText(text));
-    msgTxtSh->setText(PopupDisplayText(text));
+    msgTxt->setText(popupDisplayText(text));
+    msgTxtSh->setText(popupDisplayText(text));
 }
 
-QString TwndKtAlert::Text() const
+QString TwndKtAlert::text() const
 {
     return msgTxt->text();
 }
 
-bool TwndKtAlert::Animating() const
+bool TwndKtAlert::animating() const
 {
     return tmrAnim->isActive();
 }
 
-void TwndKtAlert::Start(int ticks)
+void TwndKtAlert::start(int ticks)
 {
     remaining_ = ticks;
     autoClose_ = ticks > 0;
@@ -99,7 +99,7 @@ void TwndKtAlert::Start(int ticks)
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect geometry = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QRect work = screen ? screen->availableGeometry() : geometry;
-    path_ = ComputeAlertPath(geometry, work, size());
+    path_ = computeAlertPath(geometry, work, size());
     from_ = path_.start;
     change_ = path_.change;
     setAlpha(0);
@@ -122,9 +122,9 @@ void TwndKtAlert::setAlpha(int alpha)
 void TwndKtAlert::animTick()
 {
     ++step_;
-    const double pos = BounceEaseOut(step_, from_, change_, kAlertSteps);
+    const double pos = bounceEaseOut(step_, from_, change_, kAlertSteps);
     move(path_.at(int(std::lround(pos))));
-    setAlpha(AlertAlpha(step_, slidingBack_));
+    setAlpha(alertAlpha(step_, slidingBack_));
     if (step_ < kAlertSteps)
         return;
     tmrAnim->stop();
@@ -174,7 +174,7 @@ void TwndKtAlert::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const SkinImages &s = Skin();
+    const SkinImages &s = skin();
     if (!s.alertBackground.isNull())
         p.drawImage(0, 0, s.alertBackground);
     else
@@ -198,18 +198,18 @@ bool TwndKtAlert::event(QEvent *event)
     return TwndZefWindow::event(event);
 }
 
-void ShowAlert(const QString &text, int ticks, QWidget *owner)
+void showAlert(const QString &text, int ticks, QWidget *owner)
 {
     QPointer<TwndKtAlert> &alert = currentAlert();
     if (alert && alert->isVisible())
         return;
     delete alert.data();
     alert = new TwndKtAlert(owner);
-    alert->SetText(text);
-    alert->Start(ticks);
+    alert->setText(text);
+    alert->start(ticks);
 }
 
-TwndKtAlert *CurrentAlert()
+TwndKtAlert *currentAlert()
 {
     return currentAlert().data();
 }

@@ -17,19 +17,19 @@ public:
 
     explicit TwndKtAlert(QWidget *owner = nullptr);
 
-    void SetText(const QString &text);
-    QString Text() const;
+    void setText(const QString &text);
+    QString text() const;
     // Slides out; closes by itself after ticks of 100 ms when ticks is positive.
-    void Start(int ticks);
+    void start(int ticks);
 
-    int Alpha() const { return alpha_; }
-    int Step() const { return step_; }
-    bool SlidingBack() const { return slidingBack_; }
-    bool Animating() const;
-    int RemainingTicks() const { return remaining_; }
-    bool ClosesByItself() const { return autoClose_; }
-    int Stage() const { return stage_; }
-    const AlertPath &Path() const { return path_; }
+    int alpha() const { return alpha_; }
+    int step() const { return step_; }
+    bool slidingBack() const { return slidingBack_; }
+    bool animating() const;
+    int remainingTicks() const { return remaining_; }
+    bool closesByItself() const { return autoClose_; }
+    int stage() const { return stage_; }
+    const AlertPath &path() const { return path_; }
 
     QLabel *msgTxt = nullptr;
     QLabel *msgTxtSh = nullptr;
@@ -63,8 +63,8 @@ private:
 
 // Shows text in the alert unless one is visible already (the new text is then dropped);
 // a hidden old alert is freed first. ticks of 100 ms; 0 or less: it stays until clicked.
-void ShowAlert(const QString &text, int ticks, QWidget *owner = nullptr);
-// The alert of the last ShowAlert while it exists.
-TwndKtAlert *CurrentAlert();
+void showAlert(const QString &text, int ticks, QWidget *owner = nullptr);
+// The alert of the last showAlert while it exists.
+TwndKtAlert *currentAlert();
 
 } // namespace verbo

@@ -16,7 +16,7 @@ int TZefAppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QW
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void InstallAppStyle()
+void installAppStyle()
 {
     QApplication::setStyle(new TZefAppStyle);
 }

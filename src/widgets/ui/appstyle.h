@@ -18,6 +18,6 @@ public:
 };
 
 // Installs TZefAppStyle on the running application.
-void InstallAppStyle();
+void installAppStyle();
 
 } // namespace verbo

@@ -31,7 +31,7 @@ QString withSuffix(QString path, const QString &suffix)
 
 } // namespace
 
-QString ChooseOpenFile(QWidget *owner, const QString &caption, const QString &filter, const QString &defaultSuffix)
+QString chooseOpenFile(QWidget *owner, const QString &caption, const QString &filter, const QString &defaultSuffix)
 {
     QString name;
     if (takeQueued(&name))
@@ -45,7 +45,7 @@ QString ChooseOpenFile(QWidget *owner, const QString &caption, const QString &fi
     return dialog.selectedFiles().constFirst();
 }
 
-QString ChooseSaveFile(QWidget *owner, const QString &caption, const QString &proposedPath, const QString &filter,
+QString chooseSaveFile(QWidget *owner, const QString &caption, const QString &proposedPath, const QString &filter,
                        const QString &defaultSuffix)
 {
     QString name;

@@ -10,8 +10,8 @@ namespace verbo {
 
 // The chosen file, or an empty text when the learner cancelled. filter uses Qt's form,
 // e.g. "Verbosaurian XML (*.vrx)"; defaultSuffix is added when the name has none.
-QString ChooseOpenFile(QWidget *owner, const QString &caption, const QString &filter, const QString &defaultSuffix);
-QString ChooseSaveFile(QWidget *owner, const QString &caption, const QString &proposedPath, const QString &filter,
+QString chooseOpenFile(QWidget *owner, const QString &caption, const QString &filter, const QString &defaultSuffix);
+QString chooseSaveFile(QWidget *owner, const QString &caption, const QString &proposedPath, const QString &filter,
                        const QString &defaultSuffix);
 
 class FileDialogTestHook {

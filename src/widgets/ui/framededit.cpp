@@ -10,7 +10,7 @@ namespace verbo {
 
 TKtEditFrame::TKtEditFrame(QWidget *parent) : QWidget(parent) {}
 
-TKtEditFrame *TKtEditFrame::Wrap(QWidget *edit, const QString &frameName)
+TKtEditFrame *TKtEditFrame::wrap(QWidget *edit, const QString &frameName)
 {
     if (!edit)
         return nullptr;
@@ -19,11 +19,11 @@ TKtEditFrame *TKtEditFrame::Wrap(QWidget *edit, const QString &frameName)
     frame->setGeometry(edit->geometry());
     frame->setSizePolicy(edit->sizePolicy());
     frame->setVisible(!edit->isHidden());
-    frame->SetEdit(edit);
+    frame->setEdit(edit);
     return frame;
 }
 
-void TKtEditFrame::SetEdit(QWidget *edit)
+void TKtEditFrame::setEdit(QWidget *edit)
 {
     edit_ = edit;
     if (!edit)
@@ -33,12 +33,12 @@ void TKtEditFrame::SetEdit(QWidget *edit)
     else if (auto *area = qobject_cast<QFrame *>(edit))
         area->setFrameShape(QFrame::NoFrame);
     edit->setParent(this);
-    edit->setGeometry(EditRectFor(size()));
+    edit->setGeometry(editRectFor(size()));
     edit->show();
     update();
 }
 
-QRect TKtEditFrame::EditRectFor(QSize frame)
+QRect TKtEditFrame::editRectFor(QSize frame)
 {
     return QRect(2, 2, std::max(0, frame.width() - 3), std::max(0, frame.height() - 3));
 }
@@ -47,7 +47,7 @@ void TKtEditFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QColor fill = (edit_ ? edit_->palette() : palette()).color(QPalette::Base);
-    p.setPen(PenColour());
+    p.setPen(penColour());
     p.setBrush(fill);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
@@ -56,7 +56,7 @@ void TKtEditFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (edit_)
-        edit_->setGeometry(EditRectFor(size()));
+        edit_->setGeometry(editRectFor(size()));
 }
 
 } // namespace verbo

@@ -13,17 +13,17 @@ class TKtEditFrame : public QWidget {
     Q_OBJECT
 public:
     // The pen colour of the frame (the skin's 10000536, a mid grey).
-    static QColor PenColour() { return QColor(152, 152, 152); }
+    static QColor penColour() { return QColor(152, 152, 152); }
 
     // Puts edit inside a new frame that takes the edit's place, bounds and parent.
-    static TKtEditFrame *Wrap(QWidget *edit, const QString &frameName = QString());
+    static TKtEditFrame *wrap(QWidget *edit, const QString &frameName = QString());
 
     explicit TKtEditFrame(QWidget *parent = nullptr);
     // Places the edit inside this frame; the edit loses its own border.
-    void SetEdit(QWidget *edit);
-    QWidget *Edit() const { return edit_; }
+    void setEdit(QWidget *edit);
+    QWidget *edit() const { return edit_; }
     // The geometry the edit takes inside a frame of the given size.
-    static QRect EditRectFor(QSize frame);
+    static QRect editRectFor(QSize frame);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -33,7 +33,7 @@ QSize TKtGridHeader::sizeHint() const
     return size;
 }
 
-int TKtGridHeader::ColumnAt(const QPoint &pos) const
+int TKtGridHeader::columnAt(const QPoint &pos) const
 {
     const int column = logicalIndexAt(pos);
     return (column >= 0 && !isSectionHidden(column)) ? column : -1;
@@ -42,7 +42,7 @@ int TKtGridHeader::ColumnAt(const QPoint &pos) const
 void TKtGridHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    const QPixmap background = KtGridPictures::Picture(QStringLiteral("tableheaderbg"));
+    const QPixmap background = KtGridPictures::picture(QStringLiteral("tableheaderbg"));
     const QRect all = viewport()->rect();
     if (background.isNull())
         painter.fillRect(all, QColor(240, 240, 240));
@@ -64,33 +64,33 @@ void TKtGridHeader::paintEvent(QPaintEvent *)
 
 void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    const QPixmap background = KtGridPictures::Picture(QStringLiteral("tableheaderbg"));
+    const QPixmap background = KtGridPictures::picture(QStringLiteral("tableheaderbg"));
     if (background.isNull())
         painter->fillRect(rect, QColor(240, 240, 240));
     else
         painter->drawPixmap(rect, background);
     painter->setClipRect(rect);
-    const QPixmap separator = KtGridPictures::Picture(QStringLiteral("tableheadersep"));
+    const QPixmap separator = KtGridPictures::picture(QStringLiteral("tableheadersep"));
     if (!separator.isNull())
         painter->drawPixmap(QRect(rect.right() - 1, rect.top(), 2, rect.height()), separator);
 
-    const TKtGridColumn column = grid_->Column(logicalIndex);
+    const TKtGridColumn column = grid_->column(logicalIndex);
     int left = rect.left() + 5;
     int right = rect.right() - 4;
     if (column.imageIndex >= 0) {
-        const QPixmap flag = grid_->FlagPicture(column.imageIndex);
+        const QPixmap flag = grid_->flagPicture(column.imageIndex);
         if (!flag.isNull()) {
             painter->drawPixmap(left, rect.top() + (rect.height() - flag.height()) / 2, flag);
             left += flag.width() + 4;
         }
     }
-    const bool sorted = grid_->SortColumn() == logicalIndex;
+    const bool sorted = grid_->sortColumn() == logicalIndex;
     if (sorted) {
         // the sort direction glyph: up for ascending, down for descending
         const int cx = right - 4;
         const int cy = rect.top() + rect.height() / 2;
         QPainterPath glyph;
-        if (grid_->SortDirection() == Qt::AscendingOrder) {
+        if (grid_->sortDirection() == Qt::AscendingOrder) {
             glyph.moveTo(cx - 4, cy + 2);
             glyph.lineTo(cx + 4, cy + 2);
             glyph.lineTo(cx, cy - 2);
@@ -118,7 +118,7 @@ void TKtGridHeader::mousePressEvent(QMouseEvent *event)
 {
     // a column that may not be dragged keeps its place
     const int column = logicalIndexAt(event->position().toPoint());
-    if (sectionsMovable() && column >= 0 && !grid_->Column(column).draggable) {
+    if (sectionsMovable() && column >= 0 && !grid_->column(column).draggable) {
         setSectionsMovable(false);
         restoreMovable_ = true;
     }
@@ -130,7 +130,7 @@ void TKtGridHeader::mouseReleaseEvent(QMouseEvent *event)
     QHeaderView::mouseReleaseEvent(event);
     if (restoreMovable_) {
         restoreMovable_ = false;
-        if (!grid_->Busy())
+        if (!grid_->busy())
             setSectionsMovable(true);
     }
 }
@@ -142,10 +142,10 @@ void TKtGridHeader::sectionWasMoved(int logicalIndex, int oldVisualIndex, int ne
     // Moving a column past one that may not be dragged would move that one too: undo it.
     const int low = qMin(oldVisualIndex, newVisualIndex);
     const int high = qMax(oldVisualIndex, newVisualIndex);
-    bool pinnedMoved = !grid_->Column(logicalIndex).draggable;
+    bool pinnedMoved = !grid_->column(logicalIndex).draggable;
     for (int visual = low; visual <= high && !pinnedMoved; ++visual) {
         const int logical = this->logicalIndex(visual);
-        if (logical != logicalIndex && !grid_->Column(logical).draggable)
+        if (logical != logicalIndex && !grid_->column(logical).draggable)
             pinnedMoved = true;
     }
     if (pinnedMoved) {

@@ -15,7 +15,7 @@ public:
 
     QSize sizeHint() const override;
     // Logical column under a point of the header, -1 when none.
-    int ColumnAt(const QPoint &pos) const;
+    int columnAt(const QPoint &pos) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -39,7 +39,7 @@ TKtGridMenuStyle::TKtGridMenuStyle()
     headingFont_.setBold(true);
 }
 
-QSize TKtGridMenuStyle::ItemSize(const QString &caption, bool subMenu) const
+QSize TKtGridMenuStyle::itemSize(const QString &caption, bool subMenu) const
 {
     const QFontMetrics fm(itemFont_);
     const int textHeight = fm.height();
@@ -47,7 +47,7 @@ QSize TKtGridMenuStyle::ItemSize(const QString &caption, bool subMenu) const
     return QSize(width, textHeight > 14 ? textHeight + 8 : 22);
 }
 
-QSize TKtGridMenuStyle::HeadingSize(const QString &text) const
+QSize TKtGridMenuStyle::headingSize(const QString &text) const
 {
     const QFontMetrics fm(headingFont_);
     return QSize(fm.horizontalAdvance(text) + 10, fm.height() + 8);
@@ -60,8 +60,8 @@ QSize TKtGridMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
             const QString text = plainCaption(item->text);
             if (item->menuItemType == QStyleOptionMenuItem::Separator)
-                return text.isEmpty() ? QSize(1, kSeparatorHeight) : HeadingSize(text);
-            return ItemSize(text, item->menuItemType == QStyleOptionMenuItem::SubMenu);
+                return text.isEmpty() ? QSize(1, kSeparatorHeight) : headingSize(text);
+            return itemSize(text, item->menuItemType == QStyleOptionMenuItem::SubMenu);
         }
     }
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
@@ -163,7 +163,7 @@ void TKtGridMenuStyle::drawControl(ControlElement element, const QStyleOption *o
     }
 
     const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
-    const QPixmap picture = checked ? KtGridPictures::Picture(QStringLiteral("menucheckbox"))
+    const QPixmap picture = checked ? KtGridPictures::picture(QStringLiteral("menucheckbox"))
                                     : item->icon.pixmap(QSize(16, 16), enabled ? QIcon::Normal : QIcon::Disabled);
     if (!picture.isNull()) {
         if (!enabled)

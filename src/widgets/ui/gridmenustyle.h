@@ -23,8 +23,8 @@ public:
                   QStyleHintReturn *returnData) const override;
 
     // Item sizes: a caption item, a heading (a separator with text) and a plain separator.
-    QSize ItemSize(const QString &caption, bool subMenu) const;
-    QSize HeadingSize(const QString &text) const;
+    QSize itemSize(const QString &caption, bool subMenu) const;
+    QSize headingSize(const QString &text) const;
     static constexpr int kSeparatorHeight = 3;
 
 private:

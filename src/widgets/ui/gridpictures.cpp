@@ -51,19 +51,19 @@ QHash<QString, QPixmap> &cache()
 
 } // namespace
 
-QPixmap Picture(const QString &name)
+QPixmap picture(const QString &name)
 {
     return cached(cache(), QStringLiteral(":/images/grid/") + name);
 }
 
-QPixmap Flag(int flagIndex)
+QPixmap flag(int flagIndex)
 {
     if (flagIndex < 0)
         return QPixmap();
     return cached(cache(), QStringLiteral(":/images/flags/") + QString::number(flagIndex));
 }
 
-QPixmap RowImage(int index)
+QPixmap rowImage(int index)
 {
     if (index < 0)
         return QPixmap();

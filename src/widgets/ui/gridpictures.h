@@ -15,11 +15,11 @@ using TKtGridImageProvider = std::function<QPixmap(int index)>;
 namespace KtGridPictures {
 
 // One of the grid's own pictures by name ("category_3", "highlight", "columnfit", ...).
-QPixmap Picture(const QString &name);
+QPixmap picture(const QString &name);
 // The flag of a language by its flag index (TZeflangList.flagIndex); null when missing.
-QPixmap Flag(int flagIndex);
+QPixmap flag(int flagIndex);
 // The row images the program knows by index (132..137); null for any other index.
-QPixmap RowImage(int index);
+QPixmap rowImage(int index);
 
 } // namespace KtGridPictures
 

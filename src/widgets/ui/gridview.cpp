@@ -67,69 +67,69 @@ TKtGrid::TKtGrid(QWidget *parent) : QTreeView(parent)
         fonts_[i].setItalic(i & 2);
     }
     setFont(fonts_[0]);
-    images_ = &KtGridPictures::RowImage;
-    flags_ = &KtGridPictures::Flag;
-    SetColorWindow(colorWindow_);
+    images_ = &KtGridPictures::rowImage;
+    flags_ = &KtGridPictures::flag;
+    setColorWindow(colorWindow_);
 
     connect(header_, &QHeaderView::sectionClicked, this, &TKtGrid::headerClicked);
     connect(header_, &QWidget::customContextMenuRequested, this, &TKtGrid::headerMenuRequested);
     connect(header_, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
-    connect(this, &QAbstractItemView::clicked, this, [this] { Q_EMIT OnClick(); });
-    Setup(KtGridBasic);
+    connect(this, &QAbstractItemView::clicked, this, [this] { Q_EMIT onClick(); });
+    setup(KtGridBasic);
 }
 
 TKtGrid::~TKtGrid() = default;
 
-void TKtGrid::SetColorWindow(qint32 bgr)
+void TKtGrid::setColorWindow(qint32 bgr)
 {
     colorWindow_ = bgr;
     QPalette p = palette();
-    p.setColor(QPalette::Base, KtColor(bgr));
-    p.setColor(QPalette::Window, KtColor(bgr));
+    p.setColor(QPalette::Base, colorFromBgr(bgr));
+    p.setColor(QPalette::Window, colorFromBgr(bgr));
     setPalette(p);
     viewport()->update();
 }
 
-void TKtGrid::SetColorWindowText(qint32 bgr)
+void TKtGrid::setColorWindowText(qint32 bgr)
 {
     colorWindowText_ = bgr;
     viewport()->update();
 }
 
-void TKtGrid::SetColorHighlight(qint32 bgr)
+void TKtGrid::setColorHighlight(qint32 bgr)
 {
     colorHighlight_ = bgr;
     viewport()->update();
 }
 
-void TKtGrid::SetColorHighlightText(qint32 bgr)
+void TKtGrid::setColorHighlightText(qint32 bgr)
 {
     colorHighlightText_ = bgr;
     viewport()->update();
 }
 
-void TKtGrid::SetColorAlternate(qint32 bgr)
+void TKtGrid::setColorAlternate(qint32 bgr)
 {
     colorAlternate_ = bgr;
     viewport()->update();
 }
 
-void TKtGrid::SetImages(TKtGridImageProvider provider)
+void TKtGrid::setImages(TKtGridImageProvider provider)
 {
-    images_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::RowImage);
+    images_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::rowImage);
     shownImages_.clear();
     viewport()->update();
 }
 
-void TKtGrid::SetFlags(TKtGridImageProvider provider)
+void TKtGrid::setFlags(TKtGridImageProvider provider)
 {
-    flags_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::Flag);
+    flags_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::flag);
     shownFlags_.clear();
     viewport()->update();
     header_->viewport()->update();
 }
 
-QPixmap TKtGrid::ImagePicture(int index) const
+QPixmap TKtGrid::imagePicture(int index) const
 {
     if (index < 0)
         return QPixmap();
@@ -144,7 +144,7 @@ QPixmap TKtGrid::ImagePicture(int index) const
     return image;
 }
 
-QPixmap TKtGrid::FlagPicture(int flagIndex) const
+QPixmap TKtGrid::flagPicture(int flagIndex) const
 {
     if (flagIndex < 0)
         return QPixmap();
@@ -159,20 +159,20 @@ QPixmap TKtGrid::FlagPicture(int flagIndex) const
     return flag;
 }
 
-QFont TKtGrid::RowFont(bool bold, bool italic) const
+QFont TKtGrid::rowFont(bool bold, bool italic) const
 {
     return fonts_[(bold ? 1 : 0) | (italic ? 2 : 0)];
 }
 
-void TKtGrid::Setup(qint32 kind)
+void TKtGrid::setup(qint32 kind)
 {
     reporting_ = false;
-    model_->Setup(kind);
+    model_->setup(kind);
     reporting_ = true;
     reportedRowNumber_ = -2;
     reportedSubRow_ = -2;
-    const bool glossary = model_->Kind() == KtGridGlossary;
-    indent_ = (glossary || model_->Kind() == KtGridBasic) ? 18 : 0;
+    const bool glossary = model_->kind() == KtGridGlossary;
+    indent_ = (glossary || model_->kind() == KtGridBasic) ? 18 : 0;
     setRootIsDecorated(glossary);
     setIndentation(glossary ? indent_ : 0);
     for (int v = 0; v < header_->count(); ++v) {
@@ -190,16 +190,16 @@ void TKtGrid::Setup(qint32 kind)
     columnMoved();
 }
 
-void TKtGrid::SetColumn(int index, const TKtGridColumn &column)
+void TKtGrid::setColumn(int index, const TKtGridColumn &column)
 {
-    if (!model_->SetColumn(index, column))
+    if (!model_->setColumn(index, column))
         return;
     applyColumn(index);
 }
 
 void TKtGrid::applyColumn(int index)
 {
-    const TKtGridColumn &c = model_->Column(index);
+    const TKtGridColumn &c = model_->column(index);
     header_->setSectionResizeMode(index, c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (c.defaultWidth > 0)
         header_->resizeSection(index, c.defaultWidth);
@@ -208,22 +208,22 @@ void TKtGrid::applyColumn(int index)
     header_->viewport()->update();
 }
 
-void TKtGrid::SetMenuCaptions(const QStringList &captions)
+void TKtGrid::setMenuCaptions(const QStringList &captions)
 {
     menuCaptions_ = captions;
     while (menuCaptions_.size() < KtMenuCaptionCount)
         menuCaptions_ << QString();
 }
 
-QStringList TKtGrid::CommonMenuCaptions()
+QStringList TKtGrid::commonMenuCaptions()
 {
     QStringList captions;
     for (const char *key : kMenuCaptionKeys)
-        captions << LocalText(QString::fromLatin1(key));
+        captions << localText(QString::fromLatin1(key));
     return captions;
 }
 
-void TKtGrid::SetGlossaryColumns(int targetFlag, int nativeFlag)
+void TKtGrid::setGlossaryColumns(int targetFlag, int nativeFlag)
 {
     struct Def {
         const char *key;
@@ -247,9 +247,9 @@ void TKtGrid::SetGlossaryColumns(int targetFlag, int nativeFlag)
     };
     for (int i = 0; i < 8; ++i) {
         const Def &d = defs[i];
-        TKtGridColumn c = Column(i);
+        TKtGridColumn c = column(i);
         const bool first = c.caption.isEmpty();
-        c.caption = LocalText(QString::fromLatin1(d.key));
+        c.caption = localText(QString::fromLatin1(d.key));
         c.imageIndex = d.flag == 1 ? targetFlag : d.flag == 2 ? nativeFlag : -1;
         c.defaultWidth = d.width;
         if (first)
@@ -260,81 +260,81 @@ void TKtGrid::SetGlossaryColumns(int targetFlag, int nativeFlag)
         c.bold = d.bold;
         c.italic = d.italic;
         c.textColor = d.colour;
-        SetColumn(i, c);
+        setColumn(i, c);
     }
-    SetMenuCaptions(CommonMenuCaptions());
+    setMenuCaptions(commonMenuCaptions());
 }
 
 // ---- rows ----
 
-int TKtGrid::AddGlossary(const TKtGlossary &record)
+int TKtGrid::addGlossary(const TKtGlossary &record)
 {
-    return model_->AddGlossary(record);
+    return model_->addGlossary(record);
 }
 
-int TKtGrid::InsertGlossary(const TKtGlossary &record)
+int TKtGrid::insertGlossary(const TKtGlossary &record)
 {
-    return model_->InsertGlossary(FocusedRow(), record);
+    return model_->insertGlossary(focusedRow(), record);
 }
 
-int TKtGrid::AddTwoText(const TKtTwoText &record)
+int TKtGrid::addTwoText(const TKtTwoText &record)
 {
-    return model_->AddTwoText(record);
+    return model_->addTwoText(record);
 }
 
-int TKtGrid::AddWebSearch(const TKtWebSearch &record)
+int TKtGrid::addWebSearch(const TKtWebSearch &record)
 {
-    return model_->AddWebSearch(record);
+    return model_->addWebSearch(record);
 }
 
-int TKtGrid::AddBasic(const TKtBasic &record)
+int TKtGrid::addBasic(const TKtBasic &record)
 {
-    return model_->AddBasic(record);
+    return model_->addBasic(record);
 }
 
-int TKtGrid::InsertBasic(const TKtBasic &record)
+int TKtGrid::insertBasic(const TKtBasic &record)
 {
-    return model_->InsertBasic(FocusedRow(), record);
+    return model_->insertBasic(focusedRow(), record);
 }
 
 int TKtGrid::resolveRowNumber(int rowNumber) const
 {
-    return rowNumber == -1 ? model_->RowNumberAt(FocusedRow()) : rowNumber;
+    return rowNumber == -1 ? model_->rowNumberAt(focusedRow()) : rowNumber;
 }
 
-bool TKtGrid::ReplaceGlossary(const TKtGlossary &record, int rowNumber)
+bool TKtGrid::replaceGlossary(const TKtGlossary &record, int rowNumber)
 {
-    return model_->ReplaceGlossary(resolveRowNumber(rowNumber), record);
+    return model_->replaceGlossary(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::ReplaceTwoText(const TKtTwoText &record, int rowNumber)
+bool TKtGrid::replaceTwoText(const TKtTwoText &record, int rowNumber)
 {
-    return model_->ReplaceTwoText(resolveRowNumber(rowNumber), record);
+    return model_->replaceTwoText(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::ReplaceWebSearch(const TKtWebSearch &record, int rowNumber)
+bool TKtGrid::replaceWebSearch(const TKtWebSearch &record, int rowNumber)
 {
-    return model_->ReplaceWebSearch(resolveRowNumber(rowNumber), record);
+    return model_->replaceWebSearch(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::ReplaceBasic(const TKtBasic &record, int rowNumber)
+bool TKtGrid::replaceBasic(const TKtBasic &record, int rowNumber)
 {
-    return model_->ReplaceBasic(resolveRowNumber(rowNumber), record);
+    return model_->replaceBasic(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::DeleteRow(int rowNumber)
+bool TKtGrid::deleteRow(int rowNumber)
 {
     rowNumber = resolveRowNumber(rowNumber);
-    const int position = model_->PositionOfRowNumber(rowNumber);
+    const int position = model_->positionOfRowNumber(rowNumber);
     if (position < 0)
         return false;
-    const bool hadFocus = position == FocusedRow();
-    const int column = FocusedColumn();
+    const bool hadFocus = position == focusedRow();
+    const int column = focusedColumn();
     reporting_ = false;
-    model_->DeleteRowNumber(rowNumber);
+    model_->deleteRowNumber(rowNumber);
     if (hadFocus) {
         // the focus goes to the previous row, or to the next when there is none
-        const int target = position > 0 ? position - 1 : (model_->RowCount() > 0 ? 0 : -1);
+        const int target = position > 0 ? position - 1 : (model_->rowCount() > 0 ? 0 : -1);
         if (target >= 0) {
             const QModelIndex next = model_->index(target, column >= 0 ? column : firstVisibleColumn());
             selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -349,42 +349,42 @@ bool TKtGrid::DeleteRow(int rowNumber)
     return true;
 }
 
-void TKtGrid::Clear()
+void TKtGrid::clear()
 {
     reporting_ = false;
-    model_->Clear();
+    model_->clear();
     reporting_ = true;
     reportedRowNumber_ = -2;
     reportedSubRow_ = -2;
     header_->viewport()->update();
 }
 
-int TKtGrid::FocusedRow() const
+int TKtGrid::focusedRow() const
 {
-    return TKtGridModel::PositionOf(currentIndex());
+    return TKtGridModel::positionOf(currentIndex());
 }
 
-int TKtGrid::FocusedSubRow() const
+int TKtGrid::focusedSubRow() const
 {
-    return TKtGridModel::SubRowOf(currentIndex());
+    return TKtGridModel::subRowOf(currentIndex());
 }
 
-int TKtGrid::FocusedColumn() const
+int TKtGrid::focusedColumn() const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return -1;
-    return TKtGridModel::SubRowOf(current) >= 0 ? 0 : current.column();
+    return TKtGridModel::subRowOf(current) >= 0 ? 0 : current.column();
 }
 
-QString TKtGrid::FocusedCellText() const
+QString TKtGrid::focusedCellText() const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return QString();
-    if (TKtGridModel::SubRowOf(current) >= 0)
-        return model_->ChildText(TKtGridModel::PositionOf(current), current.row());
-    return model_->RawCellText(current.row(), current.column());
+    if (TKtGridModel::subRowOf(current) >= 0)
+        return model_->childText(TKtGridModel::positionOf(current), current.row());
+    return model_->rawCellText(current.row(), current.column());
 }
 
 // ---- selecting ----
@@ -403,7 +403,7 @@ bool TKtGrid::focusIndex(const QModelIndex &index)
 {
     if (busy_ || !index.isValid())
         return false;
-    const int column = (currentIndex().isValid() && TKtGridModel::SubRowOf(currentIndex()) < 0)
+    const int column = (currentIndex().isValid() && TKtGridModel::subRowOf(currentIndex()) < 0)
                            ? currentIndex().column()
                            : firstVisibleColumn();
     const QModelIndex target = index.siblingAtColumn(column);
@@ -412,56 +412,56 @@ bool TKtGrid::focusIndex(const QModelIndex &index)
     return true;
 }
 
-bool TKtGrid::SelectFirst()
+bool TKtGrid::selectFirst()
 {
-    return SelectRow(0);
+    return selectRow(0);
 }
 
-bool TKtGrid::SelectPrevious()
+bool TKtGrid::selectPrevious()
 {
-    const int row = FocusedRow();
-    return row > 0 && SelectRow(row - 1);
+    const int row = focusedRow();
+    return row > 0 && selectRow(row - 1);
 }
 
-bool TKtGrid::SelectNext()
+bool TKtGrid::selectNext()
 {
-    return SelectRow(FocusedRow() + 1);
+    return selectRow(focusedRow() + 1);
 }
 
-bool TKtGrid::SelectLast()
+bool TKtGrid::selectLast()
 {
-    return SelectRow(RowCount() - 1);
+    return selectRow(rowCount() - 1);
 }
 
-bool TKtGrid::SelectRow(int position)
+bool TKtGrid::selectRow(int position)
 {
-    if (position < 0 || position >= RowCount())
+    if (position < 0 || position >= rowCount())
         return false;
     return focusIndex(model_->index(position, 0));
 }
 
-bool TKtGrid::SelectRowNumber(int rowNumber)
+bool TKtGrid::selectRowNumber(int rowNumber)
 {
-    return SelectRow(model_->PositionOfRowNumber(rowNumber));
+    return selectRow(model_->positionOfRowNumber(rowNumber));
 }
 
-void TKtGrid::SetSort(int column, Qt::SortOrder order)
+void TKtGrid::setSort(int column, Qt::SortOrder order)
 {
-    model_->SetSort(column, order);
+    model_->setSort(column, order);
     header_->viewport()->update();
 }
 
-void TKtGrid::SetPresorted(int column, Qt::SortOrder order)
+void TKtGrid::setPresorted(int column, Qt::SortOrder order)
 {
-    model_->SetPresorted(column, order);
+    model_->setPresorted(column, order);
     header_->viewport()->update();
 }
 
 void TKtGrid::headerClicked(int column)
 {
-    if (busy_ || column < 0 || !model_->Column(column).sortable)
+    if (busy_ || column < 0 || !model_->column(column).sortable)
         return;
-    model_->CycleSort(column);
+    model_->cycleSort(column);
     header_->viewport()->update();
     if (currentIndex().isValid())
         scrollTo(currentIndex());
@@ -469,9 +469,9 @@ void TKtGrid::headerClicked(int column)
 
 // ---- busy mode ----
 
-void TKtGrid::SetBusy(bool busy)
+void TKtGrid::setBusy(bool busy)
 {
-    if (busy && TKtGridModel::SubRowOf(currentIndex()) >= 0) {
+    if (busy && TKtGridModel::subRowOf(currentIndex()) >= 0) {
         const QModelIndex parentRow = currentIndex().parent().siblingAtColumn(firstVisibleColumn());
         selectionModel()->setCurrentIndex(parentRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(parentRow);
@@ -508,7 +508,7 @@ void TKtGrid::ensureColumnVisible(int column)
 void TKtGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
-    if (current.isValid() && TKtGridModel::SubRowOf(current) < 0)
+    if (current.isValid() && TKtGridModel::subRowOf(current) < 0)
         ensureColumnVisible(current.column());
     viewport()->update();
     if (reporting_)
@@ -518,14 +518,14 @@ void TKtGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
 void TKtGrid::reportRowChange()
 {
     const QModelIndex current = currentIndex();
-    const int position = TKtGridModel::PositionOf(current);
-    const qint64 rowNumber = position >= 0 ? model_->RowNumberAt(position) : -1;
-    const int subRow = TKtGridModel::SubRowOf(current);
+    const int position = TKtGridModel::positionOf(current);
+    const qint64 rowNumber = position >= 0 ? model_->rowNumberAt(position) : -1;
+    const int subRow = TKtGridModel::subRowOf(current);
     if (rowNumber == reportedRowNumber_ && subRow == reportedSubRow_)
         return;
     reportedRowNumber_ = rowNumber;
     reportedSubRow_ = subRow;
-    Q_EMIT OnRowChange(position, subRow);
+    Q_EMIT onRowChange(position, subRow);
 }
 
 QModelIndex TKtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -533,7 +533,7 @@ QModelIndex TKtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     const QModelIndex current = currentIndex();
     if ((cursorAction == MoveLeft || cursorAction == MoveRight) && current.isValid()) {
         const bool right = cursorAction == MoveRight;
-        if (TKtGridModel::SubRowOf(current) >= 0)
+        if (TKtGridModel::subRowOf(current) >= 0)
             return (right || busy_) ? current : current.parent().siblingAtColumn(firstVisibleColumn());
         const QModelIndex row = current.siblingAtColumn(0);
         if (model_->hasChildren(row)) {
@@ -565,7 +565,7 @@ void TKtGrid::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QModelIndex current = currentIndex();
         if (current.isValid())
-            Q_EMIT OnCellDblClick(FocusedRow(), FocusedSubRow(), FocusedColumn());
+            Q_EMIT onCellDblClick(focusedRow(), focusedSubRow(), focusedColumn());
         event->accept();
         return;
     }
@@ -583,9 +583,9 @@ void TKtGrid::mousePressEvent(QMouseEvent *event)
     pressBlocked_ = false;
     if (busy_) {
         const QModelIndex index = indexAt(event->position().toPoint());
-        const bool onGlyph = index.isValid() && TKtGridModel::SubRowOf(index) < 0 &&
+        const bool onGlyph = index.isValid() && TKtGridModel::subRowOf(index) < 0 &&
                              model_->hasChildren(index.siblingAtColumn(0)) &&
-                             index.column() == model_->MainColumn() &&
+                             index.column() == model_->mainColumn() &&
                              event->position().x() < header_->sectionViewportPosition(index.column()) + indent_;
         if (index.isValid() && !onGlyph && !sameFocusedRow(index)) {
             pressBlocked_ = true;
@@ -625,16 +625,16 @@ void TKtGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !index.isValid() || !sameFocusedRow(index))
         return;
-    const bool child = TKtGridModel::SubRowOf(index) >= 0;
-    if (!child && index.column() == model_->MainColumn() && model_->hasChildren(index.siblingAtColumn(0)) &&
+    const bool child = TKtGridModel::subRowOf(index) >= 0;
+    if (!child && index.column() == model_->mainColumn() && model_->hasChildren(index.siblingAtColumn(0)) &&
         event->position().x() < header_->sectionViewportPosition(index.column()) + indent_)
         return; // a double click on the expand glyph only toggles the row
-    Q_EMIT OnCellDblClick(FocusedRow(), FocusedSubRow(), child ? 0 : index.column());
+    Q_EMIT onCellDblClick(focusedRow(), focusedSubRow(), child ? 0 : index.column());
 }
 
 int TKtGrid::sizeHintForColumn(int column) const
 {
-    return ContentWidth(column);
+    return contentWidth(column);
 }
 
 // ---- columns and the header menu ----
@@ -642,7 +642,7 @@ int TKtGrid::sizeHintForColumn(int column) const
 void TKtGrid::columnMoved()
 {
     const int main = firstVisibleColumn();
-    model_->SetMainColumn(main);
+    model_->setMainColumn(main);
     setTreePosition(main);
     viewport()->update();
 }
@@ -700,13 +700,13 @@ private:
 
 } // namespace
 
-int TKtGrid::ContentWidth(int column) const
+int TKtGrid::contentWidth(int column) const
 {
     if (column < 0 || column >= model_->columnCount())
         return 0;
-    const TKtGridColumn &c = model_->Column(column);
-    const bool main = column == model_->MainColumn();
-    const qint32 kind = model_->Kind();
+    const TKtGridColumn &c = model_->column(column);
+    const bool main = column == model_->mainColumn();
+    const qint32 kind = model_->kind();
     // the caption sets the least width
     QFont headerFont = fonts_[1];
     headerFont.setPixelSize(12);
@@ -721,15 +721,15 @@ int TKtGrid::ContentWidth(int column) const
     if (kind == KtGridWebSearch && column == 0)
         return qMax(widest, 40);
 
-    WidestText cells{QFontMetrics(RowFont(c.bold, c.italic))};
+    WidestText cells{QFontMetrics(rowFont(c.bold, c.italic))};
     WidestText sentences{QFontMetrics(fonts_[0])};
-    const int rows = model_->RowCount();
+    const int rows = model_->rowCount();
     if (kind == KtGridGlossary && (column == 5 || column == 7)) {
         // date-time texts differ by their day; the time of day is measured at its widest
         std::vector<qint64> days;
         days.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            const TKtGlossary &g = model_->GlossaryRef(i);
+            const TKtGlossary &g = model_->glossaryRef(i);
             const double value = column == 5 ? g.created : g.modified;
             if (value != 0 && std::isfinite(value) && std::fabs(value) < 3.0e6)
                 days.push_back(qint64(std::floor(value)));
@@ -737,15 +737,15 @@ int TKtGrid::ContentWidth(int column) const
         std::sort(days.begin(), days.end());
         days.erase(std::unique(days.begin(), days.end()), days.end());
         for (qint64 day : days)
-            cells.add(KtDateTimeText(double(day) + 0.99998), lead + 4); // 23:59:58
+            cells.add(dateTimeText(double(day) + 0.99998), lead + 4); // 23:59:58
     } else {
         for (int i = 0; i < rows; ++i) {
             int extra = lead + 4;
-            if (kind == KtGridGlossary && column == 1 && KtNotBlank(model_->GlossaryRef(i).derived))
+            if (kind == KtGridGlossary && column == 1 && notBlank(model_->glossaryRef(i).derived))
                 extra += 18;
-            cells.add(model_->RawCellText(i, column), extra);
-            if (main && kind == KtGridGlossary && model_->ChildCount(i) > 0 && isExpanded(model_->index(i, 0))) {
-                for (const QString &line : KtTextLines(model_->GlossaryRef(i).sentences))
+            cells.add(model_->rawCellText(i, column), extra);
+            if (main && kind == KtGridGlossary && model_->childCount(i) > 0 && isExpanded(model_->index(i, 0))) {
+                for (const QString &line : textLines(model_->glossaryRef(i).sentences))
                     sentences.add(line, 2 * indent_ + 8);
             }
         }
@@ -753,36 +753,36 @@ int TKtGrid::ContentWidth(int column) const
     return qMax(widest, qMax(cells.widest(), sentences.widest()));
 }
 
-void TKtGrid::SizeColumnToFit(int column)
+void TKtGrid::sizeColumnToFit(int column)
 {
     if (column < 0 || column >= model_->columnCount())
         return;
-    const TKtGridColumn &c = model_->Column(column);
-    header_->resizeSection(column, KtSizeToFitWidth(c.resizable, c.resizable ? ContentWidth(column) : 0, c.defaultWidth));
+    const TKtGridColumn &c = model_->column(column);
+    header_->resizeSection(column, sizeToFitWidth(c.resizable, c.resizable ? contentWidth(column) : 0, c.defaultWidth));
 }
 
-void TKtGrid::SizeColumnToDefault(int column)
+void TKtGrid::sizeColumnToDefault(int column)
 {
     if (column < 0 || column >= model_->columnCount())
         return;
-    header_->resizeSection(column, KtSizeToDefaultWidth(model_->Column(column).defaultWidth));
+    header_->resizeSection(column, sizeToDefaultWidth(model_->column(column).defaultWidth));
 }
 
-void TKtGrid::SizeVisibleToFit()
+void TKtGrid::sizeVisibleToFit()
 {
     for (int i = 0; i < model_->columnCount(); ++i)
         if (!header_->isSectionHidden(i))
-            SizeColumnToFit(i);
+            sizeColumnToFit(i);
 }
 
-void TKtGrid::SizeVisibleToDefault()
+void TKtGrid::sizeVisibleToDefault()
 {
     for (int i = 0; i < model_->columnCount(); ++i)
         if (!header_->isSectionHidden(i))
-            SizeColumnToDefault(i);
+            sizeColumnToDefault(i);
 }
 
-void TKtGrid::FitToScreen()
+void TKtGrid::fitToScreen()
 {
     std::vector<int> visible;
     std::vector<TKtFitColumn> fit;
@@ -791,19 +791,19 @@ void TKtGrid::FitToScreen()
         if (header_->isSectionHidden(logical))
             continue;
         visible.push_back(logical);
-        const TKtGridColumn &c = model_->Column(logical);
+        const TKtGridColumn &c = model_->column(logical);
         fit.push_back({c.resizable != 0, c.defaultWidth});
     }
-    const std::vector<int> widths = KtFitToScreen(fit, viewport()->width());
+    const std::vector<int> widths = fitColumnsToScreen(fit, viewport()->width());
     for (size_t i = 0; i < visible.size(); ++i)
         header_->resizeSection(visible[i], widths[i]);
 }
 
-void TKtGrid::SetColumnShown(int column, bool shown)
+void TKtGrid::setColumnShown(int column, bool shown)
 {
     if (column < 0 || column >= model_->columnCount())
         return;
-    const quint8 mode = model_->Column(column).visibility;
+    const quint8 mode = model_->column(column).visibility;
     if (mode == KtColumnAlwaysVisible)
         shown = true;
     else if (mode == KtColumnNeverShown)
@@ -812,22 +812,22 @@ void TKtGrid::SetColumnShown(int column, bool shown)
     columnMoved();
 }
 
-void TKtGrid::ShowAllColumns()
+void TKtGrid::showAllColumns()
 {
     for (int i = 0; i < model_->columnCount(); ++i)
-        SetColumnShown(i, true);
+        setColumnShown(i, true);
 }
 
-void TKtGrid::VisibleAllToDefault()
+void TKtGrid::visibleAllToDefault()
 {
-    ShowAllColumns();
+    showAllColumns();
     for (int i = 0; i < model_->columnCount(); ++i)
-        SizeColumnToDefault(i);
+        sizeColumnToDefault(i);
 }
 
-QMenu *TKtGrid::CreateHeaderMenu(int column)
+QMenu *TKtGrid::createHeaderMenu(int column)
 {
-    const QStringList captions = menuCaptions_.isEmpty() ? CommonMenuCaptions() : menuCaptions_;
+    const QStringList captions = menuCaptions_.isEmpty() ? commonMenuCaptions() : menuCaptions_;
     auto caption = [&](int which) { return captions.value(which); };
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("gridHeaderMenu"));
@@ -837,42 +837,42 @@ QMenu *TKtGrid::CreateHeaderMenu(int column)
     columns->setStyle(menuStyle_);
     for (int v = 0; v < header_->count(); ++v) {
         const int logical = header_->logicalIndex(v);
-        const TKtGridColumn &c = model_->Column(logical);
+        const TKtGridColumn &c = model_->column(logical);
         if (c.visibility == KtColumnNeverShown)
             continue;
         QAction *item = columns->addAction(c.caption);
-        const QPixmap flag = FlagPicture(c.imageIndex);
+        const QPixmap flag = flagPicture(c.imageIndex);
         if (!flag.isNull())
             item->setIcon(QIcon(flag));
         item->setCheckable(true);
         item->setChecked(c.visibility == KtColumnAlwaysVisible || !header_->isSectionHidden(logical));
         item->setEnabled(c.visibility != KtColumnAlwaysVisible);
-        connect(item, &QAction::toggled, this, [this, logical](bool on) { SetColumnShown(logical, on); });
+        connect(item, &QAction::toggled, this, [this, logical](bool on) { setColumnShown(logical, on); });
     }
     columns->addSeparator();
-    connect(columns->addAction(caption(KtMenuVisibleAll)), &QAction::triggered, this, &TKtGrid::ShowAllColumns);
+    connect(columns->addAction(caption(KtMenuVisibleAll)), &QAction::triggered, this, &TKtGrid::showAllColumns);
 
-    const QIcon fitIcon(KtGridPictures::Picture(QStringLiteral("columnfit")));
-    const QIcon defaultIcon(KtGridPictures::Picture(QStringLiteral("columndefault")));
-    const QIcon gridIcon(KtGridPictures::Picture(QStringLiteral("columngrid")));
+    const QIcon fitIcon(KtGridPictures::picture(QStringLiteral("columnfit")));
+    const QIcon defaultIcon(KtGridPictures::picture(QStringLiteral("columndefault")));
+    const QIcon gridIcon(KtGridPictures::picture(QStringLiteral("columngrid")));
     menu->addSection(caption(KtMenuCurrentColumn));
     QAction *fit = menu->addAction(fitIcon, caption(KtMenuSizeFit));
     fit->setEnabled(column >= 0);
-    connect(fit, &QAction::triggered, this, [this, column] { SizeColumnToFit(column); });
+    connect(fit, &QAction::triggered, this, [this, column] { sizeColumnToFit(column); });
     QAction *toDefault = menu->addAction(defaultIcon, caption(KtMenuSizeDefault));
     toDefault->setEnabled(column >= 0);
-    connect(toDefault, &QAction::triggered, this, [this, column] { SizeColumnToDefault(column); });
+    connect(toDefault, &QAction::triggered, this, [this, column] { sizeColumnToDefault(column); });
 
     menu->addSection(caption(KtMenuVisibleColumns));
     connect(menu->addAction(fitIcon, caption(KtMenuVisibleSizeFit)), &QAction::triggered, this,
-            &TKtGrid::SizeVisibleToFit);
-    connect(menu->addAction(gridIcon, caption(KtMenuFitToScreen)), &QAction::triggered, this, &TKtGrid::FitToScreen);
+            &TKtGrid::sizeVisibleToFit);
+    connect(menu->addAction(gridIcon, caption(KtMenuFitToScreen)), &QAction::triggered, this, &TKtGrid::fitToScreen);
     connect(menu->addAction(defaultIcon, caption(KtMenuVisibleSizeDefault)), &QAction::triggered, this,
-            &TKtGrid::SizeVisibleToDefault);
+            &TKtGrid::sizeVisibleToDefault);
 
     menu->addSection(caption(KtMenuAllColumns));
     connect(menu->addAction(caption(KtMenuVisibleAllDefault)), &QAction::triggered, this,
-            &TKtGrid::VisibleAllToDefault);
+            &TKtGrid::visibleAllToDefault);
     return menu;
 }
 
@@ -880,7 +880,7 @@ void TKtGrid::headerMenuRequested(const QPoint &pos)
 {
     if (!headerMenu_ || busy_)
         return;
-    QMenu *menu = CreateHeaderMenu(header_->ColumnAt(pos));
+    QMenu *menu = createHeaderMenu(header_->columnAt(pos));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(header_->mapToGlobal(pos));
 }

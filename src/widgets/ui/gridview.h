@@ -19,7 +19,7 @@ namespace verbo {
 class TKtGridHeader;
 class TKtGridMenuStyle;
 
-// The eleven header menu captions in the order SetMenuCaptions takes them.
+// The eleven header menu captions in the order setMenuCaptions takes them.
 enum TKtGridMenuCaption {
     KtMenuColumns, KtMenuCurrentColumn, KtMenuSizeFit, KtMenuSizeDefault, KtMenuVisibleColumns,
     KtMenuVisibleSizeFit, KtMenuFitToScreen, KtMenuVisibleSizeDefault, KtMenuAllColumns,
@@ -36,121 +36,121 @@ public:
     ~TKtGrid() override;
 
     // Colours are Windows colour values ($00BBGGRR).
-    qint32 ColorWindow() const { return colorWindow_; }
-    qint32 ColorWindowText() const { return colorWindowText_; }
-    qint32 ColorHighlight() const { return colorHighlight_; }
-    qint32 ColorHighlightText() const { return colorHighlightText_; }
-    qint32 ColorAlternate() const { return colorAlternate_; }
-    void SetColorWindow(qint32 bgr);
-    void SetColorWindowText(qint32 bgr);
-    void SetColorHighlight(qint32 bgr);
-    void SetColorHighlightText(qint32 bgr);
-    void SetColorAlternate(qint32 bgr);
-    bool HeaderMenu() const { return headerMenu_; }
-    void SetHeaderMenu(bool on) { headerMenu_ = on; }
-    bool HeaderVisible() const { return !isHeaderHidden(); }
-    void SetHeaderVisible(bool on) { setHeaderHidden(!on); }
+    qint32 colorWindow() const { return colorWindow_; }
+    qint32 colorWindowText() const { return colorWindowText_; }
+    qint32 colorHighlight() const { return colorHighlight_; }
+    qint32 colorHighlightText() const { return colorHighlightText_; }
+    qint32 colorAlternate() const { return colorAlternate_; }
+    void setColorWindow(qint32 bgr);
+    void setColorWindowText(qint32 bgr);
+    void setColorHighlight(qint32 bgr);
+    void setColorHighlightText(qint32 bgr);
+    void setColorAlternate(qint32 bgr);
+    bool headerMenu() const { return headerMenu_; }
+    void setHeaderMenu(bool on) { headerMenu_ = on; }
+    bool headerVisible() const { return !isHeaderHidden(); }
+    void setHeaderVisible(bool on) { setHeaderHidden(!on); }
     // Pictures of basic rows by their `image` index; the default knows the program's own.
-    void SetImages(TKtGridImageProvider provider);
+    void setImages(TKtGridImageProvider provider);
     // Flag pictures of web-search rows and of column headers, by flag index.
-    void SetFlags(TKtGridImageProvider provider);
+    void setFlags(TKtGridImageProvider provider);
     // A row image as the grid shows it (at most 18 x 18).
-    QPixmap ImagePicture(int index) const;
+    QPixmap imagePicture(int index) const;
     // A flag as the grid shows it (at most 16 x 16).
-    QPixmap FlagPicture(int flagIndex) const;
+    QPixmap flagPicture(int flagIndex) const;
 
     // Clears columns and rows and sets the grid up for a row kind (TKtGridKind).
-    void Setup(qint32 kind);
-    qint32 Kind() const { return model_->Kind(); }
+    void setup(qint32 kind);
+    qint32 kind() const { return model_->kind(); }
     // Applies a column description to an existing column; others are ignored.
-    void SetColumn(int index, const TKtGridColumn &column);
-    TKtGridColumn Column(int index) const { return model_->Column(index); }
+    void setColumn(int index, const TKtGridColumn &column);
+    TKtGridColumn column(int index) const { return model_->column(index); }
     // The eleven captions of the header menu ("[Common Grid Menu]" texts).
-    void SetMenuCaptions(const QStringList &captions);
+    void setMenuCaptions(const QStringList &captions);
     // The captions as the interface language gives them now.
-    static QStringList CommonMenuCaptions();
+    static QStringList commonMenuCaptions();
     // The eight columns of a glossary list (status, expression, translation, comment,
     // author, created, modifier, modified) as every glossary list shows them, with the
     // captions of the interface language and the two language flags. A column the learner
     // has shown or hidden stays so when this runs again (a change of language).
-    void SetGlossaryColumns(int targetFlag, int nativeFlag);
+    void setGlossaryColumns(int targetFlag, int nativeFlag);
 
     // Rows. Adding returns the new row number; inserting places the row after the focused
     // one (after the parent of a focused child row), at the end when none is focused.
-    int AddGlossary(const TKtGlossary &record);
-    int InsertGlossary(const TKtGlossary &record);
-    int AddTwoText(const TKtTwoText &record);
-    int AddWebSearch(const TKtWebSearch &record);
-    int AddBasic(const TKtBasic &record);
-    int InsertBasic(const TKtBasic &record);
+    int addGlossary(const TKtGlossary &record);
+    int insertGlossary(const TKtGlossary &record);
+    int addTwoText(const TKtTwoText &record);
+    int addWebSearch(const TKtWebSearch &record);
+    int addBasic(const TKtBasic &record);
+    int insertBasic(const TKtBasic &record);
     // Records by position; an empty record when there is no such row.
-    TKtGlossary Glossary(int position) const { return model_->Glossary(position); }
-    TKtTwoText TwoText(int position) const { return model_->TwoText(position); }
-    TKtWebSearch WebSearch(int position) const { return model_->WebSearch(position); }
-    TKtBasic Basic(int position) const { return model_->Basic(position); }
+    TKtGlossary glossary(int position) const { return model_->glossary(position); }
+    TKtTwoText twoText(int position) const { return model_->twoText(position); }
+    TKtWebSearch webSearch(int position) const { return model_->webSearch(position); }
+    TKtBasic basic(int position) const { return model_->basic(position); }
     // Replacing by row number (-1 = the focused row); the row keeps its number.
-    bool ReplaceGlossary(const TKtGlossary &record, int rowNumber = -1);
-    bool ReplaceTwoText(const TKtTwoText &record, int rowNumber = -1);
-    bool ReplaceWebSearch(const TKtWebSearch &record, int rowNumber = -1);
-    bool ReplaceBasic(const TKtBasic &record, int rowNumber = -1);
+    bool replaceGlossary(const TKtGlossary &record, int rowNumber = -1);
+    bool replaceTwoText(const TKtTwoText &record, int rowNumber = -1);
+    bool replaceWebSearch(const TKtWebSearch &record, int rowNumber = -1);
+    bool replaceBasic(const TKtBasic &record, int rowNumber = -1);
     // Deletes the row with the row number (-1 = focused); a deleted focused row passes the
     // focus to the previous row, or to the next when there is none.
-    bool DeleteRow(int rowNumber = -1);
-    void Clear();
-    int RowCount() const { return model_->RowCount(); }
+    bool deleteRow(int rowNumber = -1);
+    void clear();
+    int rowCount() const { return model_->rowCount(); }
     // Position of the focused row (the parent's for a child row); -1 when none.
-    int FocusedRow() const;
+    int focusedRow() const;
     // Child index of the focused child row; -1 for a top-level row or none.
-    int FocusedSubRow() const;
-    int FocusedColumn() const;
-    QString FocusedCellText() const;
+    int focusedSubRow() const;
+    int focusedColumn() const;
+    QString focusedCellText() const;
 
     // Selecting focuses, selects and shows the row and reports the row change.
     // None works in busy mode (false).
-    bool SelectFirst();
-    bool SelectPrevious();
-    bool SelectNext();
-    bool SelectLast();
-    bool SelectRow(int position);
-    bool SelectRowNumber(int rowNumber);
+    bool selectFirst();
+    bool selectPrevious();
+    bool selectNext();
+    bool selectLast();
+    bool selectRow(int position);
+    bool selectRowNumber(int rowNumber);
 
     // Sorting: column -1 = by row number.
-    void SetSort(int column, Qt::SortOrder order);
+    void setSort(int column, Qt::SortOrder order);
     // Many glossary rows at once, and the sort state of rows added already in that order.
-    int AddGlossaryRows(std::vector<TKtGlossary> records) { return model_->AddGlossaryRows(std::move(records)); }
-    void SetPresorted(int column, Qt::SortOrder order);
-    int SortColumn() const { return model_->SortColumn(); }
-    Qt::SortOrder SortDirection() const { return model_->SortOrder(); }
+    int addGlossaryRows(std::vector<TKtGlossary> records) { return model_->addGlossaryRows(std::move(records)); }
+    void setPresorted(int column, Qt::SortOrder order);
+    int sortColumn() const { return model_->sortColumn(); }
+    Qt::SortOrder sortDirection() const { return model_->sortOrder(); }
 
     // Busy mode (while the owner edits a row): no header menu, no sorting or dragging by the
     // header, the focused row cannot change, selecting does nothing.
-    void SetBusy(bool busy);
-    bool Busy() const { return busy_; }
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
 
     // Header menu jobs; column is a logical column index.
-    void SizeColumnToFit(int column);
-    void SizeColumnToDefault(int column);
-    void SizeVisibleToFit();
-    void SizeVisibleToDefault();
-    void FitToScreen();
-    void ShowAllColumns();
-    void VisibleAllToDefault();
-    void SetColumnShown(int column, bool shown);
+    void sizeColumnToFit(int column);
+    void sizeColumnToDefault(int column);
+    void sizeVisibleToFit();
+    void sizeVisibleToDefault();
+    void fitToScreen();
+    void showAllColumns();
+    void visibleAllToDefault();
+    void setColumnShown(int column, bool shown);
     // Width of the widest content of a column (text, pictures and margins).
-    int ContentWidth(int column) const;
+    int contentWidth(int column) const;
     // Builds the header menu for the column under the mouse (-1 = none); the caller owns it.
-    QMenu *CreateHeaderMenu(int column);
+    QMenu *createHeaderMenu(int column);
 
-    TKtGridModel *GridModel() const { return model_; }
-    TKtGridHeader *GridHeader() const { return header_; }
-    QFont RowFont(bool bold = false, bool italic = false) const;
+    TKtGridModel *gridModel() const { return model_; }
+    TKtGridHeader *gridHeader() const { return header_; }
+    QFont rowFont(bool bold = false, bool italic = false) const;
 
 Q_SIGNALS:
-    void OnClick();
+    void onClick();
     // Row: position of the row (of the parent for a child row); SubRow: child index or -1.
-    void OnRowChange(int Row, int SubRow);
+    void onRowChange(int Row, int SubRow);
     // Double click or Enter; Col is the focused column, 0 for a child row.
-    void OnCellDblClick(int Row, int SubRow, int Col);
+    void onCellDblClick(int Row, int SubRow, int Col);
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -9,9 +9,9 @@ namespace verbo {
 
 void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const bool child = TKtGridModel::SubRowOf(index) >= 0;
-    const int position = TKtGridModel::PositionOf(index);
-    if (position < 0 || position >= model_->RowCount())
+    const bool child = TKtGridModel::subRowOf(index) >= 0;
+    const int position = TKtGridModel::positionOf(index);
+    if (position < 0 || position >= model_->rowCount())
         return;
     const bool focused = sameFocusedRow(index);
     const QRect rowRect(0, option.rect.top(), viewport()->width(), option.rect.height());
@@ -19,16 +19,16 @@ void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
     // background: alternate colours by position (children take their parent's), the tint
     // of a glossary record mixed in, the highlight picture over an exact highlight colour
     qint32 background = focused ? colorHighlight_ : (position % 2 == 1 ? colorWindow_ : colorAlternate_);
-    if (model_->Kind() == KtGridGlossary)
-        background = KtMixRowColor(background, model_->GlossaryRef(position).rowColor);
-    painter->fillRect(rowRect, KtColor(background));
+    if (model_->kind() == KtGridGlossary)
+        background = mixRowColor(background, model_->glossaryRef(position).rowColor);
+    painter->fillRect(rowRect, colorFromBgr(background));
     if (background == colorHighlight_) {
-        const QPixmap gloss = KtGridPictures::Picture(QStringLiteral("highlight"));
+        const QPixmap gloss = KtGridPictures::picture(QStringLiteral("highlight"));
         if (!gloss.isNull())
             painter->drawPixmap(rowRect, gloss);
     }
 
-    const int main = model_->MainColumn();
+    const int main = model_->mainColumn();
     int lastRight = 0;
     for (int v = 0; v < header_->count(); ++v) {
         const int logical = header_->logicalIndex(v);
@@ -62,7 +62,7 @@ void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
 
 void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position, bool main, bool focused) const
 {
-    const qint32 kind = model_->Kind();
+    const qint32 kind = model_->kind();
     int left = cell.left();
     int right = cell.right() + 1;
     if (kind == KtGridGlossary) {
@@ -72,56 +72,56 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
                                  isExpanded(model_->index(position, 0)), focused);
             left += indent_;
         }
-        const TKtGlossary &g = model_->GlossaryRef(position);
+        const TKtGlossary &g = model_->glossaryRef(position);
         if (column == 0) {
             p->drawPixmap(left + 2, cell.top() + 2, statusPicture(g.status));
             return;
         }
-        if (column == 1 && KtNotBlank(g.derived)) {
-            const QPixmap hint = KtGridPictures::Picture(QStringLiteral("tablecellhint"));
+        if (column == 1 && notBlank(g.derived)) {
+            const QPixmap hint = KtGridPictures::picture(QStringLiteral("tablecellhint"));
             if (!hint.isNull()) {
                 right -= hint.width() + 2;
                 p->drawPixmap(right, cell.top() + (cell.height() - hint.height()) / 2, hint);
             }
         }
     } else if (kind == KtGridWebSearch && column == 0) {
-        const TKtWebSearch &w = model_->WebSearchRef(position);
+        const TKtWebSearch &w = model_->webSearchRef(position);
         const int xs[2] = {2, 20};
         const int flags[2] = {w.flagFrom, w.flagTo};
         for (int i = 0; i < 2; ++i) {
-            const QPixmap flag = FlagPicture(flags[i]);
+            const QPixmap flag = flagPicture(flags[i]);
             if (flag.isNull())
                 continue;
             p->drawPixmap(cell.left() + xs[i], cell.top() + (cell.height() - flag.height()) / 2, flag);
         }
         return;
     } else if (kind == KtGridBasic && column == 0) {
-        const TKtBasic &b = model_->BasicRef(position);
+        const TKtBasic &b = model_->basicRef(position);
         if (b.image >= 0) {
-            const QPixmap image = ImagePicture(b.image);
+            const QPixmap image = imagePicture(b.image);
             if (!image.isNull())
                 p->drawPixmap(cell.left() + 2, cell.top() + 1, image);
         }
         left += indent_;
     }
-    const QString text = model_->RawCellText(position, column);
+    const QString text = model_->rawCellText(position, column);
     if (text.isEmpty())
         return;
-    const TKtGridColumn &c = model_->Column(column);
+    const TKtGridColumn &c = model_->column(column);
     const qint32 color = focused ? colorHighlightText_ : (c.textColor > 0 ? c.textColor : colorWindowText_);
-    paintText(p, QRect(left + 4, cell.top(), right - left - 8, cell.height()), text, RowFont(c.bold, c.italic),
-              KtColor(color));
+    paintText(p, QRect(left + 4, cell.top(), right - left - 8, cell.height()), text, rowFont(c.bold, c.italic),
+              colorFromBgr(color));
 }
 
 void TKtGrid::paintChild(QPainter *p, const QRect &rowRect, int left, int position, int child, bool focused) const
 {
     // a sentence runs from its indented place across the empty cells to its right
-    const QString text = model_->ChildText(position, child);
+    const QString text = model_->childText(position, child);
     if (text.isEmpty())
         return;
     const int x = left + 2 * indent_ + 4;
     paintText(p, QRect(x, rowRect.top(), rowRect.right() + 1 - x - 4, rowRect.height()), text, fonts_[0],
-              KtColor(focused ? colorHighlightText_ : colorWindowText_));
+              colorFromBgr(focused ? colorHighlightText_ : colorWindowText_));
 }
 
 void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bool focused) const
@@ -139,7 +139,7 @@ void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bo
     }
     glyph.closeSubpath();
     p->setRenderHint(QPainter::Antialiasing, true);
-    p->fillPath(glyph, focused ? KtColor(colorHighlightText_) : QColor(0x6a, 0x6a, 0x6a));
+    p->fillPath(glyph, focused ? colorFromBgr(colorHighlightText_) : QColor(0x6a, 0x6a, 0x6a));
     p->setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -170,9 +170,9 @@ QPixmap TKtGrid::statusPicture(qint32 status) const
     QPainter painter(&image);
     for (int i = 0; i < 5; ++i) {
         if (status & (1 << i))
-            painter.drawPixmap(8 * i, 0, KtGridPictures::Picture(QStringLiteral("category_%1").arg(i)));
+            painter.drawPixmap(8 * i, 0, KtGridPictures::picture(QStringLiteral("category_%1").arg(i)));
         if (status & (1 << (5 + i)))
-            painter.drawPixmap(8 * i, 8, KtGridPictures::Picture(QStringLiteral("category_%1").arg(5 + i)));
+            painter.drawPixmap(8 * i, 8, KtGridPictures::picture(QStringLiteral("category_%1").arg(5 + i)));
     }
     painter.end();
     const QPixmap pixmap = QPixmap::fromImage(image);

@@ -47,12 +47,12 @@ NamedValues &valuesForVoiceTest()
 
 QString voiceTestValue(const QString &name)
 {
-    return valuesForVoiceTest().GetValue(name, QString(), false);
+    return valuesForVoiceTest().getValue(name, QString(), false);
 }
 
 void setVoiceTestValue(const QString &name, const QString &value)
 {
-    valuesForVoiceTest().SetValue(name, value);
+    valuesForVoiceTest().setValue(name, value);
 }
 
 constexpr int kContentLeft = 52;
@@ -77,12 +77,12 @@ void guarded(F &&f)
 
 } // namespace
 
-void SetPopupNamedValues(NamedValues *values)
+void setPopupNamedValues(NamedValues *values)
 {
     sharedValues() = values;
 }
 
-void SetVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak)
+void setVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak)
 {
     voiceTestSpeaker() = std::move(speak);
 }
@@ -167,7 +167,7 @@ public:
     void setMessage(const QString &text) override
     {
         if (w_)
-            w_->msgText->setText(PopupDisplayText(text));
+            w_->msgText->setText(popupDisplayText(text));
     }
     void setProgressMaximum(int maximum) override
     {
@@ -217,11 +217,11 @@ private:
 TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
 {
     setObjectName(QStringLiteral("TwndZefPopup"));
-    SetTaskbarButton(false);
+    setTaskbarButton(false);
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    SetCaption(QStringLiteral("Verbosaurian"));
-    SetClientMargins(QMargins(2, skin::kTitleHeight + 1, 3, 4));
-    const SkinImages &s = Skin();
+    setCaption(QStringLiteral("Verbosaurian"));
+    setClientMargins(QMargins(2, skin::kTitleHeight + 1, 3, 4));
+    const SkinImages &s = skin();
 
     msgText = new QLabel(this);
     msgText->setObjectName(QStringLiteral("msgText"));
@@ -247,7 +247,7 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     textRich->setReadOnly(true);
     textRich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textRich->setAcceptRichText(false);
-    textRichFrame = TKtEditFrame::Wrap(textRich, QStringLiteral("textRichFrame"));
+    textRichFrame = TKtEditFrame::wrap(textRich, QStringLiteral("textRichFrame"));
     textRichFrame->hide();
 
     workProgress = new QProgressBar(this);
@@ -273,7 +273,7 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     editVoiceTest = new QLineEdit(this);
     editVoiceTest->setObjectName(QStringLiteral("editVoiceTest"));
     editVoiceTest->setMaxLength(1000);
-    editFrame = TKtEditFrame::Wrap(editVoiceTest, QStringLiteral("editFrame"));
+    editFrame = TKtEditFrame::wrap(editVoiceTest, QStringLiteral("editFrame"));
     buttonVoiceTest = new TKtSkinButton(s.buttonSpeaker, this);
     buttonVoiceTest->setObjectName(QStringLiteral("buttonVoiceTest"));
     for (QWidget *w : {static_cast<QWidget *>(labelVoiceTestTitle), static_cast<QWidget *>(labelVoiceTestEngine),
@@ -308,37 +308,37 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     editVoiceTest->installEventFilter(this);
     connect(workStarter, &QTimer::timeout, this, &TwndZefPopup::workStarterTick);
 
-    RetranslateUi();
-    Setup(QString(), popup::Question, 0, 0);
+    retranslateUi();
+    setup(QString(), popup::Question, 0, 0);
 }
 
 TwndZefPopup::~TwndZefPopup() = default;
 
-void TwndZefPopup::RetranslateUi()
+void TwndZefPopup::retranslateUi()
 {
-    buttonCopy->setToolTip(LocalText(QStringLiteral("[Translation Window]buttonCopy_Hint")));
-    buttonPaste->setToolTip(LocalText(QStringLiteral("[Translation Window]buttonPaste_Hint")));
-    buttonVoiceTest->setToolTip(LocalText(QStringLiteral("[Voice Test Window]buttonVoiceTest_Hint")));
+    buttonCopy->setToolTip(localText(QStringLiteral("[Translation Window]buttonCopy_Hint")));
+    buttonPaste->setToolTip(localText(QStringLiteral("[Translation Window]buttonPaste_Hint")));
+    buttonVoiceTest->setToolTip(localText(QStringLiteral("[Voice Test Window]buttonVoiceTest_Hint")));
 }
 
-void TwndZefPopup::SetJob(PopupJob job)
+void TwndZefPopup::setJob(PopupJob job)
 {
     job_ = std::move(job);
 }
 
-void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
+void TwndZefPopup::setup(const QString &text, int kind, int height, int width)
 {
     text_ = text;
     kind_ = kind;
-    layout_ = LayoutForKind(kind);
+    layout_ = layoutForKind(kind);
     countdown_ = PopupCountdown(layout_.countdownMs);
     stopRequested_ = false;
 
     CaptionButtons buttons;
     buttons.close = layout_.closeBox;
-    SetCaptionButtons(buttons);
+    setCaptionButtons(buttons);
 
-    msgText->setText(PopupDisplayText(text));
+    msgText->setText(popupDisplayText(text));
     msgText->setVisible(layout_.message);
     msgText->setAlignment(layout_.messageTopLeft ? (Qt::AlignLeft | Qt::AlignTop) : Qt::AlignCenter);
     for (int i = 0; i < int(icons.size()); ++i)
@@ -346,7 +346,7 @@ void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
 
     textRichFrame->setVisible(layout_.richText);
     if (layout_.richText)
-        textRich->setPlainText(PopupDisplayText(text));
+        textRich->setPlainText(popupDisplayText(text));
 
     workProgress->setVisible(layout_.progress);
     workProgress->setRange(0, 100);
@@ -358,7 +358,7 @@ void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
                        static_cast<QWidget *>(editFrame), static_cast<QWidget *>(buttonVoiceTest)})
         w->setVisible(layout_.voiceTest);
     if (layout_.voiceTest) {
-        labelVoiceTestTitle->setText(PopupDisplayText(text));
+        labelVoiceTestTitle->setText(popupDisplayText(text));
         labelVoiceTestEngine->setText(voiceTestValue(QStringLiteral("config_test_engine")));
         editVoiceTest->setText(voiceTestValue(QStringLiteral("config_test_engine_text")));
     }
@@ -366,7 +366,7 @@ void TwndZefPopup::Setup(const QString &text, int kind, int height, int width)
     labelAutoClose->hide();
     labelAutoClose->setText(QString());
     buttonYes->setVisible(layout_.yes);
-    buttonYes->SetDefault(layout_.yes);
+    buttonYes->setDefault(layout_.yes);
     buttonCancel->setVisible(layout_.cancel);
     buttonCopy->setVisible(layout_.copyPaste);
     buttonPaste->setVisible(layout_.copyPaste);
@@ -437,7 +437,7 @@ void TwndZefPopup::showEvent(QShowEvent *event)
     TwndZefWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (KindStartsWork(kind_) && !jobDone_ && !jobRunning_)
+    if (kindStartsWork(kind_) && !jobDone_ && !jobRunning_)
         workStarter->start();
     raise();
     if (layout_.voiceTest)
@@ -492,7 +492,7 @@ void TwndZefPopup::keyPressEvent(QKeyEvent *event)
         if (layout_.cancel)
             buttonCancelClick();
         else if (!layout_.job)
-            SetModalResult(popup::Cancel);
+            setModalResult(popup::Cancel);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -515,7 +515,7 @@ void TwndZefPopup::buttonYesClick()
         countdown_.stop();
         workStarter->stop();
     }
-    SetModalResult(popup::Yes);
+    setModalResult(popup::Yes);
 }
 
 void TwndZefPopup::buttonCancelClick()
@@ -528,7 +528,7 @@ void TwndZefPopup::buttonCancelClick()
             labelAutoClose->show();
             return;
         }
-        SetModalResult(popup::Cancel);
+        setModalResult(popup::Cancel);
         return;
     }
     if (layout_.job) {
@@ -539,19 +539,19 @@ void TwndZefPopup::buttonCancelClick()
             guarded([&] { job_.abort(); });
         return;   // the job closes the window when it has stopped
     }
-    SetModalResult(popup::Cancel);
+    setModalResult(popup::Cancel);
 }
 
 void TwndZefPopup::buttonCopyClick()
 {
     QGuiApplication::clipboard()->setText(textRich->toPlainText());
-    SetModalResult(popup::Yes);
+    setModalResult(popup::Yes);
 }
 
 void TwndZefPopup::buttonPasteClick()
 {
     QGuiApplication::clipboard()->setText(textRich->toPlainText());
-    SetModalResult(popup::Paste);
+    setModalResult(popup::Paste);
 }
 
 void TwndZefPopup::buttonVoiceTestClick()
@@ -592,7 +592,7 @@ void TwndZefPopup::countdownTick()
     if (goesOn)
         workStarter->start();
     else if (countdown_.remaining() == 0)
-        SetModalResult(popup::Cancel);
+        setModalResult(popup::Cancel);
 }
 
 void TwndZefPopup::runJob()
@@ -611,44 +611,44 @@ void TwndZefPopup::runJob()
         return;
     jobRunning_ = false;
     jobDone_ = true;
-    SetModalResult(popup::Cancel);
+    setModalResult(popup::Cancel);
 }
 
 // --- the entry point ----------------------------------------------------------------
 
-int ShowPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options)
+int showPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options)
 {
     auto *window = new TwndZefPopup(owner);
     QPointer<TwndZefPopup> guard(window);
-    window->Setup(text, kind, height, width);
-    window->SetJob(options.job ? options.job : RegisteredPopupJob(kind));
+    window->setup(text, kind, height, width);
+    window->setJob(options.job ? options.job : registeredPopupJob(kind));
     if (options.alpha < 255)
         window->setWindowOpacity(std::clamp(options.alpha, 0, 255) / 255.0);
 
-    const PopupKindLayout layout = LayoutForKind(kind);
+    const PopupKindLayout layout = layoutForKind(kind);
     int result = popup::Cancel;
     int answer = 0;
     if (PopupTestHook::takeAnswer(&answer)) {
         if (layout.job) {
-            window->SetCancelOnStart(answer == popup::Cancel);
-            result = window->ShowModal();
+            window->setCancelOnStart(answer == popup::Cancel);
+            result = window->showModal();
         } else {
             result = answer;
         }
     } else {
-        if (!KindStartsWork(kind) && !PopupTestHook::hasOnShown() &&
+        if (!kindStartsWork(kind) && !PopupTestHook::hasOnShown() &&
             QGuiApplication::platformName() == QLatin1String("offscreen")) {
             // Nobody can answer on the offscreen platform: a test that forgot to queue an
             // answer gets Cancel after a while instead of hanging.
             const QString shown = text;
             QTimer::singleShot(kUnansweredTimeout, window, [guard, kind, shown] {
-                if (!guard || !guard->IsModalRunning())
+                if (!guard || !guard->isModalRunning())
                     return;
                 qWarning("popup of kind %d was not answered, closing it with Cancel: %s", kind, qPrintable(shown));
-                guard->SetModalResult(popup::Cancel);
+                guard->setModalResult(popup::Cancel);
             });
         }
-        result = window->ShowModal();
+        result = window->showModal();
     }
     PopupTestHook::record({text, kind, height, width, result});
     if (guard)

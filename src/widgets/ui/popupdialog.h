@@ -1,6 +1,6 @@
 // The popup dialog: the one small modal window for messages, questions, answer feedback,
 // the voice test and the short jobs (voice downloads, the glossary lookup, the update
-// download), chosen by kind. ShowPopup is the entry point.
+// download), chosen by kind. showPopup is the entry point.
 #pragma once
 
 #include "widgets/popupkind.h"
@@ -35,19 +35,19 @@ struct PopupOptions {
 // Shows the popup modally, centred on owner (on the screen when owner is null), and
 // returns 6 for Yes, OK and Copy, 10 for Paste, 2 for Cancel, Escape and the end of a job.
 // A positive height or width replaces the kind's size.
-int ShowPopup(QWidget *owner, const QString &text, int height, int width, int kind,
+int showPopup(QWidget *owner, const QString &text, int height, int width, int kind,
               const PopupOptions &options = {});
 
 // The program's named values, where the voice test reads the voice (config_test_engine)
 // and keeps the last tested text (config_test_engine_text).
-void SetPopupNamedValues(NamedValues *values);
+void setPopupNamedValues(NamedValues *values);
 // How the voice test pronounces a text with a voice (set by the speech component).
-void SetVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak);
+void setVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak);
 
 // Lets tests drive popups without a person.
 class PopupTestHook {
 public:
-    // The next ShowPopup answers with result at once (the window is set up but not
+    // The next showPopup answers with result at once (the window is set up but not
     // shown). For the job kinds (2, 3, 7, 12) the job still runs to its end and the result
     // is 2; a queued 2 presses Cancel as soon as the job starts.
     static void queueAnswer(int result);
@@ -68,7 +68,7 @@ public:
     static void clear();
 
 private:
-    friend int ShowPopup(QWidget *, const QString &, int, int, int, const PopupOptions &);
+    friend int showPopup(QWidget *, const QString &, int, int, int, const PopupOptions &);
     friend class TwndZefPopup;
     static bool takeAnswer(int *result);
     static bool hasOnShown();
@@ -83,18 +83,18 @@ public:
     ~TwndZefPopup() override;
 
     // Applies the kind's layout to text; a positive height or width replaces the size.
-    void Setup(const QString &text, int kind, int height, int width);
-    void SetJob(PopupJob job);
+    void setup(const QString &text, int kind, int height, int width);
+    void setJob(PopupJob job);
     // Presses Cancel as soon as the job starts (test hook).
-    void SetCancelOnStart(bool on) { cancelOnStart_ = on; }
+    void setCancelOnStart(bool on) { cancelOnStart_ = on; }
 
-    int Kind() const { return kind_; }
-    QString Text() const { return text_; }
-    const PopupKindLayout &Layout() const { return layout_; }
-    bool StopRequested() const { return stopRequested_; }
-    bool Activated() const { return activated_; }
-    bool JobRunning() const { return jobRunning_; }
-    const PopupCountdown &Countdown() const { return countdown_; }
+    int kind() const { return kind_; }
+    QString text() const { return text_; }
+    const PopupKindLayout &layout() const { return layout_; }
+    bool stopRequested() const { return stopRequested_; }
+    bool activated() const { return activated_; }
+    bool jobRunning() const { return jobRunning_; }
+    const PopupCountdown &countdown() const { return countdown_; }
 
     void buttonYesClick();
     void buttonCancelClick();
@@ -102,7 +102,7 @@ public:
     void buttonPasteClick();
     void buttonVoiceTestClick();
 
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
     // The controls, named as their objectName.
     QLabel *msgText = nullptr;

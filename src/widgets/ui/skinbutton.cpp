@@ -13,13 +13,13 @@ TKtSkinButton::TKtSkinButton(const QImage &glyph, QWidget *parent) : QAbstractBu
     resize(32, 32);
 }
 
-void TKtSkinButton::SetGlyph(const QImage &glyph)
+void TKtSkinButton::setGlyph(const QImage &glyph)
 {
     glyph_ = glyph;
     update();
 }
 
-void TKtSkinButton::SetDefault(bool on)
+void TKtSkinButton::setDefault(bool on)
 {
     default_ = on;
     update();

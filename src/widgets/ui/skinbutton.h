@@ -11,10 +11,10 @@ class TKtSkinButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit TKtSkinButton(const QImage &glyph, QWidget *parent = nullptr);
-    void SetGlyph(const QImage &glyph);
+    void setGlyph(const QImage &glyph);
     // The default button of a window gets a light ring.
-    void SetDefault(bool on);
-    bool IsDefault() const { return default_; }
+    void setDefault(bool on);
+    bool isDefault() const { return default_; }
     QSize sizeHint() const override { return QSize(32, 32); }
 
 protected:

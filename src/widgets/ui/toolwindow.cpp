@@ -27,7 +27,7 @@ QFont frameFont()
 
 const QImage *buttonStrip(CaptionButton b, bool maximised)
 {
-    const SkinImages &s = Skin();
+    const SkinImages &s = skin();
     switch (b) {
     case CaptionButton::Close:
         return &s.close;
@@ -73,54 +73,54 @@ TwndZefWindow::~TwndZefWindow()
         modalLoop_->quit();
 }
 
-FrameGeometry TwndZefWindow::SkinGeometry() const
+FrameGeometry TwndZefWindow::skinGeometry() const
 {
     return FrameGeometry(size(), buttons_, resizableStyle_, maximised_);
 }
 
-void TwndZefWindow::SetCaption(const QString &text)
+void TwndZefWindow::setCaption(const QString &text)
 {
     caption_ = text;
     setWindowTitle(text);
-    Redraw();
+    redraw();
 }
 
-void TwndZefWindow::SetStatusText(const QString &text)
+void TwndZefWindow::setStatusText(const QString &text)
 {
     if (statusText_ == text)
         return;
     statusText_ = text;
-    Redraw();
+    redraw();
 }
 
-void TwndZefWindow::SetCaptionButtons(CaptionButtons buttons)
+void TwndZefWindow::setCaptionButtons(CaptionButtons buttons)
 {
     buttons_ = buttons;
-    Redraw();
+    redraw();
 }
 
-void TwndZefWindow::SetResizableStyle(bool on)
+void TwndZefWindow::setResizableStyle(bool on)
 {
     resizableStyle_ = on;
-    Redraw();
+    redraw();
 }
 
-void TwndZefWindow::SetInert(bool on)
+void TwndZefWindow::setInert(bool on)
 {
     inert_ = on;
     if (on) {
         clearMask();
         unsetCursor();
     }
-    Redraw();
+    redraw();
 }
 
-void TwndZefWindow::SetTaskbarButton(bool on)
+void TwndZefWindow::setTaskbarButton(bool on)
 {
     setWindowFlag(Qt::Tool, !on);
 }
 
-QWidget *TwndZefWindow::ClientArea()
+QWidget *TwndZefWindow::clientArea()
 {
     if (!client_) {
         client_ = new QWidget(this);
@@ -131,7 +131,7 @@ QWidget *TwndZefWindow::ClientArea()
     return client_;
 }
 
-void TwndZefWindow::SetClientMargins(const QMargins &margins)
+void TwndZefWindow::setClientMargins(const QMargins &margins)
 {
     clientMargins_ = margins;
     layoutClientArea();
@@ -143,7 +143,7 @@ void TwndZefWindow::layoutClientArea()
         client_->setGeometry(rect().marginsRemoved(clientMargins_));
 }
 
-void TwndZefWindow::CentreOn(QWidget *owner)
+void TwndZefWindow::centreOn(QWidget *owner)
 {
     QScreen *screen = screenFor(owner ? owner : this);
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -162,7 +162,7 @@ void TwndZefWindow::CentreOn(QWidget *owner)
     move(r.topLeft());
 }
 
-int TwndZefWindow::ShowModal()
+int TwndZefWindow::showModal()
 {
     if (modalLoop_)
         return modalResult_;
@@ -185,27 +185,27 @@ int TwndZefWindow::ShowModal()
     return modalResult_ ? modalResult_ : popup::Cancel;
 }
 
-void TwndZefWindow::SetModalResult(int result)
+void TwndZefWindow::setModalResult(int result)
 {
     modalResult_ = result;
     if (result != 0 && !close())
         modalResult_ = 0;
 }
 
-void TwndZefWindow::Redraw()
+void TwndZefWindow::redraw()
 {
     surfaceDirty_ = true;
     update();
 }
 
-const QImage &TwndZefWindow::Surface()
+const QImage &TwndZefWindow::surface()
 {
     if (surfaceDirty_)
         drawSurface();
     return surface_;
 }
 
-void TwndZefWindow::StartSkinRefresh(int ticks)
+void TwndZefWindow::startSkinRefresh(int ticks)
 {
     if (!skinTimer_) {
         skinTimer_ = new QTimer(this);
@@ -218,14 +218,14 @@ void TwndZefWindow::StartSkinRefresh(int ticks)
             const auto children = findChildren<QWidget *>();
             for (QWidget *w : children)
                 w->update();
-            Q_EMIT SkinRefreshed();
+            Q_EMIT skinRefreshed();
         });
     }
     skinTicks_ = std::max(1, ticks);
     skinTimer_->start();
 }
 
-void TwndZefWindow::ToggleMaximise()
+void TwndZefWindow::toggleMaximise()
 {
     if (!maximised_) {
         savedBounds_ = geometry();
@@ -239,15 +239,15 @@ void TwndZefWindow::ToggleMaximise()
     setButtonStates(-1, -1);
     hit_ = FrameHit::None;
     updateCursor();
-    Redraw();
+    redraw();
 }
 
-void TwndZefWindow::RetranslateAll()
+void TwndZefWindow::retranslateAll()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         if (auto *z = qobject_cast<TwndZefWindow *>(w))
-            z->RetranslateUi();
+            z->retranslateUi();
     }
 }
 
@@ -268,8 +268,8 @@ void TwndZefWindow::drawSurface()
     surface_.fill(Qt::transparent);
     if (inert_)
         return;
-    const SkinImages &s = Skin();
-    const FrameGeometry g = SkinGeometry();
+    const SkinImages &s = skin();
+    const FrameGeometry g = skinGeometry();
     const int w = sz.width();
     const int h = sz.height();
 
@@ -332,19 +332,19 @@ void TwndZefWindow::drawSurface()
     if (g.resizable() && !s.sizegrip.isNull())
         p.drawImage(g.sizeGripRect().topLeft(), s.sizegrip);
     drawButtons(p);
-    PaintSurface(p);
+    paintSurface(p);
 }
 
 void TwndZefWindow::drawButtons(QPainter &p)
 {
-    const FrameGeometry g = SkinGeometry();
+    const FrameGeometry g = skinGeometry();
     for (int i = 0; i < kCaptionButtonCount; ++i) {
         const auto b = CaptionButton(i);
         const QRect r = g.buttonRect(b);
         if (r.isEmpty())
             continue;
         const QImage *strip = buttonStrip(b, maximised_);
-        const int cell = ButtonCell(states_[size_t(i)]);
+        const int cell = buttonCell(states_[size_t(i)]);
         if (strip && !strip->isNull()) {
             const int cellWidth = strip->width() / 3;
             p.drawImage(r, *strip, QRect(cell * cellWidth, 0, cellWidth, strip->height()));
@@ -371,7 +371,7 @@ void TwndZefWindow::setButtonStates(int hot, int pressed)
         return;
     }
     // repaint only the right end of the title bar and the buttons
-    const FrameGeometry g = SkinGeometry();
+    const FrameGeometry g = skinGeometry();
     int left = width();
     for (int i = 0; i < kCaptionButtonCount; ++i) {
         const QRect r = g.buttonRect(CaptionButton(i));
@@ -384,8 +384,8 @@ void TwndZefWindow::setButtonStates(int hot, int pressed)
     shape.addPolygon(QPolygonF(g.windowShape()));
     p.setClipPath(shape);
     p.setClipRect(area, Qt::IntersectClip);
-    if (!Skin().titlebar.isNull())
-        p.drawImage(QRect(0, 0, width(), skin::kTitleHeight), Skin().titlebar);
+    if (!skin().titlebar.isNull())
+        p.drawImage(QRect(0, 0, width(), skin::kTitleHeight), skin().titlebar);
     drawButtons(p);
     p.end();
     update(area);
@@ -397,7 +397,7 @@ void TwndZefWindow::applyShape()
     // desktops without a compositor (the offscreen platform has no masks)
     if (inert_ || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    setMask(QRegion(SkinGeometry().windowShape()));
+    setMask(QRegion(skinGeometry().windowShape()));
 }
 
 void TwndZefWindow::paintEvent(QPaintEvent *)
@@ -450,14 +450,14 @@ void TwndZefWindow::mouseMoveEvent(QMouseEvent *event)
         if (dragHit_ == FrameHit::Caption) {
             QRect r = dragStartGeometry_.translated(delta);
             if (QScreen *screen = screenFor(this))
-                r = SnappedToArea(r, screen->availableGeometry());
+                r = snappedToArea(r, screen->availableGeometry());
             move(r.topLeft());
         } else {
-            setGeometry(ResizedGeometry(dragStartGeometry_, dragHit_, delta, minimumSize()));
+            setGeometry(resizedGeometry(dragStartGeometry_, dragHit_, delta, minimumSize()));
         }
         return;
     }
-    const FrameGeometry g = SkinGeometry();
+    const FrameGeometry g = skinGeometry();
     const QPoint pos = event->position().toPoint();
     const int over = g.buttonAt(pos);
     if (pressedButton_ >= 0)
@@ -474,7 +474,7 @@ void TwndZefWindow::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const FrameGeometry g = SkinGeometry();
+    const FrameGeometry g = skinGeometry();
     const QPoint pos = event->position().toPoint();
     const int over = g.buttonAt(pos);
     if (over >= 0) {
@@ -520,7 +520,7 @@ void TwndZefWindow::mouseReleaseEvent(QMouseEvent *event)
         return;
     const int pressed = pressedButton_;
     pressedButton_ = -1;
-    const int over = SkinGeometry().buttonAt(event->position().toPoint());
+    const int over = skinGeometry().buttonAt(event->position().toPoint());
     setButtonStates(over, -1);
     if (over == pressed)
         clickCaptionButton(CaptionButton(pressed));
@@ -529,11 +529,11 @@ void TwndZefWindow::mouseReleaseEvent(QMouseEvent *event)
 void TwndZefWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!inert_ && event->button() == Qt::LeftButton && buttons_.maximise) {
-        const FrameGeometry g = SkinGeometry();
+        const FrameGeometry g = skinGeometry();
         const QPoint pos = event->position().toPoint();
         if (g.buttonAt(pos) < 0 && pos.y() < skin::kCaptionZone) {
             dragHit_ = FrameHit::None;
-            ToggleMaximise();
+            toggleMaximise();
             return;
         }
     }
@@ -560,13 +560,13 @@ void TwndZefWindow::clickCaptionButton(CaptionButton b)
         close();
         break;
     case CaptionButton::Maximise:
-        ToggleMaximise();
+        toggleMaximise();
         break;
     case CaptionButton::Minimise:
         showMinimized();
         break;
     case CaptionButton::Help:
-        Q_EMIT CommandClick();
+        Q_EMIT commandClick();
         break;
     }
 }
@@ -591,7 +591,7 @@ void TwndZefWindow::showEvent(QShowEvent *event)
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
         if (!testAttribute(Qt::WA_Moved))
-            CentreOn(parentWidget());
+            centreOn(parentWidget());
     }
     QWidget::showEvent(event);
 }
@@ -599,7 +599,7 @@ void TwndZefWindow::showEvent(QShowEvent *event)
 void TwndZefWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        RetranslateUi();
+        retranslateUi();
     QWidget::changeEvent(event);
 }
 

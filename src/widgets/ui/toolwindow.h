@@ -23,67 +23,67 @@ public:
     explicit TwndZefWindow(QWidget *owner = nullptr);
     ~TwndZefWindow() override;
 
-    void SetCaption(const QString &text);
-    QString Caption() const { return caption_; }
+    void setCaption(const QString &text);
+    QString caption() const { return caption_; }
     // The text in the bottom-left corner (progress texts, the version line).
-    void SetStatusText(const QString &text);
-    QString StatusText() const { return statusText_; }
+    void setStatusText(const QString &text);
+    QString statusText() const { return statusText_; }
 
     // Which caption buttons the window has (close only by default). A window with a
     // maximise button can be resized by its right and bottom edges.
-    void SetCaptionButtons(CaptionButtons buttons);
-    CaptionButtons Buttons() const { return buttons_; }
+    void setCaptionButtons(CaptionButtons buttons);
+    CaptionButtons buttons() const { return buttons_; }
     // Resizable frame style even without a maximise button.
-    void SetResizableStyle(bool on);
-    bool IsResizable() const { return SkinGeometry().resizable(); }
+    void setResizableStyle(bool on);
+    bool isResizable() const { return skinGeometry().resizable(); }
     // An inert window draws itself: no frame painting and no frame mouse behaviour.
-    void SetInert(bool on);
-    bool IsInert() const { return inert_; }
+    void setInert(bool on);
+    bool isInert() const { return inert_; }
     // Whether the desktop shows a task bar entry for the window (on by default).
-    void SetTaskbarButton(bool on);
+    void setTaskbarButton(bool on);
 
     // Where subclasses put their controls: between the title bar and the status line.
-    QWidget *ClientArea();
-    void SetClientMargins(const QMargins &margins);
-    QMargins ClientMargins() const { return clientMargins_; }
+    QWidget *clientArea();
+    void setClientMargins(const QMargins &margins);
+    QMargins clientMargins() const { return clientMargins_; }
 
     // Modal run: shows the window, waits until it closes and returns the modal result
     // (2 when it was closed by its close button or otherwise without a result).
-    int ShowModal();
-    // A non-zero result closes the window (and ends ShowModal).
-    void SetModalResult(int result);
-    int ModalResult() const { return modalResult_; }
-    bool IsModalRunning() const { return modalLoop_ != nullptr; }
+    int showModal();
+    // A non-zero result closes the window (and ends showModal).
+    void setModalResult(int result);
+    int modalResult() const { return modalResult_; }
+    bool isModalRunning() const { return modalLoop_ != nullptr; }
 
     // Centres the window on the owner's frame, or on the work area of the screen.
-    void CentreOn(QWidget *owner);
+    void centreOn(QWidget *owner);
 
-    void Redraw();
-    void StartSkinRefresh(int ticks);
-    bool IsMaximised() const { return maximised_; }
-    void ToggleMaximise();
-    QRect RestoreBounds() const { return savedBounds_; }
-    ButtonState CaptionButtonState(CaptionButton b) const { return states_[size_t(b)]; }
-    FrameHit HitCode() const { return hit_; }
+    void redraw();
+    void startSkinRefresh(int ticks);
+    bool isMaximised() const { return maximised_; }
+    void toggleMaximise();
+    QRect restoreBounds() const { return savedBounds_; }
+    ButtonState captionButtonState(CaptionButton b) const { return states_[size_t(b)]; }
+    FrameHit hitCode() const { return hit_; }
     // The frame picture without child widgets, drawn first when a change is pending.
-    const QImage &Surface();
-    FrameGeometry SkinGeometry() const;
+    const QImage &surface();
+    FrameGeometry skinGeometry() const;
 
     // Re-reads every text of the window; called when the interface language changes.
-    virtual void RetranslateUi() {}
-    // Calls RetranslateUi on every skinned window that exists.
-    static void RetranslateAll();
+    virtual void retranslateUi() {}
+    // Calls retranslateUi on every skinned window that exists.
+    static void retranslateAll();
 
 Q_SIGNALS:
     // The help caption button was clicked.
-    void CommandClick();
-    void SkinRefreshed();
+    void commandClick();
+    void skinRefreshed();
 
 protected:
     // Asked before the window closes; false keeps it open.
     virtual bool QueryClose() { return true; }
     // Hook for subclasses that paint over the frame surface before it is shown.
-    virtual void PaintSurface(QPainter &painter) {}
+    virtual void paintSurface(QPainter &painter) {}
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -34,7 +34,7 @@ namespace {
 
 QString text(const char *key)
 {
-    return LocalText(QString::fromLatin1(key));
+    return localText(QString::fromLatin1(key));
 }
 
 QString menuCaption(const QString &caption)
@@ -44,15 +44,15 @@ QString menuCaption(const QString &caption)
 
 QPixmap flagOf(const QString &code)
 {
-    static const std::vector<TZeflangList> list = LoadLanguageList();
-    const int index = FlagIndex(list, code);
-    return index < 0 ? QPixmap() : KtGridPictures::Flag(index);
+    static const std::vector<TZeflangList> list = loadLanguageList();
+    const int index = flagIndex(list, code);
+    return index < 0 ? QPixmap() : KtGridPictures::flag(index);
 }
 
 int flagIndexOf(const QString &code)
 {
-    static const std::vector<TZeflangList> list = LoadLanguageList();
-    return FlagIndex(list, code);
+    static const std::vector<TZeflangList> list = loadLanguageList();
+    return flagIndex(list, code);
 }
 
 } // namespace
@@ -95,22 +95,22 @@ TfrmZefGlossaryTab::TfrmZefGlossaryTab(TZefWorkspaceEnvironment env, TwndZefWind
     // The sample menu item is offered only for a target language that has a sample; the
     // offer itself comes once per installation, while no glossary exists.
     const QString target = configValue(102);
-    const bool sample = SampleExistsFor(target);
+    const bool sample = sampleExistsFor(target);
     gl_importsample->setVisible(sample);
     if (sample && m_env.values) {
-        const QString info = m_env.values->GetValue(QStringLiteral("MyPublicInfo"));
-        if (!info.isEmpty() && ReadPublicInfo(info, 7).isEmpty()) {
-            WritePublicInfo(info, 7, QStringLiteral("f"));
+        const QString info = m_env.values->getValue(QStringLiteral("MyPublicInfo"));
+        if (!info.isEmpty() && readPublicInfo(info, 7).isEmpty()) {
+            writePublicInfo(info, 7, QStringLiteral("f"));
             m_sampleOffer = true;
         }
     }
 
-    RetranslateUi();
-    SetPanel(false, false);
-    LoadGlossary();
+    retranslateUi();
+    setPanel(false, false);
+    loadGlossary();
     updateEditState();
     if (m_env.voiceSlots)
-        connect(m_env.voiceSlots, &TZefVoiceSlots::DownloadActionEnabledChanged, this,
+        connect(m_env.voiceSlots, &TZefVoiceSlots::downloadActionEnabledChanged, this,
                 [this] { updateEditState(); });
 }
 
@@ -123,17 +123,17 @@ QString TfrmZefGlossaryTab::configValue(int number) const
 
 QString TfrmZefGlossaryTab::transferDir() const
 {
-    return m_env.values ? m_env.values->GetValue(QStringLiteral("TransferDir")) : QString();
+    return m_env.values ? m_env.values->getValue(QStringLiteral("TransferDir")) : QString();
 }
 
 int TfrmZefGlossaryTab::voiceMode() const
 {
-    return m_env.voiceSlots ? m_env.voiceSlots->VoiceMode() : 0;
+    return m_env.voiceSlots ? m_env.voiceSlots->voiceMode() : 0;
 }
 
 void TfrmZefGlossaryTab::showError(const QString &message)
 {
-    ShowPopup(window(), message, 0, 0, popup::Error);
+    showPopup(window(), message, 0, 0, popup::Error);
 }
 
 // Every user action runs through here: an unexpected failure goes to the bug report and
@@ -161,7 +161,7 @@ QAction *TfrmZefGlossaryTab::makeAction(const char *name, const QString &picture
     auto *action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
     if (!picture.isEmpty())
-        action->setIcon(WorkspaceIcon(picture));
+        action->setIcon(workspaceIcon(picture));
     return action;
 }
 
@@ -192,22 +192,22 @@ void TfrmZefGlossaryTab::createActions()
     connect(gl_edit, &QAction::triggered, this, [this] { guarded("gl_edit", [this] { gl_editExecute(); }); });
     connect(gl_del, &QAction::triggered, this, [this] { guarded("gl_del", [this] { gl_delExecute(); }); });
     connect(general_massdelete, &QAction::triggered, this,
-            [this] { guarded("general_massdelete", [this] { RunTransfer(3); }); });
+            [this] { guarded("general_massdelete", [this] { runTransfer(3); }); });
     connect(gl_post, &QAction::triggered, this, [this] { guarded("gl_post", [this] { gl_postExecute(); }); });
     connect(gl_cancel, &QAction::triggered, this, [this] { guarded("gl_cancel", [this] { gl_cancelExecute(); }); });
     connect(gl_say, &QAction::triggered, this, [this] { guarded("gl_say", [this] { gl_sayExecute(); }); });
     connect(gl_search, &QAction::triggered, this, [this] { guarded("gl_search", [this] { gl_searchExecute(); }); });
     connect(gl_refresh, &QAction::triggered, this, [this] { guarded("gl_refresh", [this] { gl_refreshExecute(); }); });
-    connect(gl_import, &QAction::triggered, this, [this] { guarded("gl_import", [this] { RunTransfer(2); }); });
+    connect(gl_import, &QAction::triggered, this, [this] { guarded("gl_import", [this] { runTransfer(2); }); });
     connect(gl_importfile, &QAction::triggered, this,
             [this] { guarded("gl_importfile", [this] { gl_importfileExecute(); }); });
-    connect(gl_export, &QAction::triggered, this, [this] { guarded("gl_export", [this] { RunTransfer(1); }); });
+    connect(gl_export, &QAction::triggered, this, [this] { guarded("gl_export", [this] { runTransfer(1); }); });
     connect(gl_importsample, &QAction::triggered, this,
             [this] { guarded("gl_importsample", [this] { gl_importsampleExecute(0); }); });
     connect(gl_twitter, &QAction::triggered, this, [this] { guarded("gl_twitter", [this] { gl_twitterExecute(); }); });
 
     const QString target = configValue(102), native = configValue(101);
-    for (const TZefContributedGlossary &c : ContributedGlossaries()) {
+    for (const TZefContributedGlossary &c : contributedGlossaries()) {
         auto *action = new QAction(this);
         action->setObjectName(c.actionName);
         action->setVisible(c.target.compare(target, Qt::CaseInsensitive) == 0 &&
@@ -247,8 +247,8 @@ void TfrmZefGlossaryTab::createToolbar()
     sayButton->setIconSize(QSize(24, 24));
     if (m_env.voiceSlots) {
         auto *voices = new QMenu(sayButton);
-        voices->addAction(m_env.voiceSlots->Voice0());
-        voices->addAction(m_env.voiceSlots->Voice1());
+        voices->addAction(m_env.voiceSlots->voice0());
+        voices->addAction(m_env.voiceSlots->voice1());
         sayButton->setMenu(voices);
         sayButton->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -296,20 +296,20 @@ void TfrmZefGlossaryTab::createGrid()
 {
     gridGloss = new TKtGrid(this);
     gridGloss->setObjectName(QStringLiteral("gridGloss"));
-    gridGloss->Setup(KtGridGlossary);
-    gridGloss->SetColorHighlight(0xDF803D);
-    gridGloss->SetColorHighlightText(0xFFFFFF);
+    gridGloss->setup(KtGridGlossary);
+    gridGloss->setColorHighlight(0xDF803D);
+    gridGloss->setColorHighlightText(0xFFFFFF);
     setupColumns();
-    connect(gridGloss, &TKtGrid::OnRowChange, this,
+    connect(gridGloss, &TKtGrid::onRowChange, this,
             [this](int row, int subRow) { guarded("gridGlossRowChange", [=, this] { gridGlossRowChange(row, subRow); }); });
-    connect(gridGloss, &TKtGrid::OnCellDblClick, this, [this](int row, int subRow, int col) {
+    connect(gridGloss, &TKtGrid::onCellDblClick, this, [this](int row, int subRow, int col) {
         guarded("gridGlossDblClick", [=, this] { gridGlossDblClick(row, subRow, col); });
     });
 }
 
 void TfrmZefGlossaryTab::setupColumns()
 {
-    gridGloss->SetGlossaryColumns(flagIndexOf(configValue(102)), flagIndexOf(configValue(101)));
+    gridGloss->setGlossaryColumns(flagIndexOf(configValue(102)), flagIndexOf(configValue(101)));
 }
 
 void TfrmZefGlossaryTab::createDetailView()
@@ -348,7 +348,7 @@ void TfrmZefGlossaryTab::createDetailView()
     detailLabel->installEventFilter(this);
     titleLayout->addWidget(detailButton);
     titleLayout->addWidget(detailLabel, 1);
-    connect(detailButton, &QToolButton::clicked, this, [this] { SetPanel(!PanelOpen() || m_panelTarget != kPanelOpen, true); });
+    connect(detailButton, &QToolButton::clicked, this, [this] { setPanel(!panelOpen() || m_panelTarget != kPanelOpen, true); });
     panelLayout->addWidget(title);
 
     auto *body = new QWidget(EditPanel);
@@ -373,7 +373,7 @@ void TfrmZefGlossaryTab::createDetailView()
     auto makeButton = [&](const char *name, const QString &picture) {
         auto *b = new QToolButton(body);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(WorkspaceIcon(picture, 18));
+        b->setIcon(workspaceIcon(picture, 18));
         b->setIconSize(QSize(18, 18));
         b->setAutoRaise(true);
         b->setFixedSize(24, 24);
@@ -461,20 +461,20 @@ void TfrmZefGlossaryTab::createDetailView()
     badges->setSpacing(4);
     lockImage = new QLabel(m_badgeColumn);
     lockImage->setObjectName(QStringLiteral("lockImage"));
-    lockImage->setPixmap(WorkspacePicture(QStringLiteral("lock")));
+    lockImage->setPixmap(workspacePicture(QStringLiteral("lock")));
     imgNew = new QLabel(m_badgeColumn);
     imgNew->setObjectName(QStringLiteral("imgNew"));
-    imgNew->setPixmap(WorkspacePicture(QStringLiteral("badge_new"), 48));
+    imgNew->setPixmap(workspacePicture(QStringLiteral("badge_new"), 48));
     imgEdit = new QLabel(m_badgeColumn);
     imgEdit->setObjectName(QStringLiteral("imgEdit"));
-    imgEdit->setPixmap(WorkspacePicture(QStringLiteral("badge_edit"), 48));
+    imgEdit->setPixmap(workspacePicture(QStringLiteral("badge_edit"), 48));
     badges->addWidget(lockImage, 0, Qt::AlignHCenter);
     badges->addWidget(imgNew, 0, Qt::AlignHCenter);
     badges->addWidget(imgEdit, 0, Qt::AlignHCenter);
     badges->addStretch(1);
 }
 
-void TfrmZefGlossaryTab::RetranslateUi()
+void TfrmZefGlossaryTab::retranslateUi()
 {
     gl_new->setToolTip(text("[Glossary Toolbar]toolbarAdd_Hint"));
     gl_edit->setToolTip(text("[Glossary Toolbar]toolbarEdit_Hint"));
@@ -493,7 +493,7 @@ void TfrmZefGlossaryTab::RetranslateUi()
     gl_twitter->setToolTip(text("[Glossary Toolbar]toolbarShareOnTwitter_Hint"));
     for (QAction *a : {gl_new, gl_edit, gl_del, gl_post, gl_cancel, gl_say, gl_search, gl_refresh, gl_import, gl_twitter})
         a->setText(a->toolTip());
-    const auto &contributed = ContributedGlossaries();
+    const auto &contributed = contributedGlossaries();
     for (int i = 0; i < contributedActions.size() && i < int(contributed.size()); ++i)
         contributedActions[i]->setText(menuCaption(contributed[size_t(i)].caption));
 

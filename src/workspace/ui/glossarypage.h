@@ -44,23 +44,23 @@ public:
     ~TfrmZefGlossaryTab() override;
 
     // --- data
-    TZefGlossary &Glossary() { return m_glossary; }
-    const TZefGlossaryEditor &Editor() const { return m_editor; }
-    int Mode() const { return m_editor.mode; }
+    TZefGlossary &glossary() { return m_glossary; }
+    const TZefGlossaryEditor &editor() const { return m_editor; }
+    int mode() const { return m_editor.mode; }
     // Reads MyGlossary (a damaged file is reported and leaves the glossary empty).
-    void LoadGlossary();
+    void loadGlossary();
     // Writes MyGlossary in the background: the interface thread only takes a snapshot of
     // the records. A write that fails is reported to the learner when the writer gives
     // up; the glossary stays in memory and the next change writes all of it again.
     // False when there is nowhere to write.
-    bool SaveGlossary();
+    bool saveGlossary();
     // Waits until every change is on disk (the window closes, something else is about to
     // read the file). False when a write failed; the learner has been told.
-    bool FlushSaves();
+    bool flushSaves();
     // Rebuilds the list when filter differs from the last one ("*" forces the next one).
-    void RebuildList(const QString &filter);
-    void ForceRebuild();
-    QString CounterText() const;
+    void rebuildList(const QString &filter);
+    void forceRebuild();
+    QString counterText() const;
 
     // --- actions, named as their objectName
     QAction *gl_new = nullptr;
@@ -103,28 +103,28 @@ public:
     QTimer AniTimer;
 
     // The search box is shown (its width is above 0).
-    bool SearchBoxShown() const;
-    bool PanelOpen() const;
-    int PanelTarget() const { return m_panelTarget; }
+    bool searchBoxShown() const;
+    bool panelOpen() const;
+    int panelTarget() const { return m_panelTarget; }
     // Opens or closes the detail panel, animated or at once.
-    void SetPanel(bool open, bool animated);
+    void setPanel(bool open, bool animated);
     // The text of the list's focused cell (pronounced by gl_say, shown in the status line).
-    QString CellText() const { return m_cellText; }
+    QString cellText() const { return m_cellText; }
 
     // Sample offer: raised once per installation when no glossary exists yet.
-    bool SampleOfferRaised() const { return m_sampleOffer; }
+    bool sampleOfferRaised() const { return m_sampleOffer; }
     // Shows the offer and imports the sample when it is raised and the window is placed.
-    void ServeSampleOffer();
+    void serveSampleOffer();
     // The glossary flag of the transfer folder has changed: the button shows picture.
-    void SetTransferPicture(bool waiting);
+    void setTransferPicture(bool waiting);
     // The transfer window for the glossary jobs: 0 import file, 1 export, 2 transfer
     // folder, 3 multi delete.
-    void RunTransfer(int job, const QString &importPath = QString());
+    void runTransfer(int job, const QString &importPath = QString());
     // Serves a pending focus request for the expression field (after gl_new).
-    void ServeFocusRequest();
+    void serveFocusRequest();
     // Voice mode, configuration and language changes: the actions and texts follow.
-    void RetranslateUi();
-    void UpdateVoiceActions();
+    void retranslateUi();
+    void updateVoiceActions();
 
 Q_SIGNALS:
     // After every transfer: the window refreshes its transfer flags.

@@ -65,7 +65,7 @@ TZefDetailFields TfrmZefGlossaryTab::viewFields() const
 
 void TfrmZefGlossaryTab::fillDetailView()
 {
-    const TZefDetailFields f = m_editor.FillFields();
+    const TZefDetailFields f = m_editor.fillFields();
     m_filling = true;
     inputExpr->setText(f.expression);
     inputExpr->setCursorPosition(0);
@@ -75,14 +75,14 @@ void TfrmZefGlossaryTab::fillDetailView()
     inputMemo->setPlainText(shownLines(f.comment));
     inputSentences->setPlainText(shownLines(f.sentences));
     m_filling = false;
-    m_caseExpr.Reset();
-    m_caseTrans.Reset();
+    m_caseExpr.reset();
+    m_caseTrans.reset();
 }
 
 void TfrmZefGlossaryTab::takeViewIntoBuffer()
 {
-    m_editor.TakeFields(viewFields(), NowDateTime());
-    gridGloss->ReplaceGlossary(m_editor.buffer, m_editor.buffer.rowNumber);
+    m_editor.takeFields(viewFields(), nowDateTime());
+    gridGloss->replaceGlossary(m_editor.buffer, m_editor.buffer.rowNumber);
 }
 
 void TfrmZefGlossaryTab::fieldChanged(QWidget *field)
@@ -101,7 +101,7 @@ void TfrmZefGlossaryTab::fieldChanged(QWidget *field)
 void TfrmZefGlossaryTab::colourField(QWidget *field, bool focused)
 {
     QColor colour = focused && m_editor.editing() ? bgr(kFocusColour) : QColor(Qt::white);
-    if (field == inputExpr && m_editor.editing() && m_editor.BufferIsDuplicate())
+    if (field == inputExpr && m_editor.editing() && m_editor.bufferIsDuplicate())
         colour = bgr(kDuplicateColour);
     setBase(field, colour);
 }
@@ -132,7 +132,7 @@ void TfrmZefGlossaryTab::highlightSentences()
     marked.setFontUnderline(true);
     marked.setForeground(QColor(0, 0, 255));
     const QString textNow = doc->toPlainText();
-    for (const auto &[start, length] : HighlightRanges(textNow, inputExpr->text(), inputAlt->toPlainText())) {
+    for (const auto &[start, length] : highlightRanges(textNow, inputExpr->text(), inputAlt->toPlainText())) {
         QTextCursor c(doc);
         c.setPosition(int(start));
         c.setPosition(int(start + length), QTextCursor::KeepAnchor);
@@ -151,7 +151,7 @@ void TfrmZefGlossaryTab::highlightSentences()
 void TfrmZefGlossaryTab::updateEditState()
 {
     const bool editing = m_editor.editing();
-    const bool hasRows = gridGloss->RowCount() > 0 && gridGloss->FocusedRow() >= 0;
+    const bool hasRows = gridGloss->rowCount() > 0 && gridGloss->focusedRow() >= 0;
     const bool marked = m_editor.buffer.flags & 1;
     lockImage->setVisible(editing);
     imgNew->setVisible(m_editor.mode == kModeNew);
@@ -200,20 +200,20 @@ void TfrmZefGlossaryTab::updateEditState()
     }
 }
 
-void TfrmZefGlossaryTab::UpdateVoiceActions()
+void TfrmZefGlossaryTab::updateVoiceActions()
 {
     updateEditState();
 }
 
-bool TfrmZefGlossaryTab::PanelOpen() const
+bool TfrmZefGlossaryTab::panelOpen() const
 {
     return EditPanel->height() > kPanelClosed || m_panelTarget == kPanelOpen;
 }
 
-void TfrmZefGlossaryTab::SetPanel(bool open, bool animated)
+void TfrmZefGlossaryTab::setPanel(bool open, bool animated)
 {
     m_panelTarget = open ? kPanelOpen : kPanelClosed;
-    detailButton->setIcon(WorkspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
+    detailButton->setIcon(workspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
     if (animated) {
         if (open)
             m_detailBody->show(); // the fields slide in; shutting hides them at the end
@@ -223,7 +223,7 @@ void TfrmZefGlossaryTab::SetPanel(bool open, bool animated)
     AniTimer.stop();
     EditPanel->setFixedHeight(m_panelTarget);
     m_detailBody->setVisible(open);
-    if (!open && gridGloss->FocusedRow() >= 0)
+    if (!open && gridGloss->focusedRow() >= 0)
         gridGloss->scrollTo(gridGloss->currentIndex());
 }
 
@@ -235,7 +235,7 @@ void TfrmZefGlossaryTab::aniTick()
     if (h + step == m_panelTarget) {
         AniTimer.stop();
         m_detailBody->setVisible(m_panelTarget == kPanelOpen);
-        if (m_panelTarget == kPanelClosed && gridGloss->FocusedRow() >= 0)
+        if (m_panelTarget == kPanelClosed && gridGloss->focusedRow() >= 0)
             gridGloss->scrollTo(gridGloss->currentIndex());
     }
 }
@@ -246,37 +246,37 @@ void TfrmZefGlossaryTab::changeCase(QLineEdit *field, TZefCaseCycle &cycle)
         return;
     const QString trimmed = field->text().trimmed();
     field->setText(trimmed);
-    field->setText(cycle.Next(trimmed));
+    field->setText(cycle.next(trimmed));
 }
 
 void TfrmZefGlossaryTab::gl_newExecute()
 {
     if (m_editor.editing())
         return;
-    m_editor.BeginNew(NowDateTime());
+    m_editor.beginNew(nowDateTime());
     fillDetailView();
     highlightSentences();
-    m_editor.buffer.rowNumber = gridGloss->InsertGlossary(m_editor.buffer);
-    gridGloss->SelectRowNumber(m_editor.buffer.rowNumber);
+    m_editor.buffer.rowNumber = gridGloss->insertGlossary(m_editor.buffer);
+    gridGloss->selectRowNumber(m_editor.buffer.rowNumber);
     updateEditState();
-    gridGloss->SetBusy(true);
+    gridGloss->setBusy(true);
     updateCounter();
     if (m_panelTarget != kPanelOpen)
-        SetPanel(true, true);
+        setPanel(true, true);
     if (m_env.values) {
         if (window()->isVisible()) {
             inputExpr->setFocus();
         } else {
-            m_env.values->SetValue(QStringLiteral("inputExprSetFocus"), QStringLiteral("1"));
+            m_env.values->setValue(QStringLiteral("inputExprSetFocus"), QStringLiteral("1"));
         }
     }
 }
 
-void TfrmZefGlossaryTab::ServeFocusRequest()
+void TfrmZefGlossaryTab::serveFocusRequest()
 {
-    if (!m_env.values || m_env.values->GetValue(QStringLiteral("inputExprSetFocus")) != QLatin1String("1"))
+    if (!m_env.values || m_env.values->getValue(QStringLiteral("inputExprSetFocus")) != QLatin1String("1"))
         return;
-    m_env.values->Remove(QStringLiteral("inputExprSetFocus"));
+    m_env.values->remove(QStringLiteral("inputExprSetFocus"));
     inputExpr->setFocus();
     if (m_editor.editing())
         inputExpr->clear();
@@ -284,15 +284,15 @@ void TfrmZefGlossaryTab::ServeFocusRequest()
 
 void TfrmZefGlossaryTab::gl_editExecute()
 {
-    if (m_editor.editing() || gridGloss->FocusedRow() < 0 || (m_editor.buffer.flags & 1))
+    if (m_editor.editing() || gridGloss->focusedRow() < 0 || (m_editor.buffer.flags & 1))
         return;
     fillDetailView();
     highlightSentences();
-    m_editor.BeginEdit();
+    m_editor.beginEdit();
     updateEditState();
-    gridGloss->SetBusy(true);
+    gridGloss->setBusy(true);
     if (m_panelTarget != kPanelOpen)
-        SetPanel(true, true);
+        setPanel(true, true);
 }
 
 void TfrmZefGlossaryTab::gl_postExecute()
@@ -300,11 +300,11 @@ void TfrmZefGlossaryTab::gl_postExecute()
     if (!m_editor.editing())
         return;
     takeViewIntoBuffer();
-    if (m_editor.BufferIsDuplicate() || m_editor.buffer.expression.isEmpty()) {
-        const bool duplicate = m_editor.BufferIsDuplicate();
-        showError(LocalText(duplicate ? QStringLiteral("[Glossary Messages]msgExistingExpression")
+    if (m_editor.bufferIsDuplicate() || m_editor.buffer.expression.isEmpty()) {
+        const bool duplicate = m_editor.bufferIsDuplicate();
+        showError(localText(duplicate ? QStringLiteral("[Glossary Messages]msgExistingExpression")
                                       : QStringLiteral("[Glossary Messages]msgEmptyExpression")));
-        SetPanel(true, false);
+        setPanel(true, false);
         inputExpr->setFocus();
         return;
     }
@@ -312,7 +312,7 @@ void TfrmZefGlossaryTab::gl_postExecute()
     if (m_env.voiceService && voiceMode() == 1) {
         const bool download = configValue(107) == QLatin1String("1");
         request = [this, download](const TKtGlossary &copy) {
-            ShowSingleVoiceDownload(window(), *m_env.voiceService, copy, download);
+            showSingleVoiceDownload(window(), *m_env.voiceService, copy, download);
         };
     }
     const VoiceStateFn voiceState = [this](qint32 status, const TKtGlossary &record) {
@@ -321,12 +321,12 @@ void TfrmZefGlossaryTab::gl_postExecute()
         return voiceBits(r);
     };
     const int rowNumber = m_editor.buffer.rowNumber;
-    m_editor.Post(configValue(100), NowDateTime(), request, voiceState);
+    m_editor.post(configValue(100), nowDateTime(), request, voiceState);
     m_editor.buffer.rowNumber = rowNumber;
-    gridGloss->ReplaceGlossary(m_editor.buffer, rowNumber);
-    gridGloss->SetBusy(false);
+    gridGloss->replaceGlossary(m_editor.buffer, rowNumber);
+    gridGloss->setBusy(false);
     updateEditState();
-    SaveGlossary();
+    saveGlossary();
     updateCounter();
 }
 
@@ -334,52 +334,52 @@ void TfrmZefGlossaryTab::gl_cancelExecute()
 {
     if (!m_editor.editing())
         return;
-    gridGloss->SetBusy(false);
+    gridGloss->setBusy(false);
     const int rowNumber = m_editor.buffer.rowNumber;
     const int wasMode = m_editor.mode;
-    const TKtGlossary *back = m_editor.Cancel();
+    const TKtGlossary *back = m_editor.cancel();
     if (wasMode == kModeNew) {
-        gridGloss->DeleteRow(rowNumber);
+        gridGloss->deleteRow(rowNumber);
     } else if (back) {
         TKtGlossary restored = *back;
         restored.rowNumber = rowNumber;
-        gridGloss->ReplaceGlossary(restored, rowNumber);
-        gridGloss->SelectRowNumber(rowNumber);
+        gridGloss->replaceGlossary(restored, rowNumber);
+        gridGloss->selectRowNumber(rowNumber);
     }
-    gridGlossRowChange(gridGloss->FocusedRow(), -1);
+    gridGlossRowChange(gridGloss->focusedRow(), -1);
     updateEditState();
     updateCounter();
 }
 
 void TfrmZefGlossaryTab::gl_delExecute()
 {
-    if (m_editor.editing() || gridGloss->FocusedRow() < 0) {
+    if (m_editor.editing() || gridGloss->focusedRow() < 0) {
         gl_del->setChecked(false);
         return;
     }
-    gridGloss->SelectRowNumber(m_editor.buffer.rowNumber);
+    gridGloss->selectRowNumber(m_editor.buffer.rowNumber);
     TKtGlossary &b = m_editor.buffer;
     b.flags |= 1;
     b.rowColor = kMarkedRowColor;
-    gridGloss->ReplaceGlossary(b, b.rowNumber);
-    m_glossary.ReplaceRecord(b);
+    gridGloss->replaceGlossary(b, b.rowNumber);
+    m_glossary.replaceRecord(b);
     gl_del->setChecked(true);
-    const int answer = ShowPopup(window(), LocalText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0,
+    const int answer = showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0,
                                  popup::Question);
     if (answer == popup::Yes) {
-        for (int position = gridGloss->RowCount() - 1; position >= 0; --position) {
-            const TKtGlossary row = gridGloss->Glossary(position);
+        for (int position = gridGloss->rowCount() - 1; position >= 0; --position) {
+            const TKtGlossary row = gridGloss->glossary(position);
             if (row.flags & 1)
-                gridGloss->DeleteRow(row.rowNumber);
+                gridGloss->deleteRow(row.rowNumber);
         }
-        m_glossary.RemoveMarked();
-        SaveGlossary();
-        gridGlossRowChange(gridGloss->FocusedRow(), -1);
+        m_glossary.removeMarked();
+        saveGlossary();
+        gridGlossRowChange(gridGloss->focusedRow(), -1);
     } else {
         b.flags &= ~1;
         b.rowColor = 0;
-        gridGloss->ReplaceGlossary(b, b.rowNumber);
-        m_glossary.ReplaceRecord(b);
+        gridGloss->replaceGlossary(b, b.rowNumber);
+        m_glossary.replaceRecord(b);
     }
     gl_del->setChecked(false);
     updateEditState();
@@ -396,7 +396,7 @@ bool TfrmZefGlossaryTab::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == detailLabel && event->type() == QEvent::MouseButtonRelease) {
-        SetPanel(m_panelTarget != kPanelOpen, true);
+        setPanel(m_panelTarget != kPanelOpen, true);
         return true;
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {

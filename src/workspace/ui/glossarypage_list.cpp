@@ -21,10 +21,10 @@ namespace verbo {
 
 QString TfrmZefGlossaryTab::glossaryPath() const
 {
-    return m_env.values ? m_env.values->GetValue(QStringLiteral("MyGlossary")) : QString();
+    return m_env.values ? m_env.values->getValue(QStringLiteral("MyGlossary")) : QString();
 }
 
-void TfrmZefGlossaryTab::LoadGlossary()
+void TfrmZefGlossaryTab::loadGlossary()
 {
     const QString path = glossaryPath();
     QString error;
@@ -32,18 +32,18 @@ void TfrmZefGlossaryTab::LoadGlossary()
     // a change of this window may still be on its way to the file
     if (m_saver)
         m_saver->flush();
-    if (!path.isEmpty() && !m_glossary.LoadGlossary(path, m_env.levelOf, &error, true))
-        showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+    if (!path.isEmpty() && !m_glossary.loadGlossary(path, m_env.levelOf, &error, true))
+        showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
     if (!m_glossary.isEmpty())
         m_sampleOffer = false;
-    ForceRebuild();
+    forceRebuild();
     loadBufferFromCurrentRow();
     fillDetailView();
     highlightSentences();
 }
 
 // The one place the glossary is written: after every change.
-bool TfrmZefGlossaryTab::SaveGlossary()
+bool TfrmZefGlossaryTab::saveGlossary()
 {
     const QString path = glossaryPath();
     forgetListOrder(); // every change of the glossary is saved at once
@@ -51,10 +51,10 @@ bool TfrmZefGlossaryTab::SaveGlossary()
         if (!m_saver) {
             m_saver = std::make_unique<TZefBackgroundSaver>();
             m_saver->setErrorHandler([this](const QString &, const QString &error) {
-                showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+                showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
             });
         }
-        m_saver->save(path, m_glossary.Snapshot());
+        m_saver->save(path, m_glossary.snapshot());
     }
     if (!m_editor.editing()) {
         loadBufferFromCurrentRow();
@@ -64,7 +64,7 @@ bool TfrmZefGlossaryTab::SaveGlossary()
     return !path.isEmpty();
 }
 
-bool TfrmZefGlossaryTab::FlushSaves()
+bool TfrmZefGlossaryTab::flushSaves()
 {
     return m_saver ? m_saver->flush() : true;
 }
@@ -73,7 +73,7 @@ qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
 {
     qint32 status = record.status;
     if (m_env.voiceCatalog)
-        GetVoiceState(status, record.expression, record.sentences, voiceMode(), *m_env.voiceCatalog);
+        getVoiceState(status, record.expression, record.sentences, voiceMode(), *m_env.voiceCatalog);
     else
         status &= ~0x1F;
     return status;
@@ -85,7 +85,7 @@ TKtGlossary TfrmZefGlossaryTab::listedRecord(qsizetype index)
     TKtGlossary record = m_glossary.at(index);
     const qint32 status = voiceBits(record);
     if (status != record.status) {
-        m_glossary.SetStatus(index, status);
+        m_glossary.setStatus(index, status);
         record.status = status;
     }
     return record;
@@ -103,7 +103,7 @@ QString fresh(const QString &text)
 
 void TfrmZefGlossaryTab::forgetListOrder()
 {
-    m_search.Clear();
+    m_search.clear();
     m_listRows.clear();
     m_listRows.shrink_to_fit();
 }
@@ -111,21 +111,21 @@ void TfrmZefGlossaryTab::forgetListOrder()
 // Lists every record sorted by the grid and remembers that order.
 void TfrmZefGlossaryTab::buildSortedOrder()
 {
-    gridGloss->Clear();
+    gridGloss->clear();
     std::vector<TKtGlossary> rows;
     rows.reserve(size_t(m_glossary.size()));
     for (qsizetype i = 0; i < m_glossary.size(); ++i)
         rows.push_back(listedRecord(i));
-    gridGloss->AddGlossaryRows(std::move(rows));
-    gridGloss->SetSort(1, Qt::AscendingOrder);
+    gridGloss->addGlossaryRows(std::move(rows));
+    gridGloss->setSort(1, Qt::AscendingOrder);
     // rows are numbered in array order, so a row's number is its array position
-    const TKtGridModel *model = gridGloss->GridModel();
+    const TKtGridModel *model = gridGloss->gridModel();
     std::vector<qsizetype> order;
-    order.reserve(size_t(model->RowCount()));
+    order.reserve(size_t(model->rowCount()));
     m_listRows.clear();
-    m_listRows.reserve(size_t(model->RowCount()));
-    for (int position = 0; position < model->RowCount(); ++position) {
-        const TKtGlossary &row = model->GlossaryRef(position);
+    m_listRows.reserve(size_t(model->rowCount()));
+    for (int position = 0; position < model->rowCount(); ++position) {
+        const TKtGlossary &row = model->glossaryRef(position);
         order.push_back(row.rowNumber);
         TKtGlossary copy = row;
         for (QString *text : {&copy.expression, &copy.derived, &copy.sentences, &copy.translation, &copy.comment,
@@ -133,24 +133,24 @@ void TfrmZefGlossaryTab::buildSortedOrder()
             *text = fresh(*text);
         m_listRows.push_back(std::move(copy));
     }
-    m_search.Build(m_glossary.records(), std::move(order));
+    m_search.build(m_glossary.records(), std::move(order));
 }
 
-void TfrmZefGlossaryTab::RebuildList(const QString &filter)
+void TfrmZefGlossaryTab::rebuildList(const QString &filter)
 {
     if (filter == m_filter)
         return;
     m_filter = filter;
-    m_glossary.ClearMarks();
+    m_glossary.clearMarks();
     bool listedAll = false;
-    if (!m_search.IsBuilt()) {
+    if (!m_search.isBuilt()) {
         buildSortedOrder();
         listedAll = true;
     }
     if (!filter.isEmpty() || !listedAll) {
-        gridGloss->Clear();
-        const std::vector<qsizetype> &listed = m_search.Listed(filter);
-        const std::vector<qsizetype> &order = m_search.Order();
+        gridGloss->clear();
+        const std::vector<qsizetype> &listed = m_search.listed(filter);
+        const std::vector<qsizetype> &order = m_search.order();
         std::vector<TKtGlossary> rows;
         rows.reserve(listed.size());
         for (qsizetype p : listed) {
@@ -158,18 +158,18 @@ void TfrmZefGlossaryTab::RebuildList(const QString &filter)
             const qint32 status = voiceBits(kept);
             if (status != kept.status) {
                 kept.status = status;
-                m_glossary.SetStatus(order[size_t(p)], status);
+                m_glossary.setStatus(order[size_t(p)], status);
             }
             rows.push_back(kept);
             rows.back().flags &= ~1;
             rows.back().rowColor = 0;
         }
-        gridGloss->AddGlossaryRows(std::move(rows));
-        gridGloss->SetPresorted(1, Qt::AscendingOrder);
+        gridGloss->addGlossaryRows(std::move(rows));
+        gridGloss->setPresorted(1, Qt::AscendingOrder);
     }
-    gridGloss->SelectFirst();
-    if (gridGloss->RowCount() == 0) {
-        m_editor.LoadBuffer(nullptr);
+    gridGloss->selectFirst();
+    if (gridGloss->rowCount() == 0) {
+        m_editor.loadBuffer(nullptr);
         fillDetailView();
         highlightSentences();
     }
@@ -177,33 +177,33 @@ void TfrmZefGlossaryTab::RebuildList(const QString &filter)
     updateCounter();
 }
 
-void TfrmZefGlossaryTab::ForceRebuild()
+void TfrmZefGlossaryTab::forceRebuild()
 {
     m_filter = QStringLiteral("*");
-    RebuildList(inputSearch && SearchBoxShown() ? inputSearch->text().trimmed() : QString());
+    rebuildList(inputSearch && searchBoxShown() ? inputSearch->text().trimmed() : QString());
 }
 
-QString TfrmZefGlossaryTab::CounterText() const
+QString TfrmZefGlossaryTab::counterText() const
 {
-    const int focused = gridGloss->FocusedRow();
-    return QStringLiteral("%1 / %2 (%3)").arg(focused < 0 ? 0 : focused + 1).arg(gridGloss->RowCount()).arg(m_glossary.size());
+    const int focused = gridGloss->focusedRow();
+    return QStringLiteral("%1 / %2 (%3)").arg(focused < 0 ? 0 : focused + 1).arg(gridGloss->rowCount()).arg(m_glossary.size());
 }
 
 void TfrmZefGlossaryTab::updateCounter()
 {
     if (counterPanel)
-        counterPanel->setText(CounterText());
+        counterPanel->setText(counterText());
 }
 
 void TfrmZefGlossaryTab::loadBufferFromCurrentRow()
 {
-    const int row = gridGloss->FocusedRow();
+    const int row = gridGloss->focusedRow();
     if (row < 0) {
-        m_editor.LoadBuffer(nullptr);
+        m_editor.loadBuffer(nullptr);
         return;
     }
-    const TKtGlossary record = gridGloss->Glossary(row);
-    m_editor.LoadBuffer(&record);
+    const TKtGlossary record = gridGloss->glossary(row);
+    m_editor.loadBuffer(&record);
 }
 
 void TfrmZefGlossaryTab::gridGlossRowChange(int row, int subRow)
@@ -212,9 +212,9 @@ void TfrmZefGlossaryTab::gridGlossRowChange(int row, int subRow)
     if (row < 0) {
         m_cellText.clear();
     } else if (subRow < 0) {
-        m_cellText = gridGloss->Glossary(row).expression;
+        m_cellText = gridGloss->glossary(row).expression;
     } else {
-        m_cellText = gridGloss->GridModel()->ChildText(row, subRow);
+        m_cellText = gridGloss->gridModel()->childText(row, subRow);
     }
     if (m_editor.editing())
         return;
@@ -227,7 +227,7 @@ void TfrmZefGlossaryTab::gridGlossRowChange(int row, int subRow)
 void TfrmZefGlossaryTab::gridGlossDblClick(int, int, int)
 {
     if (m_panelTarget != kPanelOpen)
-        SetPanel(true, true);
+        setPanel(true, true);
     gl_sayExecute();
 }
 
@@ -252,19 +252,19 @@ void TfrmZefGlossaryTab::searchTick()
     } else if (!opening && width == 0) {
         searchTimer.stop();
         inputSearch->clear();
-        RebuildList(QString());
+        rebuildList(QString());
     }
 }
 
-bool TfrmZefGlossaryTab::SearchBoxShown() const
+bool TfrmZefGlossaryTab::searchBoxShown() const
 {
     return m_searchBox && m_searchBox->isVisible();
 }
 
 void TfrmZefGlossaryTab::searchTextChanged()
 {
-    if (SearchBoxShown())
-        guarded("inputSearchChange", [this] { RebuildList(inputSearch->text().trimmed()); });
+    if (searchBoxShown())
+        guarded("inputSearchChange", [this] { rebuildList(inputSearch->text().trimmed()); });
 }
 
 } // namespace verbo

@@ -25,16 +25,16 @@
 
 namespace verbo {
 
-void TfrmZefGlossaryTab::RunTransfer(int job, const QString &importPath)
+void TfrmZefGlossaryTab::runTransfer(int job, const QString &importPath)
 {
     if (m_editor.editing())
         return;
     if (m_env.values)
-        m_env.values->SetValue(QStringLiteral("ExportFunc"), QString::number(job));
+        m_env.values->setValue(QStringLiteral("ExportFunc"), QString::number(job));
     bool autoSelect = false;
     if (m_env.values) {
-        autoSelect = m_env.values->GetValue(QStringLiteral("ExportFuncAutoSelect")) == QLatin1String("1");
-        m_env.values->Remove(QStringLiteral("ExportFuncAutoSelect"));
+        autoSelect = m_env.values->getValue(QStringLiteral("ExportFuncAutoSelect")) == QLatin1String("1");
+        m_env.values->remove(QStringLiteral("ExportFuncAutoSelect"));
     }
     TZefTransferHost host;
     host.glossary = &m_glossary;
@@ -43,24 +43,24 @@ void TfrmZefGlossaryTab::RunTransfer(int job, const QString &importPath)
     host.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (m_env.voiceService && voiceMode() == 1) {
         TZefVoiceService *service = m_env.voiceService;
-        host.requestVoices = [service](const TKtGlossary &item) { service->RequestVoicesForExpression(item, false); };
+        host.requestVoices = [service](const TKtGlossary &item) { service->requestVoicesForExpression(item, false); };
         if (configValue(107) == QLatin1String("1"))
             host.downloadVoices = [this, service] {
-                ShowBatchVoiceDownload(window(), *service, m_glossary.records(),
+                showBatchVoiceDownload(window(), *service, m_glossary.records(),
                                        [this](bool on) { gl_refresh->setChecked(on); });
             };
     }
-    host.saveGlossary = [this] { return SaveGlossary(); };
+    host.saveGlossary = [this] { return saveGlossary(); };
     host.rebuildList = [this] {
-        ForceRebuild();
+        forceRebuild();
         loadBufferFromCurrentRow();
         fillDetailView();
         highlightSentences();
     };
     auto transfer = std::make_unique<TwndZefImport>(job, importPath, autoSelect, std::move(host), window());
     const bool alwaysShown = job == kJobExport || job == kJobMultiDelete;
-    if (alwaysShown || !transfer->IsEmpty())
-        transfer->Run();
+    if (alwaysShown || !transfer->isEmpty())
+        transfer->run();
     transfer.reset();
     updateEditState();
     updateCounter();
@@ -69,10 +69,10 @@ void TfrmZefGlossaryTab::RunTransfer(int job, const QString &importPath)
 
 void TfrmZefGlossaryTab::gl_importfileExecute()
 {
-    const QString path = ChooseOpenFile(window(), LocalText(QStringLiteral("[Glossary Toolbar]menuTransfer_Import_Caption")),
+    const QString path = chooseOpenFile(window(), localText(QStringLiteral("[Glossary Toolbar]menuTransfer_Import_Caption")),
                                         QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
     if (!path.isEmpty())
-        RunTransfer(kJobImportFile, path);
+        runTransfer(kJobImportFile, path);
 }
 
 void TfrmZefGlossaryTab::gl_importsampleExecute(int resource)
@@ -80,23 +80,23 @@ void TfrmZefGlossaryTab::gl_importsampleExecute(int resource)
     if (m_editor.editing())
         return;
     QString error;
-    const QString written = ImportSampleGlossary(configValue(102), configValue(101), resource, transferDir(), &error);
+    const QString written = importSampleGlossary(configValue(102), configValue(101), resource, transferDir(), &error);
     if (written.isEmpty()) {
         if (!error.isEmpty())
-            showError(LocalText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+            showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
         return;
     }
     if (m_env.values)
-        m_env.values->SetValue(QStringLiteral("ExportFuncAutoSelect"), QStringLiteral("1"));
-    RunTransfer(kJobTransferFolder);
+        m_env.values->setValue(QStringLiteral("ExportFuncAutoSelect"), QStringLiteral("1"));
+    runTransfer(kJobTransferFolder);
 }
 
-void TfrmZefGlossaryTab::ServeSampleOffer()
+void TfrmZefGlossaryTab::serveSampleOffer()
 {
     if (!m_sampleOffer || !window()->isVisible() || window()->y() <= 0 || m_editor.editing())
         return;
     m_sampleOffer = false;
-    ShowPopup(window(), LocalText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0, popup::Information);
+    showPopup(window(), localText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0, popup::Information);
     gl_importsample->trigger();
 }
 
@@ -104,16 +104,16 @@ void TfrmZefGlossaryTab::gl_refreshExecute()
 {
     if (!m_env.voiceService || m_editor.editing())
         return;
-    ShowBatchVoiceDownload(window(), *m_env.voiceService, m_glossary.records(),
+    showBatchVoiceDownload(window(), *m_env.voiceService, m_glossary.records(),
                            [this](bool on) { gl_refresh->setChecked(on); });
-    SaveGlossary();
-    ForceRebuild();
+    saveGlossary();
+    forceRebuild();
 }
 
 void TfrmZefGlossaryTab::gl_sayExecute()
 {
     if (m_env.voiceSlots && !m_cellText.trimmed().isEmpty())
-        m_env.voiceSlots->SpeakExpression(m_cellText);
+        m_env.voiceSlots->speakExpression(m_cellText);
 }
 
 void TfrmZefGlossaryTab::gl_twitterExecute()
@@ -121,18 +121,18 @@ void TfrmZefGlossaryTab::gl_twitterExecute()
     const TKtGlossary &b = m_editor.buffer;
     if (b.expression.isEmpty())
         return;
-    const QString message = TwitterMessage(configValue(102), b.expression, configValue(101), b.translation,
+    const QString message = twitterMessage(configValue(102), b.expression, configValue(101), b.translation,
                                            m_env.productLink);
-    const QUrl url = QUrl::fromEncoded(TwitterShareUrl(m_env.twitterSite, message), QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded(twitterShareUrl(m_env.twitterSite, message), QUrl::StrictMode);
     if (m_env.openUrl)
         m_env.openUrl(url);
     else
         QDesktopServices::openUrl(url);
 }
 
-void TfrmZefGlossaryTab::SetTransferPicture(bool waiting)
+void TfrmZefGlossaryTab::setTransferPicture(bool waiting)
 {
-    gl_import->setIcon(WorkspaceIcon(waiting ? QStringLiteral("transfer_waiting") : QStringLiteral("transfer")));
+    gl_import->setIcon(workspaceIcon(waiting ? QStringLiteral("transfer_waiting") : QStringLiteral("transfer")));
 }
 
 } // namespace verbo

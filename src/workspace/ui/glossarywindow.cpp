@@ -40,10 +40,10 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
     buttons.maximise = true;
     buttons.minimise = true;
     buttons.help = true;
-    SetCaptionButtons(buttons);
+    setCaptionButtons(buttons);
     setMinimumSize(640, 480);
 
-    QWidget *client = ClientArea();
+    QWidget *client = clientArea();
     ZefTab = new QTabWidget(client);
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
@@ -63,21 +63,21 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
         page->setObjectName(QString::fromLatin1(kTabNames[i]));
         ZefTab->addTab(page, QString());
     }
-    RetranslateUi();
+    retranslateUi();
 
     connect(ZefTab, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
-    connect(this, &TwndZefWindow::CommandClick, this, [this] {
+    connect(this, &TwndZefWindow::commandClick, this, [this] {
         if (m_env.showHelp)
-            m_env.showHelp(HelpAnchor());
+            m_env.showHelp(helpAnchor());
     });
-    connect(m_glossaryTab, &TfrmZefGlossaryTab::transferDone, this, [this] { RefreshTransferFlags(); });
+    connect(m_glossaryTab, &TfrmZefGlossaryTab::transferDone, this, [this] { refreshTransferFlags(); });
 
     generalTimer.setInterval(100);
     connect(&generalTimer, &QTimer::timeout, this, [this] { generalTimerTick(); });
 
-    const QMargins frame = ClientMargins();
+    const QMargins frame = clientMargins();
     resize(900 + frame.left() + frame.right(), 620 + frame.top() + frame.bottom());
-    CentreOn(nullptr);
+    centreOn(nullptr);
 
     if (m_start == kStartNewExpression) {
         ZefTab->setCurrentIndex(TabGlossary);
@@ -91,15 +91,15 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
 
 TwndZefGlossary::~TwndZefGlossary() = default;
 
-void TwndZefGlossary::RetranslateUi()
+void TwndZefGlossary::retranslateUi()
 {
-    SetCaption(LocalText(QStringLiteral("[Tray Popup Menu]menuTray_Glossary_Caption")) + QStringLiteral(" - Verbosaurian"));
+    setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_Glossary_Caption")) + QStringLiteral(" - Verbosaurian"));
     for (int i = 0; i < 5 && i < ZefTab->count(); ++i) {
-        ZefTab->setTabText(i, LocalText(QString::fromLatin1(kTabCaptions[i])));
-        ZefTab->setTabIcon(i, WorkspaceIcon(QString::fromLatin1(kTabPictures[i]), 18));
+        ZefTab->setTabText(i, localText(QString::fromLatin1(kTabCaptions[i])));
+        ZefTab->setTabIcon(i, workspaceIcon(QString::fromLatin1(kTabPictures[i]), 18));
     }
     if (m_glossaryTab)
-        m_glossaryTab->RetranslateUi();
+        m_glossaryTab->retranslateUi();
 }
 
 void TwndZefGlossary::selectPage(int page)
@@ -114,7 +114,7 @@ void TwndZefGlossary::selectPage(int page)
     }
 }
 
-QString TwndZefGlossary::HelpAnchor() const
+QString TwndZefGlossary::helpAnchor() const
 {
     const int index = ZefTab->currentIndex();
     return QString::fromLatin1(kHelpAnchors[index >= 0 && index < 5 ? index : 0]);
@@ -126,8 +126,8 @@ void TwndZefGlossary::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    RefreshTransferFlags();
-    m_glossaryTab->ServeFocusRequest();
+    refreshTransferFlags();
+    m_glossaryTab->serveFocusRequest();
     generalTimer.start();
 }
 
@@ -139,23 +139,23 @@ void TwndZefGlossary::closeEvent(QCloseEvent *event)
     generalTimer.stop();
     // The glossary is written in the background; it is complete on disk before the window
     // goes, and a failed write is still told while the window is there.
-    m_glossaryTab->FlushSaves();
+    m_glossaryTab->flushSaves();
 }
 
 void TwndZefGlossary::tabChanged(int)
 {
     // the status line returns to its default on every tab change
-    SetStatusText(QString());
+    setStatusText(QString());
     m_lastStatus.clear();
     if (m_env.trayCommand)
         m_env.trayCommand(1, 3);
 }
 
-void TwndZefGlossary::RefreshTransferFlags()
+void TwndZefGlossary::refreshTransferFlags()
 {
-    const QString dir = m_env.values ? m_env.values->GetValue(QStringLiteral("TransferDir")) : QString();
+    const QString dir = m_env.values ? m_env.values->getValue(QStringLiteral("TransferDir")) : QString();
     for (int kind = 0; kind < 3; ++kind) {
-        const bool waiting = !dir.isEmpty() && TransferFilesWaiting(dir, QString::fromLatin1(kFlagExtensions[kind]));
+        const bool waiting = !dir.isEmpty() && transferFilesWaiting(dir, QString::fromLatin1(kFlagExtensions[kind]));
         m_transferFlags[size_t(kind)] = waiting;
         if (!waiting)
             blinkTransfer(kind);
@@ -179,29 +179,29 @@ void TwndZefGlossary::blinkTransfer(int kind)
         counter = (counter + 1) % 8;
     }
     const int tab = kFlagTabs[kind];
-    ZefTab->setTabIcon(tab, WorkspaceIcon(waitingPicture ? QStringLiteral("transfer_waiting")
+    ZefTab->setTabIcon(tab, workspaceIcon(waitingPicture ? QStringLiteral("transfer_waiting")
                                                          : QString::fromLatin1(kTabPictures[tab]),
                                           18));
     if (kind == 0)
-        m_glossaryTab->SetTransferPicture(waitingPicture);
+        m_glossaryTab->setTransferPicture(waitingPicture);
 }
 
 void TwndZefGlossary::generalTimerTick()
 {
     ++m_ticks;
     if (m_ticks % kTransferCheckTicks == 0 && isVisible())
-        RefreshTransferFlags();
+        refreshTransferFlags();
     for (int kind = 0; kind < 3; ++kind)
         if (m_transferFlags[size_t(kind)])
             blinkTransfer(kind);
     if (ZefTab->currentIndex() == TabGlossary) {
-        const QString cell = m_glossaryTab->gridGloss->FocusedCellText();
+        const QString cell = m_glossaryTab->gridGloss->focusedCellText();
         if (cell != m_lastStatus) {
             m_lastStatus = cell;
-            SetStatusText(cell);
+            setStatusText(cell);
         }
     }
-    m_glossaryTab->ServeSampleOffer();
+    m_glossaryTab->serveSampleOffer();
 }
 
 } // namespace verbo

@@ -30,21 +30,21 @@ public:
     TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidget *owner = nullptr);
     ~TwndZefGlossary() override;
 
-    TfrmZefGlossaryTab *GlossaryTab() const { return m_glossaryTab; }
+    TfrmZefGlossaryTab *glossaryTab() const { return m_glossaryTab; }
     QTabWidget *ZefTab = nullptr;
     QTimer generalTimer;
 
     // TZefToolWindowHooks: brings a tab forward when the window is opened again.
     void selectPage(int page) override;
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
     // Transfer flags: files waiting in the transfer folder (glossaries, pages, notes).
-    void RefreshTransferFlags();
-    bool TransferFlag(int kind) const { return m_transferFlags[size_t(kind)]; }
+    void refreshTransferFlags();
+    bool transferFlag(int kind) const { return m_transferFlags[size_t(kind)]; }
     // One tick of the general timer (public for tests).
     void generalTimerTick();
     // The manual's anchor of the active tab.
-    QString HelpAnchor() const;
+    QString helpAnchor() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -26,20 +26,20 @@ namespace {
 
 QString text(const char *key)
 {
-    return LocalText(QString::fromLatin1(key));
+    return localText(QString::fromLatin1(key));
 }
 
 int flagIndexOf(const QString &code)
 {
-    static const std::vector<TZeflangList> list = LoadLanguageList();
-    return FlagIndex(list, code);
+    static const std::vector<TZeflangList> list = loadLanguageList();
+    return flagIndex(list, code);
 }
 
 QToolButton *makeButton(QWidget *parent, const char *name, const QString &picture)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(WorkspaceIcon(picture, 24));
+    b->setIcon(workspaceIcon(picture, 24));
     b->setIconSize(QSize(24, 24));
     b->setFixedSize(34, 34);
     b->setAutoRaise(true);
@@ -60,10 +60,10 @@ TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect
 {
     BusyCursor busy;
     setObjectName(QStringLiteral("wndZefImport"));
-    QWidget *client = ClientArea();
+    QWidget *client = clientArea();
     grid = new TKtGrid(client);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->Setup(KtGridBasic);
+    grid->setup(KtGridBasic);
     buttonSelectAll = makeButton(client, "buttonSelectAll", QStringLiteral("select_all"));
     buttonSelectNone = makeButton(client, "buttonSelectNone", QStringLiteral("select_none"));
     buttonSelectInv = makeButton(client, "buttonSelectInv", QStringLiteral("select_inverse"));
@@ -84,16 +84,16 @@ TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect
     buttons->addWidget(buttonCancel);
     layout->addLayout(buttons);
 
-    connect(buttonSelectAll, &QToolButton::clicked, this, &TwndZefImport::SelectAll);
-    connect(buttonSelectNone, &QToolButton::clicked, this, &TwndZefImport::SelectNone);
-    connect(buttonSelectInv, &QToolButton::clicked, this, &TwndZefImport::SelectInverse);
+    connect(buttonSelectAll, &QToolButton::clicked, this, &TwndZefImport::selectAll);
+    connect(buttonSelectNone, &QToolButton::clicked, this, &TwndZefImport::selectNone);
+    connect(buttonSelectInv, &QToolButton::clicked, this, &TwndZefImport::selectInverse);
     connect(buttonYes, &QToolButton::clicked, this, &TwndZefImport::buttonYesClick);
     connect(buttonCancel, &QToolButton::clicked, this, &TwndZefImport::buttonCancelClick);
-    connect(grid, &TKtGrid::OnClick, this, [this] { ToggleRow(grid->FocusedRow()); });
+    connect(grid, &TKtGrid::onClick, this, [this] { toggleRow(grid->focusedRow()); });
     grid->installEventFilter(this);
 
-    RetranslateUi();
-    const QMargins frame = ClientMargins();
+    retranslateUi();
+    const QMargins frame = clientMargins();
     resize(563 + frame.left() + frame.right(), 452 + frame.top() + frame.bottom());
 
     switch (m_job) {
@@ -110,26 +110,26 @@ TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect
     default:
         break;
     }
-    grid->SetSort(0, Qt::AscendingOrder);
-    grid->SelectFirst();
+    grid->setSort(0, Qt::AscendingOrder);
+    grid->selectFirst();
     updateCounterText();
-    CentreOn(owner);
+    centreOn(owner);
 }
 
 TwndZefImport::~TwndZefImport() = default;
 
-void TwndZefImport::RetranslateUi()
+void TwndZefImport::retranslateUi()
 {
     const char *key = m_job == kJobImportFile      ? "[Transfer Window]windowImport_Caption"
                       : m_job == kJobExport        ? "[Transfer Window]windowExport_Caption"
                       : m_job == kJobMultiDelete   ? "[Transfer Window]windowMultiDelete_Caption"
                                                    : "[Transfer Window]windowTransfer_Caption";
-    SetCaption(QStringLiteral("Verbosaurian - ") + text(key));
+    setCaption(QStringLiteral("Verbosaurian - ") + text(key));
     buttonSelectAll->setToolTip(text("[Transfer Window]buttonSelectAll_Hint"));
     buttonSelectNone->setToolTip(text("[Transfer Window]buttonSelectNone_Hint"));
     buttonSelectInv->setToolTip(text("[Transfer Window]buttonSelectInverse_Hint"));
     setupColumns();
-    grid->SetMenuCaptions(TKtGrid::CommonMenuCaptions());
+    grid->setMenuCaptions(TKtGrid::commonMenuCaptions());
     updateCounterText();
 }
 
@@ -153,7 +153,7 @@ void TwndZefImport::setupColumns()
     };
     const int target = flagIndexOf(m_host.user.target), native = flagIndexOf(m_host.user.native);
     for (int i = 0; i < 4; ++i) {
-        TKtGridColumn c = grid->Column(i);
+        TKtGridColumn c = grid->column(i);
         c.caption = text(defs[i].key);
         c.imageIndex = defs[i].flag == 1 ? target : defs[i].flag == 2 ? native : -1;
         c.defaultWidth = defs[i].width;
@@ -164,7 +164,7 @@ void TwndZefImport::setupColumns()
         c.bold = defs[i].bold;
         c.italic = defs[i].italic;
         c.textColor = defs[i].colour;
-        grid->SetColumn(i, c);
+        grid->setColumn(i, c);
     }
 }
 
@@ -179,8 +179,8 @@ void TwndZefImport::fillFromGlossary()
         row.image = image;
         row.text1 = r.expression;
         row.text2 = r.translation;
-        row.text4 = KtDateTimeText(m_job == kJobExport ? r.modified : r.created);
-        grid->AddBasic(row);
+        row.text4 = dateTimeText(m_job == kJobExport ? r.modified : r.created);
+        grid->addBasic(row);
     }
 }
 
@@ -190,22 +190,22 @@ void TwndZefImport::fillFromTransferList()
         const TKtGlossary &item = m_list.items[i];
         TKtBasic row;
         row.id = qint32(i);
-        const bool existing = m_host.glossary && m_host.glossary->IsDuplicate(item.expression, -1);
+        const bool existing = m_host.glossary && m_host.glossary->isDuplicate(item.expression, -1);
         row.image = existing ? kCheckOffExisting : kCheckOff;
         row.text1 = item.expression;
         row.text2 = item.translation;
         row.text3 = item.author;
-        row.text4 = KtDateTimeText(item.created);
-        grid->AddBasic(row);
+        row.text4 = dateTimeText(item.created);
+        grid->addBasic(row);
     }
 }
 
 void TwndZefImport::readImportFile(const QString &path)
 {
-    const int result = m_list.ParseGlossaryFile(path, m_host.user);
+    const int result = m_list.parseGlossaryFile(path, m_host.user);
     if (result < 0) {
-        m_list.Clear();
-        ShowPopup(parentWidget(), LocalText(ParseResultMessageKey(result)), 0, 0, popup::Error);
+        m_list.clear();
+        showPopup(parentWidget(), localText(parseResultMessageKey(result)), 0, 0, popup::Error);
         return;
     }
     fillFromTransferList();
@@ -214,36 +214,36 @@ void TwndZefImport::readImportFile(const QString &path)
 void TwndZefImport::readTransferFolder()
 {
     const TZefTransferScan scan =
-        ScanTransferFolderGlossaries(m_host.transferDir, m_host.user, m_list, [](const QString &key) { return LocalText(key); });
+        scanTransferFolderGlossaries(m_host.transferDir, m_host.user, m_list, [](const QString &key) { return localText(key); });
     m_errorLog = scan.errorLog;
     fillFromTransferList();
     if (scan.filesFound == 0)
-        ShowPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, popup::Error);
+        showPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, popup::Error);
     if (!m_errorLog.isEmpty())
-        ShowPopup(parentWidget(), text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
+        showPopup(parentWidget(), text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
                   300, 500, popup::ReadOnlyText);
 }
 
-bool TwndZefImport::IsEmpty() const
+bool TwndZefImport::isEmpty() const
 {
-    return grid->RowCount() == 0;
+    return grid->rowCount() == 0;
 }
 
-int TwndZefImport::RowCount() const
+int TwndZefImport::rowCount() const
 {
-    return grid->RowCount();
+    return grid->rowCount();
 }
 
-int TwndZefImport::RowImage(int position) const
+int TwndZefImport::rowImage(int position) const
 {
-    return grid->Basic(position).image;
+    return grid->basic(position).image;
 }
 
-int TwndZefImport::SelectedCount() const
+int TwndZefImport::selectedCount() const
 {
     int n = 0;
-    for (int i = 0; i < grid->RowCount(); ++i) {
-        const int image = grid->Basic(i).image;
+    for (int i = 0; i < grid->rowCount(); ++i) {
+        const int image = grid->basic(i).image;
         n += image == kCheckOn || image == kCheckOnExisting;
     }
     return n;
@@ -251,18 +251,18 @@ int TwndZefImport::SelectedCount() const
 
 void TwndZefImport::setRowImage(int position, int image)
 {
-    TKtBasic row = grid->Basic(position);
+    TKtBasic row = grid->basic(position);
     if (row.image == image)
         return;
     row.image = image;
-    grid->ReplaceBasic(row, row.rowNumber);
+    grid->replaceBasic(row, row.rowNumber);
 }
 
-void TwndZefImport::ToggleRow(int position)
+void TwndZefImport::toggleRow(int position)
 {
-    if (position < 0 || position >= grid->RowCount())
+    if (position < 0 || position >= grid->rowCount())
         return;
-    const int image = grid->Basic(position).image;
+    const int image = grid->basic(position).image;
     const int toggled = image == kCheckOff           ? kCheckOn
                         : image == kCheckOn          ? kCheckOff
                         : image == kCheckOffExisting ? kCheckOnExisting
@@ -271,28 +271,28 @@ void TwndZefImport::ToggleRow(int position)
     updateCounterText();
 }
 
-void TwndZefImport::SelectAll()
+void TwndZefImport::selectAll()
 {
-    for (int i = 0; i < grid->RowCount(); ++i) {
-        const int image = grid->Basic(i).image;
+    for (int i = 0; i < grid->rowCount(); ++i) {
+        const int image = grid->basic(i).image;
         setRowImage(i, image == kCheckOffExisting || image == kCheckOnExisting ? kCheckOnExisting : kCheckOn);
     }
     updateCounterText();
 }
 
-void TwndZefImport::SelectNone()
+void TwndZefImport::selectNone()
 {
-    for (int i = 0; i < grid->RowCount(); ++i) {
-        const int image = grid->Basic(i).image;
+    for (int i = 0; i < grid->rowCount(); ++i) {
+        const int image = grid->basic(i).image;
         setRowImage(i, image == kCheckOffExisting || image == kCheckOnExisting ? kCheckOffExisting : kCheckOff);
     }
     updateCounterText();
 }
 
-void TwndZefImport::SelectInverse()
+void TwndZefImport::selectInverse()
 {
-    for (int i = 0; i < grid->RowCount(); ++i) {
-        const int image = grid->Basic(i).image;
+    for (int i = 0; i < grid->rowCount(); ++i) {
+        const int image = grid->basic(i).image;
         setRowImage(i, image == kCheckOff           ? kCheckOn
                        : image == kCheckOn          ? kCheckOff
                        : image == kCheckOffExisting ? kCheckOnExisting
@@ -303,16 +303,16 @@ void TwndZefImport::SelectInverse()
 
 void TwndZefImport::updateCounterText()
 {
-    QString status = ReplaceFirstNumber(text("[Transfer Window]labelSelectedItems_Caption"), SelectedCount());
-    SetStatusText(ReplaceFirstNumber(status, grid->RowCount()));
+    QString status = replaceFirstNumber(text("[Transfer Window]labelSelectedItems_Caption"), selectedCount());
+    setStatusText(replaceFirstNumber(status, grid->rowCount()));
 }
 
 std::vector<int> TwndZefImport::selectedIds() const
 {
     // in list order: the transfer list's order for imports, the glossary's for the others
     std::vector<int> ids;
-    for (int i = 0; i < grid->RowCount(); ++i) {
-        const TKtBasic row = grid->Basic(i);
+    for (int i = 0; i < grid->rowCount(); ++i) {
+        const TKtBasic row = grid->basic(i);
         if (row.image == kCheckOn || row.image == kCheckOnExisting)
             ids.push_back(row.id);
     }
@@ -328,19 +328,19 @@ std::function<void(TwndZefImport &)> &testDriver()
 }
 } // namespace
 
-void TwndZefImport::SetTestDriver(std::function<void(TwndZefImport &)> driver)
+void TwndZefImport::setTestDriver(std::function<void(TwndZefImport &)> driver)
 {
     testDriver() = std::move(driver);
 }
 
-int TwndZefImport::Run()
+int TwndZefImport::run()
 {
     if (testDriver()) {
         prepareShow();
         testDriver()(*this);
-        return ModalResult() ? ModalResult() : popup::Cancel;
+        return modalResult() ? modalResult() : popup::Cancel;
     }
-    return ShowModal();
+    return showModal();
 }
 
 void TwndZefImport::prepareShow()
@@ -348,9 +348,9 @@ void TwndZefImport::prepareShow()
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    grid->SelectFirst();
-    if (m_autoSelect && !IsEmpty())
-        SelectAll();
+    grid->selectFirst();
+    if (m_autoSelect && !isEmpty())
+        selectAll();
 }
 
 void TwndZefImport::showEvent(QShowEvent *event)
@@ -378,7 +378,7 @@ bool TwndZefImport::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        ToggleRow(grid->FocusedRow());
+        toggleRow(grid->focusedRow());
         return true;
     }
     return TwndZefWindow::eventFilter(watched, event);
@@ -398,14 +398,14 @@ void TwndZefImport::buttonYesClick()
         finishMultiDelete();
         break;
     default:
-        SetModalResult(popup::Cancel);
+        setModalResult(popup::Cancel);
         break;
     }
 }
 
 void TwndZefImport::buttonCancelClick()
 {
-    SetModalResult(popup::Cancel);
+    setModalResult(popup::Cancel);
 }
 
 void TwndZefImport::finishImport()
@@ -414,24 +414,24 @@ void TwndZefImport::finishImport()
     for (int id : selectedIds())
         selected.push_back(id);
     if (m_host.glossary)
-        MergeSelected(*m_host.glossary, m_list, selected, m_host.requestVoices);
+        mergeSelected(*m_host.glossary, m_list, selected, m_host.requestVoices);
     if (m_job == kJobTransferFolder)
-        DeleteTransferFiles(m_host.transferDir, QStringLiteral("vrx"));
+        deleteTransferFiles(m_host.transferDir, QStringLiteral("vrx"));
     if (m_host.downloadVoices && !selected.empty())
         m_host.downloadVoices();
     if (m_host.saveGlossary)
         m_host.saveGlossary();
     if (m_host.rebuildList)
         m_host.rebuildList();
-    SetModalResult(popup::Yes);
+    setModalResult(popup::Yes);
 }
 
 void TwndZefImport::finishExport()
 {
-    const QString stamp = ExchangeTimeStamp(NowDateTime());
+    const QString stamp = exchangeTimeStamp(nowDateTime());
     const QString folder = m_host.exportFolder.isEmpty() ? QDir::homePath() : m_host.exportFolder;
     const QString proposed = QDir(folder).filePath(QStringLiteral("Verbosaurian_XML_") + stamp + QStringLiteral(".vrx"));
-    const QString path = ChooseSaveFile(this, text("[Transfer Window]windowExport_Caption"), proposed,
+    const QString path = chooseSaveFile(this, text("[Transfer Window]windowExport_Caption"), proposed,
                                         QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
     if (path.isEmpty())
         return; // the window stays open
@@ -440,37 +440,37 @@ void TwndZefImport::finishExport()
         ids.insert(id);
     QString error;
     static const std::vector<TKtGlossary> none;
-    if (!WriteGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user,
-                           NowDateTime(), &error)) {
-        ShowPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0, popup::Error);
+    if (!writeGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user,
+                           nowDateTime(), &error)) {
+        showPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0, popup::Error);
         return;
     }
-    SetModalResult(popup::Yes);
+    setModalResult(popup::Yes);
 }
 
 void TwndZefImport::finishMultiDelete()
 {
     const std::vector<int> ids = selectedIds();
     if (ids.empty()) {
-        SetModalResult(popup::Cancel);
+        setModalResult(popup::Cancel);
         return;
     }
-    const QString question = ReplaceFirstNumber(text("[Glossary Messages]msgMultiDelete"), int(ids.size()));
-    if (ShowPopup(this, question, 0, 0, popup::Question) != popup::Yes)
+    const QString question = replaceFirstNumber(text("[Glossary Messages]msgMultiDelete"), int(ids.size()));
+    if (showPopup(this, question, 0, 0, popup::Question) != popup::Yes)
         return;
     if (m_host.glossary) {
         for (int id : ids) {
-            const qsizetype index = m_host.glossary->IndexOfId(id);
+            const qsizetype index = m_host.glossary->indexOfId(id);
             if (index >= 0)
-                m_host.glossary->SetMark(index, true, kMarkedRowColor);
+                m_host.glossary->setMark(index, true, kMarkedRowColor);
         }
-        m_host.glossary->RemoveMarked();
+        m_host.glossary->removeMarked();
     }
     if (m_host.saveGlossary)
         m_host.saveGlossary();
     if (m_host.rebuildList)
         m_host.rebuildList();
-    SetModalResult(popup::Yes);
+    setModalResult(popup::Yes);
 }
 
 } // namespace verbo

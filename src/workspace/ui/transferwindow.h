@@ -47,32 +47,32 @@ class TwndZefImport : public TwndZefWindow {
     Q_OBJECT
 public:
     // Reads what the job needs (the file, the transfer folder, the glossary) and reports
-    // rejected files. Callers of the import jobs show the window only when IsEmpty() is false.
+    // rejected files. Callers of the import jobs show the window only when isEmpty() is false.
     TwndZefImport(int job, const QString &importPath, bool autoSelect, TZefTransferHost host,
                   QWidget *owner = nullptr);
     ~TwndZefImport() override;
 
-    int Job() const { return m_job; }
-    bool IsEmpty() const;
-    int RowCount() const;
-    int SelectedCount() const;
-    const TZefTransferList &TransferList() const { return m_list; }
-    QString ErrorLog() const { return m_errorLog; }
+    int job() const { return m_job; }
+    bool isEmpty() const;
+    int rowCount() const;
+    int selectedCount() const;
+    const TZefTransferList &transferList() const { return m_list; }
+    QString errorLog() const { return m_errorLog; }
     // Image of the row at a list position.
-    int RowImage(int position) const;
+    int rowImage(int position) const;
 
     // Shows the window modally and returns its result (6 after Yes, 2 otherwise). With a
     // test driver set, the driver works the window instead and nothing is shown.
-    int Run();
-    static void SetTestDriver(std::function<void(TwndZefImport &)> driver);
+    int run();
+    static void setTestDriver(std::function<void(TwndZefImport &)> driver);
 
-    void ToggleRow(int position);
-    void SelectAll();
-    void SelectNone();
-    void SelectInverse();
+    void toggleRow(int position);
+    void selectAll();
+    void selectNone();
+    void selectInverse();
     void buttonYesClick();
     void buttonCancelClick();
-    void RetranslateUi() override;
+    void retranslateUi() override;
 
     TKtGrid *grid = nullptr;
     QToolButton *buttonSelectAll = nullptr;

@@ -244,7 +244,7 @@ bool draw(QPainter &p, const QString &name)
 
 } // namespace
 
-QPixmap WorkspacePicture(const QString &name, int size)
+QPixmap workspacePicture(const QString &name, int size)
 {
     static QHash<QString, QPixmap> cache;
     const QString key = name + QLatin1Char('@') + QString::number(size);
@@ -263,9 +263,9 @@ QPixmap WorkspacePicture(const QString &name, int size)
     return pixmap;
 }
 
-QIcon WorkspaceIcon(const QString &name, int size)
+QIcon workspaceIcon(const QString &name, int size)
 {
-    const QPixmap pixmap = WorkspacePicture(name, size);
+    const QPixmap pixmap = workspacePicture(name, size);
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 

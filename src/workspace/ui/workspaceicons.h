@@ -13,7 +13,7 @@ namespace verbo {
 // "changecase", "dictionary", "panel_open", "panel_closed", "select_all", "select_none",
 // "select_inverse", "yes", "tab_glossary", "tab_dictionary", "tab_memorize", "tab_workbook",
 // "tab_notes". Unknown names give a null pixmap. size is the edge in pixels.
-QPixmap WorkspacePicture(const QString &name, int size = 24);
-QIcon WorkspaceIcon(const QString &name, int size = 24);
+QPixmap workspacePicture(const QString &name, int size = 24);
+QIcon workspaceIcon(const QString &name, int size = 24);
 
 } // namespace verbo

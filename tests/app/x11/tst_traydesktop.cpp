@@ -51,7 +51,7 @@ private Q_SLOTS:
             QSKIP("needs an X server with a tray host (./test starts one)");
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             QSKIP("no tray host on the display");
-        QVERIFY(QFile::exists(BuiltProgram()));
+        QVERIFY(QFile::exists(builtProgram()));
     }
 
     void trayIconWelcomeWindowAndSecondStart()
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTest::qWait(500);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         QVERIFY(!shot.isNull());
-        const QString out = BuildDir() + QStringLiteral("/screenshots");
+        const QString out = buildDir() + QStringLiteral("/screenshots");
         QDir().mkpath(out);
         QVERIFY(shot.save(out + QStringLiteral("/welcome.png")));
         const QRect area = QGuiApplication::primaryScreen()->geometry();

@@ -88,11 +88,11 @@ private Q_SLOTS:
     void defaultNameDependsOnTheDataFolder()
     {
         QStandardPaths::setTestModeEnabled(true);
-        const QString a = TZefSingleInstance::DefaultName();
+        const QString a = TZefSingleInstance::defaultName();
         QVERIFY(a.contains(QStringLiteral("verbosaurian-")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
         QStandardPaths::setTestModeEnabled(false);
-        const QString b = TZefSingleInstance::DefaultName();
+        const QString b = TZefSingleInstance::defaultName();
         QVERIFY(a != b);
         qunsetenv("XDG_DATA_HOME");
     }

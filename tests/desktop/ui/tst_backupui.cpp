@@ -54,16 +54,16 @@ private:
         };
         return e;
     }
-    QString data(const char *name) const { return m_values.GetValue(QLatin1String(name)); }
+    QString data(const char *name) const { return m_values.getValue(QLatin1String(name)); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_tmp.filePath(QStringLiteral("xdg")).toUtf8());
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
-        ResolvePaths(m_values, m_tmp.filePath(QStringLiteral("data")));
-        QVERIFY(EnsureFolders(m_values));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        resolvePaths(m_values, m_tmp.filePath(QStringLiteral("data")));
+        QVERIFY(ensureFolders(m_values));
     }
     void init()
     {
@@ -78,7 +78,7 @@ private Q_SLOTS:
         // A fresh installation: the data files are made, the dialog proposes today's name.
         const QString file = m_tmp.filePath(QStringLiteral("mine"));
         m_answers.append(file + QStringLiteral(".vrb"));
-        QVERIFY(RunBackup(nullptr, env()));
+        QVERIFY(runBackup(nullptr, env()));
         QVERIFY(QFile::exists(data(names::MyGlossary)));
         QVERIFY(QFile::exists(data(names::MyLearn)));
         const BackupDialogRequest asked = m_asked.value(0);
@@ -96,7 +96,7 @@ private Q_SLOTS:
         writeFile(data(names::NoteDir) + QStringLiteral("/0000000000000001"), "later");
         m_answers.append(file + QStringLiteral(".vrb"));
         PopupTestHook::queueAnswer(popup::Yes);
-        QVERIFY(RunRestore(nullptr, env()));
+        QVERIFY(runRestore(nullptr, env()));
         QCOMPARE(PopupTestHook::history().value(0).text, QStringLiteral("Restore done"));
         QCOMPARE(PopupTestHook::history().value(0).kind, popup::Information);
         QCOMPARE(m_reloads, 1);
@@ -107,9 +107,9 @@ private Q_SLOTS:
     void cancelledDialogsDoNothing()
     {
         m_answers.append(QString());
-        QVERIFY(!RunBackup(nullptr, env()));
+        QVERIFY(!runBackup(nullptr, env()));
         m_answers.append(QString());
-        QVERIFY(!RunRestore(nullptr, env()));
+        QVERIFY(!runRestore(nullptr, env()));
         QVERIFY(PopupTestHook::history().isEmpty());
         QCOMPARE(m_reloads, 0);
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         e.chooseFile = nullptr;
         FileDialogTestHook::clear();
         FileDialogTestHook::queueFileName(m_tmp.filePath(QStringLiteral("typed")));
-        QVERIFY(RunBackup(nullptr, e));
+        QVERIFY(runBackup(nullptr, e));
         QVERIFY(QFile::exists(m_tmp.filePath(QStringLiteral("typed.vrb"))));
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
         const QByteArray glossary = readFile(data(names::MyGlossary));
         m_answers.append(file);
         PopupTestHook::queueAnswer(popup::Yes);
-        QVERIFY(!RunRestore(nullptr, env()));
+        QVERIFY(!runRestore(nullptr, env()));
         QVERIFY(PopupTestHook::history().value(0).text.startsWith(message));
         QCOMPARE(PopupTestHook::history().value(0).kind, popup::Error);
         QCOMPARE(readFile(data(names::MyGlossary)), glossary);

@@ -116,15 +116,15 @@ private Q_SLOTS:
     void helpWindowJumpsToChapters()
     {
         QTemporaryDir dir;
-        QVERIFY(UnpackHelp(BuiltInHelpPack(), dir.path(), QStringLiteral("1")));
+        QVERIFY(unpackHelp(builtInHelpPack(), dir.path(), QStringLiteral("1")));
         TwndZefHelp help(dir.path(), QStringLiteral("#notes"));
         help.show();
         QTextBrowser *browser = help.findChild<QTextBrowser *>(QStringLiteral("browserHelp"));
         QVERIFY(browser);
         QVERIFY(browser->toPlainText().contains(QStringLiteral("Learning Centre")));
-        QCOMPARE(help.StatusText(), QStringLiteral("Right click: table of contents"));
+        QCOMPARE(help.statusText(), QStringLiteral("Right click: table of contents"));
         QMenu *menu = help.contentsMenu();
-        QCOMPARE(menu->actions().size(), TwndZefHelp::Chapters().size());
+        QCOMPARE(menu->actions().size(), TwndZefHelp::chapters().size());
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("  Glossary"));
         const int atNotes = browser->verticalScrollBar()->value();
         menu->actions().at(0)->trigger();
@@ -138,7 +138,7 @@ private Q_SLOTS:
     {
         TwndZefAbout about(QStringLiteral("1.2.3.4"), QStringLiteral("https://www.verbosaurian.net"));
         about.show();
-        QCOMPARE(about.Caption(), QStringLiteral("About"));
+        QCOMPARE(about.caption(), QStringLiteral("About"));
         QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text(), QStringLiteral("version 1.2.3.4"));
         QTextEdit *note = about.findChild<QTextEdit *>(QStringLiteral("richNote"));
         QVERIFY(note->isReadOnly());

@@ -20,14 +20,14 @@ class TestOsdCommands : public QObject {
         m_data->runAction(QStringLiteral("tp_osd"));
         auto *osd = qobject_cast<TwndZefOSD *>(m_data->windows().window(ToolWindow::Osd));
         if (osd)
-            osd->FinishAnimation();
+            osd->finishAnimation();
         return osd;
     }
     void keys(TwndZefOSD *osd, const QList<Qt::Key> &list)
     {
         for (Qt::Key k : list) {
             QTest::keyClick(osd, k);
-            osd->FinishAnimation();
+            osd->finishAnimation();
         }
     }
 
@@ -46,12 +46,12 @@ private Q_SLOTS:
     {
         // Without an X display no hotkey can be registered.
         QString error;
-        QCOMPARE(m_data->RegisterOsdHotkey(&error), false);
+        QCOMPARE(m_data->registerOsdHotkey(&error), false);
         QVERIFY(!error.isEmpty());
         TwndZefOSD *osd = openMenu();
         QVERIFY(osd);
         QVERIFY(osd->isVisible());
-        QVERIFY(osd->Navigation().interactive());
+        QVERIFY(osd->navigation().interactive());
         // A second request while it is up keeps the one menu.
         m_data->runAction(QStringLiteral("tp_osd"));
         QCOMPARE(m_data->windows().window(ToolWindow::Osd), osd);
@@ -70,7 +70,7 @@ private Q_SLOTS:
         // The backup page of the preferences opens once the menu has gone.
         QTRY_VERIFY(m_data->windows().exists(ToolWindow::Preferences));
         m_data->windows().window(ToolWindow::Preferences)->close();
-        QTRY_VERIFY(m_data->IsIdle());
+        QTRY_VERIFY(m_data->isIdle());
     }
 
     void userCommandStartsItsProgram()
@@ -83,15 +83,15 @@ private Q_SLOTS:
             f.write("#!/bin/sh\necho ran > '" + QFile::encodeName(marker) + "'\n");
         }
         QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_data->config().SetConfigText(kCfgUserCommand1Path, QStringLiteral("  ") + script + QStringLiteral(" "));
+        m_data->config().setConfigText(kCfgUserCommand1Path, QStringLiteral("  ") + script + QStringLiteral(" "));
         TwndZefOSD *osd = openMenu();
         QVERIFY(osd);
         keys(osd, {Qt::Key_Right});
         // Row 5 of page 1 with the mouse.
-        const QPoint row = osd->Pictures().Geometry().rowHitRect(5).center();
+        const QPoint row = osd->pictures().geometry().rowHitRect(5).center();
         QTest::mouseMove(osd, row);
         QTest::mouseClick(osd, Qt::LeftButton, Qt::NoModifier, row);
-        osd->FinishAnimation();
+        osd->finishAnimation();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
         QCOMPARE(m_data->osdChoice, 14);
         QTRY_VERIFY(QFile::exists(marker));

@@ -33,30 +33,30 @@ private Q_SLOTS:
         QPointer<TwndZefOSD> guard(w);
         QSignalSpy chosen(w, &TwndZefOSD::chosen);
         w->show();
-        QCOMPARE(w->Layer().Alpha(), 0);
-        QCOMPARE(w->findChild<QTimer *>(QStringLiteral("osdTimer")), w->Timer());
-        w->FinishAnimation();
-        QVERIFY(w->Navigation().interactive());
-        QCOMPARE(w->Layer().Alpha(), 255);
-        QCOMPARE(w->size(), w->Pictures().Size());
+        QCOMPARE(w->layer().alpha(), 0);
+        QCOMPARE(w->findChild<QTimer *>(QStringLiteral("osdTimer")), w->timer());
+        w->finishAnimation();
+        QVERIFY(w->navigation().interactive());
+        QCOMPARE(w->layer().alpha(), 255);
+        QCOMPARE(w->size(), w->pictures().size());
         QCOMPARE(w->height(), 436);
 
         QTest::keyClick(w, Qt::Key_Right);
-        w->FinishAnimation();
-        QCOMPARE(w->Navigation().page(), 1);
+        w->finishAnimation();
+        QCOMPARE(w->navigation().page(), 1);
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(w, Qt::Key_Down);
-        const QImage lit = w->Layer().Bitmap();
+        const QImage lit = w->layer().bitmap();
         if (qEnvironmentVariableIsSet("VERBO_SCREENSHOT"))
             lit.save(qEnvironmentVariable("VERBO_SCREENSHOT"));
         // The selected row carries the highlight bar.
         const int y = TZefOsdGeometry::rowTop(3) + 16;
-        QVERIFY(lit.pixelColor(12, y) != w->Pictures().Background().pixelColor(12, y));
+        QVERIFY(lit.pixelColor(12, y) != w->pictures().background().pixelColor(12, y));
         QCOMPARE(lit.pixelColor(12, TZefOsdGeometry::rowTop(2) + 16),
-                 w->Pictures().Background().pixelColor(12, TZefOsdGeometry::rowTop(2) + 16));
+                 w->pictures().background().pixelColor(12, TZefOsdGeometry::rowTop(2) + 16));
 
         QTest::keyClick(w, Qt::Key_Return);
-        QVERIFY(!w->Navigation().interactive());
+        QVERIFY(!w->navigation().interactive());
         QTRY_COMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), 12);
         QTRY_VERIFY(guard.isNull());
@@ -68,13 +68,13 @@ private Q_SLOTS:
             TwndZefOSD w(environment());
             QSignalSpy chosen(&w, &TwndZefOSD::chosen);
             w.show();
-            w.FinishAnimation();
+            w.finishAnimation();
             QTest::keyClick(&w, Qt::Key_Down);
             if (fromOutside) {
                 w.close();
             } else {
                 QTest::keyClick(&w, Qt::Key_Escape);
-                w.FinishAnimation();
+                w.finishAnimation();
             }
             QCOMPARE(chosen.size(), 1);
             QCOMPARE(chosen.at(0).at(0).toInt(), -1);
@@ -87,11 +87,11 @@ private Q_SLOTS:
         TwndZefOSD w(environment());
         QSignalSpy chosen(&w, &TwndZefOSD::chosen);
         w.show();
-        w.FinishAnimation();
-        const QPoint row5 = w.Pictures().Geometry().rowHitRect(5).center();
+        w.finishAnimation();
+        const QPoint row5 = w.pictures().geometry().rowHitRect(5).center();
         QTest::mouseMove(&w, row5);
         QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, row5);
-        w.FinishAnimation();
+        w.finishAnimation();
         QCOMPARE(chosen.value(0).value(0).toInt(), 5);
     }
 };

@@ -34,12 +34,12 @@ using namespace verbo;
 
 namespace {
 
-QString Text(const char *key)
+QString text(const char *key)
 {
-    return LocalText(QLatin1String(key));
+    return localText(QLatin1String(key));
 }
 
-void Choose(QComboBox *combo, const QString &text)
+void choose(QComboBox *combo, const QString &text)
 {
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
@@ -65,9 +65,9 @@ class TestPreferences : public QObject {
     // The configuration as stored in the file.
     Config stored(NamedValues &values)
     {
-        values.SetValue(QLatin1String(names::MyConfig), m_values->GetValue(QLatin1String(names::MyConfig)));
+        values.setValue(QLatin1String(names::MyConfig), m_values->getValue(QLatin1String(names::MyConfig)));
         Config c(values);
-        c.LoadConfig();
+        c.loadConfig();
         return c;
     }
 
@@ -81,16 +81,16 @@ class TestPreferences : public QObject {
 private Q_SLOTS:
     void init()
     {
-        LoadLanguage(QStringLiteral("EN"));
+        loadLanguage(QStringLiteral("EN"));
         PopupTestHook::clear();
         FileDialogTestHook::clear();
         m_data = std::make_unique<QTemporaryDir>();
         m_values = std::make_unique<NamedValues>();
-        ResolvePaths(*m_values, m_data->filePath(QStringLiteral("Verbosaurian")));
-        QVERIFY(EnsureFolders(*m_values));
+        resolvePaths(*m_values, m_data->filePath(QStringLiteral("Verbosaurian")));
+        QVERIFY(ensureFolders(*m_values));
         m_config = std::make_unique<Config>(*m_values);
-        m_config->SetConfigDefaults();
-        QVERIFY(m_config->LoadConfig());
+        m_config->setConfigDefaults();
+        QVERIFY(m_config->loadConfig());
         m_calls.clear();
         m_hotkeyResult = true;
         m_voices.clear();
@@ -100,18 +100,18 @@ private Q_SLOTS:
         m_env.registerHotkey = [this](QString *error) {
             m_calls << QStringLiteral("hotkey");
             NamedValues values;
-            m_configNameAtHotkey = stored(values).ConfigText(kCfgUserName);
+            m_configNameAtHotkey = stored(values).configText(kCfgUserName);
             if (!m_hotkeyResult && error)
                 *error = QStringLiteral("taken");
             return m_hotkeyResult;
         };
-        m_env.interfaceLanguageSaved = [this] { m_calls << QStringLiteral("language ") + LocalText(QStringLiteral("[Options Button]buttonDone_Caption")); };
+        m_env.interfaceLanguageSaved = [this] { m_calls << QStringLiteral("language ") + localText(QStringLiteral("[Options Button]buttonDone_Caption")); };
         m_env.voiceSettingsSaved = [this] { m_calls << QStringLiteral("voices"); };
     }
 
     void cleanup()
     {
-        LoadLanguage(QStringLiteral("EN"));
+        loadLanguage(QStringLiteral("EN"));
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
         QCOMPARE(FileDialogTestHook::pending(), 0);
     }
@@ -119,26 +119,26 @@ private Q_SLOTS:
     // The first start: the learner fills in the general options and presses Done.
     void doneSavesTheGeneralOptionsThenRegistersTheHotkey()
     {
-        QVERIFY(!m_config->GeneralOptionsSet());
+        QVERIFY(!m_config->generalOptionsSet());
         auto w = open();
         QCOMPARE(w->currentOptionPage(), 0);
         QCOMPARE(w->framesConfig->currentWidget(), w->frameGeneral);
         QTest::keyClicks(w->frameGeneral->editusername, QStringLiteral("Ann"));
-        Choose(w->frameGeneral->comboOwnlang, QStringLiteral("Hungarian [HU]"));
-        Choose(w->frameGeneral->comboTargetlang, QStringLiteral("Spanish [ES]"));
+        choose(w->frameGeneral->comboOwnlang, QStringLiteral("Hungarian [HU]"));
+        choose(w->frameGeneral->comboTargetlang, QStringLiteral("Spanish [ES]"));
         QCOMPARE(w->frameGeneral->comboGUIlang->currentText(), QStringLiteral("English [EN]"));
         QVERIFY(!w->frameGeneral->imageOwnlang->pixmap().isNull());
         QTest::mouseClick(w->buttonYes, Qt::LeftButton);
 
-        QCOMPARE(w->ModalResult(), 6);
+        QCOMPARE(w->modalResult(), 6);
         QVERIFY(!w->isVisible());
-        QVERIFY(m_config->GeneralOptionsSet());
+        QVERIFY(m_config->generalOptionsSet());
         NamedValues values;
         const Config file = stored(values);
-        QCOMPARE(file.ConfigText(kCfgUserName), QStringLiteral("Ann"));
-        QCOMPARE(file.ConfigText(kCfgNativeLanguage), QStringLiteral("HU"));
-        QCOMPARE(file.ConfigText(kCfgTargetLanguage), QStringLiteral("ES"));
-        QCOMPARE(file.ConfigText(kCfgInterfaceLanguage), QStringLiteral("EN"));
+        QCOMPARE(file.configText(kCfgUserName), QStringLiteral("Ann"));
+        QCOMPARE(file.configText(kCfgNativeLanguage), QStringLiteral("HU"));
+        QCOMPARE(file.configText(kCfgTargetLanguage), QStringLiteral("ES"));
+        QCOMPARE(file.configText(kCfgInterfaceLanguage), QStringLiteral("EN"));
         // The hotkey is registered from the saved configuration, after the voices reload.
         QCOMPARE(m_calls, (QStringList{"voices", "hotkey"}));
         QCOMPARE(m_configNameAtHotkey, QStringLiteral("Ann"));
@@ -156,12 +156,12 @@ private Q_SLOTS:
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
         QCOMPARE(history[0].kind, 1);
-        QCOMPARE(history[0].text, Text("[Options OSD Messages]msgHotkeyRegisterFailed"));
-        QCOMPARE(w->ModalResult(), 6);
+        QCOMPARE(history[0].text, text("[Options OSD Messages]msgHotkeyRegisterFailed"));
+        QCOMPARE(w->modalResult(), 6);
         NamedValues values;
         const Config file = stored(values);
-        QCOMPARE(file.ConfigText(kCfgUserName), QStringLiteral("Bo"));
-        QCOMPARE(file.ConfigText(kCfgOsdHotkey), QStringLiteral("3"));
+        QCOMPARE(file.configText(kCfgUserName), QStringLiteral("Bo"));
+        QCOMPARE(file.configText(kCfgOsdHotkey), QStringLiteral("3"));
     }
 
     // A configuration that cannot be written is reported and the window stays open.
@@ -170,13 +170,13 @@ private Q_SLOTS:
         QFile blocker(m_data->filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        m_values->SetValue(QLatin1String(names::MyConfig), blocker.fileName() + QStringLiteral("/4.vrs"));
+        m_values->setValue(QLatin1String(names::MyConfig), blocker.fileName() + QStringLiteral("/4.vrs"));
         auto w = open();
         PopupTestHook::queueAnswer(6);
         w->buttonYesClick();
         QCOMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history()[0].kind, 1);
-        QVERIFY(PopupTestHook::history()[0].text.startsWith(Text("[Common Messages]msgErrorOccured")));
+        QVERIFY(PopupTestHook::history()[0].text.startsWith(text("[Common Messages]msgErrorOccured")));
         QVERIFY(w->isVisible());
         QVERIFY(!m_calls.contains(QStringLiteral("hotkey")));
     }
@@ -185,16 +185,16 @@ private Q_SLOTS:
     void previewedLanguageIsRestoredWithoutDone()
     {
         auto w = open();
-        const QString englishUpdate = Text("[Preferences Window]tabUpdate_Caption");
-        Choose(w->frameGeneral->comboGUIlang, QStringLiteral("Spanish [ES]"));
+        const QString englishUpdate = text("[Preferences Window]tabUpdate_Caption");
+        choose(w->frameGeneral->comboGUIlang, QStringLiteral("Spanish [ES]"));
         QVERIFY(w->languagePreviewed());
-        const QString spanishUpdate = Text("[Preferences Window]tabUpdate_Caption");
+        const QString spanishUpdate = text("[Preferences Window]tabUpdate_Caption");
         QVERIFY(spanishUpdate != englishUpdate);
         QCOMPARE(w->tabsPreferences->tabText(1), spanishUpdate);
-        QCOMPARE(w->frameGeneral->heading()->text(), Text("[Options General]labelGeneral_Caption"));
+        QCOMPARE(w->frameGeneral->heading()->text(), text("[Options General]labelGeneral_Caption"));
         QVERIFY(w->close());
-        QCOMPARE(Text("[Preferences Window]tabUpdate_Caption"), englishUpdate);
-        QCOMPARE(m_config->ConfigText(kCfgInterfaceLanguage), QStringLiteral("EN"));
+        QCOMPARE(text("[Preferences Window]tabUpdate_Caption"), englishUpdate);
+        QCOMPARE(m_config->configText(kCfgInterfaceLanguage), QStringLiteral("EN"));
         QVERIFY(m_calls.isEmpty());
     }
 
@@ -205,41 +205,41 @@ private Q_SLOTS:
         auto w = open();
         w->frameUserCommands->inputuc[2]->clear();
         w->frameUserCommands->inputup[2]->clear();
-        Choose(w->frameGeneral->comboGUIlang, QStringLiteral("Hungarian [HU]"));
-        const QString hungarianCalculator = Text("[Options User Commands]editUserCommand3_title");
-        const QString hungarianDone = Text("[Options Button]buttonDone_Caption");
+        choose(w->frameGeneral->comboGUIlang, QStringLiteral("Hungarian [HU]"));
+        const QString hungarianCalculator = text("[Options User Commands]editUserCommand3_title");
+        const QString hungarianDone = text("[Options Button]buttonDone_Caption");
         w->buttonYesClick();
-        QCOMPARE(m_config->ConfigText(kCfgInterfaceLanguage), QStringLiteral("HU"));
-        QCOMPARE(m_config->ConfigText(117), hungarianCalculator);
-        QCOMPARE(Text("[Options Button]buttonDone_Caption"), hungarianDone);
+        QCOMPARE(m_config->configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
+        QCOMPARE(m_config->configText(117), hungarianCalculator);
+        QCOMPARE(text("[Options Button]buttonDone_Caption"), hungarianDone);
         QCOMPARE(m_calls, (QStringList{QStringLiteral("language ") + hungarianDone, "voices", "hotkey"}));
-        QCOMPARE(ReadGuiLanguage(), QStringLiteral("HU"));
+        QCOMPARE(readGuiLanguage(), QStringLiteral("HU"));
         w.reset();
         // Done keeps the language: nothing is restored when the window goes.
-        QCOMPARE(Text("[Options Button]buttonDone_Caption"), hungarianDone);
+        QCOMPARE(text("[Options Button]buttonDone_Caption"), hungarianDone);
     }
 
     void warningsBlinkBesideEmptyFields()
     {
-        m_config->SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
+        m_config->setConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
         auto w = open();
         TfrmZefConfig_general *g = w->frameGeneral;
         QVERIFY(w->prefTimer->isActive());
         QCOMPARE(w->prefTimer->interval(), 500);
-        g->BlinkWarnings();
+        g->blinkWarnings();
         const bool on = g->warningName->isVisible();
-        g->BlinkWarnings();
+        g->blinkWarnings();
         QCOMPARE(g->warningName->isVisible(), !on);   // it blinks
         if (!g->warningName->isVisible())
-            g->BlinkWarnings();
+            g->blinkWarnings();
         QVERIFY(g->warningName->isVisible());
         QVERIFY(g->warningTargetlang->isVisible());
         QVERIFY(!g->warningOwnlang->isVisible());     // filled in
         g->editusername->setText(QStringLiteral("Cy"));
         QVERIFY(!g->warningName->isVisible());
         w->showOptionPage(2);
-        g->BlinkWarnings();
-        g->BlinkWarnings();
+        g->blinkWarnings();
+        g->blinkWarnings();
         QVERIFY(!g->warningTargetlang->isVisible());  // only while the page shows
     }
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
                                                     {6, w->frameOSD},     {7, w->frameUserCommands}};
         QAbstractItemModel *model = w->vstConfig->model();
         QCOMPARE(model->rowCount(), 3);
-        QCOMPARE(model->index(0, 0).data().toString(), Text("[Options Tree]treeGeneral_Caption"));
+        QCOMPARE(model->index(0, 0).data().toString(), text("[Options Tree]treeGeneral_Caption"));
         QCOMPARE(model->rowCount(model->index(0, 0)), 2);
         QCOMPARE(model->rowCount(model->index(2, 0)), 1);
         for (const auto &[page, frame] : pages) {
@@ -275,9 +275,9 @@ private Q_SLOTS:
     void voicePage()
     {
         m_voices = {QStringLiteral("Anna"), QStringLiteral("Bert")};
-        m_config->SetConfigText(kCfgVoiceMode, QStringLiteral("2"));
-        m_config->SetConfigText(kCfgFirstVoice, QStringLiteral("Gone"));
-        m_config->SetConfigText(kCfgSecondVoice, QStringLiteral("Bert"));
+        m_config->setConfigText(kCfgVoiceMode, QStringLiteral("2"));
+        m_config->setConfigText(kCfgFirstVoice, QStringLiteral("Gone"));
+        m_config->setConfigText(kCfgSecondVoice, QStringLiteral("Bert"));
         auto w = open();
         w->showOptionPage(2);
         TfrmZefConfig_voice *v = w->frameVoices;
@@ -289,17 +289,17 @@ private Q_SLOTS:
         // The test button pronounces with the list's voice in the voice test popup.
         PopupTestHook::queueAnswer(2);
         QTest::mouseClick(v->butTest1, Qt::LeftButton);
-        QCOMPARE(m_values->GetValue(QStringLiteral("config_test_engine")), QStringLiteral("Bert"));
+        QCOMPARE(m_values->getValue(QStringLiteral("config_test_engine")), QStringLiteral("Bert"));
         QCOMPARE(PopupTestHook::history().last().kind, 5);
-        QCOMPARE(PopupTestHook::history().last().text, Text("[Voice Test Window]labelVoiceTest_Caption"));
+        QCOMPARE(PopupTestHook::history().last().text, text("[Voice Test Window]labelVoiceTest_Caption"));
 
         v->rbOnline->click();
         QVERIFY(v->cbAutoDownload->isChecked());
         w->buttonYesClick();
-        QCOMPARE(m_config->ConfigText(kCfgVoiceMode), QStringLiteral("1"));
-        QCOMPARE(m_config->ConfigText(kCfgAutoDownloadVoices), QStringLiteral("1"));
-        QCOMPARE(m_config->ConfigText(kCfgFirstVoice), QString());
-        QCOMPARE(m_config->ConfigText(kCfgSecondVoice), QString());
+        QCOMPARE(m_config->configText(kCfgVoiceMode), QStringLiteral("1"));
+        QCOMPARE(m_config->configText(kCfgAutoDownloadVoices), QStringLiteral("1"));
+        QCOMPARE(m_config->configText(kCfgFirstVoice), QString());
+        QCOMPARE(m_config->configText(kCfgSecondVoice), QString());
     }
 
     void voicePageWithoutVoices()
@@ -311,8 +311,8 @@ private Q_SLOTS:
         QVERIFY(v->labelNoVoices->isVisible());
         v->rbSAPI->click();
         w->buttonYesClick();
-        QCOMPARE(m_config->ConfigText(kCfgVoiceMode), QStringLiteral("2"));
-        QCOMPARE(m_config->ConfigText(kCfgFirstVoice), QString());
+        QCOMPARE(m_config->configText(kCfgVoiceMode), QStringLiteral("2"));
+        QCOMPARE(m_config->configText(kCfgFirstVoice), QString());
     }
 
     void userCommandRows()
@@ -323,13 +323,13 @@ private Q_SLOTS:
             opened << path;
             return openResult;
         };
-        m_config->SetConfigText(113, QStringLiteral("Title only"));
-        m_config->SetConfigText(114, QString());
+        m_config->setConfigText(113, QStringLiteral("Title only"));
+        m_config->setConfigText(114, QString());
         auto w = open();
         w->showOptionPage(7);
         TfrmZefConfig_usercmd *u = w->frameUserCommands;
-        QCOMPARE(u->inputuc[0]->text(), Text("[Options User Commands]editUserCommand1_title"));
-        QCOMPARE(u->inputup[0]->text(), Text("[Options User Commands]editUserCommand1_path"));
+        QCOMPARE(u->inputuc[0]->text(), text("[Options User Commands]editUserCommand1_title"));
+        QCOMPARE(u->inputup[0]->text(), text("[Options User Commands]editUserCommand1_path"));
         QCOMPARE(u->inputuc[0]->maxLength(), 24);
         QCOMPARE(u->inputup[0]->maxLength(), 200);
 
@@ -365,17 +365,17 @@ private Q_SLOTS:
         u->inputuc[2]->setText(QStringLiteral("Dictionary"));
         u->inputup[3]->clear();   // a title without a path
         w->buttonYesClick();
-        QCOMPARE(m_config->ConfigText(117), QStringLiteral("Dictionary"));
-        QCOMPARE(m_config->ConfigText(118), dict);
-        QCOMPARE(m_config->ConfigText(119), Text("[Options User Commands]editUserCommand4_title"));
-        QCOMPARE(m_config->ConfigText(120), Text("[Options User Commands]editUserCommand4_path"));
+        QCOMPARE(m_config->configText(117), QStringLiteral("Dictionary"));
+        QCOMPARE(m_config->configText(118), dict);
+        QCOMPARE(m_config->configText(119), text("[Options User Commands]editUserCommand4_title"));
+        QCOMPARE(m_config->configText(120), text("[Options User Commands]editUserCommand4_path"));
     }
 
     void startupTrayAndOsdPages()
     {
-        m_config->SetConfigText(kCfgRunAtLogin, QString());
-        m_config->SetConfigText(kCfgOsdHotkey, QStringLiteral("9"));
-        m_config->SetConfigText(kCfgTrayLeftClick, QStringLiteral("7"));
+        m_config->setConfigText(kCfgRunAtLogin, QString());
+        m_config->setConfigText(kCfgOsdHotkey, QStringLiteral("9"));
+        m_config->setConfigText(kCfgTrayLeftClick, QStringLiteral("7"));
         auto w = open();
         QVERIFY(!w->frameStartup->cbWinStart->isChecked());
         QVERIFY(w->frameStartup->cbAutoUpdateCheck->isChecked());
@@ -383,7 +383,7 @@ private Q_SLOTS:
         for (QRadioButton *b : w->frameOSD->rbKey)
             QVERIFY(!b->isChecked());
         QCOMPARE(w->frameTray->rbKey[0]->text(), QStringLiteral("Verbosaurian"));
-        QCOMPARE(w->frameTray->rbKey[1]->text(), Text("[OSD Menu Window]windowOSDmenu_Caption"));
+        QCOMPARE(w->frameTray->rbKey[1]->text(), text("[OSD Menu Window]windowOSDmenu_Caption"));
         w->showOptionPage(6);
         QVERIFY(w->frameOSD->imageKeys->pixmap().isNull());
         w->frameOSD->rbKey[2]->click();
@@ -393,15 +393,15 @@ private Q_SLOTS:
         w->frameOSD->cbOSDEnabled->click();
         w->frameStartup->cbWinStart->click();
         w->buttonYesClick();
-        QCOMPARE(m_config->ConfigText(kCfgRunAtLogin), QStringLiteral("1"));
-        QCOMPARE(m_config->ConfigText(kCfgOsdHotkeyEnabled), QString());
-        QCOMPARE(m_config->ConfigText(kCfgOsdHotkey), QStringLiteral("3"));
-        QCOMPARE(m_config->ConfigText(kCfgTrayLeftClick), QStringLiteral("7"));   // none chosen: kept
+        QCOMPARE(m_config->configText(kCfgRunAtLogin), QStringLiteral("1"));
+        QCOMPARE(m_config->configText(kCfgOsdHotkeyEnabled), QString());
+        QCOMPARE(m_config->configText(kCfgOsdHotkey), QStringLiteral("3"));
+        QCOMPARE(m_config->configText(kCfgTrayLeftClick), QStringLiteral("7"));   // none chosen: kept
 
         auto again = open();
         again->frameTray->rbKey[4]->click();
         again->buttonYesClick();
-        QCOMPARE(m_config->ConfigText(kCfgTrayLeftClick), QStringLiteral("4"));
+        QCOMPARE(m_config->configText(kCfgTrayLeftClick), QStringLiteral("4"));
     }
 
     void backupTabButtonsRunTheirJobs()
@@ -438,16 +438,16 @@ private Q_SLOTS:
         s->editUserEmail->setText(QStringLiteral(" ann@example.org "));
         s->sendClick();
         QVERIFY(sent.isEmpty());
-        QCOMPARE(s->comboSubject->palette().color(QPalette::Base), TZefSupportPage::MissingColour());
+        QCOMPARE(s->comboSubject->palette().color(QPalette::Base), TZefSupportPage::missingColour());
         QCOMPARE(s->editUserEmail->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(s->editUserMsg->viewport()->palette().color(QPalette::Base), TZefSupportPage::MissingColour());
+        QCOMPARE(s->editUserMsg->viewport()->palette().color(QPalette::Base), TZefSupportPage::missingColour());
 
         s->comboSubject->setCurrentIndex(12);
         s->editUserMsg->setPlainText(QStringLiteral("  Help me, please.  "));
         PopupTestHook::queueAnswer(6);
         QTest::mouseClick(s->SpTBXButton1, Qt::LeftButton);
         QCOMPARE(sent, (QStringList{"I need help", "ann@example.org", "Help me, please."}));
-        QCOMPARE(PopupTestHook::history().last().text, Text("[Support Messages]msgThanksMessage"));
+        QCOMPARE(PopupTestHook::history().last().text, text("[Support Messages]msgThanksMessage"));
         QVERIFY(s->editUserEmail->text().isEmpty());
         QVERIFY(s->editUserMsg->toPlainText().isEmpty());
 

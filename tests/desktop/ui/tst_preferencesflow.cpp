@@ -44,15 +44,15 @@ private Q_SLOTS:
         TdmZefData &data = m_app.start();
         data.windows().registerWindow(ToolWindow::Glossary, [](int page) { return new FakeGlossary(page); });
         QVERIFY(data.windows().isAvailable(ToolWindow::Preferences));
-        QVERIFY(!data.GeneralOptionsSet());
+        QVERIFY(!data.generalOptionsSet());
         // No desktop hotkey here (offscreen): the OSD hotkey is off, so Done registers none.
-        data.config().SetConfigBool(kCfgOsdHotkeyEnabled, false);
+        data.config().setConfigBool(kCfgOsdHotkeyEnabled, false);
 
         PopupTestHook::clear();
         PopupTestHook::queueAnswer(6);
-        data.OpenGlossaryWindow(0);
+        data.openGlossaryWindow(0);
         QCOMPARE(PopupTestHook::history().size(), 1);
-        QCOMPARE(PopupTestHook::history()[0].text, LocalText(QStringLiteral("[Common Messages]msgSetGeneralOptions")));
+        QCOMPARE(PopupTestHook::history()[0].text, localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")));
         auto *prefs = qobject_cast<TwndZefPreference *>(data.windows().window(ToolWindow::Preferences));
         QVERIFY(prefs);
         QVERIFY(prefs->isVisible());
@@ -71,7 +71,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(data.windows().exists(ToolWindow::Glossary));
         QVERIFY(!data.windows().exists(ToolWindow::Preferences));
-        QVERIFY(data.GeneralOptionsSet());
+        QVERIFY(data.generalOptionsSet());
         QCOMPARE(data.configText(kCfgUserName), QStringLiteral("Dora"));
         QCOMPARE(static_cast<FakeGlossary *>(data.windows().window(ToolWindow::Glossary))->page, 0);
         QCOMPARE(PopupTestHook::history().size(), 1);

@@ -44,16 +44,16 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(grab.grab(1, &error), qPrintable(error));
         QCOMPARE(grab.current(), 1);
-        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
         QTRY_COMPARE(pressed.size(), 1);
         // Another combination is not ours.
-        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+l")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+l")}));
         QTest::qWait(200);
         QCOMPARE(pressed.size(), 1);
         // Grabbing another hotkey lets go of the first.
         QVERIFY(grab.grab(5, &error));
-        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
-        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+l")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
         QTRY_COMPARE(pressed.size(), 2);
         QVERIFY(grab.grab(-1, &error));
         QCOMPARE(grab.current(), -1);
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void runningProgramOpensItsMenu()
     {
-        if (!QFile::exists(BuiltProgram()))
+        if (!QFile::exists(builtProgram()))
             QSKIP("the program is not built");
         XDisplay d;
         QVERIFY(d.ok());
@@ -97,10 +97,10 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QVERIFY(!osdShown(d));
         // The default hotkey: Ctrl + Win + L.
-        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+l")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+super+l")}));
         QTRY_VERIFY_WITH_TIMEOUT(osdShown(d), 5000);
         // Esc closes it once it has faded in and takes keys.
-        QTRY_VERIFY_WITH_TIMEOUT((Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), !osdShown(d)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), !osdShown(d)), 5000);
 
         // A later start with --osd asks the running program for its menu.
         ProgramRun second(m_home);

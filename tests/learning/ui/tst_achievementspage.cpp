@@ -11,13 +11,13 @@ using namespace verbo;
 
 namespace {
 
-// a function: the epoch behind ToDateTime is not ready during static initialisation
-TDateTime Now()
+// a function: the epoch behind toDateTime is not ready during static initialisation
+TDateTime now()
 {
-    return ToDateTime(QDateTime(QDate(2026, 3, 15), QTime(18, 5)));
+    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(18, 5)));
 }
 
-TZefLearnDay Day(TDateTime date, int askedPerTask)
+TZefLearnDay day(TDateTime date, int askedPerTask)
 {
     TZefLearnDay d;
     d.date = date;
@@ -43,12 +43,12 @@ private Q_SLOTS:
     void noPracticeShowsZeroPointsAndTheUserName()
     {
         TZefLearnState state;
-        TZefAchievementsTab tab({&state, [] { return QStringLiteral("Ada"); }, [] { return Now(); }});
+        TZefAchievementsTab tab({&state, [] { return QStringLiteral("Ada"); }, [] { return now(); }});
         tab.refresh();
         QCOMPARE(tab.pointsText(), QStringLiteral("0"));
         QCOMPARE(tab.pointsGainText(), QString());
         QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelUserName"))->text(), QStringLiteral("Ada"));
-        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelDateTime"))->text(), FormatShortDateLongTime(Now()));
+        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelDateTime"))->text(), formatShortDateLongTime(now()));
         for (const auto &a : tab.achievements().items)
             QCOMPARE(a.level, 0);
     }
@@ -56,8 +56,8 @@ private Q_SLOTS:
     void gainSinceTheDayBeforeTheLastDayIsShown()
     {
         TZefLearnState state;
-        state.learnDays = {Day(DateOf(Now()) - 2, 10), Day(DateOf(Now()) - 1, 40)};
-        TZefAchievementsTab tab({&state, {}, [] { return Now(); }});
+        state.learnDays = {day(dateOf(now()) - 2, 10), day(dateOf(now()) - 1, 40)};
+        TZefAchievementsTab tab({&state, {}, [] { return now(); }});
         tab.refresh();
         // 90 + 360 questions: The Busy Bee reached level I on the second day
         QCOMPARE(tab.achievements().items[0].value, qint64(450));
@@ -65,21 +65,21 @@ private Q_SLOTS:
         QCOMPARE(tab.achievements().items[0].snapshotValue, qint64(90));
         QVERIFY(tab.pointsGainText().startsWith(QLatin1Char('+')));
         const qint64 gain = tab.achievements().points - tab.achievements().snapshotPoints;
-        QCOMPARE(tab.pointsGainText(), QString(QStringLiteral("+") + GroupedNumber(gain, QLatin1Char(','))));
+        QCOMPARE(tab.pointsGainText(), QString(QStringLiteral("+") + groupedNumber(gain, QLatin1Char(','))));
         // not redrawn while not stale
-        state.learnDays.push_back(Day(DateOf(Now()), 10));
-        tab.RefreshAchievements();
+        state.learnDays.push_back(day(dateOf(now()), 10));
+        tab.refreshAchievements();
         QCOMPARE(tab.achievements().items[0].value, qint64(450));
         tab.markStale();
-        tab.RefreshAchievements();
+        tab.refreshAchievements();
         QCOMPARE(tab.achievements().items[0].value, qint64(540));
     }
 
     void hoveringABadgeNamesItsAchievement()
     {
         TZefLearnState state;
-        state.learnDays = {Day(DateOf(Now()), 50)};
-        TZefAchievementsTab tab({&state, {}, [] { return Now(); }});
+        state.learnDays = {day(dateOf(now()), 50)};
+        TZefAchievementsTab tab({&state, {}, [] { return now(); }});
         tab.resize(tab.sizeHint());
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));

@@ -20,10 +20,10 @@ using namespace verbo;
 
 namespace {
 
-// a function: the epoch behind ToDateTime is not ready during static initialisation
-TDateTime Now()
+// a function: the epoch behind toDateTime is not ready during static initialisation
+TDateTime now()
 {
-    return ToDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
+    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
 }
 
 // What the window sees of the rest of the program; the random source keeps the file order.
@@ -34,12 +34,12 @@ struct Host {
     int voiceMode = 2;
     testing::ScriptedRandom random;
 
-    Host()
+    host()
     {
         const int ages[] = {0, 3, 10, 40};
         for (int i = 0; i < 4; ++i) {
-            TKtGlossary g = testing::Expr(i + 1, QStringLiteral("word%1").arg(i + 1),
-                                          QStringLiteral("meaning%1").arg(i + 1), Now() - ages[i]);
+            TKtGlossary g = testing::expr(i + 1, QStringLiteral("word%1").arg(i + 1),
+                                          QStringLiteral("meaning%1").arg(i + 1), now() - ages[i]);
             g.sentences = QStringLiteral("first example %1\r\nsecond example %1").arg(i + 1);
             g.derived = QStringLiteral("forms");
             glossary.push_back(g);
@@ -55,7 +55,7 @@ struct Host {
         e.speak = [this](const QString &text) { spoken.append(text); };
         e.voiceMode = [this] { return voiceMode; };
         e.defaultStatusText = [] { return QStringLiteral("default status"); };
-        e.now = [] { return Now(); };
+        e.now = [] { return now(); };
         e.random = &random;
         return e;
     }
@@ -68,14 +68,14 @@ struct Host {
     }
 };
 
-void Trigger(TwndZefFlashCard &w, const char *name)
+void trigger(TwndZefFlashCard &w, const char *name)
 {
     QAction *a = w.action(QLatin1String(name));
     QVERIFY2(a, name);
     a->trigger();
 }
 
-QString Shown(const TwndZefFlashCard &w)
+QString shown(const TwndZefFlashCard &w)
 {
     w.cardView()->finishSlide();
     return w.cardView()->shownText();
@@ -103,31 +103,31 @@ private Q_SLOTS:
         host.keepOrder(4);
         TwndZefFlashCard w(host.env());
         w.show();
-        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        QCOMPARE(shown(w), QStringLiteral("word1"));
         QCOMPARE(w.cardView()->counter(), QStringLiteral("1/4"));
-        Trigger(w, "fc_prev");
-        QCOMPARE(Shown(w), QStringLiteral("word4"));
+        trigger(w, "fc_prev");
+        QCOMPARE(shown(w), QStringLiteral("word4"));
         QCOMPARE(w.cardView()->counter(), QStringLiteral("4/4"));
-        Trigger(w, "fc_next");
-        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        trigger(w, "fc_next");
+        QCOMPARE(shown(w), QStringLiteral("word1"));
         // expression, translation and two example sentences
         QCOMPARE(w.cardView()->dotCount(), 4);
         QCOMPARE(w.cardView()->currentDot(), 0);
-        QCOMPARE(w.StatusText(), QStringLiteral("default status"));
+        QCOMPARE(w.statusText(), QStringLiteral("default status"));
     }
 
     void slidesEaseIntoPlace()
     {
-        QCOMPARE(TZefFlashCardView::BackEase(0), 0.0);
-        QCOMPARE(TZefFlashCardView::BackEase(1), 1.0);
-        QVERIFY(TZefFlashCardView::BackEase(0.8) > 1.0); // overshoots before settling
+        QCOMPARE(TZefFlashCardView::backEase(0), 0.0);
+        QCOMPARE(TZefFlashCardView::backEase(1), 1.0);
+        QVERIFY(TZefFlashCardView::backEase(0.8) > 1.0); // overshoots before settling
 
         Host host;
         TwndZefFlashCard w(host.env());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.cardView()->finishSlide();
-        Trigger(w, "fc_next");
+        trigger(w, "fc_next");
         QVERIFY(w.cardView()->isAnimating());
         QTRY_VERIFY_WITH_TIMEOUT(!w.cardView()->isAnimating(), 5000);
         QCOMPARE(w.cardView()->step(), TZefFlashCardView::kSteps);
@@ -142,28 +142,28 @@ private Q_SLOTS:
             TwndZefFlashCard w(host.env());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QCOMPARE(w.starredGrid()->RowCount(), 0);
+            QCOMPARE(w.starredGrid()->rowCount(), 0);
             QVERIFY(!w.cardView()->starFilled());
             QTest::mouseClick(w.cardView(), Qt::LeftButton, {}, w.cardView()->starRect().center());
             QVERIFY(w.cardView()->starFilled());
-            QCOMPARE(Shown(w), QStringLiteral("word1")); // the star click does not turn the card
-            Trigger(w, "fc_next");
-            w.ToggleStar();
-            w.ToggleStar(); // and off again
-            QCOMPARE(w.starredGrid()->RowCount(), 1);
-            QCOMPARE(w.starredGrid()->Glossary(0).expression, QStringLiteral("word1"));
-            QCOMPARE(w.starredGrid()->Glossary(0).derived, QString());
+            QCOMPARE(shown(w), QStringLiteral("word1")); // the star click does not turn the card
+            trigger(w, "fc_next");
+            w.toggleStar();
+            w.toggleStar(); // and off again
+            QCOMPARE(w.starredGrid()->rowCount(), 1);
+            QCOMPARE(w.starredGrid()->glossary(0).expression, QStringLiteral("word1"));
+            QCOMPARE(w.starredGrid()->glossary(0).derived, QString());
             w.close();
         }
         QCOMPARE(host.stored, QStringLiteral("1,"));
 
         TwndZefFlashCard again(host.env());
         again.show();
-        QCOMPARE(again.starredGrid()->RowCount(), 1);
+        QCOMPARE(again.starredGrid()->rowCount(), 1);
         QVERIFY(!again.action(QStringLiteral("fc_onlystarred"))->isChecked());
-        Trigger(again, "fc_onlystarred");
-        QCOMPARE(again.deck().Size(), 1);
-        QCOMPARE(Shown(again), QStringLiteral("word1"));
+        trigger(again, "fc_onlystarred");
+        QCOMPARE(again.deck().size(), 1);
+        QCOMPARE(shown(again), QStringLiteral("word1"));
         QVERIFY(again.cardView()->starFilled());
         const QString shot = qEnvironmentVariable("VERBO_SCREENSHOTS");
         if (!shot.isEmpty()) {
@@ -172,7 +172,7 @@ private Q_SLOTS:
             again.tabs()->setCurrentIndex(0);
         }
         // double click in the starred list pronounces the expression
-        Q_EMIT again.starredGrid()->OnCellDblClick(0, -1, 1);
+        Q_EMIT again.starredGrid()->onCellDblClick(0, -1, 1);
         QCOMPARE(host.spoken, QStringList{QStringLiteral("word1")});
     }
 
@@ -193,13 +193,13 @@ private Q_SLOTS:
         Host host;
         TwndZefFlashCard w(host.env());
         w.show();
-        Trigger(w, qPrintable(filter));
-        QCOMPARE(w.deck().Size(), cards);
+        trigger(w, qPrintable(filter));
+        QCOMPARE(w.deck().size(), cards);
         QCOMPARE(w.cardView()->counter(), QStringLiteral("1/%1").arg(cards));
         w.hide();
         w.show();
         QVERIFY(w.action(QStringLiteral("fc_alltime"))->isChecked());
-        QCOMPARE(w.deck().Size(), 4);
+        QCOMPARE(w.deck().size(), 4);
     }
 
     void emptyDeckDoesNothing()
@@ -207,18 +207,18 @@ private Q_SLOTS:
         Host host;
         TwndZefFlashCard w(host.env());
         w.show();
-        Trigger(w, "fc_onlystarred"); // nothing is starred
-        QVERIFY(w.deck().IsEmpty());
+        trigger(w, "fc_onlystarred"); // nothing is starred
+        QVERIFY(w.deck().isEmpty());
         QCOMPARE(w.cardView()->counter(), QStringLiteral("0/0"));
         QCOMPARE(w.cardView()->dotCount(), 0);
-        QCOMPARE(Shown(w), QString());
+        QCOMPARE(shown(w), QString());
         for (const char *name : {"fc_shuffle", "fc_next", "fc_prev", "fc_say"})
             QVERIFY2(!w.action(QLatin1String(name))->isEnabled(), name);
         QTest::mouseClick(w.cardView(), Qt::LeftButton, {}, w.cardView()->rect().center());
         QTest::mouseClick(w.cardView(), Qt::RightButton, {}, w.cardView()->rect().center());
-        w.ToggleStar();
+        w.toggleStar();
         QVERIFY(host.spoken.isEmpty());
-        QCOMPARE(w.starredGrid()->RowCount(), 0);
+        QCOMPARE(w.starredGrid()->rowCount(), 0);
         QCOMPARE(w.cardView()->counter(), QStringLiteral("0/0"));
     }
 
@@ -229,23 +229,23 @@ private Q_SLOTS:
         host.keepOrder(4);
         TwndZefFlashCard w(host.env());
         w.show();
-        Trigger(w, "fc_showmeaning");
-        QCOMPARE(w.StatusText(), QStringLiteral("meaning1"));
-        Trigger(w, "fc_swap");
-        QCOMPARE(Shown(w), QStringLiteral("meaning1"));
+        trigger(w, "fc_showmeaning");
+        QCOMPARE(w.statusText(), QStringLiteral("meaning1"));
+        trigger(w, "fc_swap");
+        QCOMPARE(shown(w), QStringLiteral("meaning1"));
         QCOMPARE(w.currentSide(), 1);
-        QCOMPARE(w.StatusText(), QStringLiteral("word1"));
+        QCOMPARE(w.statusText(), QStringLiteral("word1"));
         // a card without translation shows its expression on its first side
-        Trigger(w, "fc_next");
-        QCOMPARE(Shown(w), QStringLiteral("word2"));
+        trigger(w, "fc_next");
+        QCOMPARE(shown(w), QStringLiteral("word2"));
         QCOMPARE(w.currentSide(), 0);
         QCOMPARE(w.cardView()->dotCount(), 3);
-        Trigger(w, "fc_prev");
-        Trigger(w, "fc_swap");
+        trigger(w, "fc_prev");
+        trigger(w, "fc_swap");
         QCOMPARE(w.currentSide(), 0);
-        QCOMPARE(Shown(w), QStringLiteral("word1"));
-        Trigger(w, "fc_showmeaning");
-        QCOMPARE(w.StatusText(), QStringLiteral("default status"));
+        QCOMPARE(shown(w), QStringLiteral("word1"));
+        trigger(w, "fc_showmeaning");
+        QCOMPARE(w.statusText(), QStringLiteral("default status"));
     }
 
     void mouseWheelAndKeyboard()
@@ -257,14 +257,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         TZefFlashCardView *view = w.cardView();
         QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
-        QCOMPARE(Shown(w), QStringLiteral("word2"));
+        QCOMPARE(shown(w), QStringLiteral("word2"));
         QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
         QCOMPARE(host.spoken, QStringList{QStringLiteral("word2")});
 
         // moving onto the third dot shows the first example sentence, pronounced as itself
         QTest::mouseMove(view, view->dotRect(2).center());
         QTRY_COMPARE(w.currentSide(), 2);
-        QCOMPARE(Shown(w), QStringLiteral("first example 2"));
+        QCOMPARE(shown(w), QStringLiteral("first example 2"));
         QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
         QCOMPARE(host.spoken.last(), QStringLiteral("first example 2"));
 
@@ -274,21 +274,21 @@ private Q_SLOTS:
             QCoreApplication::sendEvent(view, &e);
         };
         wheel(-120);
-        QCOMPARE(Shown(w), QStringLiteral("word3"));
+        QCOMPARE(shown(w), QStringLiteral("word3"));
         wheel(120);
         wheel(120);
-        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        QCOMPARE(shown(w), QStringLiteral("word1"));
         wheel(60); // half a notch waits for the other half
-        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        QCOMPARE(shown(w), QStringLiteral("word1"));
         wheel(60);
-        QCOMPARE(Shown(w), QStringLiteral("word4"));
+        QCOMPARE(shown(w), QStringLiteral("word4"));
 
         QTest::keyClick(view, Qt::Key_Right);
-        QCOMPARE(Shown(w), QStringLiteral("word1"));
+        QCOMPARE(shown(w), QStringLiteral("word1"));
         QTest::keyClick(view, Qt::Key_Left);
-        QCOMPARE(Shown(w), QStringLiteral("word4"));
+        QCOMPARE(shown(w), QStringLiteral("word4"));
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(Shown(w), QStringLiteral("meaning4"));
+        QCOMPARE(shown(w), QStringLiteral("meaning4"));
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(host.spoken.last(), QStringLiteral("word4"));
 
@@ -311,22 +311,22 @@ private Q_SLOTS:
             return std::make_pair(std::move(hidden), std::move(data));
         };
         auto [hidden, data] = start();
-        QVERIFY(data->values().GetValue(QLatin1String(names::MyGlossary)).startsWith(m_home.path()));
-        data->config().SetConfigText(kCfgUserName, QStringLiteral("Ann"));
-        data->config().SetConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
-        data->config().SetConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
+        QVERIFY(data->values().getValue(QLatin1String(names::MyGlossary)).startsWith(m_home.path()));
+        data->config().setConfigText(kCfgUserName, QStringLiteral("Ann"));
+        data->config().setConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
+        data->config().setConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
         TZefDatabaseInfo header;
-        std::vector<TKtGlossary> glossary = {testing::Expr(7, QStringLiteral("seven"), QStringLiteral("hét")),
-                                             testing::Expr(9, QStringLiteral("nine"), QStringLiteral("kilenc"))};
-        QVERIFY(SaveGlossaryFile(data->values().GetValue(QLatin1String(names::MyGlossary)), header, glossary));
+        std::vector<TKtGlossary> glossary = {testing::expr(7, QStringLiteral("seven"), QStringLiteral("hét")),
+                                             testing::expr(9, QStringLiteral("nine"), QStringLiteral("kilenc"))};
+        QVERIFY(saveGlossaryFile(data->values().getValue(QLatin1String(names::MyGlossary)), header, glossary));
 
         QVERIFY(data->windows().isAvailable(ToolWindow::Flashcards));
-        data->OpenFlashcards();
+        data->openFlashcards();
         auto *w = qobject_cast<TwndZefFlashCard *>(data->windows().window(ToolWindow::Flashcards));
         QVERIFY(w);
-        QCOMPARE(w->deck().Size(), 2);
-        w->ToggleStar();
-        const qint32 starred = w->deck().Current()->id;
+        QCOMPARE(w->deck().size(), 2);
+        w->toggleStar();
+        const qint32 starred = w->deck().current()->id;
         w->close();
         QTRY_VERIFY(!data->windows().exists(ToolWindow::Flashcards));
         QCOMPARE(data->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
@@ -335,11 +335,11 @@ private Q_SLOTS:
         hidden.reset();
         auto [hidden2, data2] = start();
         QCOMPARE(data2->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
-        data2->OpenFlashcards();
+        data2->openFlashcards();
         auto *again = qobject_cast<TwndZefFlashCard *>(data2->windows().window(ToolWindow::Flashcards));
         QVERIFY(again);
-        QCOMPARE(again->starredGrid()->RowCount(), 1);
-        QCOMPARE(again->starredGrid()->Glossary(0).id, starred);
+        QCOMPARE(again->starredGrid()->rowCount(), 1);
+        QCOMPARE(again->starredGrid()->glossary(0).id, starred);
         again->close();
         QTRY_VERIFY(!data2->windows().exists(ToolWindow::Flashcards));
     }

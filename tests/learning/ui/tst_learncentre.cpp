@@ -51,7 +51,7 @@ const char *const kWords[][2] = {
     {"Stuhl", "chair"},  {"Fenster", "window"}, {"Schule", "school"}, {"Guten Tag", "good day"},
 };
 
-std::vector<TKtGlossary> Glossary(int n)
+std::vector<TKtGlossary> glossary(int n)
 {
     std::vector<TKtGlossary> out;
     for (int i = 0; i < n; ++i) {
@@ -91,7 +91,7 @@ class TestLearnCentre : public QObject {
     {
         TwndZefLearn::Environment env;
         env.state = &state_;
-        env.glossary = Glossary(expressions);
+        env.glossary = glossary(expressions);
         env.random = std::make_shared<TKtStdRandom>(7);
         env.tick = [this] { return rec_.tick; };
         env.now = [this] { return rec_.now; };
@@ -121,7 +121,7 @@ class TestLearnCentre : public QObject {
     // The index of an option with the asked id (asked = true) or of one with another translation.
     static int optionIndex(TwndZefLearn &w, bool asked)
     {
-        const TZefQuestion &q = w.Run().Question();
+        const TZefQuestion &q = w.run().Question();
         for (int i = 0; i < int(q.options.size()); ++i) {
             const qint32 id = q.options[size_t(i)].id;
             if (asked ? id == q.askedId : id != q.askedId)
@@ -132,8 +132,8 @@ class TestLearnCentre : public QObject {
 
     static QString otherTranslation(TwndZefLearn &w)
     {
-        const TZefQuestion &q = w.Run().Question();
-        for (const TKtGlossary &g : w.LearningGlossary())
+        const TZefQuestion &q = w.run().Question();
+        for (const TKtGlossary &g : w.learningGlossary())
             if (g.id != q.askedId)
                 return g.translation;
         return QString();
@@ -141,8 +141,8 @@ class TestLearnCentre : public QObject {
 
     static QString otherExpression(TwndZefLearn &w)
     {
-        const TZefQuestion &q = w.Run().Question();
-        for (const TKtGlossary &g : w.LearningGlossary())
+        const TZefQuestion &q = w.run().Question();
+        for (const TKtGlossary &g : w.learningGlossary())
             if (g.id != q.askedId)
                 return g.expression;
         return QString();
@@ -163,25 +163,25 @@ class TestLearnCentre : public QObject {
         if (how == Answer::Timeout) {
             rec_.tick += 60000;
             w.timerClockTimer();
-            QVERIFY(w.Run().QuestionOpen());
+            QVERIFY(w.run().QuestionOpen());
             rec_.tick += 60001;
             w.timerClockTimer();
             return;
         }
         const bool right = how == Answer::Right;
-        const TKtGlossary &asked = w.Run().Question().asked;
+        const TKtGlossary &asked = w.run().Question().asked;
         if (tab->search) {
             // Exercise 1 searches translations, exercise 2 expressions.
             if (k == kExTypeTranslation)
-                tab->search->TypeText(right ? asked.translation : otherTranslation(w));
+                tab->search->typeText(right ? asked.translation : otherTranslation(w));
             else
-                tab->search->TypeText(right ? asked.expression : otherExpression(w));
-            QCOMPARE(tab->search->gridSearch->RowCount(), 1);
+                tab->search->typeText(right ? asked.expression : otherExpression(w));
+            QCOMPARE(tab->search->gridSearch->rowCount(), 1);
             QTest::keyClick(tab->search->inputAnswer, Qt::Key_Return);
         } else if (tab->options) {
             const int i = optionIndex(w, right);
             QVERIFY(i >= 0);
-            TZefOptionPanel *panel = tab->options->Panel(i);
+            TZefOptionPanel *panel = tab->options->panel(i);
             QVERIFY(panel->isVisible());
             // Right answers are clicked, wrong ones chosen with their number key.
             if (right)
@@ -189,7 +189,7 @@ class TestLearnCentre : public QObject {
             else
                 QTest::keyClick(&w, Qt::Key(Qt::Key_1 + i));
         } else {
-            tab->typed->TypeText(right ? asked.expression.toLower() : QStringLiteral("zzz"));
+            tab->typed->typeText(right ? asked.expression.toLower() : QStringLiteral("zzz"));
             QTest::keyClick(tab->typed->inputAnswer, Qt::Key_Return);
         }
     }
@@ -197,28 +197,28 @@ class TestLearnCentre : public QObject {
     // Exercise 6 flashes the expression first; a key or the end of the countdown opens the input.
     void passCountdown(TwndZefLearn &w, bool byKey)
     {
-        QVERIFY(w.CountdownActive());
-        QVERIFY(w.Running());
-        QVERIFY(!w.Run().QuestionOpen());
+        QVERIFY(w.countdownActive());
+        QVERIFY(w.running());
+        QVERIFY(!w.run().QuestionOpen());
         TZefTypedAnswer *typed = tabOf(w, kExCountdown)->typed;
-        const qint32 askedId = w.Run().Questions()[size_t(w.Run().Round())];
-        const int gi = FindGlossaryRecord(w.LearningGlossary(), askedId);
+        const qint32 askedId = w.run().Questions()[size_t(w.run().round())];
+        const int gi = findGlossaryRecord(w.learningGlossary(), askedId);
         QVERIFY(gi >= 0);
-        QCOMPARE(typed->labelFlash->text(), w.LearningGlossary()[size_t(gi)].expression);
+        QCOMPARE(typed->labelFlash->text(), w.learningGlossary()[size_t(gi)].expression);
         QVERIFY(!typed->inputAnswer->isVisible());
         if (byKey) {
             QTest::keyClick(typed, Qt::Key_Q);
-            QCOMPARE(typed->Input(), QStringLiteral("q"));
+            QCOMPARE(typed->input(), QStringLiteral("q"));
         } else {
             rec_.tick += 1400;
             w.timerCountdownTimer();
             QCOMPARE(typed->labelCountdown->text(), QStringLiteral("2"));
-            QVERIFY(w.CountdownActive());
+            QVERIFY(w.countdownActive());
             rec_.tick += 1600;
             w.timerCountdownTimer();
         }
-        QVERIFY(!w.CountdownActive());
-        QVERIFY(w.Run().QuestionOpen());
+        QVERIFY(!w.countdownActive());
+        QVERIFY(w.run().QuestionOpen());
         QVERIFY(typed->inputAnswer->isVisible());
     }
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void init()
@@ -250,14 +250,14 @@ private Q_SLOTS:
         QFETCH(int, k);
         rec_.voiceMode = 0; // sounds only: every answer has its sound
         auto w = open();
-        QCOMPARE(int(w->LessonRows().size()), 12);
+        QCOMPARE(int(w->lessonRows().size()), 12);
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageFirstExercise + k);
         TZefExerciseTab *tab = tabOf(*w, k);
         QVERIFY(tab->menu->buttonStart->isEnabled());
         QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
         QVERIFY(!tab->panel || tab->panel->isHidden()); // no empty question box before the first question
         QTest::mouseClick(tab->menu->buttonStart, Qt::LeftButton);
-        QVERIFY(w->Running());
+        QVERIFY(w->running());
         QVERIFY(!tab->panel || tab->panel->isVisible());
 
         // The looks of the option panels when the answer is told.
@@ -265,9 +265,9 @@ private Q_SLOTS:
         if (tab->options)
             rec_.onSound = [&] {
                 int correct = 0, wrong = 0;
-                for (int i = 0; i < tab->options->Count(); ++i) {
-                    correct += tab->options->Panel(i)->Look() == TZefOptionLook::Correct;
-                    wrong += tab->options->Panel(i)->Look() == TZefOptionLook::Wrong;
+                for (int i = 0; i < tab->options->count(); ++i) {
+                    correct += tab->options->panel(i)->look() == TZefOptionLook::Correct;
+                    wrong += tab->options->panel(i)->look() == TZefOptionLook::Wrong;
                 }
                 correctLooks << correct;
                 wrongLooks << wrong;
@@ -276,17 +276,17 @@ private Q_SLOTS:
         for (int round = 0; round < 5; ++round) {
             if (k == kExCountdown)
                 passCountdown(*w, round % 2 == 0);
-            QVERIFY(w->Run().QuestionOpen());
+            QVERIFY(w->run().QuestionOpen());
             QVERIFY(tab->menu->buttonGiveUp->isEnabled());
             QVERIFY(!tab->menu->buttonStart->isEnabled());
             if (tab->panel && k != kExCountdown)
-                QCOMPARE(tab->panel->RealText(), QuestionText(k, w->Run().Question().asked));
+                QCOMPARE(tab->panel->realText(), QuestionText(k, w->run().Question().asked));
             answer(*w, k, plan[round]);
             QCOMPARE(rec_.saves, round + 1);
-            QCOMPARE(w->Run().Round(), round + 1);
+            QCOMPARE(w->run().round(), round + 1);
         }
 
-        QVERIFY(!w->Running());
+        QVERIFY(!w->running());
         QVERIFY(tab->menu->buttonStart->isEnabled());
         QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
@@ -299,12 +299,12 @@ private Q_SLOTS:
         QVERIFY(PopupTestHook::history()[3].text.startsWith(QStringLiteral("Skipped...")));
         QCOMPARE(rec_.sounds, (QList<int>{kSoundCorrect, kSoundWrong, kSoundSkipped, kSoundSkipped, kSoundCorrect}));
 
-        const TZefLearnDay &day = state_.learnDays[size_t(state_.FindDay(rec_.now))];
+        const TZefLearnDay &day = state_.learnDays[size_t(state_.findDay(rec_.now))];
         QCOMPARE(day.task[size_t(k)].asked, 5);
         QCOMPARE(day.task[size_t(k)].correct, 2);
         QVERIFY(day.task[size_t(k)].points >= 2 * (k <= 3 || k >= 7 ? 60 : 120));
-        QCOMPARE(tab->CounterText(), QStringLiteral("2/5"));
-        const auto results = w->Run().Results();
+        QCOMPARE(tab->counterText(), QStringLiteral("2/5"));
+        const auto results = w->run().results();
         QCOMPARE(int(results[0]), int(TZefRoundResult::Correct));
         QCOMPARE(int(results[1]), int(TZefRoundResult::WrongOrSkipped));
         QCOMPARE(int(results[4]), int(TZefRoundResult::Correct));
@@ -321,7 +321,7 @@ private Q_SLOTS:
         if (tab->typed)
             QVERIFY(!tab->typed->inputAnswer->isVisible());
         if (tab->options)
-            QCOMPARE(tab->options->Count(), 0);
+            QCOMPARE(tab->options->count(), 0);
     }
 
     void leavingDuringRunIsRefused()
@@ -329,8 +329,8 @@ private Q_SLOTS:
         auto w = open();
         const int tabIndex = int(TwndZefLearn::PageFirstExercise) + int(kExSelectTranslation);
         w->ZefTab->setCurrentIndex(tabIndex);
-        w->StartExercise(kExSelectTranslation);
-        QVERIFY(w->Running());
+        w->startExercise(kExSelectTranslation);
+        QVERIFY(w->running());
 
         PopupTestHook::queueAnswer(popup::Yes);
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
@@ -349,7 +349,7 @@ private Q_SLOTS:
 
         for (int round = 0; round < 5; ++round)
             answer(*w, kExSelectTranslation, Answer::Skip);
-        QVERIFY(!w->Running());
+        QVERIFY(!w->running());
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
         // The overview shows the run once it is the current page again.
@@ -367,11 +367,11 @@ private Q_SLOTS:
         QVERIFY(tab->buttonStartPrompt->isVisible());
         QCOMPARE(tab->buttonStartPrompt->text(), QStringLiteral("Start exercise"));
         QTest::mouseClick(tab->buttonStartPrompt, Qt::LeftButton);
-        QVERIFY(w->Running());
+        QVERIFY(w->running());
         QVERIFY(!tab->buttonStartPrompt->isVisible());
         for (int round = 0; round < 5; ++round)
             answer(*w, kExUnmatched, Answer::Skip);
-        QVERIFY(!w->Running());
+        QVERIFY(!w->running());
         QVERIFY(tab->buttonStartPrompt->isVisible());
     }
 
@@ -379,12 +379,12 @@ private Q_SLOTS:
     {
         auto w = open(12, TwndZefLearn::PageAchievements);
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
-        w->FormActivate();
+        w->formActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
         QVERIFY(!w->achievementsPage->isStale());
         QCOMPARE(w->achievementsPage->pointsText(), QStringLiteral("0"));
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
-        w->FormActivate();
+        w->formActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
     }
 
@@ -399,9 +399,9 @@ private Q_SLOTS:
             QVERIFY2(!header->isSectionHidden(c), qPrintable(QString::number(c)));
         for (int c : {4, 6, 7})
             QVERIFY2(header->isSectionHidden(c), qPrintable(QString::number(c)));
-        QVERIFY(grid->Column(1).bold);
-        QVERIFY(grid->Column(1).imageIndex >= 0);
-        QCOMPARE(grid->Column(1).caption, QStringLiteral("Expression"));
+        QVERIFY(grid->column(1).bold);
+        QVERIFY(grid->column(1).imageIndex >= 0);
+        QCOMPARE(grid->column(1).caption, QStringLiteral("Expression"));
     }
 
     // The twelve tabs stay side by side, without scroll arrows, at the window's smallest size.
@@ -435,8 +435,8 @@ private Q_SLOTS:
         auto w = open();
         QVERIFY(w->lessonTab->le_voices->isChecked());
         // Exercise 1 says the asked expression when the question appears.
-        w->StartExercise(kExTypeTranslation);
-        const QString asked = w->Run().Question().asked.expression;
+        w->startExercise(kExTypeTranslation);
+        const QString asked = w->run().Question().asked.expression;
         QCOMPARE(rec_.spoken, QStringList{asked});
         answer(*w, kExTypeTranslation, Answer::Skip);
         // Exercise 4's correct answer is pronounced instead of the sound.
@@ -444,8 +444,8 @@ private Q_SLOTS:
             answer(*w, kExTypeTranslation, Answer::Skip);
         rec_.spoken.clear();
         rec_.sounds.clear();
-        w->StartExercise(kExSelectExpression);
-        const QString expected = w->Run().Question().asked.expression;
+        w->startExercise(kExSelectExpression);
+        const QString expected = w->run().Question().asked.expression;
         answer(*w, kExSelectExpression, Answer::Right);
         QCOMPARE(rec_.spoken, QStringList{expected});
         QVERIFY(!rec_.sounds.contains(kSoundCorrect));
@@ -469,12 +469,12 @@ private Q_SLOTS:
     void completingTheTaskPlaysItsSoundOnce()
     {
         auto w = open();
-        state_.learnDays[size_t(state_.FindDay(rec_.now))].task[kExTypeTranslation].points = 590;
-        w->StartExercise(kExTypeTranslation);
+        state_.learnDays[size_t(state_.findDay(rec_.now))].task[kExTypeTranslation].points = 590;
+        w->startExercise(kExTypeTranslation);
         answer(*w, kExTypeTranslation, Answer::Right);
         QCOMPARE(rec_.sounds.count(kSoundTaskCompleted), 1);
         QCOMPARE(rec_.waits, QList<int>{kCompletionWaitMs}); // voices on and exercise 1
-        QCOMPARE(tabOf(*w, kExTypeTranslation)->menu->TaskBar().size(), QSize(604, 23));
+        QCOMPARE(tabOf(*w, kExTypeTranslation)->menu->taskBar().size(), QSize(604, 23));
         answer(*w, kExTypeTranslation, Answer::Right);
         QCOMPARE(rec_.sounds.count(kSoundTaskCompleted), 1);
     }
@@ -482,26 +482,26 @@ private Q_SLOTS:
     void clockContinuesFromTheDay()
     {
         TZefLearnDay day;
-        day.date = LearnDayOf(rec_.now);
+        day.date = learnDayOf(rec_.now);
         day.netTimeMs = 65000;
         state_.learnDays.push_back(day);
         auto w = open();
-        w->StartExercise(kExLetterPool);
+        w->startExercise(kExLetterPool);
         TfrmZefPuzzleMenu *menu = tabOf(*w, kExLetterPool)->menu;
-        QCOMPARE(menu->ClockText(), QStringLiteral("01:05"));
+        QCOMPARE(menu->clockText(), QStringLiteral("01:05"));
         rec_.tick += 10000;
         w->timerClockTimer();
-        QCOMPARE(menu->ClockText(), QStringLiteral("01:15"));
+        QCOMPARE(menu->clockText(), QStringLiteral("01:15"));
         QCOMPARE(state_.learnDays.size(), size_t(1));
     }
 
     void tooSmallLessonDoesNotStart()
     {
         auto w = open(4);
-        QCOMPARE(int(w->LessonRows().size()), 4);
+        QCOMPARE(int(w->lessonRows().size()), 4);
         PopupTestHook::queueAnswer(popup::Yes);
         QTest::mouseClick(tabOf(*w, kExMask)->menu->buttonStart, Qt::LeftButton);
-        QVERIFY(!w->Running());
+        QVERIFY(!w->running());
         QCOMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history()[0].text,
                  QStringLiteral("At least 5 expressions and translations needed to start learning."));
@@ -512,7 +512,7 @@ private Q_SLOTS:
     {
         rec_.saveFails = true;
         auto w = open();
-        w->StartExercise(kExSelectTranslation);
+        w->startExercise(kExSelectTranslation);
         PopupTestHook::queueAnswer(popup::Cancel);
         answer(*w, kExSelectTranslation, Answer::Right);
         const auto history = PopupTestHook::history();
@@ -520,24 +520,24 @@ private Q_SLOTS:
         QCOMPARE(history[0].kind, popup::CorrectAnswer);
         QCOMPARE(history[1].kind, popup::Error);
         QVERIFY(history[1].text.contains(QStringLiteral("disk full")));
-        QVERIFY(w->Running());
+        QVERIFY(w->running());
     }
 
     void maskedQuestionRevealsAfterJudging()
     {
         auto w = open();
         w->lessonTab->le_hideexpr->trigger();
-        w->StartExercise(kExSelectTranslation);
+        w->startExercise(kExSelectTranslation);
         TfrmZefPuzzlePanel *panel = tabOf(*w, kExSelectTranslation)->panel;
-        const QString expression = w->Run().Question().asked.expression;
-        QVERIFY(panel->Masked());
-        QCOMPARE(panel->ShownText(), HiddenExpression(expression));
+        const QString expression = w->run().Question().asked.expression;
+        QVERIFY(panel->masked());
+        QCOMPARE(panel->shownText(), hiddenExpression(expression));
         QString shownWhenJudged;
-        rec_.onSound = [&] { shownWhenJudged = panel->ShownText(); };
+        rec_.onSound = [&] { shownWhenJudged = panel->shownText(); };
         answer(*w, kExSelectTranslation, Answer::Wrong);
         QCOMPARE(shownWhenJudged, expression);
         // The next question is masked again.
-        QVERIFY(panel->Masked());
+        QVERIFY(panel->masked());
     }
 
     // Pictures of the lesson and of questions of every answer-control kind, for looking at.
@@ -549,18 +549,18 @@ private Q_SLOTS:
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_lesson.png")));
         for (int k : {kExTypeTranslation, kExSelectTranslation, kExLetterPool, kExCountdown, kExMask, kExUnmatched}) {
-            w->StartExercise(k);
+            w->startExercise(k);
             if (k == kExLetterPool)
-                tabOf(*w, k)->typed->TypeText(w->Run().Question().asked.expression.left(2));
+                tabOf(*w, k)->typed->typeText(w->run().Question().asked.expression.left(2));
             if (k == kExTypeTranslation)
-                tabOf(*w, k)->search->TypeText(QStringLiteral("o"));
+                tabOf(*w, k)->search->typeText(QStringLiteral("o"));
             QVERIFY(w->grab().save(dir + QStringLiteral("/learn_exercise%1.png").arg(k + 1)));
             for (int round = 0; round < 5; ++round) {
-                if (w->CountdownActive())
+                if (w->countdownActive())
                     passCountdown(*w, false);
                 answer(*w, k, Answer::Skip);
             }
-            QVERIFY(!w->Running());
+            QVERIFY(!w->running());
         }
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
@@ -585,8 +585,8 @@ private Q_SLOTS:
         env.glossaryPath = path;
         env.now = [this] { return rec_.now; };
         TwndZefLearn w(std::move(env));
-        QVERIFY(w.LearningGlossary().empty());
-        QVERIFY(w.LessonRows().empty());
+        QVERIFY(w.learningGlossary().empty());
+        QVERIFY(w.lessonRows().empty());
         QVERIFY(!w.lessonTab->le_shuffle->isEnabled());
         QCOMPARE(state_.learnItems.size(), size_t(1));
         QCOMPARE(state_.learnItems[0].score[0], 20);
@@ -595,27 +595,27 @@ private Q_SLOTS:
     void searchGridKeys()
     {
         auto w = open();
-        w->StartExercise(kExTypeTranslation);
+        w->startExercise(kExTypeTranslation);
         TZefSearchAnswer *s = tabOf(*w, kExTypeTranslation)->search;
-        QCOMPARE(s->gridSearch->RowCount(), 12);
-        QCOMPARE(s->ChosenIndex(), -1);
+        QCOMPARE(s->gridSearch->rowCount(), 12);
+        QCOMPARE(s->chosenIndex(), -1);
         QCOMPARE(s->labelResults->text(), QStringLiteral("Results 1 - 12 of 12 for \"\""));
-        s->TypeText(QStringLiteral("o"));
-        QVERIFY(s->gridSearch->RowCount() > 1);
-        QCOMPARE(s->ChosenIndex(), 0);
-        s->TypeText(QStringLiteral("xyz"));
+        s->typeText(QStringLiteral("o"));
+        QVERIFY(s->gridSearch->rowCount() > 1);
+        QCOMPARE(s->chosenIndex(), 0);
+        s->typeText(QStringLiteral("xyz"));
         QCOMPARE(s->labelResults->text(), QStringLiteral("No results"));
-        QCOMPARE(s->ChosenId(), kNothingChosen);
-        QCOMPARE(s->inputAnswer->Tint(), TintInvalid());
+        QCOMPARE(s->chosenId(), kNothingChosen);
+        QCOMPARE(s->inputAnswer->tint(), tintInvalid());
         // Enter with nothing chosen books nothing.
         QTest::keyClick(s->inputAnswer, Qt::Key_Return);
-        QVERIFY(w->Run().QuestionOpen());
+        QVERIFY(w->run().QuestionOpen());
         QCOMPARE(rec_.saves, 0);
 
         // Down moves into the list, Up on its first row back to the input with the caret at the end.
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        s->TypeText(QStringLiteral("o"));
+        s->typeText(QStringLiteral("o"));
         s->inputAnswer->setFocus();
         s->inputAnswer->setCursorPosition(0);
         QTest::keyClick(s->inputAnswer, Qt::Key_Down);
@@ -628,7 +628,7 @@ private Q_SLOTS:
         PopupTestHook::queueAnswer(popup::Cancel);
         QTest::keyClick(s->gridSearch, Qt::Key_Return);
         QCOMPARE(rec_.saves, 1);
-        QCOMPARE(w->Run().Round(), 1);
+        QCOMPARE(w->run().round(), 1);
     }
 };
 

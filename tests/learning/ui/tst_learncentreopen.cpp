@@ -22,17 +22,17 @@ private Q_SLOTS:
     {
         TdmZefData &data = m_app.start();
         m_app.setGeneralOptions();
-        QVERIFY(data.GeneralOptionsSet());
+        QVERIFY(data.generalOptionsSet());
         QVERIFY(data.windows().isAvailable(ToolWindow::LearningCentre));
         QVERIFY(data.trayAction(QStringLiteral("tp_achievements"))->isEnabled());
 
         data.runAction(QStringLiteral("tp_achievements"));
         auto *w = qobject_cast<TwndZefLearn *>(data.windows().window(ToolWindow::LearningCentre));
         QVERIFY(w);
-        w->FormActivate();
+        w->formActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
         // Every expression of the glossary file has its learning item.
-        QCOMPARE(data.learnState().learnItems.size(), w->LearningGlossary().size());
+        QCOMPARE(data.learnState().learnItems.size(), w->learningGlossary().size());
         // Today's record exists in memory from the opening.
         QCOMPARE(data.learnState().learnDays.size(), size_t(1));
 
@@ -52,18 +52,18 @@ private Q_SLOTS:
         data.runAction(QStringLiteral("tp_centre"));
         auto *w = qobject_cast<TwndZefLearn *>(data.windows().window(ToolWindow::LearningCentre));
         QVERIFY(w);
-        w->FormActivate();
+        w->formActivate();
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
         QVERIFY(!data.trayAction(QStringLiteral("tp_achievements"))->isEnabled());
 
         const QString stop = QStringLiteral("1,%1").arg(int(TrayStop));
         const auto stops = [&] { return data.trayAnimation().queued().count(stop); };
         const qsizetype before = stops();
-        data.OpenLearningCentre(TwndZefLearn::PageAchievements);
+        data.openLearningCentre(TwndZefLearn::PageAchievements);
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
         QCOMPARE(stops(), before + 1);
-        QVERIFY(!w->AchievementsStale());
-        data.OpenLearningCentre(TwndZefLearn::PageOverview);
+        QVERIFY(!w->achievementsStale());
+        data.openLearningCentre(TwndZefLearn::PageOverview);
         QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
         QCOMPARE(data.windows().window(ToolWindow::LearningCentre), w);
 
@@ -76,10 +76,10 @@ private Q_SLOTS:
         };
         Glossary *glossary = nullptr;
         data.windows().registerWindow(ToolWindow::Glossary, [&glossary](int) { return glossary = new Glossary; });
-        data.OpenGlossaryWindow(0);
+        data.openGlossaryWindow(0);
         QVERIFY(glossary);
         for (int mode : {10, 11, 3})
-            data.OpenGlossaryWindow(mode);
+            data.openGlossaryWindow(mode);
         QCOMPARE(glossary->pages, QList<int>{3});
         glossary->close();
         QTRY_VERIFY(!data.windows().exists(ToolWindow::Glossary));

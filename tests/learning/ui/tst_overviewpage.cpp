@@ -16,28 +16,28 @@ using namespace verbo;
 
 namespace {
 
-// a function: the epoch behind ToDateTime is not ready during static initialisation
-TDateTime Now()
+// a function: the epoch behind toDateTime is not ready during static initialisation
+TDateTime now()
 {
-    return ToDateTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
 }
 
 // Six expressions: four unseen (level 0), two at level 2; yesterday counted five at level 0
 // and one at level 1. Today all nine tasks are done without a mistake.
-TZefLearnState PractisedState()
+TZefLearnState practisedState()
 {
-    std::vector<TKtGlossary> glossary = testing::Numbered(6);
-    TZefLearnState state = testing::StateFor(glossary);
+    std::vector<TKtGlossary> glossary = testing::numbered(6);
+    TZefLearnState state = testing::stateFor(glossary);
     for (int i = 4; i < 6; ++i)
         state.learnItems[size_t(i)].score.fill(6);
     TZefLearnDay yesterday;
-    yesterday.date = DateOf(Now()) - 1;
+    yesterday.date = dateOf(now()) - 1;
     yesterday.levelCount = {5, 1, 0, 0, 0, 0};
     state.learnDays.push_back(yesterday);
     TZefLearnDay today;
-    today.date = DateOf(Now());
-    today.firstActivity = Now() - 1.0 / 24;
-    today.lastActivity = Now();
+    today.date = dateOf(now());
+    today.firstActivity = now() - 1.0 / 24;
+    today.lastActivity = now();
     today.netTimeMs = 754000;
     for (auto &t : today.task)
         t = {600, 5, 5};
@@ -46,7 +46,7 @@ TZefLearnState PractisedState()
     return state;
 }
 
-QString LabelText(const QWidget &w, const char *name)
+QString labelText(const QWidget &w, const char *name)
 {
     auto *label = w.findChild<QLabel *>(QLatin1String(name));
     return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
@@ -68,16 +68,16 @@ private Q_SLOTS:
 
     void todaysPanelShowsCountersAndLevelChanges()
     {
-        TZefLearnState state = PractisedState();
-        TZefOverviewTab tab({&state, [] { return Now(); }});
+        TZefLearnState state = practisedState();
+        TZefOverviewTab tab({&state, [] { return now(); }});
         tab.refresh();
         QCOMPARE(state.learnDays.size(), size_t(2)); // today's record was found, not added
-        QCOMPARE(LabelText(tab, "labelTask1"), QStringLiteral("5/5"));
-        QCOMPARE(LabelText(tab, "labelCompleted1"), QStringLiteral("completed"));
-        QCOMPARE(LabelText(tab, "labelTask3"), QStringLiteral("3/5"));
-        QCOMPARE(LabelText(tab, "labelCompleted3"), QStringLiteral("-"));
-        QCOMPARE(LabelText(tab, "labelLearningTime"), QStringLiteral("Net learning time: 00:12:34"));
-        QVERIFY(LabelText(tab, "labelLearningInterval").startsWith(QStringLiteral("Learning interval: 09:30 - 10:30")));
+        QCOMPARE(labelText(tab, "labelTask1"), QStringLiteral("5/5"));
+        QCOMPARE(labelText(tab, "labelCompleted1"), QStringLiteral("completed"));
+        QCOMPARE(labelText(tab, "labelTask3"), QStringLiteral("3/5"));
+        QCOMPARE(labelText(tab, "labelCompleted3"), QStringLiteral("-"));
+        QCOMPARE(labelText(tab, "labelLearningTime"), QStringLiteral("Net learning time: 00:12:34"));
+        QVERIFY(labelText(tab, "labelLearningInterval").startsWith(QStringLiteral("Learning interval: 09:30 - 10:30")));
         // levels recounted from the items, compared with yesterday's record
         const QStringList counts{"4", "0", "2", "0", "0", "0"};
         const QStringList changes{"(-1)", "(-1)", "(+2)", "(0)", "(0)", "(0)"};
@@ -87,45 +87,45 @@ private Q_SLOTS:
         }
         // eight tasks completed: no grade
         QVERIFY(tab.findChild<QLabel *>(QStringLiteral("imageGrade"))->isHidden());
-        QCOMPARE(LabelText(tab, "labelMonth"), QStringLiteral("March 2026"));
+        QCOMPARE(labelText(tab, "labelMonth"), QStringLiteral("March 2026"));
     }
 
     void perfectDayShowsTheGradeAndAFirstDayIsAppended()
     {
-        TZefLearnState state = PractisedState();
+        TZefLearnState state = practisedState();
         state.learnDays[1].task[2] = {600, 5, 5};
-        TZefOverviewTab tab({&state, [] { return Now(); }});
+        TZefOverviewTab tab({&state, [] { return now(); }});
         tab.refresh();
         QVERIFY(!tab.findChild<QLabel *>(QStringLiteral("imageGrade"))->isHidden());
 
         // a new day: today's record is created, the interval reads "-", nothing was asked
-        TZefOverviewTab later({&state, [] { return Now() + 1; }});
+        TZefOverviewTab later({&state, [] { return now() + 1; }});
         later.refresh();
         QCOMPARE(state.learnDays.size(), size_t(3));
-        QCOMPARE(LabelText(later, "labelLearningInterval"), QStringLiteral("Learning interval: -"));
-        QCOMPARE(LabelText(later, "labelTask1"), QStringLiteral("0/0"));
+        QCOMPARE(labelText(later, "labelLearningInterval"), QStringLiteral("Learning interval: -"));
+        QCOMPARE(labelText(later, "labelTask1"), QStringLiteral("0/0"));
         QCOMPARE(later.levelChangeText(2), QStringLiteral("(0)"));
     }
 
     void redrawsOnlyWhenStale()
     {
-        TZefLearnState state = PractisedState();
-        TZefOverviewTab tab({&state, [] { return Now(); }});
+        TZefLearnState state = practisedState();
+        TZefOverviewTab tab({&state, [] { return now(); }});
         QVERIFY(tab.isStale());
-        tab.RefreshOverview();
+        tab.refreshOverview();
         QVERIFY(!tab.isStale());
         state.learnDays[1].task[0] = {0, 9, 1};
-        tab.RefreshOverview();
-        QCOMPARE(LabelText(tab, "labelTask1"), QStringLiteral("5/5"));
+        tab.refreshOverview();
+        QCOMPARE(labelText(tab, "labelTask1"), QStringLiteral("5/5"));
         tab.markStale();
-        tab.RefreshOverview();
-        QCOMPARE(LabelText(tab, "labelTask1"), QStringLiteral("1/9"));
+        tab.refreshOverview();
+        QCOMPARE(labelText(tab, "labelTask1"), QStringLiteral("1/9"));
     }
 
     void chartsShowTheirLegendsWhileHovered()
     {
-        TZefLearnState state = PractisedState();
-        TZefOverviewTab tab({&state, [] { return Now(); }});
+        TZefLearnState state = practisedState();
+        TZefOverviewTab tab({&state, [] { return now(); }});
         tab.resize(tab.sizeHint());
         QVERIFY(tab.minimumSizeHint().height() <= 640);
         tab.show();
@@ -147,7 +147,7 @@ private Q_SLOTS:
         }
         // the pie 0 legend counts the new and the seen expressions
         auto *pie0 = tab.findChild<TZefLegendPicture *>(QStringLiteral("imagePie0"));
-        QCOMPARE(pie0->legend(), TKtPieChart::DrawLegend({QStringLiteral("New expressions"),
+        QCOMPARE(pie0->legend(), TKtPieChart::drawLegend({QStringLiteral("New expressions"),
                                                           QStringLiteral("Seen expressions"), QString()},
                                                          {4, 2, 0}, 2, {0, 2, 1}));
         // its "Seen" square (second row, centred at 20, 86) has the colour of the seen slice
@@ -165,8 +165,8 @@ private Q_SLOTS:
     {
         TZefLearnState state;
         TwndZefWindow frame;
-        auto *overview = new TZefOverviewTab({&state, [] { return Now(); }}, frame.ClientArea());
-        auto *achievements = new TZefAchievementsTab({&state, {}, [] { return Now(); }}, frame.ClientArea());
+        auto *overview = new TZefOverviewTab({&state, [] { return now(); }}, frame.clientArea());
+        auto *achievements = new TZefAchievementsTab({&state, {}, [] { return now(); }}, frame.clientArea());
         for (QWidget *tab : {static_cast<QWidget *>(overview), static_cast<QWidget *>(achievements)}) {
             const QList<QLabel *> labels = tab->findChildren<QLabel *>();
             QVERIFY(!labels.isEmpty());
@@ -188,8 +188,8 @@ private Q_SLOTS:
         series.upper.back() = 40;
         series.progress.back() = 0.8;
         series.maximum = 40;
-        const QImage chart = TKtLineChart::Draw(series);
-        const QRect plot = TKtLineChart::PlotArea();
+        const QImage chart = TKtLineChart::draw(series);
+        const QRect plot = TKtLineChart::plotArea();
         for (int y = plot.bottom() + 2; y < chart.height(); ++y)
             for (int x = 0; x < chart.width(); ++x) {
                 const QColor c = chart.pixelColor(x, y);
@@ -200,7 +200,7 @@ private Q_SLOTS:
     void emptyStateDrawsWithoutData()
     {
         TZefLearnState state;
-        TZefOverviewTab tab({&state, [] { return Now(); }});
+        TZefOverviewTab tab({&state, [] { return now(); }});
         tab.refresh();
         QCOMPARE(state.learnDays.size(), size_t(1));
         QCOMPARE(tab.levelText(0), QStringLiteral("0"));

@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void menuForwardsOnlyAssignedHandlers()
@@ -66,13 +66,13 @@ private Q_SLOTS:
     void menuTexts()
     {
         TfrmZefPuzzleMenu menu;
-        menu.SetupMenu(QStringLiteral("Line up the letters of the given expression"));
+        menu.setupMenu(QStringLiteral("Line up the letters of the given expression"));
         QCOMPARE(menu.labelHint->text(), QStringLiteral(" Line up the letters of the given expression"));
         QCOMPARE(menu.buttonStart->toolTip(), QStringLiteral("Start exercise"));
         QCOMPARE(menu.buttonGiveUp->toolTip(), QStringLiteral("Skip question (Esc)"));
         QCOMPARE(menu.buttonSay->toolTip(), QStringLiteral("Pronounce"));
-        menu.SetClock(QStringLiteral("12:34"));
-        QCOMPARE(menu.ClockText(), QStringLiteral("12:34"));
+        menu.setClock(QStringLiteral("12:34"));
+        QCOMPARE(menu.clockText(), QStringLiteral("12:34"));
         QCOMPARE(menu.imgClock->pixmap().size(), QSize(59, 23));
     }
 
@@ -89,20 +89,20 @@ private Q_SLOTS:
         TfrmZefPuzzlePanel panel;
         panel.show();
         QCOMPARE(panel.height(), TfrmZefPuzzlePanel::kHeight);
-        panel.SetQuestion(QStringLiteral("ice cream"), QStringLiteral("***_*****"), masked);
+        panel.setQuestion(QStringLiteral("ice cream"), QStringLiteral("***_*****"), masked);
         const QString rest = masked ? QStringLiteral("***_*****") : QStringLiteral("ice cream");
-        QCOMPARE(panel.ShownText(), rest);
+        QCOMPARE(panel.shownText(), rest);
         hover(panel.labelAsk, true);
-        QCOMPARE(panel.ShownText(), QStringLiteral("ice cream"));
+        QCOMPARE(panel.shownText(), QStringLiteral("ice cream"));
         hover(panel.labelAsk, false);
-        QCOMPARE(panel.ShownText(), rest);
+        QCOMPARE(panel.shownText(), rest);
 
-        panel.Reveal();
-        QVERIFY(!panel.Masked());
-        QCOMPARE(panel.ShownText(), QStringLiteral("ice cream"));
+        panel.reveal();
+        QVERIFY(!panel.masked());
+        QCOMPARE(panel.shownText(), QStringLiteral("ice cream"));
         hover(panel.labelAsk, true);
         hover(panel.labelAsk, false);
-        QCOMPARE(panel.ShownText(), QStringLiteral("ice cream"));
+        QCOMPARE(panel.shownText(), QStringLiteral("ice cream"));
     }
 
     void signPictureHiddenUntilSet()
@@ -112,9 +112,9 @@ private Q_SLOTS:
         QVERIFY(!panel.imageSignPanel->isVisible());
         QImage sign(48, 48, QImage::Format_ARGB32_Premultiplied);
         sign.fill(Qt::red);
-        panel.SetSign(sign);
+        panel.setSign(sign);
         QVERIFY(panel.imageSignPanel->isVisible());
-        panel.SetSign(QImage());
+        panel.setSign(QImage());
         QVERIFY(!panel.imageSignPanel->isVisible());
     }
 };

@@ -43,7 +43,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_speech = test::SpeakToMp3(QStringLiteral("Good morning, how are you today?"));
+        m_speech = test::speakToMp3(QStringLiteral("Good morning, how are you today?"));
         if (m_speech.mp3.isEmpty())
             QSKIP(qPrintable(m_speech.error));
     }
@@ -51,33 +51,33 @@ private Q_SLOTS:
     void decodesToTheSpokenLength()
     {
         Mp3Decoder decoder;
-        QVERIFY(decoder.Open(m_speech.mp3));
-        QCOMPARE(decoder.SampleRate(), m_speech.sampleRate);
-        QCOMPARE(decoder.LengthSamples(), m_speech.samples);
+        QVERIFY(decoder.open(m_speech.mp3));
+        QCOMPARE(decoder.sampleRate(), m_speech.sampleRate);
+        QCOMPARE(decoder.lengthSamples(), m_speech.samples);
         qint64 bytes = 0;
         QByteArray buffer(4096, 0);
-        for (qint64 n; (n = decoder.Read(buffer.data(), buffer.size())) > 0;)
+        for (qint64 n; (n = decoder.read(buffer.data(), buffer.size())) > 0;)
             bytes += n;
-        QVERIFY(decoder.AtEnd());
-        QCOMPARE(bytes / 2 / decoder.Channels(), m_speech.samples);
+        QVERIFY(decoder.atEnd());
+        QCOMPARE(bytes / 2 / decoder.channels(), m_speech.samples);
 
         // Seeking half-way and decoding the rest gives the other half.
-        QVERIFY(decoder.SeekMs(decoder.LengthMs() / 2));
-        QVERIFY(qAbs(decoder.PositionMs() - decoder.LengthMs() / 2) < 60);
+        QVERIFY(decoder.seekMs(decoder.lengthMs() / 2));
+        QVERIFY(qAbs(decoder.positionMs() - decoder.lengthMs() / 2) < 60);
     }
 
     void badSourcesFailWithPrefixes()
     {
         TKtPlayer player;
-        player.LoadStream(QByteArray(3000, 'z'));
-        QVERIFY2(player.LastError().startsWith(QStringLiteral("Open stream: ")), qPrintable(player.LastError()));
+        player.loadStream(QByteArray(3000, 'z'));
+        QVERIFY2(player.lastError().startsWith(QStringLiteral("Open stream: ")), qPrintable(player.lastError()));
         QCOMPARE(player.status(), TKtPlayer::Closed);
-        player.Play();
-        QVERIFY(player.LastError().startsWith(QStringLiteral("Play: ")));
+        player.play();
+        QVERIFY(player.lastError().startsWith(QStringLiteral("Play: ")));
 
-        player.LoadFile(QStringLiteral("/nonexistent/podcast.mp3"));
-        QVERIFY(player.LastError().startsWith(QStringLiteral("ID3v2: ")));
-        QCOMPARE(player.Length(), 0);
+        player.loadFile(QStringLiteral("/nonexistent/podcast.mp3"));
+        QVERIFY(player.lastError().startsWith(QStringLiteral("ID3v2: ")));
+        QCOMPARE(player.length(), 0);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("empty.mp3"));
@@ -85,9 +85,9 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(id3Title("Only a tag"));
         f.close();
-        player.LoadFile(path);
-        QVERIFY(player.LastError().startsWith(QStringLiteral("Open file: ")));
-        QCOMPARE(player.Title(), QStringLiteral("Only a tag"));
+        player.loadFile(path);
+        QVERIFY(player.lastError().startsWith(QStringLiteral("Open file: ")));
+        QCOMPARE(player.title(), QStringLiteral("Only a tag"));
     }
 
     void loadFileReadsTagsAndLength()
@@ -99,39 +99,39 @@ private Q_SLOTS:
         f.write(id3Title("  Morning  ") + m_speech.mp3);
         f.close();
         TKtPlayer player;
-        player.LoadFile(path);
-        QCOMPARE(player.LastError(), QString());
-        QCOMPARE(player.Title(), QStringLiteral("Morning"));
-        QCOMPARE(player.Length(), m_speech.samples * 1000 / m_speech.sampleRate);
+        player.loadFile(path);
+        QCOMPARE(player.lastError(), QString());
+        QCOMPARE(player.title(), QStringLiteral("Morning"));
+        QCOMPARE(player.length(), m_speech.samples * 1000 / m_speech.sampleRate);
         QCOMPARE(player.status(), TKtPlayer::Stopped);
-        player.Close();
-        QVERIFY(player.Title().isEmpty());
+        player.close();
+        QVERIFY(player.title().isEmpty());
         QCOMPARE(player.status(), TKtPlayer::Closed);
     }
 
     void playsToTheEnd()
     {
         TKtPlayer player;
-        player.LoadStream(m_speech.mp3);
+        player.loadStream(m_speech.mp3);
         if (!hasAudioOutput()) {
-            player.Play();
-            QCOMPARE(player.LastError(), QStringLiteral("Play: no audio output device"));
+            player.play();
+            QCOMPARE(player.lastError(), QStringLiteral("Play: no audio output device"));
             QSKIP("no audio output device: playback checked for its clean failure only");
         }
-        QSignalSpy finished(&player, &TKtPlayer::OnPlayFinished);
-        QSignalSpy moved(&player, &TKtPlayer::OnPosChanged);
-        player.Play();
-        QCOMPARE(player.LastError(), QString());
+        QSignalSpy finished(&player, &TKtPlayer::onPlayFinished);
+        QSignalSpy moved(&player, &TKtPlayer::onPosChanged);
+        player.play();
+        QCOMPARE(player.lastError(), QString());
         QCOMPARE(player.status(), TKtPlayer::Playing);
         QTest::qWait(300);
-        player.PauseResume();
+        player.pauseResume();
         QCOMPARE(player.status(), TKtPlayer::Paused);
-        const qint64 paused = player.Position();
+        const qint64 paused = player.position();
         QTest::qWait(300);
-        QVERIFY(qAbs(player.Position() - paused) < 50);
-        player.PauseResume();
+        QVERIFY(qAbs(player.position() - paused) < 50);
+        player.pauseResume();
         QCOMPARE(player.status(), TKtPlayer::Playing);
-        QVERIFY(finished.wait(int(player.Length()) + 5000));
+        QVERIFY(finished.wait(int(player.length()) + 5000));
         QCOMPARE(player.status(), TKtPlayer::Stopped);
         QVERIFY(moved.size() >= 2);
     }
@@ -141,17 +141,17 @@ private Q_SLOTS:
         if (!hasAudioOutput())
             QSKIP("no audio output device");
         TKtPlayer player;
-        player.LoadStream(m_speech.mp3);
-        QSignalSpy finished(&player, &TKtPlayer::OnPlayFinished);
-        player.SetPosition(player.Length() - 300);
-        player.Play();
-        QVERIFY(player.Position() >= player.Length() - 400);
+        player.loadStream(m_speech.mp3);
+        QSignalSpy finished(&player, &TKtPlayer::onPlayFinished);
+        player.setPosition(player.length() - 300);
+        player.play();
+        QVERIFY(player.position() >= player.length() - 400);
         QVERIFY(finished.wait(3000));
-        player.Play();
+        player.play();
         QCOMPARE(player.status(), TKtPlayer::Playing);
-        player.Stop();
+        player.stop();
         QCOMPARE(player.status(), TKtPlayer::Stopped);
-        QCOMPARE(player.Position(), 0);
+        QCOMPARE(player.position(), 0);
         QTest::qWait(200);
         QCOMPARE(finished.size(), 1);
     }

@@ -36,28 +36,28 @@ private Q_SLOTS:
         QFETCH(QString, level);
         QFETCH(bool, markup);
         QFETCH(QString, spoken);
-        QCOMPARE(EmphasizedText(QStringLiteral("dog"), level, markup), spoken);
+        QCOMPARE(emphasizedText(QStringLiteral("dog"), level, markup), spoken);
     }
 
     void defaultsAndUnknownVoices()
     {
         TKtVoice voice(QStringLiteral("flite"));
-        QCOMPARE(voice.Volume(), 100);
-        QCOMPARE(voice.Speed(), 0);
-        QCOMPARE(voice.Flags(), 1);
-        QCOMPARE(voice.Emphasize(), QStringLiteral("none"));
-        QCOMPARE(voice.Voice(), voice.VoiceNames().value(0));
-        voice.SetVoice(QStringLiteral("No Such Voice"));
-        voice.Speak(QStringLiteral("hello"));
-        QCOMPARE(voice.LastError(), QStringLiteral("Unknown SAPI Voice"));
-        QVERIFY(!voice.IsSpeaking());
+        QCOMPARE(voice.volume(), 100);
+        QCOMPARE(voice.speed(), 0);
+        QCOMPARE(voice.flags(), 1);
+        QCOMPARE(voice.emphasize(), QStringLiteral("none"));
+        QCOMPARE(voice.voice(), voice.voiceNames().value(0));
+        voice.setVoice(QStringLiteral("No Such Voice"));
+        voice.speak(QStringLiteral("hello"));
+        QCOMPARE(voice.lastError(), QStringLiteral("Unknown SAPI Voice"));
+        QVERIFY(!voice.isSpeaking());
 
         // An engine that does not exist has no voices and fails the same way.
         TKtVoice none(QStringLiteral("no-such-engine"));
-        QVERIFY(none.VoiceNames().isEmpty());
-        QVERIFY(none.Voice().isEmpty());
-        none.Speak(QStringLiteral("hello"));
-        QCOMPARE(none.LastError(), QStringLiteral("Unknown SAPI Voice"));
+        QVERIFY(none.voiceNames().isEmpty());
+        QVERIFY(none.voice().isEmpty());
+        none.speak(QStringLiteral("hello"));
+        QCOMPARE(none.lastError(), QStringLiteral("Unknown SAPI Voice"));
     }
 
     void speaksAndQueues()
@@ -67,18 +67,18 @@ private Q_SLOTS:
         if (!hasAudioOutput())
             QSKIP("no audio output device");
         TKtVoice voice(QStringLiteral("flite"));
-        QVERIFY(!voice.VoiceNames().isEmpty());
-        QSignalSpy finished(&voice, &TKtVoice::UtteranceFinished);
-        voice.Speak(QStringLiteral("One."));
-        QCOMPARE(voice.LastError(), QString());
-        QVERIFY(!voice.SapiFinished());
-        voice.Speak(QStringLiteral("Two."));
-        QVERIFY(voice.IsSpeaking());
+        QVERIFY(!voice.voiceNames().isEmpty());
+        QSignalSpy finished(&voice, &TKtVoice::utteranceFinished);
+        voice.speak(QStringLiteral("One."));
+        QCOMPARE(voice.lastError(), QString());
+        QVERIFY(!voice.sapiFinished());
+        voice.speak(QStringLiteral("Two."));
+        QVERIFY(voice.isSpeaking());
         // Both are spoken: the second waits for the first instead of cutting it off.
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
-        QVERIFY(voice.SapiFinished());
-        QVERIFY(!voice.IsSpeaking());
-        QCOMPARE(voice.LastError(), QString());
+        QVERIFY(voice.sapiFinished());
+        QVERIFY(!voice.isSpeaking());
+        QCOMPARE(voice.lastError(), QString());
     }
 
     void engineStatesGoReadySpeakingReady()
@@ -98,25 +98,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
-        QTest::newRow("version") << test::MakeVoiceFile("x", QStringLiteral("1.1")) << "Voice: Unsupported version";
+        QTest::newRow("version") << test::makeVoiceFile("x", QStringLiteral("1.1")) << "Voice: Unsupported version";
         QTest::newRow("garbage") << QByteArray(100, 'g') << "Zip: ";
-        QTest::newRow("not mp3") << test::MakeVoiceFile(QByteArray(2000, '\0')) << "Play: Open stream: ";
+        QTest::newRow("not mp3") << test::makeVoiceFile(QByteArray(2000, '\0')) << "Play: Open stream: ";
     }
     void voiceFileFailures()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
         TKtVoice voice(QStringLiteral("flite"));
-        voice.PlayVoiceStream(file);
-        QVERIFY2(voice.LastError().startsWith(error), qPrintable(voice.LastError()));
-        QVERIFY(voice.FileFinished());
-        voice.PlayVoiceFile(QStringLiteral("/nonexistent/voice"));
-        QVERIFY(voice.LastError().startsWith(QStringLiteral("Open: ")));
+        voice.playVoiceStream(file);
+        QVERIFY2(voice.lastError().startsWith(error), qPrintable(voice.lastError()));
+        QVERIFY(voice.fileFinished());
+        voice.playVoiceFile(QStringLiteral("/nonexistent/voice"));
+        QVERIFY(voice.lastError().startsWith(QStringLiteral("Open: ")));
     }
 
     void playsAVoiceFile()
     {
-        const test::SpokenMp3 speech = test::SpeakToMp3(QStringLiteral("The dog barks."));
+        const test::SpokenMp3 speech = test::speakToMp3(QStringLiteral("The dog barks."));
         if (speech.mp3.isEmpty())
             QSKIP(qPrintable(speech.error));
         TKtVoice voice(QStringLiteral("flite"));
@@ -124,22 +124,22 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("0123456789abcdef0123456789abcdef"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(test::MakeVoiceFile(speech.mp3));
+        f.write(test::makeVoiceFile(speech.mp3));
         f.close();
-        voice.PlayVoiceFile(path);
+        voice.playVoiceFile(path);
         // The decoded file has the length of the spoken text.
-        QCOMPARE(voice.Player()->Length(), speech.samples * 1000 / speech.sampleRate);
+        QCOMPARE(voice.player()->length(), speech.samples * 1000 / speech.sampleRate);
         if (!hasAudioOutput()) {
-            QCOMPARE(voice.LastError(), QStringLiteral("Play: Play: no audio output device"));
+            QCOMPARE(voice.lastError(), QStringLiteral("Play: Play: no audio output device"));
             QSKIP("no audio output device: the failure is clean");
         }
-        QCOMPARE(voice.LastError(), QString());
-        QVERIFY(!voice.FileFinished());
-        QSignalSpy done(&voice, &TKtVoice::VoiceFileFinished);
+        QCOMPARE(voice.lastError(), QString());
+        QVERIFY(!voice.fileFinished());
+        QSignalSpy done(&voice, &TKtVoice::voiceFileFinished);
         // A second start stops the first.
-        voice.PlayVoiceFile(path);
-        QVERIFY(done.wait(int(voice.Player()->Length()) + 5000));
-        QVERIFY(voice.FileFinished());
+        voice.playVoiceFile(path);
+        QVERIFY(done.wait(int(voice.player()->length()) + 5000));
+        QVERIFY(voice.fileFinished());
         QCOMPARE(done.size(), 1);
     }
 };

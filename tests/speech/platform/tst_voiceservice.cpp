@@ -44,20 +44,20 @@ class TestVoiceService : public QObject {
     QStringList askedPhrases() const
     {
         QStringList out;
-        for (const auto &r : m_server->VoiceRequests())
+        for (const auto &r : m_server->voiceRequests())
             out.append(QString::fromUtf8(r.fields.value("phrase")));
         return out;
     }
-    QString voicePath(const QByteArray &name) const { return m_catalog->VoiceDir() + QLatin1Char('/') + QLatin1String(name); }
+    QString voicePath(const QByteArray &name) const { return m_catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SetNowProvider(&fixedNow);
-        LoadLanguage(QStringLiteral("EN"));
-        const test::SpokenMp3 speech = test::SpeakToMp3(QStringLiteral("The dog barks."));
-        m_voiceFile = test::MakeVoiceFile(speech.mp3.isEmpty() ? QByteArray(8000, '\x33') : speech.mp3);
+        setNowProvider(&fixedNow);
+        loadLanguage(QStringLiteral("EN"));
+        const test::SpokenMp3 speech = test::speakToMp3(QStringLiteral("The dog barks."));
+        m_voiceFile = test::makeVoiceFile(speech.mp3.isEmpty() ? QByteArray(8000, '\x33') : speech.mp3);
     }
 
     void init()
@@ -65,8 +65,8 @@ private Q_SLOTS:
         g_now = 45000.5;
         m_dir = std::make_unique<QTemporaryDir>();
         m_server = std::make_unique<FakeVoiceServer>();
-        QVERIFY(m_server->Listen());
-        m_server->SetDefaultFileContent(m_voiceFile);
+        QVERIFY(m_server->listen());
+        m_server->setDefaultFileContent(m_voiceFile);
         m_settings = TZefVoiceSettings{};
         m_settings.mode = VoiceModeFiles;
         m_settings.targetLanguage = QStringLiteral("EN");
@@ -74,7 +74,7 @@ private Q_SLOTS:
         m_settings.autoDownload = true;
         m_settings.installationNumber = QStringLiteral("4711");
         m_settings.buildNumber = 1001;
-        m_settings.serverUrl = m_server->Url();
+        m_settings.serverUrl = m_server->url();
         m_catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
             m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
             [this] { return m_settings.targetLanguage; }});
@@ -94,9 +94,9 @@ private Q_SLOTS:
     void requestFormAndAnswerOk()
     {
         QByteArray response;
-        m_service->RequestVoice(QStringLiteral("  Grüße  "), false, response);
+        m_service->requestVoice(QStringLiteral("  Grüße  "), false, response);
         QCOMPARE(response, QByteArray("OK"));
-        const auto requests = m_server->VoiceRequests();
+        const auto requests = m_server->voiceRequests();
         QCOMPARE(requests.size(), 1);
         const auto &r = requests.first();
         QCOMPARE(r.fieldOrder, (QList<QByteArray>{"u", "langcode", "phrase", "ver", "lng"}));
@@ -110,75 +110,75 @@ private Q_SLOTS:
         QCOMPARE(m_tray, (QList<int>{1, 3}));
         QCOMPARE(m_status.first(), QStringLiteral("->Grüße"));
         // "OK" for a text that is not catalogued records nothing; for one that is, it waits.
-        QCOMPARE(m_catalog->CountWaiting(), 0);
-        m_catalog->Add(QStringLiteral("dog"));
-        m_service->RequestVoice(QStringLiteral("dog"), false, response);
-        QCOMPARE(m_catalog->Lookup(QStringLiteral("dog")).date, g_now);
-        QCOMPARE(m_catalog->CountWaiting(), 1);
+        QCOMPARE(m_catalog->countWaiting(), 0);
+        m_catalog->add(QStringLiteral("dog"));
+        m_service->requestVoice(QStringLiteral("dog"), false, response);
+        QCOMPARE(m_catalog->lookup(QStringLiteral("dog")).date, g_now);
+        QCOMPARE(m_catalog->countWaiting(), 1);
 
         m_settings.nativeLanguage = QStringLiteral("HUN");
-        QCOMPARE(m_service->RequestForm(QStringLiteral("x")).last().second, QByteArray("**EN"));
+        QCOMPARE(m_service->requestForm(QStringLiteral("x")).last().second, QByteArray("**EN"));
     }
 
     void savingWithoutDownloadOnlyCatalogues()
     {
-        QVERIFY(!m_service->RequestVoicesForExpression(record(QStringLiteral("dog"), QStringLiteral("The dog.\r\n \r\nA dog barks.")), false));
-        QCOMPARE(m_catalog->CountNotSent(), 3);
-        QCOMPARE(m_catalog->FirstNotSent(), QStringLiteral("The dog."));
-        QVERIFY(m_server->Requests().isEmpty());
+        QVERIFY(!m_service->requestVoicesForExpression(record(QStringLiteral("dog"), QStringLiteral("The dog.\r\n \r\nA dog barks.")), false));
+        QCOMPARE(m_catalog->countNotSent(), 3);
+        QCOMPARE(m_catalog->firstNotSent(), QStringLiteral("The dog."));
+        QVERIFY(m_server->requests().isEmpty());
         QVERIFY(m_status.contains(QStringLiteral("++dog")));
         // Other modes and languages do nothing at all.
         m_settings.targetLanguage = QStringLiteral("HU");
-        QVERIFY(m_service->RequestVoicesForExpression(record(QStringLiteral("kutya")), true));
-        QVERIFY(m_server->Requests().isEmpty());
+        QVERIFY(m_service->requestVoicesForExpression(record(QStringLiteral("kutya")), true));
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void requestedOnceAMinuteThenDownloaded()
     {
         const TKtGlossary dog = record(QStringLiteral("dog"));
-        QVERIFY(m_service->RequestVoicesForExpression(dog, true));
-        QVERIFY(m_service->RequestVoicesForExpression(dog, true));
+        QVERIFY(m_service->requestVoicesForExpression(dog, true));
+        QVERIFY(m_service->requestVoicesForExpression(dog, true));
         QCOMPARE(askedPhrases(), QStringList{QStringLiteral("dog")});
-        QCOMPARE(m_catalog->CountWaiting(), 1);
+        QCOMPARE(m_catalog->countWaiting(), 1);
 
         g_now += 2.0 / 1440.0;
-        QVERIFY(m_service->RequestVoicesForExpression(dog, true));
+        QVERIFY(m_service->requestVoicesForExpression(dog, true));
         QCOMPARE(askedPhrases().size(), 2);
-        const QList<QByteArray> names = m_server->NamesFor(QStringLiteral("dog"));
-        const TZefVoiceCat entry = m_catalog->Lookup(QStringLiteral("dog"));
+        const QList<QByteArray> names = m_server->namesFor(QStringLiteral("dog"));
+        const TZefVoiceCat entry = m_catalog->lookup(QStringLiteral("dog"));
         QCOMPARE(entry.files, names.join(','));
-        QCOMPARE(m_server->Downloads(), (QList<QByteArray>{"/vcs/" + names[0].left(2) + '/' + names[0].mid(2, 2) + '/' + names[0].mid(4),
+        QCOMPARE(m_server->downloads(), (QList<QByteArray>{"/vcs/" + names[0].left(2) + '/' + names[0].mid(2, 2) + '/' + names[0].mid(4),
                                                            "/vcs/" + names[1].left(2) + '/' + names[1].mid(2, 2) + '/' + names[1].mid(4)}));
         QFile file(voicePath(names[1]));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), m_voiceFile);
-        QVERIFY(DecodeVoiceFile(m_voiceFile).error.isEmpty());
+        QVERIFY(decodeVoiceFile(m_voiceFile).error.isEmpty());
         QVERIFY(m_status.contains(QStringLiteral("*<-dog {Voice 2} [") + QString::number(m_voiceFile.size()) + QLatin1Char(']')));
 
         // Ready: no more requests; a deleted file sends it back to not sent.
         TZefVoiceCat out;
         QByteArray response;
-        m_service->EnsureVoice(QStringLiteral("dog"), true, out, response);
+        m_service->ensureVoice(QStringLiteral("dog"), true, out, response);
         QCOMPARE(askedPhrases().size(), 2);
         QVERIFY(QFile::remove(voicePath(names[0])));
-        QCOMPARE(m_catalog->Lookup(QStringLiteral("dog")).date, 0.0);
-        QCOMPARE(m_catalog->CountNotSent(), 1);
+        QCOMPARE(m_catalog->lookup(QStringLiteral("dog")).date, 0.0);
+        QCOMPARE(m_catalog->countNotSent(), 1);
     }
 
     void oversizedFileIsRefused()
     {
-        m_catalog->Add(QStringLiteral("dog"));
-        m_catalog->MarkSent(QStringLiteral("dog"));
-        const QList<QByteArray> names = m_server->NamesFor(QStringLiteral("dog"));
+        m_catalog->add(QStringLiteral("dog"));
+        m_catalog->markSent(QStringLiteral("dog"));
+        const QList<QByteArray> names = m_server->namesFor(QStringLiteral("dog"));
         m_server->QueueAnswer(QStringLiteral("dog"), names.join(','));
-        m_server->SetFileContent(names[1], QByteArray(kVoiceFileMaxBytes + 5000, 'x'));
+        m_server->setFileContent(names[1], QByteArray(kVoiceFileMaxBytes + 5000, 'x'));
         QByteArray response;
-        m_service->RequestVoice(QStringLiteral("dog"), false, response);
+        m_service->requestVoice(QStringLiteral("dog"), false, response);
         QCOMPARE(response, names.join(','));
         QVERIFY(QFile::exists(voicePath(names[0])));
         QVERIFY(!QFile::exists(voicePath(names[1])));
-        QCOMPARE(m_catalog->CountWaiting(), 1);
-        QCOMPARE(QDir(m_catalog->VoiceDir()).entryList(QDir::Files).size(), 1); // no temporary left
+        QCOMPARE(m_catalog->countWaiting(), 1);
+        QCOMPARE(QDir(m_catalog->voiceDir()).entryList(QDir::Files).size(), 1); // no temporary left
     }
 
     void badAnswersRecordNothing_data()
@@ -194,39 +194,39 @@ private Q_SLOTS:
     void badAnswersRecordNothing()
     {
         QFETCH(QByteArray, answer);
-        m_catalog->Add(QStringLiteral("dog"));
+        m_catalog->add(QStringLiteral("dog"));
         m_server->QueueAnswer(QStringLiteral("dog"), answer);
         QByteArray response;
-        m_service->RequestVoice(QStringLiteral("dog"), false, response);
+        m_service->requestVoice(QStringLiteral("dog"), false, response);
         QCOMPARE(response, answer);
-        QCOMPARE(m_catalog->CountNotSent(), 1);
-        for (const QByteArray &path : m_server->Downloads())
+        QCOMPARE(m_catalog->countNotSent(), 1);
+        for (const QByteArray &path : m_server->downloads())
             QCOMPARE(path.size(), 5 + 2 + 1 + 2 + 1 + 28);
-        const QStringList files = QDir(m_catalog->VoiceDir()).entryList(QDir::Files);
+        const QStringList files = QDir(m_catalog->voiceDir()).entryList(QDir::Files);
         for (const QString &f : files)
-            QVERIFY(IsVoiceFileName(f.toLatin1()));
+            QVERIFY(isVoiceFileName(f.toLatin1()));
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x/evil"))));
     }
 
     void error3StopsTheBatch()
     {
         m_server->QueueAnswer(QStringLiteral("First sentence."), "error:3");
-        QVERIFY(!m_service->RequestVoicesForExpression(
+        QVERIFY(!m_service->requestVoicesForExpression(
             record(QStringLiteral("dog"), QStringLiteral("First sentence.\nSecond sentence.")), true));
         QCOMPARE(askedPhrases(), QStringList{QStringLiteral("First sentence.")});
-        QCOMPARE(m_catalog->CountNotSent(), 3);
+        QCOMPARE(m_catalog->countNotSent(), 3);
     }
 
     void silentServersLeaveStatesAlone()
     {
-        m_catalog->Add(QStringLiteral("dog"));
+        m_catalog->add(QStringLiteral("dog"));
         // A server that does not answer in time...
-        m_server->SetAnswerDelay(4000);
-        m_service->SetRequestTimeout(300);
+        m_server->setAnswerDelay(4000);
+        m_service->setRequestTimeout(300);
         QElapsedTimer clock;
         clock.start();
         QByteArray response;
-        m_service->RequestVoice(QStringLiteral("dog"), false, response);
+        m_service->requestVoice(QStringLiteral("dog"), false, response);
         QVERIFY(response.isEmpty());
         QVERIFY(clock.elapsed() < 3000);
         // ...and one that cannot be reached.
@@ -234,55 +234,55 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         m_settings.serverUrl = QStringLiteral("http://127.0.0.1:") + QString::number(closed.serverPort());
         closed.close();
-        m_service->RequestVoice(QStringLiteral("dog"), false, response);
+        m_service->requestVoice(QStringLiteral("dog"), false, response);
         QVERIFY(response.isEmpty());
-        QCOMPARE(m_catalog->CountNotSent(), 1);
+        QCOMPARE(m_catalog->countNotSent(), 1);
         QVERIFY(m_errors.isEmpty());
     }
 
     void voiceTimerPollsBeforeSending()
     {
         for (const char *t : {"old", "new", "fresh"})
-            m_catalog->Add(QString::fromLatin1(t));
+            m_catalog->add(QString::fromLatin1(t));
         g_now = 45000.1;
-        m_catalog->MarkSent(QStringLiteral("old"));
+        m_catalog->markSent(QStringLiteral("old"));
         g_now = 45000.2;
-        m_catalog->MarkSent(QStringLiteral("new"));
+        m_catalog->markSent(QStringLiteral("new"));
         g_now = 45000.5;
         m_server->QueueAnswer(QStringLiteral("old"), "OK");
-        m_service->VoiceTimerTick();
+        m_service->voiceTimerTick();
         QCOMPARE(askedPhrases(), (QStringList{QStringLiteral("old"), QStringLiteral("fresh")}));
 
         // A poll that lists files sends nothing new in the same tick.
-        m_catalog->Add(QStringLiteral("later"));
-        m_server->ClearLog();
-        m_server->QueueAnswer(QStringLiteral("new"), m_server->NamesFor(QStringLiteral("new")).join(','));
-        m_service->VoiceTimerTick();
+        m_catalog->add(QStringLiteral("later"));
+        m_server->clearLog();
+        m_server->QueueAnswer(QStringLiteral("new"), m_server->namesFor(QStringLiteral("new")).join(','));
+        m_service->voiceTimerTick();
         QCOMPARE(askedPhrases(), QStringList{QStringLiteral("new")});
-        QCOMPARE(m_catalog->CountWaiting(), 2);
+        QCOMPARE(m_catalog->countWaiting(), 2);
 
         // Busy windows: nothing at all.
-        m_server->ClearLog();
+        m_server->clearLog();
         m_busy = true;
-        m_service->VoiceTimerTick();
-        QVERIFY(m_server->Requests().isEmpty());
+        m_service->voiceTimerTick();
+        QVERIFY(m_server->requests().isEmpty());
 
-        QVERIFY(m_service->VoiceTimerDue(6000));
-        QVERIFY(!m_service->VoiceTimerDue(5999));
+        QVERIFY(m_service->voiceTimerDue(6000));
+        QVERIFY(!m_service->voiceTimerDue(5999));
         m_settings.autoDownload = false;
-        QVERIFY(!m_service->VoiceTimerDue(12000));
+        QVERIFY(!m_service->voiceTimerDue(12000));
     }
 
     void busyWindowsAbortBackgroundDownloads()
     {
-        m_catalog->Add(QStringLiteral("dog"));
-        m_catalog->MarkSent(QStringLiteral("dog"));
-        m_server->QueueAnswer(QStringLiteral("dog"), m_server->NamesFor(QStringLiteral("dog")).join(','));
+        m_catalog->add(QStringLiteral("dog"));
+        m_catalog->markSent(QStringLiteral("dog"));
+        m_server->QueueAnswer(QStringLiteral("dog"), m_server->namesFor(QStringLiteral("dog")).join(','));
         m_busy = true;
         QByteArray response;
-        m_service->RequestVoice(QStringLiteral("dog"), true, response);
-        QCOMPARE(m_catalog->CountWaiting(), 1);
-        QCOMPARE(m_server->Downloads().size(), 1);
+        m_service->requestVoice(QStringLiteral("dog"), true, response);
+        QCOMPARE(m_catalog->countWaiting(), 1);
+        QCOMPARE(m_server->downloads().size(), 1);
     }
 };
 

@@ -1,4 +1,4 @@
-// The voice settings of the data module, the two voice slots and SpeakExpression.
+// The voice settings of the data module, the two voice slots and speakExpression.
 #include "core/datetime.h"
 #include "speech/platform/speechengine.h"
 #include "speech/platform/voiceslots.h"
@@ -56,17 +56,17 @@ private Q_SLOTS:
         QFETCH(QString, slot1);
         m_config = {{106, mode}, {102, language}, {108, first}, {109, second}};
         auto s = makeSlots();
-        QSignalSpy download(s.get(), &TZefVoiceSlots::DownloadActionEnabledChanged);
-        s->Voice1()->setChecked(true);
-        s->LoadVoiceSettings();
-        QCOMPARE(s->VoiceMode(), effectiveMode);
-        QCOMPARE(s->FirstVoiceName(), slot0);
-        QCOMPARE(s->SecondVoiceName(), slot1);
-        QCOMPARE(s->TargetLanguageCode(), language.trimmed());
-        QCOMPARE(s->Voice0()->isVisible(), !slot0.isEmpty());
-        QCOMPARE(s->Voice1()->isVisible(), !slot1.isEmpty());
-        QCOMPARE(s->Voice0()->text(), QStringLiteral("  ") + slot0 + QStringLiteral("  "));
-        QVERIFY(s->Voice0()->isChecked());
+        QSignalSpy download(s.get(), &TZefVoiceSlots::downloadActionEnabledChanged);
+        s->voice1()->setChecked(true);
+        s->loadVoiceSettings();
+        QCOMPARE(s->voiceMode(), effectiveMode);
+        QCOMPARE(s->firstVoiceName(), slot0);
+        QCOMPARE(s->secondVoiceName(), slot1);
+        QCOMPARE(s->targetLanguageCode(), language.trimmed());
+        QCOMPARE(s->voice0()->isVisible(), !slot0.isEmpty());
+        QCOMPARE(s->voice1()->isVisible(), !slot1.isEmpty());
+        QCOMPARE(s->voice0()->text(), QStringLiteral("  ") + slot0 + QStringLiteral("  "));
+        QVERIFY(s->voice0()->isChecked());
         QCOMPARE(download.size(), 1);
         QCOMPARE(download.first().first().toBool(), effectiveMode == 1);
     }
@@ -77,17 +77,17 @@ private Q_SLOTS:
                     {109, QStringLiteral("Second")}};
         auto s = makeSlots();
         TKtVoice voice(QStringLiteral("flite"));
-        s->SetVoice(&voice);
-        s->LoadVoiceSettings();
-        s->Voice1()->setChecked(true);
-        s->SpeakExpression(QStringLiteral("   "));
-        QVERIFY(voice.LastError().isEmpty()); // blank: nothing spoken
-        s->SpeakExpression(QStringLiteral(" dog "));
-        QCOMPARE(voice.Voice(), QStringLiteral("Second"));
-        QCOMPARE(voice.LastError(), QStringLiteral("Unknown SAPI Voice"));
-        s->Voice0()->setChecked(true);
-        s->SpeakExpression(QStringLiteral("dog"));
-        QCOMPARE(voice.Voice(), QStringLiteral("First"));
+        s->setVoice(&voice);
+        s->loadVoiceSettings();
+        s->voice1()->setChecked(true);
+        s->speakExpression(QStringLiteral("   "));
+        QVERIFY(voice.lastError().isEmpty()); // blank: nothing spoken
+        s->speakExpression(QStringLiteral(" dog "));
+        QCOMPARE(voice.voice(), QStringLiteral("Second"));
+        QCOMPARE(voice.lastError(), QStringLiteral("Unknown SAPI Voice"));
+        s->voice0()->setChecked(true);
+        s->speakExpression(QStringLiteral("dog"));
+        QCOMPARE(voice.voice(), QStringLiteral("First"));
     }
 
     void voiceFileOfTheCheckedSlot()
@@ -96,39 +96,39 @@ private Q_SLOTS:
         QString language = QStringLiteral("EN");
         TZefVoiceCatalog catalog({dir.filePath(QStringLiteral("1.vrs")), dir.filePath(QStringLiteral("a")),
                                   [&language] { return language; }});
-        QDir().mkpath(catalog.VoiceDir());
+        QDir().mkpath(catalog.voiceDir());
         const QByteArray one(32, 'a'), two(32, 'b');
         const auto write = [&](const QByteArray &name, const QByteArray &bytes) {
-            QFile f(catalog.VoiceDir() + QLatin1Char('/') + QLatin1String(name));
+            QFile f(catalog.voiceDir() + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         };
         // The second voice's file is of a version that is never played: its error shows
         // which file was chosen.
-        write(one, test::MakeVoiceFile(QByteArray(100, '\0')));
-        write(two, test::MakeVoiceFile("x", QStringLiteral("1.1")));
-        catalog.Add(QStringLiteral("dog"));
-        catalog.SetFiles(QStringLiteral("dog"), one + ',' + two);
-        catalog.Add(QStringLiteral("cat"));
+        write(one, test::makeVoiceFile(QByteArray(100, '\0')));
+        write(two, test::makeVoiceFile("x", QStringLiteral("1.1")));
+        catalog.add(QStringLiteral("dog"));
+        catalog.setFiles(QStringLiteral("dog"), one + ',' + two);
+        catalog.add(QStringLiteral("cat"));
 
         m_config = {{106, QStringLiteral("1")}, {102, QStringLiteral("EN")}};
         auto s = makeSlots();
         TKtVoice voice(QStringLiteral("flite"));
-        s->SetVoice(&voice);
-        s->SetCatalog(&catalog);
-        s->LoadVoiceSettings();
-        s->Voice1()->setChecked(true);
-        s->SpeakExpression(QStringLiteral("dog"));
-        QCOMPARE(voice.LastError(), QStringLiteral("Voice: Unsupported version"));
-        s->Voice0()->setChecked(true);
-        s->SpeakExpression(QStringLiteral("dog"));
-        QVERIFY2(voice.LastError().startsWith(QStringLiteral("Play: Open stream: ")), qPrintable(voice.LastError()));
+        s->setVoice(&voice);
+        s->setCatalog(&catalog);
+        s->loadVoiceSettings();
+        s->voice1()->setChecked(true);
+        s->speakExpression(QStringLiteral("dog"));
+        QCOMPARE(voice.lastError(), QStringLiteral("Voice: Unsupported version"));
+        s->voice0()->setChecked(true);
+        s->speakExpression(QStringLiteral("dog"));
+        QVERIFY2(voice.lastError().startsWith(QStringLiteral("Play: Open stream: ")), qPrintable(voice.lastError()));
 
         // Not downloaded: silent.
-        voice.PlayVoiceStream(QByteArray()); // leaves an error behind
-        const QString before = voice.LastError();
-        s->SpeakExpression(QStringLiteral("cat"));
-        QCOMPARE(voice.LastError(), before);
+        voice.playVoiceStream(QByteArray()); // leaves an error behind
+        const QString before = voice.lastError();
+        s->speakExpression(QStringLiteral("cat"));
+        QCOMPARE(voice.lastError(), before);
     }
 };
 

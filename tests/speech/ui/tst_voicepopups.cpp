@@ -41,14 +41,14 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_server = std::make_unique<test::FakeVoiceServer>();
-        QVERIFY(m_server->Listen());
+        QVERIFY(m_server->listen());
         m_catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
             m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
             [] { return QStringLiteral("EN"); }});
@@ -57,7 +57,7 @@ private Q_SLOTS:
         settings.mode = VoiceModeFiles;
         settings.targetLanguage = QStringLiteral("EN");
         settings.nativeLanguage = QStringLiteral("ES");
-        settings.serverUrl = m_server->Url();
+        settings.serverUrl = m_server->url();
         TZefVoiceHost host;
         host.requestStarting = [this] { m_opacityAtRequest.append(m_popup ? m_popup->windowOpacity() : -1); };
         m_service = std::make_unique<TZefVoiceService>(*m_catalog, *m_http, [settings] { return settings; }, host);
@@ -68,15 +68,15 @@ private Q_SLOTS:
     void cleanup()
     {
         PopupTestHook::clear();
-        SetVoiceTestSpeaker({});
-        SetPopupNamedValues(nullptr);
+        setVoiceTestSpeaker({});
+        setPopupNamedValues(nullptr);
     }
 
     void singleDownloadStaysUnseenWithoutRequests()
     {
-        QCOMPARE(ShowSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog")), false), popup::Cancel);
-        QVERIFY(m_server->Requests().isEmpty());
-        QCOMPARE(m_catalog->CountNotSent(), 1);
+        QCOMPARE(showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog")), false), popup::Cancel);
+        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(m_catalog->countNotSent(), 1);
         QVERIFY(m_opacityAtRequest.isEmpty());
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
@@ -86,14 +86,14 @@ private Q_SLOTS:
 
     void singleDownloadShowsItselfWhenItAsks()
     {
-        QCOMPARE(ShowSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog"), QStringLiteral("A dog.")),
+        QCOMPARE(showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog"), QStringLiteral("A dog.")),
                                          true),
                  popup::Cancel);
-        QCOMPARE(m_server->VoiceRequests().size(), 2);
-        QCOMPARE(m_catalog->CountWaiting(), 2);
+        QCOMPARE(m_server->voiceRequests().size(), 2);
+        QCOMPARE(m_catalog->countWaiting(), 2);
         QCOMPARE(m_opacityAtRequest, (QList<double>{1.0, 1.0}));
         // The service's own hook is back once the popup is gone.
-        m_service->Host().requestStarting();
+        m_service->host().requestStarting();
         QCOMPARE(m_opacityAtRequest.size(), 3);
         QCOMPARE(m_opacityAtRequest.last(), -1.0);
     }
@@ -103,11 +103,11 @@ private Q_SLOTS:
         QList<bool> checked;
         const std::vector<TKtGlossary> records = {record(QStringLiteral("one")), record(QStringLiteral("two")),
                                                   record(QStringLiteral("three"))};
-        QCOMPARE(ShowBatchVoiceDownload(nullptr, *m_service, records, [&checked](bool on) { checked.append(on); }),
+        QCOMPARE(showBatchVoiceDownload(nullptr, *m_service, records, [&checked](bool on) { checked.append(on); }),
                  popup::Cancel);
         QCOMPARE(checked, (QList<bool>{true, false}));
-        QCOMPARE(m_server->VoiceRequests().size(), 3);
-        QCOMPARE(m_catalog->CountWaiting(), 3);
+        QCOMPARE(m_server->voiceRequests().size(), 3);
+        QCOMPARE(m_catalog->countWaiting(), 3);
         QCOMPARE(PopupTestHook::history().first().kind, popup::VoiceDownload);
     }
 
@@ -115,23 +115,23 @@ private Q_SLOTS:
     {
         m_server->QueueAnswer(QStringLiteral("one"), "error:3");
         const std::vector<TKtGlossary> records = {record(QStringLiteral("one")), record(QStringLiteral("two"))};
-        ShowBatchVoiceDownload(nullptr, *m_service, records);
-        QCOMPARE(m_server->VoiceRequests().size(), 1); // the flag carries to the next record
-        QCOMPARE(m_catalog->CountNotSent(), 2);
+        showBatchVoiceDownload(nullptr, *m_service, records);
+        QCOMPARE(m_server->voiceRequests().size(), 1); // the flag carries to the next record
+        QCOMPARE(m_catalog->countNotSent(), 2);
 
-        m_server->ClearLog();
+        m_server->clearLog();
         PopupTestHook::queueAnswer(popup::Cancel);
-        ShowBatchVoiceDownload(nullptr, *m_service, {record(QStringLiteral("three"))});
-        QVERIFY(m_server->Requests().isEmpty());
+        showBatchVoiceDownload(nullptr, *m_service, {record(QStringLiteral("three"))});
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void voiceTestSpeaksWithTheNamedVoice()
     {
         NamedValues values;
-        values.SetValue(QStringLiteral("config_test_engine"), QStringLiteral("Not Installed"));
-        SetPopupNamedValues(&values);
+        values.setValue(QStringLiteral("config_test_engine"), QStringLiteral("Not Installed"));
+        setPopupNamedValues(&values);
         TKtVoice voice(QStringLiteral("flite"));
-        InstallVoiceTestSpeaker(voice);
+        installVoiceTestSpeaker(voice);
         PopupTestHook::setOnShown([](TwndZefPopup &p) {
             QTimer::singleShot(50, &p, [&p] {
                 p.editVoiceTest->setText(QStringLiteral("  Hello  "));
@@ -139,11 +139,11 @@ private Q_SLOTS:
                 p.buttonYesClick();
             });
         });
-        ShowPopup(nullptr, LocalText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0,
+        showPopup(nullptr, localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0,
                   popup::VoiceTest);
-        QCOMPARE(voice.Voice(), QStringLiteral("Not Installed"));
-        QCOMPARE(voice.LastError(), QStringLiteral("Unknown SAPI Voice"));
-        QCOMPARE(values.GetValue(QStringLiteral("config_test_engine_text")), QStringLiteral("Hello"));
+        QCOMPARE(voice.voice(), QStringLiteral("Not Installed"));
+        QCOMPARE(voice.lastError(), QStringLiteral("Unknown SAPI Voice"));
+        QCOMPARE(values.getValue(QStringLiteral("config_test_engine_text")), QStringLiteral("Hello"));
     }
 };
 

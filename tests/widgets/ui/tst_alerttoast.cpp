@@ -21,31 +21,31 @@ class TestAlert : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        delete CurrentAlert();
+        delete currentAlert();
     }
 
     void bounceEaseOut()
     {
-        QCOMPARE(BounceEaseOut(0, 100, 50, 30), 100.0);
-        QCOMPARE(BounceEaseOut(30, 100, 50, 30), 150.0);
+        QCOMPARE(bounceEaseOut(0, 100, 50, 30), 100.0);
+        QCOMPARE(bounceEaseOut(30, 100, 50, 30), 150.0);
         // the first arc: 7.5625 u^2 below 1 / 2.75
-        QVERIFY(qFuzzyCompare(BounceEaseOut(3, 0, 1, 30), 7.5625 * 0.01));
+        QVERIFY(qFuzzyCompare(bounceEaseOut(3, 0, 1, 30), 7.5625 * 0.01));
         // it touches the end at 1 / 2.75 and bounces back before settling
-        QVERIFY(qFuzzyCompare(BounceEaseOut(30 / 2.75, 0, 1, 30), 1.0));
-        QVERIFY(BounceEaseOut(15, 0, 1, 30) < 1.0);
+        QVERIFY(qFuzzyCompare(bounceEaseOut(30 / 2.75, 0, 1, 30), 1.0));
+        QVERIFY(bounceEaseOut(15, 0, 1, 30) < 1.0);
         double lowest = 1;
         for (int s = 11; s <= 30; ++s)
-            lowest = std::min(lowest, BounceEaseOut(s, 0, 1, 30));
+            lowest = std::min(lowest, bounceEaseOut(s, 0, 1, 30));
         QVERIFY(lowest >= 0.75 - 1e-9);
     }
 
     void alpha()
     {
-        QCOMPARE(AlertAlpha(0, false), 0);
-        QCOMPARE(AlertAlpha(15, false), 128);   // 127.5 rounded
-        QCOMPARE(AlertAlpha(30, false), 255);
-        QCOMPARE(AlertAlpha(1, true), 255 - 9);
-        QCOMPARE(AlertAlpha(30, true), 0);
+        QCOMPARE(alertAlpha(0, false), 0);
+        QCOMPARE(alertAlpha(15, false), 128);   // 127.5 rounded
+        QCOMPARE(alertAlpha(30, false), 255);
+        QCOMPARE(alertAlpha(1, true), 255 - 9);
+        QCOMPARE(alertAlpha(30, true), 0);
     }
 
     void paths_data()
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QRect, work);
         QFETCH(QPoint, hidden);
         QFETCH(QPoint, shown);
-        const AlertPath p = ComputeAlertPath(QRect(0, 0, 1280, 1024), work, QSize(297, 115));
+        const AlertPath p = computeAlertPath(QRect(0, 0, 1280, 1024), work, QSize(297, 115));
         QTEST(p.edge, "edge");
         QCOMPARE(p.at(p.start), hidden);
         QCOMPARE(p.at(p.start + p.change), shown);
@@ -84,71 +84,71 @@ private Q_SLOTS:
 
     void lifeCycle()
     {
-        ShowAlert(QStringLiteral("Hi, I'm still running in the tray!"), 5);
-        TwndKtAlert *alert = CurrentAlert();
+        showAlert(QStringLiteral("Hi, I'm still running in the tray!"), 5);
+        TwndKtAlert *alert = currentAlert();
         QVERIFY(alert);
         QVERIFY(alert->isVisible());
         QCOMPARE(alert->size(), QSize(297, 115));
         QCOMPARE(alert->msgTxt->text(), alert->msgTxtSh->text());
         QCOMPARE(alert->msgTxtSh->geometry(), alert->msgTxt->geometry().translated(1, 1));
-        QVERIFY(alert->Animating());
-        QVERIFY(alert->ClosesByItself());
-        QCOMPARE(alert->pos(), alert->Path().at(alert->Path().start));
+        QVERIFY(alert->animating());
+        QVERIFY(alert->closesByItself());
+        QCOMPARE(alert->pos(), alert->path().at(alert->path().start));
 
         // slides out: 30 steps of 25 ms, fading in
-        QTRY_VERIFY_WITH_TIMEOUT(!alert->Animating(), 3000);
-        QCOMPARE(alert->Alpha(), 255);
-        QCOMPARE(alert->pos(), alert->Path().at(alert->Path().start + alert->Path().change));
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->animating(), 3000);
+        QCOMPARE(alert->alpha(), 255);
+        QCOMPARE(alert->pos(), alert->path().at(alert->path().start + alert->path().change));
         QVERIFY(alert->tmrGen->isActive());
 
         // a second alert while this one shows is dropped
-        ShowAlert(QStringLiteral("The OSD menu is only available in idle mode."), 30);
-        QCOMPARE(CurrentAlert(), alert);
-        QCOMPARE(alert->Text(), QStringLiteral("Hi, I'm still running in the tray!"));
+        showAlert(QStringLiteral("The OSD menu is only available in idle mode."), 30);
+        QCOMPARE(currentAlert(), alert);
+        QCOMPARE(alert->text(), QStringLiteral("Hi, I'm still running in the tray!"));
 
         // after its 5 ticks it slides back, fading out, and hides
-        QTRY_VERIFY_WITH_TIMEOUT(alert->SlidingBack(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(alert->slidingBack(), 3000);
         QVERIFY(alert->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), 3000);
-        QCOMPARE(alert->Stage(), int(TwndKtAlert::Finished));
-        QCOMPARE(alert->Alpha(), 0);
+        QCOMPARE(alert->stage(), int(TwndKtAlert::Finished));
+        QCOMPARE(alert->alpha(), 0);
 
         // now a new alert replaces the hidden one
         QPointer<TwndKtAlert> old(alert);
-        ShowAlert(QStringLiteral("The OSD menu is only available in idle mode."), 30);
+        showAlert(QStringLiteral("The OSD menu is only available in idle mode."), 30);
         QVERIFY(old.isNull());
-        QVERIFY(CurrentAlert());
-        QCOMPARE(CurrentAlert()->Text(), QStringLiteral("The OSD menu is only available in idle mode."));
+        QVERIFY(currentAlert());
+        QCOMPARE(currentAlert()->text(), QStringLiteral("The OSD menu is only available in idle mode."));
     }
 
     void clickAndCloseSlideBack()
     {
-        ShowAlert(QStringLiteral("Stays until clicked"), 0);
-        TwndKtAlert *alert = CurrentAlert();
-        QVERIFY(!alert->ClosesByItself());
-        QTRY_VERIFY_WITH_TIMEOUT(!alert->Animating(), 3000);
+        showAlert(QStringLiteral("Stays until clicked"), 0);
+        TwndKtAlert *alert = currentAlert();
+        QVERIFY(!alert->closesByItself());
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->animating(), 3000);
         QTest::qWait(300);
         QVERIFY(alert->isVisible());
-        QVERIFY(!alert->SlidingBack());
+        QVERIFY(!alert->slidingBack());
 
         // closing while visible turns into the slide back
         QVERIFY(!alert->close());
-        QVERIFY(alert->SlidingBack());
+        QVERIFY(alert->slidingBack());
         QVERIFY(alert->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), 3000);
 
-        ShowAlert(QStringLiteral("Click me"), 0);
-        alert = CurrentAlert();
-        QTRY_VERIFY_WITH_TIMEOUT(!alert->Animating(), 3000);
+        showAlert(QStringLiteral("Click me"), 0);
+        alert = currentAlert();
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->animating(), 3000);
         QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(150, 50));
-        QVERIFY(alert->SlidingBack());
+        QVERIFY(alert->slidingBack());
         QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), 3000);
     }
 
     void screenshot()
     {
         TwndKtAlert alert;
-        alert.SetText(QStringLiteral("Hi, I'm still running in the tray!"));
+        alert.setText(QStringLiteral("Hi, I'm still running in the tray!"));
         alert.show();
         QVERIFY(QTest::qWaitForWindowExposed(&alert));
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

@@ -51,18 +51,18 @@ class TestPopup : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void cleanup()
     {
         PopupTestHook::clear();
-        RegisterPopupJob(popup::VoiceDownload, {});
-        RegisterPopupJob(popup::GlossaryLookup, {});
-        RegisterPopupJob(popup::UpdateDownload, {});
-        RegisterPopupJob(popup::SingleVoiceDownload, {});
-        SetPopupNamedValues(nullptr);
-        SetVoiceTestSpeaker({});
+        registerPopupJob(popup::VoiceDownload, {});
+        registerPopupJob(popup::GlossaryLookup, {});
+        registerPopupJob(popup::UpdateDownload, {});
+        registerPopupJob(popup::SingleVoiceDownload, {});
+        setPopupNamedValues(nullptr);
+        setVoiceTestSpeaker({});
     }
 
     void countdownText_data()
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void countdownText()
     {
         QFETCH(int, remaining);
-        QTEST(CountdownText(remaining), "text");
+        QTEST(countdownText(remaining), "text");
     }
 
     void countdownBlinksDownToZero()
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(int, icon);
         QFETCH(QString, visible);
         TwndZefPopup p;
-        p.Setup(QStringLiteral("Text"), kind, 0, 0);
+        p.setup(QStringLiteral("Text"), kind, 0, 0);
         const QStringList names{"msgText", "workProgress", "textRichFrame", "labelVoiceTestTitle",
                                 "labelVoiceTestEngine", "editFrame", "buttonVoiceTest", "buttonYes",
                                 "buttonCancel", "buttonCopy", "buttonPaste", "labelAutoClose"};
@@ -156,15 +156,15 @@ private Q_SLOTS:
         }
         QCOMPARE(p.size(), QSize(297, 160));
         // job kinds have no close box
-        QCOMPARE(p.Buttons().close, !(kind == 2 || kind == 3 || kind == 7 || kind == 12));
+        QCOMPARE(p.buttons().close, !(kind == 2 || kind == 3 || kind == 7 || kind == 12));
     }
 
     void sizesAndPlaces()
     {
         TwndZefPopup question;
-        question.Setup(QStringLiteral("Delete?"), popup::Question, 0, 0);
+        question.setup(QStringLiteral("Delete?"), popup::Question, 0, 0);
         TwndZefPopup error;
-        error.Setup(QStringLiteral("Failed."), popup::Error, 200, 0);
+        error.setup(QStringLiteral("Failed."), popup::Error, 200, 0);
         QCOMPARE(error.size(), QSize(297, 200));
         // the lone OK sits where Cancel sits in a question
         QCOMPARE(error.buttonYes->geometry().right(), question.buttonCancel->geometry().right());
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(question.buttonYes->size(), QSize(32, 32));
 
         TwndZefPopup text;
-        text.Setup(QStringLiteral("log"), popup::ReadOnlyText, 300, 500);
+        text.setup(QStringLiteral("log"), popup::ReadOnlyText, 300, 500);
         QCOMPARE(text.size(), QSize(500, 300));
         QVERIFY(text.textRich->isReadOnly());
         QCOMPARE(text.textRich->toPlainText(), QStringLiteral("log"));
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
         // language files break lines with CR
         TwndZefPopup multi;
-        multi.Setup(QStringLiteral("New version is available.\rWould you like to upgrade?"), popup::Question, 0, 0);
+        multi.setup(QStringLiteral("New version is available.\rWould you like to upgrade?"), popup::Question, 0, 0);
         QCOMPARE(multi.msgText->text(), QStringLiteral("New version is available.\nWould you like to upgrade?"));
         // outside text is never read as markup
         QCOMPARE(multi.msgText->textFormat(), Qt::PlainText);
@@ -192,14 +192,14 @@ private Q_SLOTS:
         const QString longText = QStringLiteral("The right answer was: ") + QString(40, QLatin1Char('x')) +
                                  QStringLiteral(" and here is a long explanation of it.").repeated(8);
         TwndZefPopup p;
-        p.Setup(longText, popup::WrongAnswer, 180, 420);
+        p.setup(longText, popup::WrongAnswer, 180, 420);
         QCOMPARE(p.width(), 420);
         QVERIFY(p.height() > 180);
         QCOMPARE(p.msgText->pos(), QPoint(49, 32));
         QVERIFY(p.msgText->geometry().bottom() < p.buttonYes->geometry().top());
         QCOMPARE(p.height(), std::max(180, p.msgText->height() + 84));
         TwndZefPopup shortOne;
-        shortOne.Setup(QStringLiteral("No."), popup::SkippedAnswer, 180, 420);
+        shortOne.setup(QStringLiteral("No."), popup::SkippedAnswer, 180, 420);
         QCOMPARE(shortOne.size(), QSize(420, 180));
     }
 
@@ -208,9 +208,9 @@ private Q_SLOTS:
         PopupTestHook::queueAnswer(popup::Yes);
         PopupTestHook::queueAnswer(popup::Cancel);
         PopupTestHook::queueAnswer(popup::Paste);
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Yes);
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Cancel);
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("text"), 500, 500, popup::CopyPasteText), popup::Paste);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Yes);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("text"), 500, 500, popup::CopyPasteText), popup::Paste);
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 3);
@@ -249,7 +249,7 @@ private Q_SLOTS:
             else
                 p.close();
         });
-        QTEST(ShowPopup(&owner, QStringLiteral("Delete the expression?"), 0, 0, popup::Question), "result");
+        QTEST(showPopup(&owner, QStringLiteral("Delete the expression?"), 0, 0, popup::Question), "result");
         QVERIFY((centre - owner.geometry().center()).manhattanLength() <= 2);
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
             QTest::mouseClick(paste ? p.buttonPaste : p.buttonCopy, Qt::LeftButton);
         });
         const QString text = QStringLiteral("Hola, ¿qué tal?\nBien.");
-        QTEST(ShowPopup(nullptr, text, 500, 500, popup::CopyPasteText), "result");
+        QTEST(showPopup(nullptr, text, 500, 500, popup::CopyPasteText), "result");
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(p.buttonCopy->toolTip(), QStringLiteral("Copy to clipboard"));
         QCOMPARE(p.buttonPaste->toolTip(), QStringLiteral("Paste to translation editor"));
         QCOMPARE(p.buttonVoiceTest->toolTip(), QStringLiteral("Pronounce"));
-        QCOMPARE(p.Caption(), QStringLiteral("Verbosaurian"));
+        QCOMPARE(p.caption(), QStringLiteral("Verbosaurian"));
     }
 
     void correctAnswerClosesByItself()
@@ -294,7 +294,7 @@ private Q_SLOTS:
         });
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Correct!"), 0, 0, popup::CorrectAnswer), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Correct!"), 0, 0, popup::CorrectAnswer), popup::Cancel);
         QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(clock.elapsed() < 6000);
         QCOMPARE(firstText, QStringLiteral("00:03"));
@@ -308,14 +308,14 @@ private Q_SLOTS:
         PopupTestHook::setOnShown([&](TwndZefPopup &p) {
             later(p, 350, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
             later(p, 1400, [&](TwndZefPopup &q) {
-                stillOpen = q.isVisible() && !q.Countdown().running();
+                stillOpen = q.isVisible() && !q.countdown().running();
                 labelShown = q.labelAutoClose->isVisible();
                 QTest::mouseClick(q.buttonCancel, Qt::LeftButton);
             });
         });
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Wrong."), 180, 420, popup::WrongAnswer), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Wrong."), 180, 420, popup::WrongAnswer), popup::Cancel);
         QVERIFY(stillOpen);
         QVERIFY(labelShown);
         QVERIFY(clock.elapsed() < 4000);
@@ -324,14 +324,14 @@ private Q_SLOTS:
         PopupTestHook::setOnShown([&](TwndZefPopup &p) {
             later(p, 350, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonYes, Qt::LeftButton); });
         });
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Skipped."), 180, 420, popup::SkippedAnswer), popup::Yes);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Skipped."), 180, 420, popup::SkippedAnswer), popup::Yes);
     }
 
     void jobRunsToItsEnd()
     {
         QList<int> positions;
         int maximum = 0;
-        RegisterPopupJob(popup::GlossaryLookup, {[&](PopupJobContext &ctx) {
+        registerPopupJob(popup::GlossaryLookup, {[&](PopupJobContext &ctx) {
                                                      ctx.setProgressMaximum(5);
                                                      for (int i = 0; i <= 5 && !ctx.stopRequested(); ++i) {
                                                          ctx.setProgress(i);
@@ -343,11 +343,11 @@ private Q_SLOTS:
                                                      }
                                                  },
                                                  {}});
-        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup), popup::Cancel);
         QCOMPARE(positions, (QList<int>{0, 1, 2, 3, 4, 5}));
         QCOMPARE(maximum, 5);
         // a kind without a registered job ends at once
-        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::UpdateDownload), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::UpdateDownload), popup::Cancel);
     }
 
     void cancelStopsAJob_data()
@@ -384,7 +384,7 @@ private Q_SLOTS:
         PopupTestHook::setOnShown([&](TwndZefPopup &p) {
             later(p, 500, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
         });
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
         QCOMPARE(sawStop, stops);
         QCOMPARE(abortFlag, aborts);
         QVERIFY(steps < 200);
@@ -393,7 +393,7 @@ private Q_SLOTS:
         PopupTestHook::setOnShown({});
         abortFlag = sawStop = false;
         PopupTestHook::queueAnswer(popup::Cancel);
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
         QCOMPARE(sawStop, stops);
         QCOMPARE(abortFlag, aborts);
         QCOMPARE(steps, 0);
@@ -408,7 +408,7 @@ private Q_SLOTS:
                          stayedOpen = w->isVisible() && ctx.stopRequested();
                      },
                      {}};
-        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup, {job, 255}), popup::Cancel);
         QVERIFY(stayedOpen);
     }
 
@@ -416,7 +416,7 @@ private Q_SLOTS:
     {
         PopupJob job{[](PopupJobContext &) { throw std::runtime_error("network down"); }, {}};
         QTest::ignoreMessage(QtWarningMsg, "popup job failed: network down");
-        QCOMPARE(ShowPopup(nullptr, QString(), 0, 0, popup::VoiceDownload, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::VoiceDownload, {job, 255}), popup::Cancel);
     }
 
     void singleVoiceDownloadStartsUnseen()
@@ -430,7 +430,7 @@ private Q_SLOTS:
                          after = w->windowOpacity();
                      },
                      {}};
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Requesting voices"), 0, 0, popup::SingleVoiceDownload, {job, 1}),
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Requesting voices"), 0, 0, popup::SingleVoiceDownload, {job, 1}),
                  popup::Cancel);
         QVERIFY(before < 0.01);
         QCOMPARE(after, 1.0);
@@ -439,10 +439,10 @@ private Q_SLOTS:
     void voiceTest()
     {
         NamedValues values;
-        values.SetValue(QStringLiteral("config_test_engine"), QStringLiteral("flite: slt"));
-        SetPopupNamedValues(&values);
+        values.setValue(QStringLiteral("config_test_engine"), QStringLiteral("flite: slt"));
+        setPopupNamedValues(&values);
         QStringList spoken;
-        SetVoiceTestSpeaker([&](const QString &voice, const QString &text) { spoken << voice + QLatin1Char('|') + text; });
+        setVoiceTestSpeaker([&](const QString &voice, const QString &text) { spoken << voice + QLatin1Char('|') + text; });
         QString engineShown;
         PopupTestHook::setOnShown([&](TwndZefPopup &p) {
             engineShown = p.labelVoiceTestEngine->text();
@@ -453,20 +453,20 @@ private Q_SLOTS:
             QVERIFY(p.isVisible());
             QTest::mouseClick(p.buttonYes, Qt::LeftButton);
         });
-        const QString title = LocalText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption"));
-        QCOMPARE(ShowPopup(nullptr, title, 0, 0, popup::VoiceTest), popup::Yes);
+        const QString title = localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption"));
+        QCOMPARE(showPopup(nullptr, title, 0, 0, popup::VoiceTest), popup::Yes);
         QCOMPARE(engineShown, QStringLiteral("flite: slt"));
         QCOMPARE(spoken, (QStringList{"flite: slt|buenos días", "flite: slt|buenos días"}));
-        QCOMPARE(values.GetValue(QStringLiteral("config_test_engine_text")), QStringLiteral("buenos días"));
+        QCOMPARE(values.getValue(QStringLiteral("config_test_engine_text")), QStringLiteral("buenos días"));
 
         // the next test starts with the last tested text
         QString editShown;
         PopupTestHook::setOnShown([&](TwndZefPopup &p) {
             editShown = p.editVoiceTest->text();
             QCOMPARE(p.labelVoiceTestTitle->text(), QStringLiteral("Voice test:"));
-            p.SetModalResult(popup::Yes);
+            p.setModalResult(popup::Yes);
         });
-        ShowPopup(nullptr, title, 0, 0, popup::VoiceTest);
+        showPopup(nullptr, title, 0, 0, popup::VoiceTest);
         QCOMPARE(editShown, QStringLiteral("buenos días"));
     }
 
@@ -476,23 +476,23 @@ private Q_SLOTS:
                              "popup of kind 6 was not answered, closing it with Cancel: Nobody answers this");
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Nobody answers this"), 0, 0, popup::Information), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Nobody answers this"), 0, 0, popup::Information), popup::Cancel);
         QVERIFY(clock.elapsed() < 20000);
     }
 
     void kindAboveTwelveShowsOnlyTheMessage()
     {
         PopupTestHook::setOnShown([](TwndZefPopup &p) { QTest::keyClick(&p, Qt::Key_Escape); });
-        QCOMPARE(ShowPopup(nullptr, QStringLiteral("Just a note"), 0, 0, 42), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Just a note"), 0, 0, 42), popup::Cancel);
     }
 
     void screenshots()
     {
         const QString dir = screenshotDir();
         NamedValues values;
-        values.SetValue(QStringLiteral("config_test_engine"), QStringLiteral("English (flite: slt)"));
-        values.SetValue(QStringLiteral("config_test_engine_text"), QStringLiteral("Good morning!"));
-        SetPopupNamedValues(&values);
+        values.setValue(QStringLiteral("config_test_engine"), QStringLiteral("English (flite: slt)"));
+        values.setValue(QStringLiteral("config_test_engine_text"), QStringLiteral("Good morning!"));
+        setPopupNamedValues(&values);
         const QList<QPair<int, QString>> samples{
             {0, "Do you really want to delete the selected expression?"},
             {1, "Please fill in the expression before saving."},
@@ -511,7 +511,7 @@ private Q_SLOTS:
         for (const auto &[kind, text] : samples) {
             TwndZefPopup p;
             const bool big = kind == 4 || kind == 8;
-            p.Setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0), big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
+            p.setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0), big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
             p.workProgress->setRange(0, 120);
             p.workProgress->setValue(45);
             if (kind == 2)

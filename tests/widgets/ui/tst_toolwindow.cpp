@@ -60,8 +60,8 @@ class TestZefWindow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(!Skin().titlebar.isNull());
-        QVERIFY(!Skin().close.isNull());
+        QVERIFY(!skin().titlebar.isNull());
+        QVERIFY(!skin().close.isNull());
     }
 
     void captionButtonPlaces_data()
@@ -159,47 +159,47 @@ private Q_SLOTS:
     {
         const QRect start(100, 100, 434, 400);
         const QSize minimum(200, 160);
-        QCOMPARE(ResizedGeometry(start, FrameHit::Right, QPoint(30, 50), minimum), QRect(100, 100, 464, 400));
-        QCOMPARE(ResizedGeometry(start, FrameHit::Bottom, QPoint(30, 50), minimum), QRect(100, 100, 434, 450));
-        QCOMPARE(ResizedGeometry(start, FrameHit::BottomRight, QPoint(-500, -500), minimum), QRect(100, 100, 200, 160));
-        QCOMPARE(ResizedGeometry(start, FrameHit::Caption, QPoint(30, 50), minimum), start);
+        QCOMPARE(resizedGeometry(start, FrameHit::Right, QPoint(30, 50), minimum), QRect(100, 100, 464, 400));
+        QCOMPARE(resizedGeometry(start, FrameHit::Bottom, QPoint(30, 50), minimum), QRect(100, 100, 434, 450));
+        QCOMPARE(resizedGeometry(start, FrameHit::BottomRight, QPoint(-500, -500), minimum), QRect(100, 100, 200, 160));
+        QCOMPARE(resizedGeometry(start, FrameHit::Caption, QPoint(30, 50), minimum), start);
     }
 
     void snapping()
     {
         const QRect area(0, 0, 800, 570);
-        QCOMPARE(SnappedToArea(QRect(7, 300, 200, 100), area).topLeft(), QPoint(0, 300));
-        QCOMPARE(SnappedToArea(QRect(595, 3, 200, 100), area).topLeft(), QPoint(600, 0));
-        QCOMPARE(SnappedToArea(QRect(50, 465, 200, 100), area).topLeft(), QPoint(50, 470));
-        QCOMPARE(SnappedToArea(QRect(50, 50, 200, 100), area).topLeft(), QPoint(50, 50));
+        QCOMPARE(snappedToArea(QRect(7, 300, 200, 100), area).topLeft(), QPoint(0, 300));
+        QCOMPARE(snappedToArea(QRect(595, 3, 200, 100), area).topLeft(), QPoint(600, 0));
+        QCOMPARE(snappedToArea(QRect(50, 465, 200, 100), area).topLeft(), QPoint(50, 470));
+        QCOMPARE(snappedToArea(QRect(50, 50, 200, 100), area).topLeft(), QPoint(50, 50));
     }
 
     void maximiseAndRestore()
     {
         TwndZefWindow w;
-        w.SetCaptionButtons(allButtons());
+        w.setCaptionButtons(allButtons());
         w.setGeometry(120, 90, 434, 400);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect before = w.geometry();
         const QRect workArea = w.screen()->availableGeometry();
 
-        const QRect maxRect = w.SkinGeometry().buttonRect(CaptionButton::Maximise);
+        const QRect maxRect = w.skinGeometry().buttonRect(CaptionButton::Maximise);
         click(&w, maxRect.center());
-        QVERIFY(w.IsMaximised());
+        QVERIFY(w.isMaximised());
         QCOMPARE(w.geometry(), workArea);
-        QCOMPARE(w.SkinGeometry().hitAt(QPoint(w.width() - 2, w.height() - 2)), FrameHit::None);
+        QCOMPARE(w.skinGeometry().hitAt(QPoint(w.width() - 2, w.height() - 2)), FrameHit::None);
 
         // the second click restores the bounds from before the first one
-        const QRect restoreRect = w.SkinGeometry().buttonRect(CaptionButton::Maximise);
+        const QRect restoreRect = w.skinGeometry().buttonRect(CaptionButton::Maximise);
         click(&w, restoreRect.center());
-        QVERIFY(!w.IsMaximised());
+        QVERIFY(!w.isMaximised());
         QCOMPARE(w.geometry(), before);
 
         // a double click on the caption does the same
         sendMouse(&w, QEvent::MouseButtonDblClick, QPoint(100, 10), Qt::LeftButton, Qt::LeftButton);
-        QVERIFY(w.IsMaximised());
-        w.ToggleMaximise();
+        QVERIFY(w.isMaximised());
+        w.toggleMaximise();
         QCOMPARE(w.geometry(), before);
     }
 
@@ -208,14 +208,14 @@ private Q_SLOTS:
         TwndZefWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
+        const QRect close = w.skinGeometry().buttonRect(CaptionButton::Close);
 
         hover(&w, close.center());
-        QCOMPARE(w.CaptionButtonState(CaptionButton::Close), ButtonState::Hot);
+        QCOMPARE(w.captionButtonState(CaptionButton::Close), ButtonState::Hot);
         press(&w, close.center());
-        QCOMPARE(w.CaptionButtonState(CaptionButton::Close), ButtonState::Pressed);
+        QCOMPARE(w.captionButtonState(CaptionButton::Close), ButtonState::Pressed);
         drag(&w, QPoint(100, 100));
-        QCOMPARE(w.CaptionButtonState(CaptionButton::Close), ButtonState::Normal);
+        QCOMPARE(w.captionButtonState(CaptionButton::Close), ButtonState::Normal);
         release(&w, QPoint(100, 100));
         QVERIFY(w.isVisible());
 
@@ -228,10 +228,10 @@ private Q_SLOTS:
         TwndZefWindow w;
         CaptionButtons b;
         b.help = true;
-        w.SetCaptionButtons(b);
+        w.setCaptionButtons(b);
         w.show();
-        QSignalSpy spy(&w, &TwndZefWindow::CommandClick);
-        const QRect help = w.SkinGeometry().buttonRect(CaptionButton::Help);
+        QSignalSpy spy(&w, &TwndZefWindow::commandClick);
+        const QRect help = w.skinGeometry().buttonRect(CaptionButton::Help);
         click(&w, help.center());
         QCOMPARE(spy.count(), 1);
         QVERIFY(w.isVisible());
@@ -240,7 +240,7 @@ private Q_SLOTS:
     void movingAndResizingByTheFrame()
     {
         TwndZefWindow w;
-        w.SetCaptionButtons(allButtons());
+        w.setCaptionButtons(allButtons());
         w.setGeometry(200, 150, 300, 250);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -255,7 +255,7 @@ private Q_SLOTS:
         // the bottom-right corner resizes it, never below the minimum
         const QPoint corner(w.width() - 3, w.height() - 3);
         hover(&w, corner);
-        QCOMPARE(w.HitCode(), FrameHit::BottomRight);
+        QCOMPARE(w.hitCode(), FrameHit::BottomRight);
         QCOMPARE(w.cursor().shape(), Qt::SizeFDiagCursor);
         press(&w, corner);
         drag(&w, corner + QPoint(40, 20));
@@ -277,34 +277,34 @@ private Q_SLOTS:
         const QSize before = w.size();
         const QPoint corner(w.width() - 3, w.height() - 3);
         hover(&w, corner);
-        QCOMPARE(w.HitCode(), FrameHit::None);
+        QCOMPARE(w.hitCode(), FrameHit::None);
         press(&w, corner);
         drag(&w, corner + QPoint(40, 40));
         release(&w, corner + QPoint(40, 40));
         QCOMPARE(w.size(), before);
         // and no size grip is drawn: the corner shows the plain body
-        const QImage s = w.Surface();
+        const QImage s = w.surface();
         TwndZefWindow r;
-        r.SetResizableStyle(true);
+        r.setResizableStyle(true);
         r.resize(300, 250);
-        QVERIFY(s.pixel(290, 240) != r.Surface().pixel(290, 240) || s.pixel(292, 242) != r.Surface().pixel(292, 242));
+        QVERIFY(s.pixel(290, 240) != r.surface().pixel(290, 240) || s.pixel(292, 242) != r.surface().pixel(292, 242));
     }
 
     void inertWindowLeavesTheMouseAlone()
     {
         TwndZefWindow w;
-        w.SetCaptionButtons(allButtons());
-        w.SetInert(true);
+        w.setCaptionButtons(allButtons());
+        w.setInert(true);
         w.setGeometry(200, 150, 300, 250);
         w.show();
-        const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
+        const QRect close = w.skinGeometry().buttonRect(CaptionButton::Close);
         click(&w, close.center());
         QVERIFY(w.isVisible());
         press(&w, QPoint(60, 10));
         drag(&w, QPoint(90, 30));
         release(&w, QPoint(90, 30));
         QCOMPARE(w.pos(), QPoint(200, 150));
-        QCOMPARE(qAlpha(w.Surface().pixel(150, 100)), 0);   // it draws itself
+        QCOMPARE(qAlpha(w.surface().pixel(150, 100)), 0);   // it draws itself
     }
 
     void minimumSizeHolds()
@@ -318,16 +318,16 @@ private Q_SLOTS:
     {
         TwndZefWindow w;
         w.resize(300, 200);
-        w.SetCaption(QStringLiteral("Glossary"));
-        const QImage before = w.Surface().copy(0, 0, 300, 26);
-        w.SetStatusText(QStringLiteral("Saved."));
-        const QImage &s = w.Surface();
+        w.setCaption(QStringLiteral("Glossary"));
+        const QImage before = w.surface().copy(0, 0, 300, 26);
+        w.setStatusText(QStringLiteral("Saved."));
+        const QImage &s = w.surface();
         QCOMPARE(s.format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(qAlpha(s.pixel(0, 0)), 0);       // cut corner
         QCOMPARE(qAlpha(s.pixel(150, 100)), 255);
         QCOMPARE(qAlpha(s.pixel(0, 199)), 255);
         QCOMPARE(s.copy(0, 0, 300, 26), before);  // the status line leaves the title alone
-        QCOMPARE(w.StatusText(), QStringLiteral("Saved."));
+        QCOMPARE(w.statusText(), QStringLiteral("Saved."));
         QCOMPARE(w.windowTitle(), QStringLiteral("Glossary"));
     }
 
@@ -336,27 +336,27 @@ private Q_SLOTS:
         TwndZefWindow w;
         w.resize(434, 400);
         w.show();
-        QWidget *client = w.ClientArea();
-        QCOMPARE(client, w.ClientArea());
-        QCOMPARE(client->geometry(), w.rect().marginsRemoved(w.ClientMargins()));
+        QWidget *client = w.clientArea();
+        QCOMPARE(client, w.clientArea());
+        QCOMPARE(client->geometry(), w.rect().marginsRemoved(w.clientMargins()));
         w.resize(600, 500);
-        QCOMPARE(client->geometry(), w.rect().marginsRemoved(w.ClientMargins()));
+        QCOMPARE(client->geometry(), w.rect().marginsRemoved(w.clientMargins()));
         QVERIFY(client->geometry().top() >= skin::kTitleHeight);
     }
 
     void modalRun()
     {
         TwndZefWindow w;
-        QTimer::singleShot(50, &w, [&w] { w.SetModalResult(6); });
-        QCOMPARE(w.ShowModal(), 6);
+        QTimer::singleShot(50, &w, [&w] { w.setModalResult(6); });
+        QCOMPARE(w.showModal(), 6);
         QVERIFY(!w.isVisible());
 
         // closed by its close button: Cancel
         QTimer::singleShot(50, &w, [&w] {
-            const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
+            const QRect close = w.skinGeometry().buttonRect(CaptionButton::Close);
             click(&w, close.center());
         });
-        QCOMPARE(w.ShowModal(), 2);
+        QCOMPARE(w.showModal(), 2);
     }
 
     void modalRunSurvivesDeletion()
@@ -364,16 +364,16 @@ private Q_SLOTS:
         auto *owner = new QWidget;
         auto *w = new TwndZefWindow(owner);
         QTimer::singleShot(50, owner, [owner] { owner->deleteLater(); });
-        QCOMPARE(w->ShowModal(), 2);
+        QCOMPARE(w->showModal(), 2);
     }
 
     void languageChangeRetranslates()
     {
         struct Counting : TwndZefWindow {
             int count = 0;
-            void RetranslateUi() override { ++count; }
+            void retranslateUi() override { ++count; }
         } w;
-        TwndZefWindow::RetranslateAll();
+        TwndZefWindow::retranslateAll();
         QCOMPARE(w.count, 1);
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&w, &change);
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QWidget parent;
         auto *edit = new QLineEdit(&parent);
         edit->setGeometry(10, 20, 150, 24);
-        TKtEditFrame *frame = TKtEditFrame::Wrap(edit, QStringLiteral("editFrame"));
+        TKtEditFrame *frame = TKtEditFrame::wrap(edit, QStringLiteral("editFrame"));
         parent.show();
         QCOMPARE(frame->parentWidget(), &parent);
         QCOMPARE(frame->geometry(), QRect(10, 20, 150, 24));
@@ -399,17 +399,17 @@ private Q_SLOTS:
     void screenshots()
     {
         TwndZefWindow w;
-        w.SetCaptionButtons(allButtons());
-        w.SetCaption(QStringLiteral("Glossary - Verbosaurian"));
-        w.SetStatusText(QStringLiteral("Verbosaurian 1.0.0.1"));
-        auto *edit = new QLineEdit(w.ClientArea());
+        w.setCaptionButtons(allButtons());
+        w.setCaption(QStringLiteral("Glossary - Verbosaurian"));
+        w.setStatusText(QStringLiteral("Verbosaurian 1.0.0.1"));
+        auto *edit = new QLineEdit(w.clientArea());
         edit->setText(QStringLiteral("a framed edit"));
         edit->setGeometry(20, 20, 200, 24);
-        TKtEditFrame::Wrap(edit);
+        TKtEditFrame::wrap(edit);
         w.resize(434, 300);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QRect close = w.SkinGeometry().buttonRect(CaptionButton::Close);
+        const QRect close = w.skinGeometry().buttonRect(CaptionButton::Close);
         hover(&w, close.center());
         QVERIFY(w.grab().save(screenshotDir() + QStringLiteral("/frame.png")));
     }

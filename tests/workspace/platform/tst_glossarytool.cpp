@@ -42,12 +42,12 @@ class TestGlossaryTool : public QObject {
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
-    QString glossaryPath() const { return AppDataFolder() + "/0.vrs"; }
+    QString glossaryPath() const { return appDataFolder() + "/0.vrs"; }
 
     TZefGlossary glossary()
     {
         TZefGlossary g;
-        g.LoadGlossary(glossaryPath(), nullptr, nullptr, true);
+        g.loadGlossary(glossaryPath(), nullptr, nullptr, true);
         return g;
     }
 
@@ -62,7 +62,7 @@ class TestGlossaryTool : public QObject {
             items.push_back(r);
         }
         const QString path = m_home.filePath(name);
-        WriteGlossaryFile(path, items, nullptr, {pair.section('|', 0, 0), pair.section('|', 1, 1), "Friend"}, 45000);
+        writeGlossaryFile(path, items, nullptr, {pair.section('|', 0, 0), pair.section('|', 1, 1), "Friend"}, 45000);
         return path;
     }
 
@@ -81,15 +81,15 @@ private Q_SLOTS:
             QSKIP("verbosaurian-data is not built");
 
         NamedValues values;
-        ResolvePaths(values);
-        QVERIFY(values.GetValue(names::AppDir).startsWith(m_home.path()));
-        EnsureFolders(values);
+        resolvePaths(values);
+        QVERIFY(values.getValue(names::AppDir).startsWith(m_home.path()));
+        ensureFolders(values);
         Config config(values);
-        config.SetConfigText(kCfgUserName, "Anna");
-        config.SetConfigText(kCfgNativeLanguage, "HU");
-        config.SetConfigText(kCfgTargetLanguage, "EN");
+        config.setConfigText(kCfgUserName, "Anna");
+        config.setConfigText(kCfgNativeLanguage, "HU");
+        config.setConfigText(kCfgTargetLanguage, "EN");
         QString error;
-        QVERIFY2(config.SaveConfig(&error), qPrintable(error));
+        QVERIFY2(config.saveConfig(&error), qPrintable(error));
     }
 
     void importMergesAndReportsBadFiles()
@@ -124,7 +124,7 @@ private Q_SLOTS:
         const Run r = run({"export", path});
         QCOMPARE(r.status, 0);
         TZefTransferList list;
-        QCOMPARE(list.ParseGlossaryFile(path, {"EN", "HU", {}}), int(glossary().size()));
+        QCOMPARE(list.parseGlossaryFile(path, {"EN", "HU", {}}), int(glossary().size()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("langpair=\"EN|HU\""));
@@ -143,13 +143,13 @@ private Q_SLOTS:
         QVERIFY2(in.out.contains("2 expression(s) imported: 0 new, 2 updated."), qPrintable(in.out + in.err));
         QVERIFY(in.out.contains("1 line(s) without an expression"));
         const TZefGlossary g = glossary();
-        const TKtGlossary house = g.at(g.IndexOfExpression("house"));
+        const TKtGlossary house = g.at(g.indexOfExpression("house"));
         QCOMPARE(house.translation, QString::fromUtf8("ház"));
         QCOMPARE(house.comment, QString("note\r\nline two\r\n"));
         QCOMPARE(house.sentences, QString("My house is big.\r\nOur house.\r\n"));
         QCOMPARE(house.author, QString("Friend")); // an existing expression keeps its author
         QCOMPARE(house.modifier, QString("Anna"));
-        QCOMPARE(g.at(g.IndexOfExpression("tree")).translation, QString("fa"));
+        QCOMPARE(g.at(g.indexOfExpression("tree")).translation, QString("fa"));
 
         const Run bad = run({"import-tsv", "-"}, "a\tb\tc\td\te\tf\n");
         QCOMPARE(bad.status, 1);
@@ -161,7 +161,7 @@ private Q_SLOTS:
     void refusesWhileTheProgramRuns()
     {
         const qint64 before = QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch();
-        TZefSingleInstance program(TZefSingleInstance::DefaultName());
+        TZefSingleInstance program(TZefSingleInstance::defaultName());
         QCOMPARE(program.start("activate"), TZefSingleInstance::Outcome::Primary);
         // The tool connects from another process; this one must keep accepting.
         QProcess p;
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("Verbosaurian is running"));
         QCOMPARE(QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch(), before);
-        QCOMPARE(glossary().IndexOfExpression("new one"), -1);
+        QCOMPARE(glossary().indexOfExpression("new one"), -1);
     }
 };
 

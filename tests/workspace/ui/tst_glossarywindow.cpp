@@ -45,8 +45,8 @@ struct Workspace {
 
     Workspace()
     {
-        ResolvePaths(values, home.filePath(QStringLiteral("Verbosaurian")));
-        EnsureFolders(values);
+        resolvePaths(values, home.filePath(QStringLiteral("Verbosaurian")));
+        ensureFolders(values);
     }
     TZefWorkspaceEnvironment env()
     {
@@ -62,16 +62,16 @@ struct Workspace {
     TfrmZefGlossaryTab *open(int start = 0)
     {
         window = std::make_unique<TwndZefGlossary>(env(), start);
-        return window->GlossaryTab();
+        return window->glossaryTab();
     }
-    QString path(const char *name) { return values.GetValue(QString::fromLatin1(name)); }
+    QString path(const char *name) { return values.getValue(QString::fromLatin1(name)); }
     // The glossary as it is on disk once the background writes are done, as any other
     // reader of the file sees it.
     QStringList stored()
     {
-        TZefBackgroundSaver::FlushAll();
+        TZefBackgroundSaver::flushAll();
         TZefGlossary g;
-        g.LoadGlossary(path(names::MyGlossary), nullptr);
+        g.loadGlossary(path(names::MyGlossary), nullptr);
         QStringList list;
         for (const TKtGlossary &r : g.records())
             list << r.expression;
@@ -95,14 +95,14 @@ void add(TfrmZefGlossaryTab *tab, const QString &expression, const QString &tran
 QStringList listed(TfrmZefGlossaryTab *tab)
 {
     QStringList rows;
-    for (int i = 0; i < tab->gridGloss->RowCount(); ++i)
-        rows << tab->gridGloss->Glossary(i).expression;
+    for (int i = 0; i < tab->gridGloss->rowCount(); ++i)
+        rows << tab->gridGloss->glossary(i).expression;
     return rows;
 }
 
 bool selectExpression(TfrmZefGlossaryTab *tab, const QString &expression)
 {
-    return tab->gridGloss->SelectRow(int(listed(tab).indexOf(expression)));
+    return tab->gridGloss->selectRow(int(listed(tab).indexOf(expression)));
 }
 
 QString lastPopup()
@@ -120,7 +120,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(LoadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void cleanup()
@@ -128,30 +128,30 @@ private Q_SLOTS:
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
         PopupTestHook::clear();
         FileDialogTestHook::clear();
-        TwndZefImport::SetTestDriver({});
+        TwndZefImport::setTestDriver({});
     }
 
     void addingTrimsSavesAndRefusesDuplicates()
     {
         Workspace ws;
         auto *tab = ws.open();
-        QCOMPARE(tab->CounterText(), QStringLiteral("0 / 0 (0)"));
+        QCOMPARE(tab->counterText(), QStringLiteral("0 / 0 (0)"));
         add(tab, QStringLiteral(" House "), QStringLiteral(" ház "));
-        QCOMPARE(tab->Mode(), int(kModeBrowse));
+        QCOMPARE(tab->mode(), int(kModeBrowse));
         QCOMPARE(ws.stored(), QStringList{QStringLiteral("House")});
-        QCOMPARE(tab->Glossary().at(0).translation, QStringLiteral("ház"));
-        QCOMPARE(tab->Glossary().at(0).author, QStringLiteral("Tester"));
+        QCOMPARE(tab->glossary().at(0).translation, QStringLiteral("ház"));
+        QCOMPARE(tab->glossary().at(0).author, QStringLiteral("Tester"));
 
         // the same expression again is refused and stays in new mode; nothing is written
         PopupTestHook::queueAnswer(6);
         add(tab, QStringLiteral("House"));
         QCOMPARE(lastPopup(), QStringLiteral("The expression already exists."));
-        QCOMPARE(tab->Mode(), int(kModeNew));
+        QCOMPARE(tab->mode(), int(kModeNew));
         QCOMPARE(tab->inputExpr->palette().color(QPalette::Base), QColor(0xFF, 0xDD, 0xDD));
         // the rule is case-sensitive
         tab->inputExpr->setText(QStringLiteral("house"));
         tab->gl_post->trigger();
-        QCOMPARE(tab->Mode(), int(kModeBrowse));
+        QCOMPARE(tab->mode(), int(kModeBrowse));
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("House"), QStringLiteral("house")}));
 
         // an empty expression is refused with its own message
@@ -159,7 +159,7 @@ private Q_SLOTS:
         add(tab, QStringLiteral("   "));
         QVERIFY(lastPopup().startsWith(QStringLiteral("Expression field is required.")));
         tab->gl_cancel->trigger();
-        QCOMPARE(tab->CounterText().section(QLatin1Char('('), 1), QStringLiteral("2)"));
+        QCOMPARE(tab->counterText().section(QLatin1Char('('), 1), QStringLiteral("2)"));
     }
 
     void editingKeepsItsOwnExpressionAndNormalisesLines()
@@ -169,14 +169,14 @@ private Q_SLOTS:
         add(tab, QStringLiteral("run"), QStringLiteral("fut"));
         QVERIFY(selectExpression(tab, QStringLiteral("run")));
         tab->gl_edit->trigger();
-        QCOMPARE(tab->Mode(), int(kModeEdit));
+        QCOMPARE(tab->mode(), int(kModeEdit));
         QVERIFY(!tab->gl_new->isEnabled());
         QVERIFY(tab->lockImage->isVisibleTo(tab));
         tab->inputAlt->setPlainText(QStringLiteral("ran\n\n running "));
         tab->inputSentences->setPlainText(QStringLiteral("I RUN daily.\nShe ran."));
         tab->gl_post->trigger(); // not a duplicate of itself
-        QCOMPARE(tab->Mode(), int(kModeBrowse));
-        const TKtGlossary saved = tab->Glossary().at(0);
+        QCOMPARE(tab->mode(), int(kModeBrowse));
+        const TKtGlossary saved = tab->glossary().at(0);
         QCOMPARE(saved.derived, QStringLiteral("ran\r\nrunning\r\n"));
         QCOMPARE(saved.sentences, QStringLiteral("I RUN daily.\r\nShe ran.\r\n"));
         QCOMPARE(saved.modifier, QStringLiteral("Tester"));
@@ -197,15 +197,15 @@ private Q_SLOTS:
         Workspace ws;
         auto *tab = ws.open();
         add(tab, QStringLiteral("apple"), QStringLiteral("alma"));
-        const qint32 lastId = tab->Glossary().header.lastId;
+        const qint32 lastId = tab->glossary().header.lastId;
 
         tab->gl_new->trigger();
         type(tab, QStringLiteral("pear"));
-        QCOMPARE(tab->gridGloss->RowCount(), 2);
+        QCOMPARE(tab->gridGloss->rowCount(), 2);
         tab->gl_cancel->trigger();
         QCOMPARE(listed(tab), QStringList{QStringLiteral("apple")});
-        QCOMPARE(tab->Glossary().size(), 1);
-        QCOMPARE(tab->Glossary().header.lastId, lastId + 1); // the abandoned id stays counted
+        QCOMPARE(tab->glossary().size(), 1);
+        QCOMPARE(tab->glossary().header.lastId, lastId + 1); // the abandoned id stays counted
 
         tab->gl_edit->trigger();
         type(tab, QStringLiteral("apricot"), QStringLiteral("kajszi"));
@@ -227,16 +227,16 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->inputSearch->width(), int(TfrmZefGlossaryTab::kSearchWidth));
         tab->inputSearch->setText(QStringLiteral(" OU"));
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("house"), QStringLiteral("Mouse")}));
-        QCOMPARE(tab->CounterText(), QStringLiteral("1 / 2 (3)"));
-        QCOMPARE(tab->gridGloss->SortColumn(), 1);
+        QCOMPARE(tab->counterText(), QStringLiteral("1 / 2 (3)"));
+        QCOMPARE(tab->gridGloss->sortColumn(), 1);
 
         QVERIFY(selectExpression(tab, QStringLiteral("Mouse")));
         PopupTestHook::queueAnswer(2);
         tab->gl_del->trigger();
         QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected expression?"));
-        QCOMPARE(tab->Glossary().size(), 3);
+        QCOMPARE(tab->glossary().size(), 3);
         QVERIFY(!tab->gl_del->isChecked());
-        QCOMPARE(tab->gridGloss->Glossary(1).flags & 1, 0);
+        QCOMPARE(tab->gridGloss->glossary(1).flags & 1, 0);
 
         PopupTestHook::queueAnswer(6);
         tab->gl_del->trigger();
@@ -246,11 +246,11 @@ private Q_SLOTS:
         // closing the search (Escape in the box) lists everything again
         QTest::keyClick(tab->inputSearch, Qt::Key_Escape);
         QVERIFY(!tab->gl_search->isChecked());
-        QTRY_VERIFY(!tab->SearchBoxShown());
+        QTRY_VERIFY(!tab->searchBoxShown());
         QVERIFY(tab->inputSearch->text().isEmpty());
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("cat"), QStringLiteral("house")}));
         tab->gl_search->trigger();
-        QTRY_VERIFY(tab->SearchBoxShown());
+        QTRY_VERIFY(tab->searchBoxShown());
         tab->inputSearch->setText(QStringLiteral("a"));
         QCOMPARE(listed(tab), QStringList{QStringLiteral("cat")});
         add(tab, QStringLiteral("Bat"));
@@ -265,18 +265,18 @@ private Q_SLOTS:
         for (const char *e : {"a", "b", "c", "d", "e", "f", "g"})
             add(tab, QString::fromLatin1(e));
         int asked = 0;
-        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
-            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Multi delete"));
-            QCOMPARE(w.SelectedCount(), 0);
-            w.SelectAll();
-            w.grid->SelectRow(0);
+        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.caption(), QStringLiteral("Verbosaurian - Multi delete"));
+            QCOMPARE(w.selectedCount(), 0);
+            w.selectAll();
+            w.grid->selectRow(0);
             QTest::keyClick(w.grid, Qt::Key_Space); // "a" stays
-            w.ToggleRow(6); // "g" stays
-            QCOMPARE(w.StatusText(), QStringLiteral("selected item(s): 5/7"));
+            w.toggleRow(6); // "g" stays
+            QCOMPARE(w.statusText(), QStringLiteral("selected item(s): 5/7"));
             PopupTestHook::queueAnswer(2); // the first answer keeps the window open
             w.buttonYesClick();
             ++asked;
-            QCOMPARE(w.ModalResult(), 0);
+            QCOMPARE(w.modalResult(), 0);
             PopupTestHook::queueAnswer(6);
             w.buttonYesClick();
         });
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(asked, 1);
         QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected 5 expression(s)?"));
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
-        QCOMPARE(tab->CounterText(), QStringLiteral("1 / 2 (2)"));
+        QCOMPARE(tab->counterText(), QStringLiteral("1 / 2 (2)"));
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
     }
 
@@ -297,12 +297,12 @@ private Q_SLOTS:
         const QString file = QDir(ws.path(names::TransferDir)).filePath(QStringLiteral("from_friend"));
 
         // cancelling the save dialog keeps the window open and writes nothing
-        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
-            QCOMPARE(w.SelectedCount(), 2);
+        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.selectedCount(), 2);
             FileDialogTestHook::queueFileName(QString());
             w.buttonYesClick();
-            QCOMPARE(w.ModalResult(), 0);
-            w.ToggleRow(0); // "cat" is not exported
+            QCOMPARE(w.modalResult(), 0);
+            w.toggleRow(0); // "cat" is not exported
             FileDialogTestHook::queueFileName(file);
             w.buttonYesClick();
         });
@@ -311,10 +311,10 @@ private Q_SLOTS:
 
         // opened from the dialog, the file's items arrive unticked and the file stays
         FileDialogTestHook::queueFileName(file + QStringLiteral(".vrx"));
-        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
-            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Import"));
-            QCOMPARE(w.RowCount(), 1);
-            QCOMPARE(w.SelectedCount(), 0);
+        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.caption(), QStringLiteral("Verbosaurian - Import"));
+            QCOMPARE(w.rowCount(), 1);
+            QCOMPARE(w.selectedCount(), 0);
             w.buttonCancelClick();
         });
         tab->gl_importfile->trigger();
@@ -325,25 +325,25 @@ private Q_SLOTS:
         tab->gl_edit->trigger();
         tab->inputTrans->setText(QStringLiteral("eb"));
         tab->gl_post->trigger();
-        const qint32 dogId = tab->Glossary().at(0).id;
+        const qint32 dogId = tab->glossary().at(0).id;
 
-        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
-            QCOMPARE(w.Caption(), QStringLiteral("Verbosaurian - Transfer"));
-            QCOMPARE(w.RowCount(), 1);
-            QCOMPARE(w.RowImage(0), int(kCheckOffExisting));
-            w.SelectAll();
-            QCOMPARE(w.RowImage(0), int(kCheckOnExisting));
+        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+            QCOMPARE(w.caption(), QStringLiteral("Verbosaurian - Transfer"));
+            QCOMPARE(w.rowCount(), 1);
+            QCOMPARE(w.rowImage(0), int(kCheckOffExisting));
+            w.selectAll();
+            QCOMPARE(w.rowImage(0), int(kCheckOnExisting));
             w.buttonYesClick();
         });
         tab->gl_import->trigger();
-        QCOMPARE(tab->Glossary().at(0).translation, QStringLiteral("kutya"));
-        QCOMPARE(tab->Glossary().at(0).id, dogId);
-        QCOMPARE(tab->Glossary().size(), 2);
-        QVERIFY(!TransferFilesWaiting(ws.path(names::TransferDir), QStringLiteral("vrx")));
+        QCOMPARE(tab->glossary().at(0).translation, QStringLiteral("kutya"));
+        QCOMPARE(tab->glossary().at(0).id, dogId);
+        QCOMPARE(tab->glossary().size(), 2);
+        QVERIFY(!transferFilesWaiting(ws.path(names::TransferDir), QStringLiteral("vrx")));
 
         // an empty transfer folder says so and shows no window
         bool shown = false;
-        TwndZefImport::SetTestDriver([&](TwndZefImport &) { shown = true; });
+        TwndZefImport::setTestDriver([&](TwndZefImport &) { shown = true; });
         PopupTestHook::queueAnswer(6);
         tab->gl_import->trigger();
         QVERIFY(!shown);
@@ -376,29 +376,29 @@ private Q_SLOTS:
         PopupTestHook::queueAnswer(6);
         tab->gl_importfile->trigger();
         QCOMPARE(lastPopup(), QStringLiteral("Inappropriate language pair!"));
-        QVERIFY(tab->Glossary().isEmpty());
+        QVERIFY(tab->glossary().isEmpty());
     }
 
     void sampleOfferComesOnceAndImportsEverything()
     {
         Workspace ws;
         auto *tab = ws.open();
-        QVERIFY(tab->SampleOfferRaised());
-        QCOMPARE(ReadPublicInfo(ws.path(names::MyPublicInfo), 7), QStringLiteral("f"));
+        QVERIFY(tab->sampleOfferRaised());
+        QCOMPARE(readPublicInfo(ws.path(names::MyPublicInfo), 7), QStringLiteral("f"));
         int rows = 0;
-        TwndZefImport::SetTestDriver([&](TwndZefImport &w) {
-            rows = w.RowCount();
-            QCOMPARE(w.SelectedCount(), rows); // the sample arrives selected
+        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+            rows = w.rowCount();
+            QCOMPARE(w.selectedCount(), rows); // the sample arrives selected
             w.buttonYesClick();
         });
         tab->gl_importsample->trigger();
         QVERIFY(rows >= 150);
-        QCOMPARE(int(tab->Glossary().size()), rows);
+        QCOMPARE(int(tab->glossary().size()), rows);
         QCOMPARE(int(ws.stored().size()), rows);
 
         // the next opening has a glossary and the entry is set: no offer
         ws.window.reset();
-        QVERIFY(!ws.open()->SampleOfferRaised());
+        QVERIFY(!ws.open()->sampleOfferRaised());
     }
 
     void shareOnTwitterEncodesTheMessage()
@@ -444,13 +444,13 @@ private Q_SLOTS:
                 return e;
             }(),
             TwndZefGlossary::kStartNewExpression);
-        QCOMPARE(ws.window->GlossaryTab()->Mode(), int(kModeNew));
+        QCOMPARE(ws.window->glossaryTab()->mode(), int(kModeNew));
         QCOMPARE(ws.window->ZefTab->count(), 5);
-        Q_EMIT ws.window->CommandClick();
+        Q_EMIT ws.window->commandClick();
         QCOMPARE(anchor, QStringLiteral("glossary"));
-        ws.window->GlossaryTab()->gl_cancel->trigger();
+        ws.window->glossaryTab()->gl_cancel->trigger();
         ws.window->selectPage(4);
-        Q_EMIT ws.window->CommandClick();
+        Q_EMIT ws.window->commandClick();
         QCOMPARE(anchor, QStringLiteral("notes"));
     }
 
@@ -462,12 +462,12 @@ private Q_SLOTS:
         auto *tab = ws.open();
         auto *body = tab->findChild<QWidget *>(QStringLiteral("detailBody"));
         QVERIFY(body);
-        tab->SetPanel(false, false);
+        tab->setPanel(false, false);
         QVERIFY(body->isHidden());
-        tab->SetPanel(true, true);
+        tab->setPanel(true, true);
         QVERIFY(!body->isHidden());
         QTRY_VERIFY(!tab->AniTimer.isActive());
-        tab->SetPanel(false, true);
+        tab->setPanel(false, true);
         QVERIFY(!body->isHidden()); // still sliding shut
         QTRY_VERIFY(!tab->AniTimer.isActive());
         QVERIFY(body->isHidden());
@@ -478,17 +478,17 @@ private Q_SLOTS:
         Workspace ws;
         auto *tab = ws.open();
         add(tab, QStringLiteral("kept"));
-        QVERIFY(tab->FlushSaves());
+        QVERIFY(tab->flushSaves());
         // the glossary file's place is taken by a folder: it cannot be written
         QVERIFY(QFile::remove(ws.path(names::MyGlossary)));
         QVERIFY(QDir().mkpath(ws.path(names::MyGlossary)));
         add(tab, QStringLiteral("also kept"));
-        QCOMPARE(tab->Mode(), int(kModeBrowse)); // the learner goes on at once
+        QCOMPARE(tab->mode(), int(kModeBrowse)); // the learner goes on at once
         PopupTestHook::queueAnswer(6);
-        QVERIFY(!tab->FlushSaves()); // the writer's failure reaches the learner
+        QVERIFY(!tab->flushSaves()); // the writer's failure reaches the learner
         QCOMPARE(PopupTestHook::history().constLast().kind, 1);
         QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.\n\n")));
-        QCOMPARE(tab->Glossary().size(), 2);
+        QCOMPARE(tab->glossary().size(), 2);
         QCOMPARE(listed(tab).size(), 2);
 
         // once the file can be written again, the next change writes everything kept
@@ -512,14 +512,14 @@ private Q_SLOTS:
     {
         Workspace ws;
         ws.open();
-        ws.window->RefreshTransferFlags();
-        QVERIFY(!ws.window->TransferFlag(0));
+        ws.window->refreshTransferFlags();
+        QVERIFY(!ws.window->transferFlag(0));
         QFile f(QDir(ws.path(names::TransferDir)).filePath(QStringLiteral("waiting.vrx")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        ws.window->RefreshTransferFlags();
-        QVERIFY(ws.window->TransferFlag(0));
-        QVERIFY(!ws.window->TransferFlag(2));
+        ws.window->refreshTransferFlags();
+        QVERIFY(ws.window->transferFlag(0));
+        QVERIFY(!ws.window->transferFlag(2));
     }
 };
 

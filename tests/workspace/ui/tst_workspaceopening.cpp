@@ -59,28 +59,28 @@ private Q_SLOTS:
         options.registerShell = false;
         m_data->create(options);
         QVERIFY(m_data->windows().isAvailable(ToolWindow::Glossary));
-        m_data->values().SetValue(ConfigValueName(100), QStringLiteral("Ann"));
-        m_data->values().SetValue(ConfigValueName(101), QStringLiteral("HU"));
-        m_data->values().SetValue(ConfigValueName(102), QStringLiteral("EN"));
+        m_data->values().setValue(configValueName(100), QStringLiteral("Ann"));
+        m_data->values().setValue(configValueName(101), QStringLiteral("HU"));
+        m_data->values().setValue(configValueName(102), QStringLiteral("EN"));
         // the sample has been offered before
-        WritePublicInfo(m_data->values().GetValue(QLatin1String(names::MyPublicInfo)), 7, QStringLiteral("f"));
+        writePublicInfo(m_data->values().getValue(QLatin1String(names::MyPublicInfo)), 7, QStringLiteral("f"));
 
-        m_data->OpenGlossaryWindow(10);
+        m_data->openGlossaryWindow(10);
         auto *window = qobject_cast<TwndZefGlossary *>(m_data->windows().window(ToolWindow::Glossary));
         QVERIFY(window);
         QCOMPARE(window->ZefTab->currentIndex(), 0);
-        TfrmZefGlossaryTab *tab = window->GlossaryTab();
-        QCOMPARE(tab->Mode(), int(kModeNew));
+        TfrmZefGlossaryTab *tab = window->glossaryTab();
+        QCOMPARE(tab->mode(), int(kModeNew));
         // the speech objects may be missing: pronouncing is then off
         if (!m_data->voiceSlots())
             QVERIFY(!tab->gl_say->isEnabled());
         tab->inputExpr->setText(QStringLiteral("tree"));
         tab->gl_post->trigger();
-        QCOMPARE(tab->Glossary().size(), 1);
-        QCOMPARE(tab->Glossary().at(0).author, QStringLiteral("Ann"));
+        QCOMPARE(tab->glossary().size(), 1);
+        QCOMPARE(tab->glossary().at(0).author, QStringLiteral("Ann"));
 
         // opened again on another tab: the same window turns to it
-        m_data->OpenGlossaryWindow(3);
+        m_data->openGlossaryWindow(3);
         QCOMPARE(m_data->windows().window(ToolWindow::Glossary), window);
         QCOMPARE(window->ZefTab->currentIndex(), 3);
         window->close();
