@@ -178,28 +178,28 @@ void TKtGridModel::setup(qint32 kind)
     if (kind < KtGridGlossary || kind > KtGridBasic)
         kind = KtGridBasic;
     beginResetModel();
-    kind_ = kind;
+    m_kind = kind;
     clearRows();
-    mainColumn_ = 0;
-    columns_.assign(size_t(columnsOfKind(kind)), TKtGridColumn());
+    m_mainColumn = 0;
+    m_columns.assign(size_t(columnsOfKind(kind)), TKtGridColumn());
     endResetModel();
 }
 
 const TKtGridColumn &TKtGridModel::column(int index) const
 {
     static const TKtGridColumn none;
-    if (index < 0 || index >= int(columns_.size()))
+    if (index < 0 || index >= int(m_columns.size()))
         return none;
-    return columns_[size_t(index)];
+    return m_columns[size_t(index)];
 }
 
 bool TKtGridModel::setColumn(int index, const TKtGridColumn &column)
 {
-    if (index < 0 || index >= int(columns_.size()))
+    if (index < 0 || index >= int(m_columns.size()))
         return false;
-    columns_[size_t(index)] = column;
+    m_columns[size_t(index)] = column;
     Q_EMIT headerDataChanged(Qt::Horizontal, index, index);
-    if (!rowNumbers_.empty())
+    if (!m_rowNumbers.empty())
         Q_EMIT dataChanged(this->index(0, index), this->index(rowCount() - 1, index),
                            {Qt::FontRole, Qt::ForegroundRole});
     return true;
@@ -213,94 +213,94 @@ template <class R> int TKtGridModel::appendRow(std::vector<R> &rows, R record)
 template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
 {
     const int position = (afterPosition < 0 || afterPosition >= rowCount()) ? rowCount() : afterPosition + 1;
-    record.rowNumber = nextRowNumber_++;
+    record.rowNumber = m_nextRowNumber++;
     beginInsertRows(QModelIndex(), position, position);
     rows.insert(rows.begin() + position, std::move(record));
-    rowNumbers_.insert(rowNumbers_.begin() + position, rows[size_t(position)].rowNumber);
-    if (kind_ == KtGridGlossary)
-        childCounts_.insert(childCounts_.begin() + position, -1);
-    if (position == rowCount() - 1 && !positionCache_.empty()) {
-        positionCache_.resize(size_t(nextRowNumber_), -1);
-        positionCache_.back() = position;
+    m_rowNumbers.insert(m_rowNumbers.begin() + position, rows[size_t(position)].rowNumber);
+    if (m_kind == KtGridGlossary)
+        m_childCounts.insert(m_childCounts.begin() + position, -1);
+    if (position == rowCount() - 1 && !m_positionCache.empty()) {
+        m_positionCache.resize(size_t(m_nextRowNumber), -1);
+        m_positionCache.back() = position;
     } else {
-        positionCache_.clear();
+        m_positionCache.clear();
     }
     endInsertRows();
-    return rowNumbers_[size_t(position)];
+    return m_rowNumbers[size_t(position)];
 }
 
 int TKtGridModel::addGlossaryRows(std::vector<TKtGlossary> records)
 {
-    if (kind_ != KtGridGlossary || records.empty())
+    if (m_kind != KtGridGlossary || records.empty())
         return -1;
     const int first = rowCount();
-    const int firstNumber = nextRowNumber_;
+    const int firstNumber = m_nextRowNumber;
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
-    gloss_.reserve(gloss_.size() + records.size());
-    rowNumbers_.reserve(rowNumbers_.size() + records.size());
-    childCounts_.reserve(childCounts_.size() + records.size());
+    m_gloss.reserve(m_gloss.size() + records.size());
+    m_rowNumbers.reserve(m_rowNumbers.size() + records.size());
+    m_childCounts.reserve(m_childCounts.size() + records.size());
     for (TKtGlossary &record : records) {
-        record.rowNumber = nextRowNumber_++;
-        rowNumbers_.push_back(record.rowNumber);
-        childCounts_.push_back(-1);
-        gloss_.push_back(std::move(record));
+        record.rowNumber = m_nextRowNumber++;
+        m_rowNumbers.push_back(record.rowNumber);
+        m_childCounts.push_back(-1);
+        m_gloss.push_back(std::move(record));
     }
-    positionCache_.clear();
+    m_positionCache.clear();
     endInsertRows();
     return firstNumber;
 }
 
 int TKtGridModel::addGlossary(const TKtGlossary &record)
 {
-    return kind_ == KtGridGlossary ? appendRow(gloss_, record) : -1;
+    return m_kind == KtGridGlossary ? appendRow(m_gloss, record) : -1;
 }
 
 int TKtGridModel::addTwoText(const TKtTwoText &record)
 {
-    return kind_ == KtGridTwoText ? appendRow(two_, record) : -1;
+    return m_kind == KtGridTwoText ? appendRow(m_two, record) : -1;
 }
 
 int TKtGridModel::addWebSearch(const TKtWebSearch &record)
 {
-    return kind_ == KtGridWebSearch ? appendRow(web_, record) : -1;
+    return m_kind == KtGridWebSearch ? appendRow(m_web, record) : -1;
 }
 
 int TKtGridModel::addBasic(const TKtBasic &record)
 {
-    return kind_ == KtGridBasic ? appendRow(basic_, record) : -1;
+    return m_kind == KtGridBasic ? appendRow(m_basic, record) : -1;
 }
 
 int TKtGridModel::insertGlossary(int afterPosition, const TKtGlossary &record)
 {
-    return kind_ == KtGridGlossary ? insertRow(gloss_, afterPosition, record) : -1;
+    return m_kind == KtGridGlossary ? insertRow(m_gloss, afterPosition, record) : -1;
 }
 
 int TKtGridModel::insertBasic(int afterPosition, const TKtBasic &record)
 {
-    return kind_ == KtGridBasic ? insertRow(basic_, afterPosition, record) : -1;
+    return m_kind == KtGridBasic ? insertRow(m_basic, afterPosition, record) : -1;
 }
 
 TKtGlossary TKtGridModel::glossary(int position) const
 {
-    return (kind_ == KtGridGlossary && position >= 0 && position < rowCount()) ? gloss_[size_t(position)]
+    return (m_kind == KtGridGlossary && position >= 0 && position < rowCount()) ? m_gloss[size_t(position)]
                                                                                  : TKtGlossary();
 }
 
 TKtTwoText TKtGridModel::twoText(int position) const
 {
-    return (kind_ == KtGridTwoText && position >= 0 && position < rowCount()) ? two_[size_t(position)]
+    return (m_kind == KtGridTwoText && position >= 0 && position < rowCount()) ? m_two[size_t(position)]
                                                                                 : TKtTwoText();
 }
 
 TKtWebSearch TKtGridModel::webSearch(int position) const
 {
-    return (kind_ == KtGridWebSearch && position >= 0 && position < rowCount()) ? web_[size_t(position)]
+    return (m_kind == KtGridWebSearch && position >= 0 && position < rowCount()) ? m_web[size_t(position)]
                                                                                   : TKtWebSearch();
 }
 
 TKtBasic TKtGridModel::basic(int position) const
 {
-    return (kind_ == KtGridBasic && position >= 0 && position < rowCount()) ? basic_[size_t(position)]
+    return (m_kind == KtGridBasic && position >= 0 && position < rowCount()) ? m_basic[size_t(position)]
                                                                               : TKtBasic();
 }
 
@@ -317,7 +317,7 @@ template <class R> bool TKtGridModel::replaceRow(std::vector<R> &rows, int rowNu
 
 bool TKtGridModel::replaceGlossary(int rowNumber, const TKtGlossary &record)
 {
-    if (kind_ != KtGridGlossary)
+    if (m_kind != KtGridGlossary)
         return false;
     const int position = positionOfRowNumber(rowNumber);
     if (position < 0)
@@ -327,19 +327,19 @@ bool TKtGridModel::replaceGlossary(int rowNumber, const TKtGlossary &record)
     const int oldChildren = childCount(position);
     if (oldChildren > 0) {
         beginRemoveRows(parentIndex, 0, oldChildren - 1);
-        childCounts_[size_t(position)] = 0;
-        gloss_[size_t(position)].sentences.clear();
+        m_childCounts[size_t(position)] = 0;
+        m_gloss[size_t(position)].sentences.clear();
         endRemoveRows();
     }
     const int newChildren = notBlank(record.sentences) ? int(textLines(record.sentences).size()) : 0;
     if (newChildren > 0) {
         beginInsertRows(parentIndex, 0, newChildren - 1);
-        gloss_[size_t(position)].sentences = record.sentences;
-        childCounts_[size_t(position)] = newChildren;
+        m_gloss[size_t(position)].sentences = record.sentences;
+        m_childCounts[size_t(position)] = newChildren;
         endInsertRows();
     }
-    replaceRow(gloss_, rowNumber, record);
-    childCounts_[size_t(position)] = newChildren;
+    replaceRow(m_gloss, rowNumber, record);
+    m_childCounts[size_t(position)] = newChildren;
     if (newChildren > 0)
         Q_EMIT dataChanged(index(0, 0, parentIndex), index(newChildren - 1, columnCount() - 1, parentIndex));
     return true;
@@ -347,33 +347,33 @@ bool TKtGridModel::replaceGlossary(int rowNumber, const TKtGlossary &record)
 
 bool TKtGridModel::replaceTwoText(int rowNumber, const TKtTwoText &record)
 {
-    return kind_ == KtGridTwoText && replaceRow(two_, rowNumber, record);
+    return m_kind == KtGridTwoText && replaceRow(m_two, rowNumber, record);
 }
 
 bool TKtGridModel::replaceWebSearch(int rowNumber, const TKtWebSearch &record)
 {
-    return kind_ == KtGridWebSearch && replaceRow(web_, rowNumber, record);
+    return m_kind == KtGridWebSearch && replaceRow(m_web, rowNumber, record);
 }
 
 bool TKtGridModel::replaceBasic(int rowNumber, const TKtBasic &record)
 {
-    return kind_ == KtGridBasic && replaceRow(basic_, rowNumber, record);
+    return m_kind == KtGridBasic && replaceRow(m_basic, rowNumber, record);
 }
 
 void TKtGridModel::removeAt(int position)
 {
     beginRemoveRows(QModelIndex(), position, position);
-    rowNumbers_.erase(rowNumbers_.begin() + position);
-    switch (kind_) {
+    m_rowNumbers.erase(m_rowNumbers.begin() + position);
+    switch (m_kind) {
     case KtGridGlossary:
-        gloss_.erase(gloss_.begin() + position);
-        childCounts_.erase(childCounts_.begin() + position);
+        m_gloss.erase(m_gloss.begin() + position);
+        m_childCounts.erase(m_childCounts.begin() + position);
         break;
-    case KtGridTwoText: two_.erase(two_.begin() + position); break;
-    case KtGridWebSearch: web_.erase(web_.begin() + position); break;
-    default: basic_.erase(basic_.begin() + position); break;
+    case KtGridTwoText: m_two.erase(m_two.begin() + position); break;
+    case KtGridWebSearch: m_web.erase(m_web.begin() + position); break;
+    default: m_basic.erase(m_basic.begin() + position); break;
     }
-    positionCache_.clear();
+    m_positionCache.clear();
     endRemoveRows();
 }
 
@@ -388,16 +388,16 @@ bool TKtGridModel::deleteRowNumber(int rowNumber)
 
 void TKtGridModel::clearRows()
 {
-    gloss_.clear();
-    two_.clear();
-    web_.clear();
-    basic_.clear();
-    rowNumbers_.clear();
-    childCounts_.clear();
-    positionCache_.clear();
-    nextRowNumber_ = 0;
-    sortColumn_ = -1;
-    sortOrder_ = Qt::AscendingOrder;
+    m_gloss.clear();
+    m_two.clear();
+    m_web.clear();
+    m_basic.clear();
+    m_rowNumbers.clear();
+    m_childCounts.clear();
+    m_positionCache.clear();
+    m_nextRowNumber = 0;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
 }
 
 void TKtGridModel::clear()
@@ -409,28 +409,28 @@ void TKtGridModel::clear()
 
 int TKtGridModel::rowNumberAt(int position) const
 {
-    return (position >= 0 && position < rowCount()) ? rowNumbers_[size_t(position)] : -1;
+    return (position >= 0 && position < rowCount()) ? m_rowNumbers[size_t(position)] : -1;
 }
 
 int TKtGridModel::positionOfRowNumber(int rowNumber) const
 {
-    if (rowNumber < 0 || rowNumber >= nextRowNumber_)
+    if (rowNumber < 0 || rowNumber >= m_nextRowNumber)
         return -1;
-    if (positionCache_.empty()) {
-        positionCache_.assign(size_t(nextRowNumber_), -1);
+    if (m_positionCache.empty()) {
+        m_positionCache.assign(size_t(m_nextRowNumber), -1);
         for (int i = 0; i < rowCount(); ++i)
-            positionCache_[size_t(rowNumbers_[size_t(i)])] = i;
+            m_positionCache[size_t(m_rowNumbers[size_t(i)])] = i;
     }
-    return positionCache_[size_t(rowNumber)];
+    return m_positionCache[size_t(rowNumber)];
 }
 
 QString TKtGridModel::rawCellText(int position, int column) const
 {
     if (position < 0 || position >= rowCount())
         return QString();
-    switch (kind_) {
+    switch (m_kind) {
     case KtGridGlossary: {
-        const TKtGlossary &g = gloss_[size_t(position)];
+        const TKtGlossary &g = m_gloss[size_t(position)];
         switch (column) {
         case 1: return g.expression;
         case 2: return g.translation;
@@ -443,11 +443,11 @@ QString TKtGridModel::rawCellText(int position, int column) const
         }
     }
     case KtGridTwoText: {
-        const TKtTwoText &t = two_[size_t(position)];
+        const TKtTwoText &t = m_two[size_t(position)];
         return column == 0 ? t.text1 : column == 1 ? t.text2 : QString();
     }
     case KtGridWebSearch: {
-        const TKtWebSearch &w = web_[size_t(position)];
+        const TKtWebSearch &w = m_web[size_t(position)];
         switch (column) {
         case 1: return QString::number(w.id);
         case 2: return w.name;
@@ -458,7 +458,7 @@ QString TKtGridModel::rawCellText(int position, int column) const
         }
     }
     default: {
-        const TKtBasic &b = basic_[size_t(position)];
+        const TKtBasic &b = m_basic[size_t(position)];
         switch (column) {
         case 0: return b.text1;
         case 1: return b.text2;
@@ -478,19 +478,19 @@ QString TKtGridModel::cellText(int position, int column) const
 
 bool TKtGridModel::hasChildRows(int position) const
 {
-    if (kind_ != KtGridGlossary || position < 0 || position >= rowCount())
+    if (m_kind != KtGridGlossary || position < 0 || position >= rowCount())
         return false;
-    const qint32 known = childCounts_[size_t(position)];
-    return known >= 0 ? known > 0 : notBlank(gloss_[size_t(position)].sentences);
+    const qint32 known = m_childCounts[size_t(position)];
+    return known >= 0 ? known > 0 : notBlank(m_gloss[size_t(position)].sentences);
 }
 
 int TKtGridModel::childCount(int position) const
 {
     if (!hasChildRows(position))
         return 0;
-    qint32 &count = childCounts_[size_t(position)];
+    qint32 &count = m_childCounts[size_t(position)];
     if (count < 0)
-        count = int(textLines(gloss_[size_t(position)].sentences).size());
+        count = int(textLines(m_gloss[size_t(position)].sentences).size());
     return count;
 }
 
@@ -498,14 +498,14 @@ QString TKtGridModel::childText(int position, int child) const
 {
     if (child < 0 || child >= childCount(position))
         return QString();
-    return textLines(gloss_[size_t(position)].sentences).value(child);
+    return textLines(m_gloss[size_t(position)].sentences).value(child);
 }
 
 void TKtGridModel::setMainColumn(int column)
 {
-    if (column < 0 || column >= columnCount() || column == mainColumn_)
+    if (column < 0 || column >= columnCount() || column == m_mainColumn)
         return;
-    mainColumn_ = column;
+    m_mainColumn = column;
 }
 
 void TKtGridModel::setSort(int column, Qt::SortOrder order)
@@ -514,8 +514,8 @@ void TKtGridModel::setSort(int column, Qt::SortOrder order)
         column = -1;
         order = Qt::AscendingOrder;
     }
-    sortColumn_ = column;
-    sortOrder_ = order;
+    m_sortColumn = column;
+    m_sortOrder = order;
     resort();
 }
 
@@ -525,15 +525,15 @@ void TKtGridModel::setPresorted(int column, Qt::SortOrder order)
         column = -1;
         order = Qt::AscendingOrder;
     }
-    sortColumn_ = column;
-    sortOrder_ = order;
+    m_sortColumn = column;
+    m_sortOrder = order;
 }
 
 void TKtGridModel::cycleSort(int column)
 {
-    if (column != sortColumn_)
+    if (column != m_sortColumn)
         setSort(column, Qt::AscendingOrder);
-    else if (sortOrder_ == Qt::AscendingOrder)
+    else if (m_sortOrder == Qt::AscendingOrder)
         setSort(column, Qt::DescendingOrder);
     else
         setSort(-1, Qt::AscendingOrder);
@@ -554,12 +554,12 @@ void TKtGridModel::resort()
     }
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    const bool descending = sortOrder_ == Qt::DescendingOrder;
-    const std::vector<qint32> &numbers = rowNumbers_;
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    const std::vector<qint32> &numbers = m_rowNumbers;
     // Ties keep row-number order in both directions.
-    if (sortColumn_ < 0) {
+    if (m_sortColumn < 0) {
         std::sort(order.begin(), order.end(), [&](int a, int b) { return numbers[size_t(a)] < numbers[size_t(b)]; });
-    } else if (sortKindOf(kind_, sortColumn_) == SortKind::Text) {
+    } else if (sortKindOf(m_kind, m_sortColumn) == SortKind::Text) {
         // The C locale has no linguistic order (and ignores case settings): compare as the
         // root collation does instead.
         const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
@@ -570,9 +570,9 @@ void TKtGridModel::resort()
         keys.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
             QString text;
-            if (kind_ == KtGridGlossary) {
-                const TKtGlossary &g = gloss_[size_t(i)];
-                switch (sortColumn_) {
+            if (m_kind == KtGridGlossary) {
+                const TKtGlossary &g = m_gloss[size_t(i)];
+                switch (m_sortColumn) {
                 case 1: text = g.expression; break;
                 case 2: text = g.translation; break;
                 case 3: text = singleLine(g.comment); break;
@@ -580,7 +580,7 @@ void TKtGridModel::resort()
                 default: text = g.modifier; break;
                 }
             } else {
-                text = rawCellText(i, sortColumn_);
+                text = rawCellText(i, m_sortColumn);
             }
             keys.push_back(collator.sortKey(text));
         }
@@ -591,16 +591,16 @@ void TKtGridModel::resort()
             return numbers[size_t(a)] < numbers[size_t(b)];
         });
     } else {
-        const bool reversed = sortKindOf(kind_, sortColumn_) == SortKind::ReversedNumber;
+        const bool reversed = sortKindOf(m_kind, m_sortColumn) == SortKind::ReversedNumber;
         std::vector<double> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             double key = 0;
-            if (kind_ == KtGridGlossary) {
-                const TKtGlossary &g = gloss_[size_t(i)];
-                key = sortColumn_ == 0 ? double(g.status) : sortColumn_ == 5 ? g.created : g.modified;
+            if (m_kind == KtGridGlossary) {
+                const TKtGlossary &g = m_gloss[size_t(i)];
+                key = m_sortColumn == 0 ? double(g.status) : m_sortColumn == 5 ? g.created : g.modified;
             } else {
-                const TKtWebSearch &w = web_[size_t(i)];
-                switch (sortColumn_) {
+                const TKtWebSearch &w = m_web[size_t(i)];
+                switch (m_sortColumn) {
                 case 0: key = double(w.flagFrom) * 65536.0 + double(w.flagTo); break;
                 case 1: key = w.id; break;
                 case 4: key = w.nodeIndex; break;
@@ -637,15 +637,15 @@ void TKtGridModel::applyOrder(const std::vector<int> &order)
         else
             to << idx;
     }
-    permute(rowNumbers_, order);
-    permute(childCounts_, order);
-    switch (kind_) {
-    case KtGridGlossary: permute(gloss_, order); break;
-    case KtGridTwoText: permute(two_, order); break;
-    case KtGridWebSearch: permute(web_, order); break;
-    default: permute(basic_, order); break;
+    permute(m_rowNumbers, order);
+    permute(m_childCounts, order);
+    switch (m_kind) {
+    case KtGridGlossary: permute(m_gloss, order); break;
+    case KtGridTwoText: permute(m_two, order); break;
+    case KtGridWebSearch: permute(m_web, order); break;
+    default: permute(m_basic, order); break;
     }
-    positionCache_.clear();
+    m_positionCache.clear();
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -672,7 +672,7 @@ QModelIndex TKtGridModel::index(int row, int column, const QModelIndex &parent) 
         return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0 || parent.model() != this || row >= childCount(parent.row()))
         return QModelIndex();
-    return createIndex(row, column, quintptr(rowNumbers_[size_t(parent.row())]) + 1);
+    return createIndex(row, column, quintptr(m_rowNumbers[size_t(parent.row())]) + 1);
 }
 
 QModelIndex TKtGridModel::parent(const QModelIndex &child) const
@@ -694,7 +694,7 @@ int TKtGridModel::rowCount(const QModelIndex &parent) const
 
 int TKtGridModel::columnCount(const QModelIndex &) const
 {
-    return int(columns_.size());
+    return int(m_columns.size());
 }
 
 bool TKtGridModel::hasChildren(const QModelIndex &parent) const
@@ -717,7 +717,7 @@ QVariant TKtGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (child)
-            return index.column() == mainColumn_ ? childText(position, index.row()) : QString();
+            return index.column() == m_mainColumn ? childText(position, index.row()) : QString();
         return cellText(position, index.column());
     case Qt::FontRole: {
         const TKtGridColumn &c = column(index.column());
@@ -743,7 +743,7 @@ QVariant TKtGridModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QVariant();
-    return columns_[size_t(section)].caption;
+    return m_columns[size_t(section)].caption;
 }
 
 Qt::ItemFlags TKtGridModel::flags(const QModelIndex &index) const
@@ -751,7 +751,7 @@ Qt::ItemFlags TKtGridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (kind_ != KtGridGlossary || index.internalId() != 0)
+    if (m_kind != KtGridGlossary || index.internalId() != 0)
         f |= Qt::ItemNeverHasChildren;
     return f;
 }

@@ -85,7 +85,7 @@ public:
 
     // Clears columns and rows, resets the row counter and the sort, and creates the kind's columns.
     void setup(qint32 kind);
-    qint32 kind() const { return kind_; }
+    qint32 kind() const { return m_kind; }
     // Number of columns of the kind (8, 2, 6, 4).
     static int columnsOfKind(qint32 kind);
 
@@ -111,9 +111,9 @@ public:
     TKtWebSearch webSearch(int position) const;
     TKtBasic basic(int position) const;
     // Direct access for painting; position must be valid for the model's kind.
-    const TKtGlossary &glossaryRef(int position) const { return gloss_[size_t(position)]; }
-    const TKtWebSearch &webSearchRef(int position) const { return web_[size_t(position)]; }
-    const TKtBasic &basicRef(int position) const { return basic_[size_t(position)]; }
+    const TKtGlossary &glossaryRef(int position) const { return m_gloss[size_t(position)]; }
+    const TKtWebSearch &webSearchRef(int position) const { return m_web[size_t(position)]; }
+    const TKtBasic &basicRef(int position) const { return m_basic[size_t(position)]; }
 
     // Replacing by row number; the row keeps its number. False when no row has it or the
     // record does not fit the kind.
@@ -125,7 +125,7 @@ public:
     // Removes every row; the row counter and the sort are reset.
     void clear();
 
-    int rowCount() const { return int(rowNumbers_.size()); }
+    int rowCount() const { return int(m_rowNumbers.size()); }
     int rowNumberAt(int position) const;
     int positionOfRowNumber(int rowNumber) const;
 
@@ -137,12 +137,12 @@ public:
 
     // The column that shows the child rows (the first visible one); set by the view.
     void setMainColumn(int column);
-    int mainColumn() const { return mainColumn_; }
+    int mainColumn() const { return m_mainColumn; }
 
     // Sorting: column -1 = by row number (sorting off).
     void setSort(int column, Qt::SortOrder order);
-    int sortColumn() const { return sortColumn_; }
-    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // Takes a sort state for rows that were added already in that order (no sorting).
     void setPresorted(int column, Qt::SortOrder order);
     // What a header click on column does to the sort: a new column ascending, ascending
@@ -175,19 +175,19 @@ private:
     void applyOrder(const std::vector<int> &order);
     bool hasChildRows(int position) const;
 
-    qint32 kind_ = KtGridBasic;
-    std::vector<TKtGridColumn> columns_;
-    std::vector<TKtGlossary> gloss_;
-    std::vector<TKtTwoText> two_;
-    std::vector<TKtWebSearch> web_;
-    std::vector<TKtBasic> basic_;
-    std::vector<qint32> rowNumbers_;           // in display order, for every kind
-    mutable std::vector<qint32> childCounts_;  // glossary: -1 until counted
-    mutable std::vector<qint32> positionCache_; // row number -> position; empty when stale
-    int nextRowNumber_ = 0;
-    int sortColumn_ = -1;
-    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    int mainColumn_ = 0;
+    qint32 m_kind = KtGridBasic;
+    std::vector<TKtGridColumn> m_columns;
+    std::vector<TKtGlossary> m_gloss;
+    std::vector<TKtTwoText> m_two;
+    std::vector<TKtWebSearch> m_web;
+    std::vector<TKtBasic> m_basic;
+    std::vector<qint32> m_rowNumbers;           // in display order, for every kind
+    mutable std::vector<qint32> m_childCounts;  // glossary: -1 until counted
+    mutable std::vector<qint32> m_positionCache; // row number -> position; empty when stale
+    int m_nextRowNumber = 0;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    int m_mainColumn = 0;
 };
 
 } // namespace verbo

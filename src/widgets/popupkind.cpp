@@ -108,13 +108,13 @@ QString countdownText(int remainingMs)
 
 bool PopupCountdown::tick(int interval)
 {
-    if (!running_)
+    if (!m_running)
         return false;
-    remaining_ = std::max(0, remaining_ - interval);
-    text_ = countdownText(remaining_);
-    labelVisible_ = !labelVisible_;
-    if (remaining_ == 0) {
-        running_ = false;
+    m_remaining = std::max(0, m_remaining - interval);
+    m_text = countdownText(m_remaining);
+    m_labelVisible = !m_labelVisible;
+    if (m_remaining == 0) {
+        m_running = false;
         return false;
     }
     return true;

@@ -69,21 +69,21 @@ QString countdownText(int remainingMs);
 // time, updates the label text and toggles its visibility; at 0 the popup closes (Cancel).
 class PopupCountdown {
 public:
-    explicit PopupCountdown(int ms = 0) : remaining_(ms), running_(ms > 0) {}
+    explicit PopupCountdown(int ms = 0) : m_remaining(ms), m_running(ms > 0) {}
     // Returns true while the countdown goes on (the timer is re-armed), false once the
     // remaining time has reached 0 and the window must close.
     bool tick(int interval = popup::kStarterInterval);
-    void stop() { running_ = false; }
-    bool running() const { return running_; }
-    int remaining() const { return remaining_; }
-    QString text() const { return text_; }
-    bool labelVisible() const { return labelVisible_; }
+    void stop() { m_running = false; }
+    bool running() const { return m_running; }
+    int remaining() const { return m_remaining; }
+    QString text() const { return m_text; }
+    bool labelVisible() const { return m_labelVisible; }
 
 private:
-    int remaining_;
-    bool running_;
-    bool labelVisible_ = false;
-    QString text_;
+    int m_remaining;
+    bool m_running;
+    bool m_labelVisible = false;
+    QString m_text;
 };
 
 

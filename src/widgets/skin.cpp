@@ -88,20 +88,20 @@ bool CaptionButtons::has(CaptionButton b) const
 }
 
 FrameGeometry::FrameGeometry(QSize size, CaptionButtons buttons, bool resizableStyle, bool maximised)
-    : size_(size), buttons_(buttons), resizable_(buttons.maximise || resizableStyle), maximised_(maximised)
+    : m_size(size), m_buttons(buttons), m_resizable(buttons.maximise || resizableStyle), m_maximised(maximised)
 {
 }
 
 QRect FrameGeometry::buttonRect(CaptionButton b) const
 {
-    if (!buttons_.has(b))
+    if (!m_buttons.has(b))
         return {};
     // The close button keeps a margin of 10 pixels to the right edge; the others follow
     // it leftwards in the order maximise, minimise, help.
-    int right = size_.width() - 10;
+    int right = m_size.width() - 10;
     for (CaptionButton each : {CaptionButton::Close, CaptionButton::Maximise, CaptionButton::Minimise,
                                CaptionButton::Help}) {
-        if (!buttons_.has(each))
+        if (!m_buttons.has(each))
             continue;
         const int width = each == CaptionButton::Close ? 42 : 25;
         if (each == b)
@@ -122,11 +122,11 @@ int FrameGeometry::buttonAt(QPoint pos) const
 
 FrameHit FrameGeometry::hitAt(QPoint pos) const
 {
-    if (maximised_ || !QRect(QPoint(0, 0), size_).contains(pos))
+    if (m_maximised || !QRect(QPoint(0, 0), m_size).contains(pos))
         return FrameHit::None;
-    const int w = size_.width();
-    const int h = size_.height();
-    if (resizable_) {
+    const int w = m_size.width();
+    const int h = m_size.height();
+    if (m_resizable) {
         if (pos.x() >= w - skin::kSizeStrip && pos.y() >= h - skin::kCornerHeight)
             return FrameHit::BottomRight;
         if (pos.y() >= h - skin::kSizeStrip)
@@ -141,15 +141,15 @@ FrameHit FrameGeometry::hitAt(QPoint pos) const
 
 QRect FrameGeometry::sizeGripRect() const
 {
-    if (!resizable_)
+    if (!m_resizable)
         return {};
-    return QRect(size_.width() - 16, size_.height() - 16, 16, 16);
+    return QRect(m_size.width() - 16, m_size.height() - 16, 16, 16);
 }
 
 QPolygon FrameGeometry::windowShape() const
 {
-    const int w = size_.width();
-    const int h = size_.height();
+    const int w = m_size.width();
+    const int h = m_size.height();
     return QPolygon({QPoint(0, 5), QPoint(1, 4), QPoint(1, 3), QPoint(3, 1), QPoint(4, 1), QPoint(5, 0),
                      QPoint(w - 5, 0), QPoint(w - 4, 1), QPoint(w - 3, 1), QPoint(w - 1, 3), QPoint(w - 1, 4),
                      QPoint(w, 5), QPoint(w, h), QPoint(0, h)});

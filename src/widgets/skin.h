@@ -69,7 +69,7 @@ public:
     FrameGeometry(QSize size, CaptionButtons buttons, bool resizableStyle, bool maximised);
 
     // Resizable windows have a maximise button or ask for the resizable frame style.
-    bool resizable() const { return resizable_; }
+    bool resizable() const { return m_resizable; }
     // Empty when the button is not present. Buttons sit from the right: close (42 wide) at
     // width - 52, then maximise, minimise and help (25 wide each) packed to its left.
     QRect buttonRect(CaptionButton b) const;
@@ -82,10 +82,10 @@ public:
     QPolygon windowShape() const;
 
 private:
-    QSize size_;
-    CaptionButtons buttons_;
-    bool resizable_;
-    bool maximised_;
+    QSize m_size;
+    CaptionButtons m_buttons;
+    bool m_resizable;
+    bool m_maximised;
 };
 
 // The new geometry while the user drags an edge: start geometry plus the mouse movement,

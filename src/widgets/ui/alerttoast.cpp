@@ -91,79 +91,79 @@ bool TwndKtAlert::animating() const
 
 void TwndKtAlert::start(int ticks)
 {
-    remaining_ = ticks;
-    autoClose_ = ticks > 0;
-    stage_ = Visible;
-    slidingBack_ = false;
-    step_ = 0;
+    m_remaining = ticks;
+    m_autoClose = ticks > 0;
+    m_stage = Visible;
+    m_slidingBack = false;
+    m_step = 0;
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect geometry = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QRect work = screen ? screen->availableGeometry() : geometry;
-    path_ = computeAlertPath(geometry, work, size());
-    from_ = path_.start;
-    change_ = path_.change;
+    m_path = computeAlertPath(geometry, work, size());
+    m_from = m_path.start;
+    m_change = m_path.change;
     setAlpha(0);
-    move(path_.at(path_.start));
+    move(m_path.at(m_path.start));
     show();
     tmrAnim->start();
 }
 
 int TwndKtAlert::movingCoordinate() const
 {
-    return path_.horizontal ? x() : y();
+    return m_path.horizontal ? x() : y();
 }
 
 void TwndKtAlert::setAlpha(int alpha)
 {
-    alpha_ = alpha;
+    m_alpha = alpha;
     setWindowOpacity(alpha / 255.0);
 }
 
 void TwndKtAlert::animTick()
 {
-    ++step_;
-    const double pos = bounceEaseOut(step_, from_, change_, kAlertSteps);
-    move(path_.at(int(std::lround(pos))));
-    setAlpha(alertAlpha(step_, slidingBack_));
-    if (step_ < kAlertSteps)
+    ++m_step;
+    const double pos = bounceEaseOut(m_step, m_from, m_change, kAlertSteps);
+    move(m_path.at(int(std::lround(pos))));
+    setAlpha(alertAlpha(m_step, m_slidingBack));
+    if (m_step < kAlertSteps)
         return;
     tmrAnim->stop();
-    if (!slidingBack_) {
+    if (!m_slidingBack) {
         setAlpha(255);
         tmrGen->start();
         return;
     }
     setAlpha(0);
-    stage_ = Finished;
+    m_stage = Finished;
     close();
     hide();
 }
 
 void TwndKtAlert::genTick()
 {
-    --remaining_;
+    --m_remaining;
     const bool active = isActiveWindow();
     if (active)
-        wasActive_ = true;
+        m_wasActive = true;
     // an alert the user has moved away from, or whose time is up, goes
-    if ((wasActive_ && !active) || (autoClose_ && remaining_ <= 0))
+    if ((m_wasActive && !active) || (m_autoClose && m_remaining <= 0))
         close();
 }
 
 void TwndKtAlert::slideBack()
 {
     tmrGen->stop();
-    slidingBack_ = true;
-    step_ = 0;
-    from_ = movingCoordinate();
-    change_ = path_.hiddenEnd - from_;
+    m_slidingBack = true;
+    m_step = 0;
+    m_from = movingCoordinate();
+    m_change = m_path.hiddenEnd - m_from;
     tmrAnim->start();
 }
 
 bool TwndKtAlert::QueryClose()
 {
-    if (stage_ == Visible && isVisible()) {
-        if (!slidingBack_)
+    if (m_stage == Visible && isVisible()) {
+        if (!m_slidingBack)
             slideBack();
         return false;
     }
@@ -194,7 +194,7 @@ void TwndKtAlert::mousePressEvent(QMouseEvent *event)
 bool TwndKtAlert::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        wasActive_ = true;
+        m_wasActive = true;
     return TwndZefWindow::event(event);
 }
 

@@ -22,14 +22,14 @@ public:
     // Slides out; closes by itself after ticks of 100 ms when ticks is positive.
     void start(int ticks);
 
-    int alpha() const { return alpha_; }
-    int step() const { return step_; }
-    bool slidingBack() const { return slidingBack_; }
+    int alpha() const { return m_alpha; }
+    int step() const { return m_step; }
+    bool slidingBack() const { return m_slidingBack; }
     bool animating() const;
-    int remainingTicks() const { return remaining_; }
-    bool closesByItself() const { return autoClose_; }
-    int stage() const { return stage_; }
-    const AlertPath &path() const { return path_; }
+    int remainingTicks() const { return m_remaining; }
+    bool closesByItself() const { return m_autoClose; }
+    int stage() const { return m_stage; }
+    const AlertPath &path() const { return m_path; }
 
     QLabel *msgTxt = nullptr;
     QLabel *msgTxtSh = nullptr;
@@ -49,16 +49,16 @@ private:
     void setAlpha(int alpha);
     int movingCoordinate() const;
 
-    AlertPath path_;
-    int step_ = 0;
-    double from_ = 0;
-    double change_ = 0;
-    bool slidingBack_ = false;
-    int alpha_ = 0;
-    int remaining_ = 0;
-    bool autoClose_ = false;
-    bool wasActive_ = false;
-    int stage_ = Visible;
+    AlertPath m_path;
+    int m_step = 0;
+    double m_from = 0;
+    double m_change = 0;
+    bool m_slidingBack = false;
+    int m_alpha = 0;
+    int m_remaining = 0;
+    bool m_autoClose = false;
+    bool m_wasActive = false;
+    int m_stage = Visible;
 };
 
 // Shows text in the alert unless one is visible already (the new text is then dropped);

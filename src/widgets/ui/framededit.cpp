@@ -25,7 +25,7 @@ TKtEditFrame *TKtEditFrame::wrap(QWidget *edit, const QString &frameName)
 
 void TKtEditFrame::setEdit(QWidget *edit)
 {
-    edit_ = edit;
+    m_edit = edit;
     if (!edit)
         return;
     if (auto *line = qobject_cast<QLineEdit *>(edit))
@@ -46,7 +46,7 @@ QRect TKtEditFrame::editRectFor(QSize frame)
 void TKtEditFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor fill = (edit_ ? edit_->palette() : palette()).color(QPalette::Base);
+    const QColor fill = (m_edit ? m_edit->palette() : palette()).color(QPalette::Base);
     p.setPen(penColour());
     p.setBrush(fill);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -55,8 +55,8 @@ void TKtEditFrame::paintEvent(QPaintEvent *)
 void TKtEditFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (edit_)
-        edit_->setGeometry(editRectFor(size()));
+    if (m_edit)
+        m_edit->setGeometry(editRectFor(size()));
 }
 
 } // namespace verbo

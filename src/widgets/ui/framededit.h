@@ -21,7 +21,7 @@ public:
     explicit TKtEditFrame(QWidget *parent = nullptr);
     // Places the edit inside this frame; the edit loses its own border.
     void setEdit(QWidget *edit);
-    QWidget *edit() const { return edit_; }
+    QWidget *edit() const { return m_edit; }
     // The geometry the edit takes inside a frame of the given size.
     static QRect editRectFor(QSize frame);
 
@@ -30,7 +30,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPointer<QWidget> edit_;
+    QPointer<QWidget> m_edit;
 };
 
 } // namespace verbo

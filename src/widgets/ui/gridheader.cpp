@@ -9,12 +9,12 @@
 
 namespace verbo {
 
-TKtGridHeader::TKtGridHeader(TKtGrid *grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+TKtGridHeader::TKtGridHeader(TKtGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
 {
-    font_ = QFont(QStringLiteral("Arial"));
-    font_.setPixelSize(12);
-    font_.setBold(true);
-    setFont(font_);
+    m_font = QFont(QStringLiteral("Arial"));
+    m_font.setPixelSize(12);
+    m_font.setBold(true);
+    setFont(m_font);
     setMinimumSectionSize(1);
     setDefaultSectionSize(120);
     setSectionsClickable(true);
@@ -74,23 +74,23 @@ void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     if (!separator.isNull())
         painter->drawPixmap(QRect(rect.right() - 1, rect.top(), 2, rect.height()), separator);
 
-    const TKtGridColumn column = grid_->column(logicalIndex);
+    const TKtGridColumn column = m_grid->column(logicalIndex);
     int left = rect.left() + 5;
     int right = rect.right() - 4;
     if (column.imageIndex >= 0) {
-        const QPixmap flag = grid_->flagPicture(column.imageIndex);
+        const QPixmap flag = m_grid->flagPicture(column.imageIndex);
         if (!flag.isNull()) {
             painter->drawPixmap(left, rect.top() + (rect.height() - flag.height()) / 2, flag);
             left += flag.width() + 4;
         }
     }
-    const bool sorted = grid_->sortColumn() == logicalIndex;
+    const bool sorted = m_grid->sortColumn() == logicalIndex;
     if (sorted) {
         // the sort direction glyph: up for ascending, down for descending
         const int cx = right - 4;
         const int cy = rect.top() + rect.height() / 2;
         QPainterPath glyph;
-        if (grid_->sortDirection() == Qt::AscendingOrder) {
+        if (m_grid->sortDirection() == Qt::AscendingOrder) {
             glyph.moveTo(cx - 4, cy + 2);
             glyph.lineTo(cx + 4, cy + 2);
             glyph.lineTo(cx, cy - 2);
@@ -106,7 +106,7 @@ void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
         right -= 12;
     }
     if (right > left && !column.caption.isEmpty()) {
-        painter->setFont(font_);
+        painter->setFont(m_font);
         painter->setPen(QColor(0x30, 0x30, 0x30));
         const QRect textRect(left, rect.top(), right - left, rect.height() - 1);
         const QString text = fontMetrics().elidedText(column.caption, Qt::ElideRight, textRect.width());
@@ -118,9 +118,9 @@ void TKtGridHeader::mousePressEvent(QMouseEvent *event)
 {
     // a column that may not be dragged keeps its place
     const int column = logicalIndexAt(event->position().toPoint());
-    if (sectionsMovable() && column >= 0 && !grid_->column(column).draggable) {
+    if (sectionsMovable() && column >= 0 && !m_grid->column(column).draggable) {
         setSectionsMovable(false);
-        restoreMovable_ = true;
+        m_restoreMovable = true;
     }
     QHeaderView::mousePressEvent(event);
 }
@@ -128,30 +128,30 @@ void TKtGridHeader::mousePressEvent(QMouseEvent *event)
 void TKtGridHeader::mouseReleaseEvent(QMouseEvent *event)
 {
     QHeaderView::mouseReleaseEvent(event);
-    if (restoreMovable_) {
-        restoreMovable_ = false;
-        if (!grid_->busy())
+    if (m_restoreMovable) {
+        m_restoreMovable = false;
+        if (!m_grid->busy())
             setSectionsMovable(true);
     }
 }
 
 void TKtGridHeader::sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
-    if (reverting_)
+    if (m_reverting)
         return;
     // Moving a column past one that may not be dragged would move that one too: undo it.
     const int low = qMin(oldVisualIndex, newVisualIndex);
     const int high = qMax(oldVisualIndex, newVisualIndex);
-    bool pinnedMoved = !grid_->column(logicalIndex).draggable;
+    bool pinnedMoved = !m_grid->column(logicalIndex).draggable;
     for (int visual = low; visual <= high && !pinnedMoved; ++visual) {
         const int logical = this->logicalIndex(visual);
-        if (logical != logicalIndex && !grid_->column(logical).draggable)
+        if (logical != logicalIndex && !m_grid->column(logical).draggable)
             pinnedMoved = true;
     }
     if (pinnedMoved) {
-        reverting_ = true;
+        m_reverting = true;
         moveSection(newVisualIndex, oldVisualIndex);
-        reverting_ = false;
+        m_reverting = false;
     }
 }
 

@@ -26,10 +26,10 @@ protected:
 private:
     void sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
 
-    TKtGrid *grid_;
-    QFont font_;
-    bool restoreMovable_ = false;
-    bool reverting_ = false;
+    TKtGrid *m_grid;
+    QFont m_font;
+    bool m_restoreMovable = false;
+    bool m_reverting = false;
 };
 
 } // namespace verbo

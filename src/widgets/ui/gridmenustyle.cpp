@@ -33,15 +33,15 @@ QString plainCaption(QString text)
 
 TKtGridMenuStyle::TKtGridMenuStyle()
 {
-    itemFont_ = QFont(QStringLiteral("Arial"));
-    itemFont_.setPixelSize(11);
-    headingFont_ = itemFont_;
-    headingFont_.setBold(true);
+    m_itemFont = QFont(QStringLiteral("Arial"));
+    m_itemFont.setPixelSize(11);
+    m_headingFont = m_itemFont;
+    m_headingFont.setBold(true);
 }
 
 QSize TKtGridMenuStyle::itemSize(const QString &caption, bool subMenu) const
 {
-    const QFontMetrics fm(itemFont_);
+    const QFontMetrics fm(m_itemFont);
     const int textHeight = fm.height();
     const int width = fm.horizontalAdvance(caption) + 30 + (subMenu ? kSubMenuArrow : 0);
     return QSize(width, textHeight > 14 ? textHeight + 8 : 22);
@@ -49,7 +49,7 @@ QSize TKtGridMenuStyle::itemSize(const QString &caption, bool subMenu) const
 
 QSize TKtGridMenuStyle::headingSize(const QString &text) const
 {
-    const QFontMetrics fm(headingFont_);
+    const QFontMetrics fm(m_headingFont);
     return QSize(fm.horizontalAdvance(text) + 10, fm.height() + 8);
 }
 
@@ -126,7 +126,7 @@ void TKtGridMenuStyle::drawControl(ControlElement element, const QStyleOption *o
         painter->fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 1), kLine);
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBackground);
         if (!text.isEmpty()) {
-            painter->setFont(headingFont_);
+            painter->setFont(m_headingFont);
             painter->setPen(Qt::black);
             painter->drawText(QRect(r.left() + 6, r.top(), r.width() - 6, r.height()),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
@@ -172,9 +172,9 @@ void TKtGridMenuStyle::drawControl(ControlElement element, const QStyleOption *o
         painter->setOpacity(1.0);
     }
 
-    painter->setFont(itemFont_);
+    painter->setFont(m_itemFont);
     painter->setPen(enabled ? QColor(Qt::black) : kDisabledText);
-    const QFontMetrics fm(itemFont_);
+    const QFontMetrics fm(m_itemFont);
     painter->drawText(QPoint(r.left() + 28, r.top() + 4 + fm.ascent()), text);
 
     if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {

@@ -28,8 +28,8 @@ public:
     static constexpr int kSeparatorHeight = 3;
 
 private:
-    QFont itemFont_;
-    QFont headingFont_;
+    QFont m_itemFont;
+    QFont m_headingFont;
 };
 
 } // namespace verbo

@@ -40,13 +40,13 @@ const char *const kMenuCaptionKeys[KtMenuCaptionCount] = {
 
 TKtGrid::TKtGrid(QWidget *parent) : QTreeView(parent)
 {
-    model_ = new TKtGridModel(this);
-    header_ = new TKtGridHeader(this);
-    setHeader(header_);
-    setModel(model_);
+    m_model = new TKtGridModel(this);
+    m_header = new TKtGridHeader(this);
+    setHeader(m_header);
+    setModel(m_model);
     setItemDelegate(new RowHeightDelegate(this));
-    menuStyle_ = new TKtGridMenuStyle;
-    menuStyle_->setParent(this);
+    m_menuStyle = new TKtGridMenuStyle;
+    m_menuStyle->setParent(this);
 
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,19 +61,19 @@ TKtGrid::TKtGrid(QWidget *parent) : QTreeView(parent)
     verticalScrollBar()->setSingleStep(kRowHeight);
 
     for (int i = 0; i < 4; ++i) {
-        fonts_[i] = QFont(QStringLiteral("Arial"));
-        fonts_[i].setPixelSize(13);
-        fonts_[i].setBold(i & 1);
-        fonts_[i].setItalic(i & 2);
+        m_fonts[i] = QFont(QStringLiteral("Arial"));
+        m_fonts[i].setPixelSize(13);
+        m_fonts[i].setBold(i & 1);
+        m_fonts[i].setItalic(i & 2);
     }
-    setFont(fonts_[0]);
-    images_ = &KtGridPictures::rowImage;
-    flags_ = &KtGridPictures::flag;
-    setColorWindow(colorWindow_);
+    setFont(m_fonts[0]);
+    m_images = &KtGridPictures::rowImage;
+    m_flags = &KtGridPictures::flag;
+    setColorWindow(m_colorWindow);
 
-    connect(header_, &QHeaderView::sectionClicked, this, &TKtGrid::headerClicked);
-    connect(header_, &QWidget::customContextMenuRequested, this, &TKtGrid::headerMenuRequested);
-    connect(header_, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
+    connect(m_header, &QHeaderView::sectionClicked, this, &TKtGrid::headerClicked);
+    connect(m_header, &QWidget::customContextMenuRequested, this, &TKtGrid::headerMenuRequested);
+    connect(m_header, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
     connect(this, &QAbstractItemView::clicked, this, [this] { Q_EMIT onClick(); });
     setup(KtGridBasic);
 }
@@ -82,7 +82,7 @@ TKtGrid::~TKtGrid() = default;
 
 void TKtGrid::setColorWindow(qint32 bgr)
 {
-    colorWindow_ = bgr;
+    m_colorWindow = bgr;
     QPalette p = palette();
     p.setColor(QPalette::Base, colorFromBgr(bgr));
     p.setColor(QPalette::Window, colorFromBgr(bgr));
@@ -92,55 +92,55 @@ void TKtGrid::setColorWindow(qint32 bgr)
 
 void TKtGrid::setColorWindowText(qint32 bgr)
 {
-    colorWindowText_ = bgr;
+    m_colorWindowText = bgr;
     viewport()->update();
 }
 
 void TKtGrid::setColorHighlight(qint32 bgr)
 {
-    colorHighlight_ = bgr;
+    m_colorHighlight = bgr;
     viewport()->update();
 }
 
 void TKtGrid::setColorHighlightText(qint32 bgr)
 {
-    colorHighlightText_ = bgr;
+    m_colorHighlightText = bgr;
     viewport()->update();
 }
 
 void TKtGrid::setColorAlternate(qint32 bgr)
 {
-    colorAlternate_ = bgr;
+    m_colorAlternate = bgr;
     viewport()->update();
 }
 
 void TKtGrid::setImages(TKtGridImageProvider provider)
 {
-    images_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::rowImage);
-    shownImages_.clear();
+    m_images = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::rowImage);
+    m_shownImages.clear();
     viewport()->update();
 }
 
 void TKtGrid::setFlags(TKtGridImageProvider provider)
 {
-    flags_ = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::flag);
-    shownFlags_.clear();
+    m_flags = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::flag);
+    m_shownFlags.clear();
     viewport()->update();
-    header_->viewport()->update();
+    m_header->viewport()->update();
 }
 
 QPixmap TKtGrid::imagePicture(int index) const
 {
     if (index < 0)
         return QPixmap();
-    auto it = shownImages_.constFind(index);
-    if (it != shownImages_.constEnd())
+    auto it = m_shownImages.constFind(index);
+    if (it != m_shownImages.constEnd())
         return it.value();
     // row images are shown at most 18 x 18
-    QPixmap image = images_(index);
+    QPixmap image = m_images(index);
     if (image.width() > 18 || image.height() > 18)
         image = image.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    shownImages_.insert(index, image);
+    m_shownImages.insert(index, image);
     return image;
 }
 
@@ -148,71 +148,71 @@ QPixmap TKtGrid::flagPicture(int flagIndex) const
 {
     if (flagIndex < 0)
         return QPixmap();
-    auto it = shownFlags_.constFind(flagIndex);
-    if (it != shownFlags_.constEnd())
+    auto it = m_shownFlags.constFind(flagIndex);
+    if (it != m_shownFlags.constEnd())
         return it.value();
     // flags are shown at most 16 x 16
-    QPixmap flag = flags_(flagIndex);
+    QPixmap flag = m_flags(flagIndex);
     if (flag.width() > 16 || flag.height() > 16)
         flag = flag.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    shownFlags_.insert(flagIndex, flag);
+    m_shownFlags.insert(flagIndex, flag);
     return flag;
 }
 
 QFont TKtGrid::rowFont(bool bold, bool italic) const
 {
-    return fonts_[(bold ? 1 : 0) | (italic ? 2 : 0)];
+    return m_fonts[(bold ? 1 : 0) | (italic ? 2 : 0)];
 }
 
 void TKtGrid::setup(qint32 kind)
 {
-    reporting_ = false;
-    model_->setup(kind);
-    reporting_ = true;
-    reportedRowNumber_ = -2;
-    reportedSubRow_ = -2;
-    const bool glossary = model_->kind() == KtGridGlossary;
-    indent_ = (glossary || model_->kind() == KtGridBasic) ? 18 : 0;
+    m_reporting = false;
+    m_model->setup(kind);
+    m_reporting = true;
+    m_reportedRowNumber = -2;
+    m_reportedSubRow = -2;
+    const bool glossary = m_model->kind() == KtGridGlossary;
+    m_indent = (glossary || m_model->kind() == KtGridBasic) ? 18 : 0;
     setRootIsDecorated(glossary);
-    setIndentation(glossary ? indent_ : 0);
-    for (int v = 0; v < header_->count(); ++v) {
-        const int from = header_->visualIndex(v);
+    setIndentation(glossary ? m_indent : 0);
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int from = m_header->visualIndex(v);
         if (from != v)
-            header_->moveSection(from, v);
+            m_header->moveSection(from, v);
     }
-    for (int i = 0; i < model_->columnCount(); ++i) {
-        header_->setSectionHidden(i, false);
-        header_->setSectionResizeMode(i, QHeaderView::Interactive);
-        header_->resizeSection(i, kKtNoDefaultWidth);
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        m_header->setSectionHidden(i, false);
+        m_header->setSectionResizeMode(i, QHeaderView::Interactive);
+        m_header->resizeSection(i, kKtNoDefaultWidth);
     }
-    header_->setSectionsMovable(!busy_);
-    header_->setSectionsClickable(true);
+    m_header->setSectionsMovable(!m_busy);
+    m_header->setSectionsClickable(true);
     columnMoved();
 }
 
 void TKtGrid::setColumn(int index, const TKtGridColumn &column)
 {
-    if (!model_->setColumn(index, column))
+    if (!m_model->setColumn(index, column))
         return;
     applyColumn(index);
 }
 
 void TKtGrid::applyColumn(int index)
 {
-    const TKtGridColumn &c = model_->column(index);
-    header_->setSectionResizeMode(index, c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    const TKtGridColumn &c = m_model->column(index);
+    m_header->setSectionResizeMode(index, c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (c.defaultWidth > 0)
-        header_->resizeSection(index, c.defaultWidth);
-    header_->setSectionHidden(index, c.visibility == KtColumnHidden || c.visibility == KtColumnNeverShown);
+        m_header->resizeSection(index, c.defaultWidth);
+    m_header->setSectionHidden(index, c.visibility == KtColumnHidden || c.visibility == KtColumnNeverShown);
     columnMoved();
-    header_->viewport()->update();
+    m_header->viewport()->update();
 }
 
 void TKtGrid::setMenuCaptions(const QStringList &captions)
 {
-    menuCaptions_ = captions;
-    while (menuCaptions_.size() < KtMenuCaptionCount)
-        menuCaptions_ << QString();
+    m_menuCaptions = captions;
+    while (m_menuCaptions.size() < KtMenuCaptionCount)
+        m_menuCaptions << QString();
 }
 
 QStringList TKtGrid::commonMenuCaptions()
@@ -269,81 +269,81 @@ void TKtGrid::setGlossaryColumns(int targetFlag, int nativeFlag)
 
 int TKtGrid::addGlossary(const TKtGlossary &record)
 {
-    return model_->addGlossary(record);
+    return m_model->addGlossary(record);
 }
 
 int TKtGrid::insertGlossary(const TKtGlossary &record)
 {
-    return model_->insertGlossary(focusedRow(), record);
+    return m_model->insertGlossary(focusedRow(), record);
 }
 
 int TKtGrid::addTwoText(const TKtTwoText &record)
 {
-    return model_->addTwoText(record);
+    return m_model->addTwoText(record);
 }
 
 int TKtGrid::addWebSearch(const TKtWebSearch &record)
 {
-    return model_->addWebSearch(record);
+    return m_model->addWebSearch(record);
 }
 
 int TKtGrid::addBasic(const TKtBasic &record)
 {
-    return model_->addBasic(record);
+    return m_model->addBasic(record);
 }
 
 int TKtGrid::insertBasic(const TKtBasic &record)
 {
-    return model_->insertBasic(focusedRow(), record);
+    return m_model->insertBasic(focusedRow(), record);
 }
 
 int TKtGrid::resolveRowNumber(int rowNumber) const
 {
-    return rowNumber == -1 ? model_->rowNumberAt(focusedRow()) : rowNumber;
+    return rowNumber == -1 ? m_model->rowNumberAt(focusedRow()) : rowNumber;
 }
 
 bool TKtGrid::replaceGlossary(const TKtGlossary &record, int rowNumber)
 {
-    return model_->replaceGlossary(resolveRowNumber(rowNumber), record);
+    return m_model->replaceGlossary(resolveRowNumber(rowNumber), record);
 }
 
 bool TKtGrid::replaceTwoText(const TKtTwoText &record, int rowNumber)
 {
-    return model_->replaceTwoText(resolveRowNumber(rowNumber), record);
+    return m_model->replaceTwoText(resolveRowNumber(rowNumber), record);
 }
 
 bool TKtGrid::replaceWebSearch(const TKtWebSearch &record, int rowNumber)
 {
-    return model_->replaceWebSearch(resolveRowNumber(rowNumber), record);
+    return m_model->replaceWebSearch(resolveRowNumber(rowNumber), record);
 }
 
 bool TKtGrid::replaceBasic(const TKtBasic &record, int rowNumber)
 {
-    return model_->replaceBasic(resolveRowNumber(rowNumber), record);
+    return m_model->replaceBasic(resolveRowNumber(rowNumber), record);
 }
 
 bool TKtGrid::deleteRow(int rowNumber)
 {
     rowNumber = resolveRowNumber(rowNumber);
-    const int position = model_->positionOfRowNumber(rowNumber);
+    const int position = m_model->positionOfRowNumber(rowNumber);
     if (position < 0)
         return false;
     const bool hadFocus = position == focusedRow();
     const int column = focusedColumn();
-    reporting_ = false;
-    model_->deleteRowNumber(rowNumber);
+    m_reporting = false;
+    m_model->deleteRowNumber(rowNumber);
     if (hadFocus) {
         // the focus goes to the previous row, or to the next when there is none
-        const int target = position > 0 ? position - 1 : (model_->rowCount() > 0 ? 0 : -1);
+        const int target = position > 0 ? position - 1 : (m_model->rowCount() > 0 ? 0 : -1);
         if (target >= 0) {
-            const QModelIndex next = model_->index(target, column >= 0 ? column : firstVisibleColumn());
+            const QModelIndex next = m_model->index(target, column >= 0 ? column : firstVisibleColumn());
             selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             scrollTo(next);
         } else {
             selectionModel()->clear();
         }
     }
-    reporting_ = true;
+    m_reporting = true;
     if (hadFocus)
         reportRowChange();
     return true;
@@ -351,12 +351,12 @@ bool TKtGrid::deleteRow(int rowNumber)
 
 void TKtGrid::clear()
 {
-    reporting_ = false;
-    model_->clear();
-    reporting_ = true;
-    reportedRowNumber_ = -2;
-    reportedSubRow_ = -2;
-    header_->viewport()->update();
+    m_reporting = false;
+    m_model->clear();
+    m_reporting = true;
+    m_reportedRowNumber = -2;
+    m_reportedSubRow = -2;
+    m_header->viewport()->update();
 }
 
 int TKtGrid::focusedRow() const
@@ -383,17 +383,17 @@ QString TKtGrid::focusedCellText() const
     if (!current.isValid())
         return QString();
     if (TKtGridModel::subRowOf(current) >= 0)
-        return model_->childText(TKtGridModel::positionOf(current), current.row());
-    return model_->rawCellText(current.row(), current.column());
+        return m_model->childText(TKtGridModel::positionOf(current), current.row());
+    return m_model->rawCellText(current.row(), current.column());
 }
 
 // ---- selecting ----
 
 int TKtGrid::firstVisibleColumn() const
 {
-    for (int v = 0; v < header_->count(); ++v) {
-        const int logical = header_->logicalIndex(v);
-        if (!header_->isSectionHidden(logical))
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int logical = m_header->logicalIndex(v);
+        if (!m_header->isSectionHidden(logical))
             return logical;
     }
     return 0;
@@ -401,7 +401,7 @@ int TKtGrid::firstVisibleColumn() const
 
 bool TKtGrid::focusIndex(const QModelIndex &index)
 {
-    if (busy_ || !index.isValid())
+    if (m_busy || !index.isValid())
         return false;
     const int column = (currentIndex().isValid() && TKtGridModel::subRowOf(currentIndex()) < 0)
                            ? currentIndex().column()
@@ -437,32 +437,32 @@ bool TKtGrid::selectRow(int position)
 {
     if (position < 0 || position >= rowCount())
         return false;
-    return focusIndex(model_->index(position, 0));
+    return focusIndex(m_model->index(position, 0));
 }
 
 bool TKtGrid::selectRowNumber(int rowNumber)
 {
-    return selectRow(model_->positionOfRowNumber(rowNumber));
+    return selectRow(m_model->positionOfRowNumber(rowNumber));
 }
 
 void TKtGrid::setSort(int column, Qt::SortOrder order)
 {
-    model_->setSort(column, order);
-    header_->viewport()->update();
+    m_model->setSort(column, order);
+    m_header->viewport()->update();
 }
 
 void TKtGrid::setPresorted(int column, Qt::SortOrder order)
 {
-    model_->setPresorted(column, order);
-    header_->viewport()->update();
+    m_model->setPresorted(column, order);
+    m_header->viewport()->update();
 }
 
 void TKtGrid::headerClicked(int column)
 {
-    if (busy_ || column < 0 || !model_->column(column).sortable)
+    if (m_busy || column < 0 || !m_model->column(column).sortable)
         return;
-    model_->cycleSort(column);
-    header_->viewport()->update();
+    m_model->cycleSort(column);
+    m_header->viewport()->update();
     if (currentIndex().isValid())
         scrollTo(currentIndex());
 }
@@ -476,8 +476,8 @@ void TKtGrid::setBusy(bool busy)
         selectionModel()->setCurrentIndex(parentRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(parentRow);
     }
-    busy_ = busy;
-    header_->setSectionsMovable(!busy);
+    m_busy = busy;
+    m_header->setSectionsMovable(!busy);
 }
 
 // ---- focus and events ----
@@ -491,10 +491,10 @@ bool TKtGrid::sameFocusedRow(const QModelIndex &index) const
 
 void TKtGrid::ensureColumnVisible(int column)
 {
-    if (column < 0 || header_->isSectionHidden(column))
+    if (column < 0 || m_header->isSectionHidden(column))
         return;
-    const int x = header_->sectionViewportPosition(column);
-    const int w = header_->sectionSize(column);
+    const int x = m_header->sectionViewportPosition(column);
+    const int w = m_header->sectionSize(column);
     const int client = viewport()->width();
     int delta = 0;
     if (x < 0)
@@ -511,7 +511,7 @@ void TKtGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
     if (current.isValid() && TKtGridModel::subRowOf(current) < 0)
         ensureColumnVisible(current.column());
     viewport()->update();
-    if (reporting_)
+    if (m_reporting)
         reportRowChange();
 }
 
@@ -519,12 +519,12 @@ void TKtGrid::reportRowChange()
 {
     const QModelIndex current = currentIndex();
     const int position = TKtGridModel::positionOf(current);
-    const qint64 rowNumber = position >= 0 ? model_->rowNumberAt(position) : -1;
+    const qint64 rowNumber = position >= 0 ? m_model->rowNumberAt(position) : -1;
     const int subRow = TKtGridModel::subRowOf(current);
-    if (rowNumber == reportedRowNumber_ && subRow == reportedSubRow_)
+    if (rowNumber == m_reportedRowNumber && subRow == m_reportedSubRow)
         return;
-    reportedRowNumber_ = rowNumber;
-    reportedSubRow_ = subRow;
+    m_reportedRowNumber = rowNumber;
+    m_reportedSubRow = subRow;
     Q_EMIT onRowChange(position, subRow);
 }
 
@@ -534,9 +534,9 @@ QModelIndex TKtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     if ((cursorAction == MoveLeft || cursorAction == MoveRight) && current.isValid()) {
         const bool right = cursorAction == MoveRight;
         if (TKtGridModel::subRowOf(current) >= 0)
-            return (right || busy_) ? current : current.parent().siblingAtColumn(firstVisibleColumn());
+            return (right || m_busy) ? current : current.parent().siblingAtColumn(firstVisibleColumn());
         const QModelIndex row = current.siblingAtColumn(0);
-        if (model_->hasChildren(row)) {
+        if (m_model->hasChildren(row)) {
             if (right && !isExpanded(row)) {
                 expand(row);
                 return current;
@@ -547,15 +547,15 @@ QModelIndex TKtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
             }
         }
         // otherwise the focus moves to the neighbouring visible column
-        for (int v = header_->visualIndex(current.column()) + (right ? 1 : -1); v >= 0 && v < header_->count();
+        for (int v = m_header->visualIndex(current.column()) + (right ? 1 : -1); v >= 0 && v < m_header->count();
              v += right ? 1 : -1) {
-            const int logical = header_->logicalIndex(v);
-            if (!header_->isSectionHidden(logical))
+            const int logical = m_header->logicalIndex(v);
+            if (!m_header->isSectionHidden(logical))
                 return current.siblingAtColumn(logical);
         }
         return current;
     }
-    if (busy_)
+    if (m_busy)
         return current;
     return QTreeView::moveCursor(cursorAction, modifiers);
 }
@@ -574,21 +574,21 @@ void TKtGrid::keyPressEvent(QKeyEvent *event)
 
 void TKtGrid::keyboardSearch(const QString &search)
 {
-    if (!busy_)
+    if (!m_busy)
         QTreeView::keyboardSearch(search);
 }
 
 void TKtGrid::mousePressEvent(QMouseEvent *event)
 {
-    pressBlocked_ = false;
-    if (busy_) {
+    m_pressBlocked = false;
+    if (m_busy) {
         const QModelIndex index = indexAt(event->position().toPoint());
         const bool onGlyph = index.isValid() && TKtGridModel::subRowOf(index) < 0 &&
-                             model_->hasChildren(index.siblingAtColumn(0)) &&
-                             index.column() == model_->mainColumn() &&
-                             event->position().x() < header_->sectionViewportPosition(index.column()) + indent_;
+                             m_model->hasChildren(index.siblingAtColumn(0)) &&
+                             index.column() == m_model->mainColumn() &&
+                             event->position().x() < m_header->sectionViewportPosition(index.column()) + m_indent;
         if (index.isValid() && !onGlyph && !sameFocusedRow(index)) {
-            pressBlocked_ = true;
+            m_pressBlocked = true;
             event->accept();
             return;
         }
@@ -598,7 +598,7 @@ void TKtGrid::mousePressEvent(QMouseEvent *event)
 
 void TKtGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    if (pressBlocked_ || (busy_ && event->buttons() != Qt::NoButton)) {
+    if (m_pressBlocked || (m_busy && event->buttons() != Qt::NoButton)) {
         event->accept();
         return;
     }
@@ -607,8 +607,8 @@ void TKtGrid::mouseMoveEvent(QMouseEvent *event)
 
 void TKtGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (pressBlocked_) {
-        pressBlocked_ = false;
+    if (m_pressBlocked) {
+        m_pressBlocked = false;
         event->accept();
         return;
     }
@@ -618,7 +618,7 @@ void TKtGrid::mouseReleaseEvent(QMouseEvent *event)
 void TKtGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (busy_ && index.isValid() && !sameFocusedRow(index)) {
+    if (m_busy && index.isValid() && !sameFocusedRow(index)) {
         event->accept();
         return;
     }
@@ -626,8 +626,8 @@ void TKtGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !index.isValid() || !sameFocusedRow(index))
         return;
     const bool child = TKtGridModel::subRowOf(index) >= 0;
-    if (!child && index.column() == model_->mainColumn() && model_->hasChildren(index.siblingAtColumn(0)) &&
-        event->position().x() < header_->sectionViewportPosition(index.column()) + indent_)
+    if (!child && index.column() == m_model->mainColumn() && m_model->hasChildren(index.siblingAtColumn(0)) &&
+        event->position().x() < m_header->sectionViewportPosition(index.column()) + m_indent)
         return; // a double click on the expand glyph only toggles the row
     Q_EMIT onCellDblClick(focusedRow(), focusedSubRow(), child ? 0 : index.column());
 }
@@ -642,7 +642,7 @@ int TKtGrid::sizeHintForColumn(int column) const
 void TKtGrid::columnMoved()
 {
     const int main = firstVisibleColumn();
-    model_->setMainColumn(main);
+    m_model->setMainColumn(main);
     setTreePosition(main);
     viewport()->update();
 }
@@ -654,7 +654,7 @@ namespace {
 // close to the widest estimate are measured exactly.
 class WidestText {
 public:
-    explicit WidestText(const QFontMetrics &fm) : fm_(fm), advances_(65536, -1), wide_(fm.horizontalAdvance(u'W')) {}
+    explicit WidestText(const QFontMetrics &fm) : m_fm(fm), m_advances(65536, -1), m_wide(fm.horizontalAdvance(u'W')) {}
 
     void add(const QString &text, int extra)
     {
@@ -663,25 +663,25 @@ public:
         int w = extra;
         for (const QChar c : text) {
             if (c.isSurrogate()) {
-                w += wide_;
+                w += m_wide;
                 continue;
             }
-            qint16 &advance = advances_[c.unicode()];
+            qint16 &advance = m_advances[c.unicode()];
             if (advance < 0)
-                advance = qint16(qBound(0, fm_.horizontalAdvance(c), 32767));
+                advance = qint16(qBound(0, m_fm.horizontalAdvance(c), 32767));
             w += advance;
         }
-        best_ = qMax(best_, w);
-        candidates_.push_back({w, extra, text});
+        m_best = qMax(m_best, w);
+        m_candidates.push_back({w, extra, text});
     }
 
     int widest() const
     {
-        const int slack = qMax(8, best_ / 10);
+        const int slack = qMax(8, m_best / 10);
         int widest = 0;
-        for (const Candidate &c : candidates_)
-            if (c.estimate >= best_ - slack)
-                widest = qMax(widest, c.extra + fm_.horizontalAdvance(c.text));
+        for (const Candidate &c : m_candidates)
+            if (c.estimate >= m_best - slack)
+                widest = qMax(widest, c.extra + m_fm.horizontalAdvance(c.text));
         return widest;
     }
 
@@ -691,45 +691,45 @@ private:
         int extra;
         QString text;
     };
-    QFontMetrics fm_;
-    std::vector<qint16> advances_;
-    int wide_;
-    int best_ = 0;
-    std::vector<Candidate> candidates_;
+    QFontMetrics m_fm;
+    std::vector<qint16> m_advances;
+    int m_wide;
+    int m_best = 0;
+    std::vector<Candidate> m_candidates;
 };
 
 } // namespace
 
 int TKtGrid::contentWidth(int column) const
 {
-    if (column < 0 || column >= model_->columnCount())
+    if (column < 0 || column >= m_model->columnCount())
         return 0;
-    const TKtGridColumn &c = model_->column(column);
-    const bool main = column == model_->mainColumn();
-    const qint32 kind = model_->kind();
+    const TKtGridColumn &c = m_model->column(column);
+    const bool main = column == m_model->mainColumn();
+    const qint32 kind = m_model->kind();
     // the caption sets the least width
-    QFont headerFont = fonts_[1];
+    QFont headerFont = m_fonts[1];
     headerFont.setPixelSize(12);
     int widest = QFontMetrics(headerFont).horizontalAdvance(c.caption) + 10 + (c.imageIndex >= 0 ? 20 : 0);
     int lead = 4;
     if (kind == KtGridGlossary && main)
-        lead += indent_;
+        lead += m_indent;
     if (kind == KtGridBasic && column == 0)
-        lead += indent_;
+        lead += m_indent;
     if (kind == KtGridGlossary && column == 0)
         return qMax(widest, lead + 2 + 40);
     if (kind == KtGridWebSearch && column == 0)
         return qMax(widest, 40);
 
     WidestText cells{QFontMetrics(rowFont(c.bold, c.italic))};
-    WidestText sentences{QFontMetrics(fonts_[0])};
-    const int rows = model_->rowCount();
+    WidestText sentences{QFontMetrics(m_fonts[0])};
+    const int rows = m_model->rowCount();
     if (kind == KtGridGlossary && (column == 5 || column == 7)) {
         // date-time texts differ by their day; the time of day is measured at its widest
         std::vector<qint64> days;
         days.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            const TKtGlossary &g = model_->glossaryRef(i);
+            const TKtGlossary &g = m_model->glossaryRef(i);
             const double value = column == 5 ? g.created : g.modified;
             if (value != 0 && std::isfinite(value) && std::fabs(value) < 3.0e6)
                 days.push_back(qint64(std::floor(value)));
@@ -741,12 +741,12 @@ int TKtGrid::contentWidth(int column) const
     } else {
         for (int i = 0; i < rows; ++i) {
             int extra = lead + 4;
-            if (kind == KtGridGlossary && column == 1 && notBlank(model_->glossaryRef(i).derived))
+            if (kind == KtGridGlossary && column == 1 && notBlank(m_model->glossaryRef(i).derived))
                 extra += 18;
-            cells.add(model_->rawCellText(i, column), extra);
-            if (main && kind == KtGridGlossary && model_->childCount(i) > 0 && isExpanded(model_->index(i, 0))) {
-                for (const QString &line : textLines(model_->glossaryRef(i).sentences))
-                    sentences.add(line, 2 * indent_ + 8);
+            cells.add(m_model->rawCellText(i, column), extra);
+            if (main && kind == KtGridGlossary && m_model->childCount(i) > 0 && isExpanded(m_model->index(i, 0))) {
+                for (const QString &line : textLines(m_model->glossaryRef(i).sentences))
+                    sentences.add(line, 2 * m_indent + 8);
             }
         }
     }
@@ -755,30 +755,30 @@ int TKtGrid::contentWidth(int column) const
 
 void TKtGrid::sizeColumnToFit(int column)
 {
-    if (column < 0 || column >= model_->columnCount())
+    if (column < 0 || column >= m_model->columnCount())
         return;
-    const TKtGridColumn &c = model_->column(column);
-    header_->resizeSection(column, sizeToFitWidth(c.resizable, c.resizable ? contentWidth(column) : 0, c.defaultWidth));
+    const TKtGridColumn &c = m_model->column(column);
+    m_header->resizeSection(column, sizeToFitWidth(c.resizable, c.resizable ? contentWidth(column) : 0, c.defaultWidth));
 }
 
 void TKtGrid::sizeColumnToDefault(int column)
 {
-    if (column < 0 || column >= model_->columnCount())
+    if (column < 0 || column >= m_model->columnCount())
         return;
-    header_->resizeSection(column, sizeToDefaultWidth(model_->column(column).defaultWidth));
+    m_header->resizeSection(column, sizeToDefaultWidth(m_model->column(column).defaultWidth));
 }
 
 void TKtGrid::sizeVisibleToFit()
 {
-    for (int i = 0; i < model_->columnCount(); ++i)
-        if (!header_->isSectionHidden(i))
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        if (!m_header->isSectionHidden(i))
             sizeColumnToFit(i);
 }
 
 void TKtGrid::sizeVisibleToDefault()
 {
-    for (int i = 0; i < model_->columnCount(); ++i)
-        if (!header_->isSectionHidden(i))
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        if (!m_header->isSectionHidden(i))
             sizeColumnToDefault(i);
 }
 
@@ -786,58 +786,58 @@ void TKtGrid::fitToScreen()
 {
     std::vector<int> visible;
     std::vector<TKtFitColumn> fit;
-    for (int v = 0; v < header_->count(); ++v) {
-        const int logical = header_->logicalIndex(v);
-        if (header_->isSectionHidden(logical))
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int logical = m_header->logicalIndex(v);
+        if (m_header->isSectionHidden(logical))
             continue;
         visible.push_back(logical);
-        const TKtGridColumn &c = model_->column(logical);
+        const TKtGridColumn &c = m_model->column(logical);
         fit.push_back({c.resizable != 0, c.defaultWidth});
     }
     const std::vector<int> widths = fitColumnsToScreen(fit, viewport()->width());
     for (size_t i = 0; i < visible.size(); ++i)
-        header_->resizeSection(visible[i], widths[i]);
+        m_header->resizeSection(visible[i], widths[i]);
 }
 
 void TKtGrid::setColumnShown(int column, bool shown)
 {
-    if (column < 0 || column >= model_->columnCount())
+    if (column < 0 || column >= m_model->columnCount())
         return;
-    const quint8 mode = model_->column(column).visibility;
+    const quint8 mode = m_model->column(column).visibility;
     if (mode == KtColumnAlwaysVisible)
         shown = true;
     else if (mode == KtColumnNeverShown)
         shown = false;
-    header_->setSectionHidden(column, !shown);
+    m_header->setSectionHidden(column, !shown);
     columnMoved();
 }
 
 void TKtGrid::showAllColumns()
 {
-    for (int i = 0; i < model_->columnCount(); ++i)
+    for (int i = 0; i < m_model->columnCount(); ++i)
         setColumnShown(i, true);
 }
 
 void TKtGrid::visibleAllToDefault()
 {
     showAllColumns();
-    for (int i = 0; i < model_->columnCount(); ++i)
+    for (int i = 0; i < m_model->columnCount(); ++i)
         sizeColumnToDefault(i);
 }
 
 QMenu *TKtGrid::createHeaderMenu(int column)
 {
-    const QStringList captions = menuCaptions_.isEmpty() ? commonMenuCaptions() : menuCaptions_;
+    const QStringList captions = m_menuCaptions.isEmpty() ? commonMenuCaptions() : m_menuCaptions;
     auto caption = [&](int which) { return captions.value(which); };
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("gridHeaderMenu"));
-    menu->setStyle(menuStyle_);
+    menu->setStyle(m_menuStyle);
 
     QMenu *columns = menu->addMenu(caption(KtMenuColumns));
-    columns->setStyle(menuStyle_);
-    for (int v = 0; v < header_->count(); ++v) {
-        const int logical = header_->logicalIndex(v);
-        const TKtGridColumn &c = model_->column(logical);
+    columns->setStyle(m_menuStyle);
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int logical = m_header->logicalIndex(v);
+        const TKtGridColumn &c = m_model->column(logical);
         if (c.visibility == KtColumnNeverShown)
             continue;
         QAction *item = columns->addAction(c.caption);
@@ -845,7 +845,7 @@ QMenu *TKtGrid::createHeaderMenu(int column)
         if (!flag.isNull())
             item->setIcon(QIcon(flag));
         item->setCheckable(true);
-        item->setChecked(c.visibility == KtColumnAlwaysVisible || !header_->isSectionHidden(logical));
+        item->setChecked(c.visibility == KtColumnAlwaysVisible || !m_header->isSectionHidden(logical));
         item->setEnabled(c.visibility != KtColumnAlwaysVisible);
         connect(item, &QAction::toggled, this, [this, logical](bool on) { setColumnShown(logical, on); });
     }
@@ -878,11 +878,11 @@ QMenu *TKtGrid::createHeaderMenu(int column)
 
 void TKtGrid::headerMenuRequested(const QPoint &pos)
 {
-    if (!headerMenu_ || busy_)
+    if (!m_headerMenu || m_busy)
         return;
-    QMenu *menu = createHeaderMenu(header_->columnAt(pos));
+    QMenu *menu = createHeaderMenu(m_header->columnAt(pos));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(header_->mapToGlobal(pos));
+    menu->popup(m_header->mapToGlobal(pos));
 }
 
 } // namespace verbo

@@ -36,18 +36,18 @@ public:
     ~TKtGrid() override;
 
     // Colours are Windows colour values ($00BBGGRR).
-    qint32 colorWindow() const { return colorWindow_; }
-    qint32 colorWindowText() const { return colorWindowText_; }
-    qint32 colorHighlight() const { return colorHighlight_; }
-    qint32 colorHighlightText() const { return colorHighlightText_; }
-    qint32 colorAlternate() const { return colorAlternate_; }
+    qint32 colorWindow() const { return m_colorWindow; }
+    qint32 colorWindowText() const { return m_colorWindowText; }
+    qint32 colorHighlight() const { return m_colorHighlight; }
+    qint32 colorHighlightText() const { return m_colorHighlightText; }
+    qint32 colorAlternate() const { return m_colorAlternate; }
     void setColorWindow(qint32 bgr);
     void setColorWindowText(qint32 bgr);
     void setColorHighlight(qint32 bgr);
     void setColorHighlightText(qint32 bgr);
     void setColorAlternate(qint32 bgr);
-    bool headerMenu() const { return headerMenu_; }
-    void setHeaderMenu(bool on) { headerMenu_ = on; }
+    bool headerMenu() const { return m_headerMenu; }
+    void setHeaderMenu(bool on) { m_headerMenu = on; }
     bool headerVisible() const { return !isHeaderHidden(); }
     void setHeaderVisible(bool on) { setHeaderHidden(!on); }
     // Pictures of basic rows by their `image` index; the default knows the program's own.
@@ -61,10 +61,10 @@ public:
 
     // Clears columns and rows and sets the grid up for a row kind (TKtGridKind).
     void setup(qint32 kind);
-    qint32 kind() const { return model_->kind(); }
+    qint32 kind() const { return m_model->kind(); }
     // Applies a column description to an existing column; others are ignored.
     void setColumn(int index, const TKtGridColumn &column);
-    TKtGridColumn column(int index) const { return model_->column(index); }
+    TKtGridColumn column(int index) const { return m_model->column(index); }
     // The eleven captions of the header menu ("[Common Grid Menu]" texts).
     void setMenuCaptions(const QStringList &captions);
     // The captions as the interface language gives them now.
@@ -84,10 +84,10 @@ public:
     int addBasic(const TKtBasic &record);
     int insertBasic(const TKtBasic &record);
     // Records by position; an empty record when there is no such row.
-    TKtGlossary glossary(int position) const { return model_->glossary(position); }
-    TKtTwoText twoText(int position) const { return model_->twoText(position); }
-    TKtWebSearch webSearch(int position) const { return model_->webSearch(position); }
-    TKtBasic basic(int position) const { return model_->basic(position); }
+    TKtGlossary glossary(int position) const { return m_model->glossary(position); }
+    TKtTwoText twoText(int position) const { return m_model->twoText(position); }
+    TKtWebSearch webSearch(int position) const { return m_model->webSearch(position); }
+    TKtBasic basic(int position) const { return m_model->basic(position); }
     // Replacing by row number (-1 = the focused row); the row keeps its number.
     bool replaceGlossary(const TKtGlossary &record, int rowNumber = -1);
     bool replaceTwoText(const TKtTwoText &record, int rowNumber = -1);
@@ -97,7 +97,7 @@ public:
     // focus to the previous row, or to the next when there is none.
     bool deleteRow(int rowNumber = -1);
     void clear();
-    int rowCount() const { return model_->rowCount(); }
+    int rowCount() const { return m_model->rowCount(); }
     // Position of the focused row (the parent's for a child row); -1 when none.
     int focusedRow() const;
     // Child index of the focused child row; -1 for a top-level row or none.
@@ -117,15 +117,15 @@ public:
     // Sorting: column -1 = by row number.
     void setSort(int column, Qt::SortOrder order);
     // Many glossary rows at once, and the sort state of rows added already in that order.
-    int addGlossaryRows(std::vector<TKtGlossary> records) { return model_->addGlossaryRows(std::move(records)); }
+    int addGlossaryRows(std::vector<TKtGlossary> records) { return m_model->addGlossaryRows(std::move(records)); }
     void setPresorted(int column, Qt::SortOrder order);
-    int sortColumn() const { return model_->sortColumn(); }
-    Qt::SortOrder sortDirection() const { return model_->sortOrder(); }
+    int sortColumn() const { return m_model->sortColumn(); }
+    Qt::SortOrder sortDirection() const { return m_model->sortOrder(); }
 
     // Busy mode (while the owner edits a row): no header menu, no sorting or dragging by the
     // header, the focused row cannot change, selecting does nothing.
     void setBusy(bool busy);
-    bool busy() const { return busy_; }
+    bool busy() const { return m_busy; }
 
     // Header menu jobs; column is a logical column index.
     void sizeColumnToFit(int column);
@@ -141,8 +141,8 @@ public:
     // Builds the header menu for the column under the mouse (-1 = none); the caller owns it.
     QMenu *createHeaderMenu(int column);
 
-    TKtGridModel *gridModel() const { return model_; }
-    TKtGridHeader *gridHeader() const { return header_; }
+    TKtGridModel *gridModel() const { return m_model; }
+    TKtGridHeader *gridHeader() const { return m_header; }
     QFont rowFont(bool bold = false, bool italic = false) const;
 
 Q_SIGNALS:
@@ -184,28 +184,28 @@ private:
     void paintText(QPainter *p, const QRect &area, const QString &text, const QFont &font, const QColor &color) const;
     QPixmap statusPicture(qint32 status) const;
 
-    TKtGridModel *model_ = nullptr;
-    TKtGridHeader *header_ = nullptr;
-    TKtGridMenuStyle *menuStyle_ = nullptr;
-    QStringList menuCaptions_;
-    TKtGridImageProvider images_;
-    TKtGridImageProvider flags_;
-    qint32 colorWindow_ = 16777215;
-    qint32 colorWindowText_ = 0;
-    qint32 colorHighlight_ = 14647357;
-    qint32 colorHighlightText_ = 16777215;
-    qint32 colorAlternate_ = 15919332;
-    bool headerMenu_ = true;
-    bool busy_ = false;
-    bool reporting_ = true;          // false while the grid moves the focus itself
-    int indent_ = 0;
-    qint64 reportedRowNumber_ = -2;  // identity of the row last reported (-1 none)
-    int reportedSubRow_ = -2;
-    bool pressBlocked_ = false;
-    QFont fonts_[4];                 // plain, bold, italic, bold italic
-    mutable QHash<qint32, QPixmap> statusPictures_;
-    mutable QHash<int, QPixmap> shownFlags_;
-    mutable QHash<int, QPixmap> shownImages_;
+    TKtGridModel *m_model = nullptr;
+    TKtGridHeader *m_header = nullptr;
+    TKtGridMenuStyle *m_menuStyle = nullptr;
+    QStringList m_menuCaptions;
+    TKtGridImageProvider m_images;
+    TKtGridImageProvider m_flags;
+    qint32 m_colorWindow = 16777215;
+    qint32 m_colorWindowText = 0;
+    qint32 m_colorHighlight = 14647357;
+    qint32 m_colorHighlightText = 16777215;
+    qint32 m_colorAlternate = 15919332;
+    bool m_headerMenu = true;
+    bool m_busy = false;
+    bool m_reporting = true;          // false while the grid moves the focus itself
+    int m_indent = 0;
+    qint64 m_reportedRowNumber = -2;  // identity of the row last reported (-1 none)
+    int m_reportedSubRow = -2;
+    bool m_pressBlocked = false;
+    QFont m_fonts[4];                 // plain, bold, italic, bold italic
+    mutable QHash<qint32, QPixmap> m_statusPictures;
+    mutable QHash<int, QPixmap> m_shownFlags;
+    mutable QHash<int, QPixmap> m_shownImages;
 };
 
 } // namespace verbo

@@ -11,32 +11,32 @@ void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
 {
     const bool child = TKtGridModel::subRowOf(index) >= 0;
     const int position = TKtGridModel::positionOf(index);
-    if (position < 0 || position >= model_->rowCount())
+    if (position < 0 || position >= m_model->rowCount())
         return;
     const bool focused = sameFocusedRow(index);
     const QRect rowRect(0, option.rect.top(), viewport()->width(), option.rect.height());
 
     // background: alternate colours by position (children take their parent's), the tint
     // of a glossary record mixed in, the highlight picture over an exact highlight colour
-    qint32 background = focused ? colorHighlight_ : (position % 2 == 1 ? colorWindow_ : colorAlternate_);
-    if (model_->kind() == KtGridGlossary)
-        background = mixRowColor(background, model_->glossaryRef(position).rowColor);
+    qint32 background = focused ? m_colorHighlight : (position % 2 == 1 ? m_colorWindow : m_colorAlternate);
+    if (m_model->kind() == KtGridGlossary)
+        background = mixRowColor(background, m_model->glossaryRef(position).rowColor);
     painter->fillRect(rowRect, colorFromBgr(background));
-    if (background == colorHighlight_) {
+    if (background == m_colorHighlight) {
         const QPixmap gloss = KtGridPictures::picture(QStringLiteral("highlight"));
         if (!gloss.isNull())
             painter->drawPixmap(rowRect, gloss);
     }
 
-    const int main = model_->mainColumn();
+    const int main = m_model->mainColumn();
     int lastRight = 0;
-    for (int v = 0; v < header_->count(); ++v) {
-        const int logical = header_->logicalIndex(v);
-        if (!header_->isSectionHidden(logical))
-            lastRight = header_->sectionViewportPosition(logical) + header_->sectionSize(logical);
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int logical = m_header->logicalIndex(v);
+        if (!m_header->isSectionHidden(logical))
+            lastRight = m_header->sectionViewportPosition(logical) + m_header->sectionSize(logical);
     }
     if (child) {
-        const int left = header_->sectionViewportPosition(main);
+        const int left = m_header->sectionViewportPosition(main);
         painter->save();
         painter->setClipRect(QRect(left, rowRect.top(), qMax(0, lastRight - left), rowRect.height()));
         paintChild(painter, QRect(left, rowRect.top(), lastRight - left, rowRect.height()), left, position,
@@ -44,12 +44,12 @@ void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
         painter->restore();
         return;
     }
-    for (int v = 0; v < header_->count(); ++v) {
-        const int logical = header_->logicalIndex(v);
-        if (header_->isSectionHidden(logical))
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int logical = m_header->logicalIndex(v);
+        if (m_header->isSectionHidden(logical))
             continue;
-        const int x = header_->sectionViewportPosition(logical);
-        const int w = header_->sectionSize(logical);
+        const int x = m_header->sectionViewportPosition(logical);
+        const int w = m_header->sectionSize(logical);
         if (w <= 0 || x + w <= 0 || x >= rowRect.width())
             continue;
         const QRect cell(x, rowRect.top(), w, rowRect.height());
@@ -62,17 +62,17 @@ void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
 
 void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position, bool main, bool focused) const
 {
-    const qint32 kind = model_->kind();
+    const qint32 kind = m_model->kind();
     int left = cell.left();
     int right = cell.right() + 1;
     if (kind == KtGridGlossary) {
         if (main) {
-            if (model_->hasChildren(model_->index(position, 0)))
-                paintExpandGlyph(p, QRect(cell.left(), cell.top(), indent_, cell.height()),
-                                 isExpanded(model_->index(position, 0)), focused);
-            left += indent_;
+            if (m_model->hasChildren(m_model->index(position, 0)))
+                paintExpandGlyph(p, QRect(cell.left(), cell.top(), m_indent, cell.height()),
+                                 isExpanded(m_model->index(position, 0)), focused);
+            left += m_indent;
         }
-        const TKtGlossary &g = model_->glossaryRef(position);
+        const TKtGlossary &g = m_model->glossaryRef(position);
         if (column == 0) {
             p->drawPixmap(left + 2, cell.top() + 2, statusPicture(g.status));
             return;
@@ -85,7 +85,7 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
             }
         }
     } else if (kind == KtGridWebSearch && column == 0) {
-        const TKtWebSearch &w = model_->webSearchRef(position);
+        const TKtWebSearch &w = m_model->webSearchRef(position);
         const int xs[2] = {2, 20};
         const int flags[2] = {w.flagFrom, w.flagTo};
         for (int i = 0; i < 2; ++i) {
@@ -96,19 +96,19 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
         }
         return;
     } else if (kind == KtGridBasic && column == 0) {
-        const TKtBasic &b = model_->basicRef(position);
+        const TKtBasic &b = m_model->basicRef(position);
         if (b.image >= 0) {
             const QPixmap image = imagePicture(b.image);
             if (!image.isNull())
                 p->drawPixmap(cell.left() + 2, cell.top() + 1, image);
         }
-        left += indent_;
+        left += m_indent;
     }
-    const QString text = model_->rawCellText(position, column);
+    const QString text = m_model->rawCellText(position, column);
     if (text.isEmpty())
         return;
-    const TKtGridColumn &c = model_->column(column);
-    const qint32 color = focused ? colorHighlightText_ : (c.textColor > 0 ? c.textColor : colorWindowText_);
+    const TKtGridColumn &c = m_model->column(column);
+    const qint32 color = focused ? m_colorHighlightText : (c.textColor > 0 ? c.textColor : m_colorWindowText);
     paintText(p, QRect(left + 4, cell.top(), right - left - 8, cell.height()), text, rowFont(c.bold, c.italic),
               colorFromBgr(color));
 }
@@ -116,12 +116,12 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
 void TKtGrid::paintChild(QPainter *p, const QRect &rowRect, int left, int position, int child, bool focused) const
 {
     // a sentence runs from its indented place across the empty cells to its right
-    const QString text = model_->childText(position, child);
+    const QString text = m_model->childText(position, child);
     if (text.isEmpty())
         return;
-    const int x = left + 2 * indent_ + 4;
-    paintText(p, QRect(x, rowRect.top(), rowRect.right() + 1 - x - 4, rowRect.height()), text, fonts_[0],
-              colorFromBgr(focused ? colorHighlightText_ : colorWindowText_));
+    const int x = left + 2 * m_indent + 4;
+    paintText(p, QRect(x, rowRect.top(), rowRect.right() + 1 - x - 4, rowRect.height()), text, m_fonts[0],
+              colorFromBgr(focused ? m_colorHighlightText : m_colorWindowText));
 }
 
 void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bool focused) const
@@ -139,7 +139,7 @@ void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bo
     }
     glyph.closeSubpath();
     p->setRenderHint(QPainter::Antialiasing, true);
-    p->fillPath(glyph, focused ? colorFromBgr(colorHighlightText_) : QColor(0x6a, 0x6a, 0x6a));
+    p->fillPath(glyph, focused ? colorFromBgr(m_colorHighlightText) : QColor(0x6a, 0x6a, 0x6a));
     p->setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -161,8 +161,8 @@ void TKtGrid::paintText(QPainter *p, const QRect &area, const QString &text, con
 QPixmap TKtGrid::statusPicture(qint32 status) const
 {
     status &= 0x3FF;
-    auto it = statusPictures_.constFind(status);
-    if (it != statusPictures_.constEnd())
+    auto it = m_statusPictures.constFind(status);
+    if (it != m_statusPictures.constEnd())
         return it.value();
     // a 40 x 16 picture: voice state dots in the top row, learning level dots below
     QImage image(40, 16, QImage::Format_ARGB32_Premultiplied);
@@ -176,7 +176,7 @@ QPixmap TKtGrid::statusPicture(qint32 status) const
     }
     painter.end();
     const QPixmap pixmap = QPixmap::fromImage(image);
-    statusPictures_.insert(status, pixmap);
+    m_statusPictures.insert(status, pixmap);
     return pixmap;
 }
 

@@ -157,59 +157,59 @@ void PopupTestHook::record(const Record &r)
 
 class TwndZefPopup::Context : public PopupJobContext {
 public:
-    explicit Context(TwndZefPopup *w) : w_(w) {}
-    bool stopRequested() const override { return !w_ || w_->stopRequested_; }
+    explicit Context(TwndZefPopup *w) : m_w(w) {}
+    bool stopRequested() const override { return !m_w || m_w->m_stopRequested; }
     void clearStopRequest() override
     {
-        if (w_)
-            w_->stopRequested_ = false;
+        if (m_w)
+            m_w->m_stopRequested = false;
     }
     void setMessage(const QString &text) override
     {
-        if (w_)
-            w_->msgText->setText(popupDisplayText(text));
+        if (m_w)
+            m_w->msgText->setText(popupDisplayText(text));
     }
     void setProgressMaximum(int maximum) override
     {
-        if (w_)
-            w_->workProgress->setRange(0, std::max(0, maximum));
+        if (m_w)
+            m_w->workProgress->setRange(0, std::max(0, maximum));
     }
     void setProgress(int position) override
     {
-        if (w_)
-            w_->workProgress->setValue(std::clamp(position, w_->workProgress->minimum(), w_->workProgress->maximum()));
+        if (m_w)
+            m_w->workProgress->setValue(std::clamp(position, m_w->workProgress->minimum(), m_w->workProgress->maximum()));
     }
     void setProgressCaption(const QString &caption) override
     {
-        if (!w_)
+        if (!m_w)
             return;
         QString format = caption;
-        w_->workProgress->setFormat(format.replace(QLatin1Char('%'), QStringLiteral("%%")));
+        m_w->workProgress->setFormat(format.replace(QLatin1Char('%'), QStringLiteral("%%")));
     }
     void setAlpha(int alpha) override
     {
-        if (w_)
-            w_->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+        if (m_w)
+            m_w->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
     }
     void hideWindow() override
     {
-        if (w_)
-            w_->hide();
+        if (m_w)
+            m_w->hide();
     }
     void processEvents() override { QCoreApplication::processEvents(); }
     void wait(int ms) override
     {
-        if (!w_ || ms <= 0)
+        if (!m_w || ms <= 0)
             return;
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        QObject::connect(w_.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        QObject::connect(m_w.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    void *ownerWindow() override { return static_cast<QWidget *>(w_.data()); }
+    void *ownerWindow() override { return static_cast<QWidget *>(m_w.data()); }
 
 private:
-    QPointer<TwndZefPopup> w_;
+    QPointer<TwndZefPopup> m_w;
 };
 
 // --- the window ---------------------------------------------------------------------
@@ -323,41 +323,41 @@ void TwndZefPopup::retranslateUi()
 
 void TwndZefPopup::setJob(PopupJob job)
 {
-    job_ = std::move(job);
+    m_job = std::move(job);
 }
 
 void TwndZefPopup::setup(const QString &text, int kind, int height, int width)
 {
-    text_ = text;
-    kind_ = kind;
-    layout_ = layoutForKind(kind);
-    countdown_ = PopupCountdown(layout_.countdownMs);
-    stopRequested_ = false;
+    m_text = text;
+    m_kind = kind;
+    m_layout = layoutForKind(kind);
+    m_countdown = PopupCountdown(m_layout.countdownMs);
+    m_stopRequested = false;
 
     CaptionButtons buttons;
-    buttons.close = layout_.closeBox;
+    buttons.close = m_layout.closeBox;
     setCaptionButtons(buttons);
 
     msgText->setText(popupDisplayText(text));
-    msgText->setVisible(layout_.message);
-    msgText->setAlignment(layout_.messageTopLeft ? (Qt::AlignLeft | Qt::AlignTop) : Qt::AlignCenter);
+    msgText->setVisible(m_layout.message);
+    msgText->setAlignment(m_layout.messageTopLeft ? (Qt::AlignLeft | Qt::AlignTop) : Qt::AlignCenter);
     for (int i = 0; i < int(icons.size()); ++i)
-        icons[size_t(i)]->setVisible(i == layout_.icon);
+        icons[size_t(i)]->setVisible(i == m_layout.icon);
 
-    textRichFrame->setVisible(layout_.richText);
-    if (layout_.richText)
+    textRichFrame->setVisible(m_layout.richText);
+    if (m_layout.richText)
         textRich->setPlainText(popupDisplayText(text));
 
-    workProgress->setVisible(layout_.progress);
+    workProgress->setVisible(m_layout.progress);
     workProgress->setRange(0, 100);
     workProgress->setValue(0);
     workProgress->setTextVisible(true);
-    workProgress->setFormat(layout_.progressCaption ? QString() : QStringLiteral("%p%"));
+    workProgress->setFormat(m_layout.progressCaption ? QString() : QStringLiteral("%p%"));
 
     for (QWidget *w : {static_cast<QWidget *>(labelVoiceTestTitle), static_cast<QWidget *>(labelVoiceTestEngine),
                        static_cast<QWidget *>(editFrame), static_cast<QWidget *>(buttonVoiceTest)})
-        w->setVisible(layout_.voiceTest);
-    if (layout_.voiceTest) {
+        w->setVisible(m_layout.voiceTest);
+    if (m_layout.voiceTest) {
         labelVoiceTestTitle->setText(popupDisplayText(text));
         labelVoiceTestEngine->setText(voiceTestValue(QStringLiteral("config_test_engine")));
         editVoiceTest->setText(voiceTestValue(QStringLiteral("config_test_engine_text")));
@@ -365,14 +365,14 @@ void TwndZefPopup::setup(const QString &text, int kind, int height, int width)
 
     labelAutoClose->hide();
     labelAutoClose->setText(QString());
-    buttonYes->setVisible(layout_.yes);
-    buttonYes->setDefault(layout_.yes);
-    buttonCancel->setVisible(layout_.cancel);
-    buttonCopy->setVisible(layout_.copyPaste);
-    buttonPaste->setVisible(layout_.copyPaste);
+    buttonYes->setVisible(m_layout.yes);
+    buttonYes->setDefault(m_layout.yes);
+    buttonCancel->setVisible(m_layout.cancel);
+    buttonCopy->setVisible(m_layout.copyPaste);
+    buttonPaste->setVisible(m_layout.copyPaste);
 
     resize(width > 0 ? width : popup::kDefaultWidth, height > 0 ? height : popup::kDefaultHeight);
-    if (layout_.growToFit) {
+    if (m_layout.growToFit) {
         // the message sizes itself at (49, 32); the window grows around it
         const int labelWidth = std::max(40, this->width() - 57);
         const int labelHeight = msgText->heightForWidth(labelWidth);
@@ -397,15 +397,15 @@ void TwndZefPopup::layoutControls()
     for (QLabel *icon : icons)
         icon->move(12, 34);
 
-    if (layout_.growToFit) {
+    if (m_layout.growToFit) {
         const int labelWidth = std::max(40, w - 57);
         msgText->setGeometry(49, kContentTop, labelWidth, std::min(msgText->heightForWidth(labelWidth), h - 84));
-    } else if (layout_.progress && layout_.message) {
+    } else if (m_layout.progress && m_layout.message) {
         msgText->setGeometry(content.adjusted(0, 0, 0, -28));
     } else {
         msgText->setGeometry(content);
     }
-    if (layout_.message && layout_.progress)
+    if (m_layout.message && m_layout.progress)
         workProgress->setGeometry(content.left(), content.bottom() - 19, content.width(), 20);
     else
         workProgress->setGeometry(content.left(), content.top() + (content.height() - 20) / 2, content.width(), 20);
@@ -420,7 +420,7 @@ void TwndZefPopup::layoutControls()
     const int buttonTop = h - 42;
     auto slot = [&](int i) { return QRect(w - kMargin - 32 - i * kButtonStep, buttonTop, 32, 32); };
     buttonCancel->setGeometry(slot(0));
-    buttonYes->setGeometry(slot(layout_.cancel ? 1 : 0));
+    buttonYes->setGeometry(slot(m_layout.cancel ? 1 : 0));
     buttonPaste->setGeometry(slot(1));
     buttonCopy->setGeometry(slot(2));
     labelAutoClose->setGeometry(kContentLeft, buttonTop + 6, 80, 20);
@@ -437,14 +437,14 @@ void TwndZefPopup::showEvent(QShowEvent *event)
     TwndZefWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (kindStartsWork(kind_) && !jobDone_ && !jobRunning_)
+    if (kindStartsWork(m_kind) && !m_jobDone && !m_jobRunning)
         workStarter->start();
     raise();
-    if (layout_.voiceTest)
+    if (m_layout.voiceTest)
         editVoiceTest->setFocus();
-    else if (layout_.yes)
+    else if (m_layout.yes)
         buttonYes->setFocus();
-    else if (layout_.cancel)
+    else if (m_layout.cancel)
         buttonCancel->setFocus();
     if (PopupTestHook::hasOnShown()) {
         QPointer<TwndZefPopup> self(this);
@@ -458,7 +458,7 @@ void TwndZefPopup::showEvent(QShowEvent *event)
 bool TwndZefPopup::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        activated_ = true;
+        m_activated = true;
     return TwndZefWindow::event(event);
 }
 
@@ -478,7 +478,7 @@ bool TwndZefPopup::eventFilter(QObject *watched, QEvent *event)
 bool TwndZefPopup::QueryClose()
 {
     // a job ends only by itself; closing the window asks it to stop
-    if (layout_.job && !jobDone_) {
+    if (m_layout.job && !m_jobDone) {
         buttonCancelClick();
         return false;
     }
@@ -489,9 +489,9 @@ void TwndZefPopup::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (layout_.cancel)
+        if (m_layout.cancel)
             buttonCancelClick();
-        else if (!layout_.job)
+        else if (!m_layout.job)
             setModalResult(popup::Cancel);
         return;
     case Qt::Key_Return:
@@ -511,8 +511,8 @@ void TwndZefPopup::keyPressEvent(QKeyEvent *event)
 
 void TwndZefPopup::buttonYesClick()
 {
-    if (layout_.countdown) {
-        countdown_.stop();
+    if (m_layout.countdown) {
+        m_countdown.stop();
         workStarter->stop();
     }
     setModalResult(popup::Yes);
@@ -520,10 +520,10 @@ void TwndZefPopup::buttonYesClick()
 
 void TwndZefPopup::buttonCancelClick()
 {
-    if (layout_.countdown) {
-        if (countdown_.running()) {
+    if (m_layout.countdown) {
+        if (m_countdown.running()) {
             // the first Cancel only stops the countdown
-            countdown_.stop();
+            m_countdown.stop();
             workStarter->stop();
             labelAutoClose->show();
             return;
@@ -531,12 +531,12 @@ void TwndZefPopup::buttonCancelClick()
         setModalResult(popup::Cancel);
         return;
     }
-    if (layout_.job) {
-        if (kind_ == popup::VoiceDownload || kind_ == popup::GlossaryLookup || kind_ == popup::UpdateDownload)
-            stopRequested_ = true;
-        if ((kind_ == popup::VoiceDownload || kind_ == popup::UpdateDownload || kind_ == popup::SingleVoiceDownload) &&
-            job_.abort)
-            guarded([&] { job_.abort(); });
+    if (m_layout.job) {
+        if (m_kind == popup::VoiceDownload || m_kind == popup::GlossaryLookup || m_kind == popup::UpdateDownload)
+            m_stopRequested = true;
+        if ((m_kind == popup::VoiceDownload || m_kind == popup::UpdateDownload || m_kind == popup::SingleVoiceDownload) &&
+            m_job.abort)
+            guarded([&] { m_job.abort(); });
         return;   // the job closes the window when it has stopped
     }
     setModalResult(popup::Cancel);
@@ -556,7 +556,7 @@ void TwndZefPopup::buttonPasteClick()
 
 void TwndZefPopup::buttonVoiceTestClick()
 {
-    if (!layout_.voiceTest)
+    if (!m_layout.voiceTest)
         return;
     const QString voice = voiceTestValue(QStringLiteral("config_test_engine"));
     const QString text = editVoiceTest->text().trimmed();
@@ -570,47 +570,47 @@ void TwndZefPopup::buttonVoiceTestClick()
 void TwndZefPopup::workStarterTick()
 {
     workStarter->stop();
-    if (!activated_ && isActiveWindow())
-        activated_ = true;
+    if (!m_activated && isActiveWindow())
+        m_activated = true;
     // Jobs wait for the window to be active; a desktop that never activates it (focus
     // stealing prevention) gets three seconds before the job starts anyway.
-    if (!activated_ && ++starterRetries_ < 10) {
+    if (!m_activated && ++m_starterRetries < 10) {
         workStarter->start();
         return;
     }
-    if (layout_.countdown)
+    if (m_layout.countdown)
         countdownTick();
-    else if (layout_.job)
+    else if (m_layout.job)
         runJob();
 }
 
 void TwndZefPopup::countdownTick()
 {
-    const bool goesOn = countdown_.tick(popup::kStarterInterval);
-    labelAutoClose->setText(countdown_.text());
-    labelAutoClose->setVisible(countdown_.labelVisible());
+    const bool goesOn = m_countdown.tick(popup::kStarterInterval);
+    labelAutoClose->setText(m_countdown.text());
+    labelAutoClose->setVisible(m_countdown.labelVisible());
     if (goesOn)
         workStarter->start();
-    else if (countdown_.remaining() == 0)
+    else if (m_countdown.remaining() == 0)
         setModalResult(popup::Cancel);
 }
 
 void TwndZefPopup::runJob()
 {
-    if (jobRunning_ || jobDone_)
+    if (m_jobRunning || m_jobDone)
         return;
-    jobRunning_ = true;
+    m_jobRunning = true;
     QPointer<TwndZefPopup> self(this);
-    if (cancelOnStart_)
+    if (m_cancelOnStart)
         buttonCancelClick();
-    if (job_) {
+    if (m_job) {
         Context context(this);
-        guarded([&] { job_.run(context); });
+        guarded([&] { m_job.run(context); });
     }
     if (!self)
         return;
-    jobRunning_ = false;
-    jobDone_ = true;
+    m_jobRunning = false;
+    m_jobDone = true;
     setModalResult(popup::Cancel);
 }
 

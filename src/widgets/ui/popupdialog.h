@@ -86,15 +86,15 @@ public:
     void setup(const QString &text, int kind, int height, int width);
     void setJob(PopupJob job);
     // Presses Cancel as soon as the job starts (test hook).
-    void setCancelOnStart(bool on) { cancelOnStart_ = on; }
+    void setCancelOnStart(bool on) { m_cancelOnStart = on; }
 
-    int kind() const { return kind_; }
-    QString text() const { return text_; }
-    const PopupKindLayout &layout() const { return layout_; }
-    bool stopRequested() const { return stopRequested_; }
-    bool activated() const { return activated_; }
-    bool jobRunning() const { return jobRunning_; }
-    const PopupCountdown &countdown() const { return countdown_; }
+    int kind() const { return m_kind; }
+    QString text() const { return m_text; }
+    const PopupKindLayout &layout() const { return m_layout; }
+    bool stopRequested() const { return m_stopRequested; }
+    bool activated() const { return m_activated; }
+    bool jobRunning() const { return m_jobRunning; }
+    const PopupCountdown &countdown() const { return m_countdown; }
 
     void buttonYesClick();
     void buttonCancelClick();
@@ -137,17 +137,17 @@ private:
     void countdownTick();
     void runJob();
 
-    int kind_ = -1;
-    QString text_;
-    PopupKindLayout layout_;
-    PopupJob job_;
-    PopupCountdown countdown_;
-    bool stopRequested_ = false;
-    bool activated_ = false;
-    bool jobRunning_ = false;
-    bool jobDone_ = false;
-    bool cancelOnStart_ = false;
-    int starterRetries_ = 0;
+    int m_kind = -1;
+    QString m_text;
+    PopupKindLayout m_layout;
+    PopupJob m_job;
+    PopupCountdown m_countdown;
+    bool m_stopRequested = false;
+    bool m_activated = false;
+    bool m_jobRunning = false;
+    bool m_jobDone = false;
+    bool m_cancelOnStart = false;
+    int m_starterRetries = 0;
 };
 
 } // namespace verbo

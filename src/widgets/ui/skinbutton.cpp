@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-TKtSkinButton::TKtSkinButton(const QImage &glyph, QWidget *parent) : QAbstractButton(parent), glyph_(glyph)
+TKtSkinButton::TKtSkinButton(const QImage &glyph, QWidget *parent) : QAbstractButton(parent), m_glyph(glyph)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -15,26 +15,26 @@ TKtSkinButton::TKtSkinButton(const QImage &glyph, QWidget *parent) : QAbstractBu
 
 void TKtSkinButton::setGlyph(const QImage &glyph)
 {
-    glyph_ = glyph;
+    m_glyph = glyph;
     update();
 }
 
 void TKtSkinButton::setDefault(bool on)
 {
-    default_ = on;
+    m_default = on;
     update();
 }
 
 void TKtSkinButton::enterEvent(QEnterEvent *event)
 {
-    hot_ = true;
+    m_hot = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
 void TKtSkinButton::leaveEvent(QEvent *event)
 {
-    hot_ = false;
+    m_hot = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
@@ -54,7 +54,7 @@ void TKtSkinButton::paintEvent(QPaintEvent *)
     } else if (down) {
         g.setColorAt(0, QColor(0, 0, 0, 90));
         g.setColorAt(1, QColor(0, 0, 0, 40));
-    } else if (hot_) {
+    } else if (m_hot) {
         g.setColorAt(0, QColor(255, 255, 255, 90));
         g.setColorAt(1, QColor(255, 255, 255, 36));
     } else {
@@ -63,16 +63,16 @@ void TKtSkinButton::paintEvent(QPaintEvent *)
     }
     p.fillPath(plate, g);
     QColor edge(10, 14, 20, 150);
-    if (hasFocus() || default_)
+    if (hasFocus() || m_default)
         edge = QColor(150, 220, 230, hasFocus() ? 230 : 140);
     p.setPen(QPen(edge, 1.0));
     p.drawPath(plate);
-    if (!glyph_.isNull()) {
-        QRect target(QPoint(0, 0), glyph_.size());
+    if (!m_glyph.isNull()) {
+        QRect target(QPoint(0, 0), m_glyph.size());
         target.moveCenter(rect().center() + QPoint(down ? 1 : 0, down ? 1 : 0));
         if (!isEnabled())
             p.setOpacity(0.4);
-        p.drawImage(target.topLeft(), glyph_);
+        p.drawImage(target.topLeft(), m_glyph);
     }
 }
 

@@ -14,7 +14,7 @@ public:
     void setGlyph(const QImage &glyph);
     // The default button of a window gets a light ring.
     void setDefault(bool on);
-    bool isDefault() const { return default_; }
+    bool isDefault() const { return m_default; }
     QSize sizeHint() const override { return QSize(32, 32); }
 
 protected:
@@ -23,9 +23,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QImage glyph_;
-    bool hot_ = false;
-    bool default_ = false;
+    QImage m_glyph;
+    bool m_hot = false;
+    bool m_default = false;
 };
 
 } // namespace verbo

@@ -56,9 +56,9 @@ TwndZefWindow::TwndZefWindow(QWidget *owner)
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setMinimumSize(skin::kMinimumWidth, skin::kMinimumHeight);
-    clientMargins_ = QMargins(2, skin::kTitleHeight + 1, 3, skin::kStatusHeight);
-    caption_ = QStringLiteral("Verbosaurian");
-    setWindowTitle(caption_);
+    m_clientMargins = QMargins(2, skin::kTitleHeight + 1, 3, skin::kStatusHeight);
+    m_caption = QStringLiteral("Verbosaurian");
+    setWindowTitle(m_caption);
     // The body is dark: texts of labels and check boxes are light, edits keep their colours.
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(232, 238, 246));
@@ -69,45 +69,45 @@ TwndZefWindow::TwndZefWindow(QWidget *owner)
 
 TwndZefWindow::~TwndZefWindow()
 {
-    if (modalLoop_)
-        modalLoop_->quit();
+    if (m_modalLoop)
+        m_modalLoop->quit();
 }
 
 FrameGeometry TwndZefWindow::skinGeometry() const
 {
-    return FrameGeometry(size(), buttons_, resizableStyle_, maximised_);
+    return FrameGeometry(size(), m_buttons, m_resizableStyle, m_maximised);
 }
 
 void TwndZefWindow::setCaption(const QString &text)
 {
-    caption_ = text;
+    m_caption = text;
     setWindowTitle(text);
     redraw();
 }
 
 void TwndZefWindow::setStatusText(const QString &text)
 {
-    if (statusText_ == text)
+    if (m_statusText == text)
         return;
-    statusText_ = text;
+    m_statusText = text;
     redraw();
 }
 
 void TwndZefWindow::setCaptionButtons(CaptionButtons buttons)
 {
-    buttons_ = buttons;
+    m_buttons = buttons;
     redraw();
 }
 
 void TwndZefWindow::setResizableStyle(bool on)
 {
-    resizableStyle_ = on;
+    m_resizableStyle = on;
     redraw();
 }
 
 void TwndZefWindow::setInert(bool on)
 {
-    inert_ = on;
+    m_inert = on;
     if (on) {
         clearMask();
         unsetCursor();
@@ -122,25 +122,25 @@ void TwndZefWindow::setTaskbarButton(bool on)
 
 QWidget *TwndZefWindow::clientArea()
 {
-    if (!client_) {
-        client_ = new QWidget(this);
-        client_->setObjectName(QStringLiteral("clientArea"));
+    if (!m_client) {
+        m_client = new QWidget(this);
+        m_client->setObjectName(QStringLiteral("clientArea"));
         layoutClientArea();
-        client_->show();
+        m_client->show();
     }
-    return client_;
+    return m_client;
 }
 
 void TwndZefWindow::setClientMargins(const QMargins &margins)
 {
-    clientMargins_ = margins;
+    m_clientMargins = margins;
     layoutClientArea();
 }
 
 void TwndZefWindow::layoutClientArea()
 {
-    if (client_)
-        client_->setGeometry(rect().marginsRemoved(clientMargins_));
+    if (m_client)
+        m_client->setGeometry(rect().marginsRemoved(m_clientMargins));
 }
 
 void TwndZefWindow::centreOn(QWidget *owner)
@@ -164,80 +164,80 @@ void TwndZefWindow::centreOn(QWidget *owner)
 
 int TwndZefWindow::showModal()
 {
-    if (modalLoop_)
-        return modalResult_;
-    modalResult_ = 0;
+    if (m_modalLoop)
+        return m_modalResult;
+    m_modalResult = 0;
     setWindowModality(Qt::ApplicationModal);
     QPointer<TwndZefWindow> self(this);
     QEventLoop loop;
-    modalLoop_ = &loop;
+    m_modalLoop = &loop;
     show();
-    if (self && modalResult_ == 0 && isVisible()) {
+    if (self && m_modalResult == 0 && isVisible()) {
         raise();
         activateWindow();
         loop.exec(QEventLoop::DialogExec);
     }
     if (!self)
         return popup::Cancel;
-    modalLoop_ = nullptr;
+    m_modalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
-    return modalResult_ ? modalResult_ : popup::Cancel;
+    return m_modalResult ? m_modalResult : popup::Cancel;
 }
 
 void TwndZefWindow::setModalResult(int result)
 {
-    modalResult_ = result;
+    m_modalResult = result;
     if (result != 0 && !close())
-        modalResult_ = 0;
+        m_modalResult = 0;
 }
 
 void TwndZefWindow::redraw()
 {
-    surfaceDirty_ = true;
+    m_surfaceDirty = true;
     update();
 }
 
 const QImage &TwndZefWindow::surface()
 {
-    if (surfaceDirty_)
+    if (m_surfaceDirty)
         drawSurface();
-    return surface_;
+    return m_surface;
 }
 
 void TwndZefWindow::startSkinRefresh(int ticks)
 {
-    if (!skinTimer_) {
-        skinTimer_ = new QTimer(this);
-        skinTimer_->setObjectName(QStringLiteral("ZefWinTimer"));
-        skinTimer_->setInterval(200);
-        connect(skinTimer_, &QTimer::timeout, this, [this] {
-            if (--skinTicks_ > 0)
+    if (!m_skinTimer) {
+        m_skinTimer = new QTimer(this);
+        m_skinTimer->setObjectName(QStringLiteral("ZefWinTimer"));
+        m_skinTimer->setInterval(200);
+        connect(m_skinTimer, &QTimer::timeout, this, [this] {
+            if (--m_skinTicks > 0)
                 return;
-            skinTimer_->stop();
+            m_skinTimer->stop();
             const auto children = findChildren<QWidget *>();
             for (QWidget *w : children)
                 w->update();
             Q_EMIT skinRefreshed();
         });
     }
-    skinTicks_ = std::max(1, ticks);
-    skinTimer_->start();
+    m_skinTicks = std::max(1, ticks);
+    m_skinTimer->start();
 }
 
 void TwndZefWindow::toggleMaximise()
 {
-    if (!maximised_) {
-        savedBounds_ = geometry();
+    if (!m_maximised) {
+        m_savedBounds = geometry();
         QScreen *screen = screenFor(this);
-        maximised_ = true;
+        m_maximised = true;
         setGeometry(screen ? screen->availableGeometry() : geometry());
     } else {
-        maximised_ = false;
-        setGeometry(savedBounds_);
+        m_maximised = false;
+        setGeometry(m_savedBounds);
     }
     setButtonStates(-1, -1);
-    hit_ = FrameHit::None;
+    m_hit = FrameHit::None;
     updateCursor();
     redraw();
 }
@@ -255,25 +255,25 @@ void TwndZefWindow::retranslateAll()
 
 void TwndZefWindow::drawSurface()
 {
-    surfaceDirty_ = false;
+    m_surfaceDirty = false;
     const QSize sz = size();
     if (sz.isEmpty())
         return;
     // drawn in logical pixels on an image of the screen's pixel density
     const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
-    if (surface_.size() != sz * dpr || surface_.devicePixelRatio() != dpr) {
-        surface_ = QImage(sz * dpr, QImage::Format_ARGB32_Premultiplied);
-        surface_.setDevicePixelRatio(dpr);
+    if (m_surface.size() != sz * dpr || m_surface.devicePixelRatio() != dpr) {
+        m_surface = QImage(sz * dpr, QImage::Format_ARGB32_Premultiplied);
+        m_surface.setDevicePixelRatio(dpr);
     }
-    surface_.fill(Qt::transparent);
-    if (inert_)
+    m_surface.fill(Qt::transparent);
+    if (m_inert)
         return;
     const SkinImages &s = skin();
     const FrameGeometry g = skinGeometry();
     const int w = sz.width();
     const int h = sz.height();
 
-    QPainter p(&surface_);
+    QPainter p(&m_surface);
     QPainterPath shape;
     shape.addPolygon(QPolygonF(g.windowShape()));
     p.setClipPath(shape);
@@ -309,16 +309,16 @@ void TwndZefWindow::drawSurface()
             textRight = std::min(textRight, r.left() - 4);
     }
     const QFontMetrics fm(p.font());
-    const QString caption = fm.elidedText(QStringLiteral("    ") + caption_, Qt::ElideRight, std::max(0, textRight - 10));
+    const QString caption = fm.elidedText(QStringLiteral("    ") + m_caption, Qt::ElideRight, std::max(0, textRight - 10));
     p.setPen(Qt::black);
     p.drawText(QRect(10, 6, textRight - 10, fm.height()), Qt::AlignLeft | Qt::AlignTop, caption);
     p.setPen(Qt::white);
     p.drawText(QRect(9, 5, textRight - 9, fm.height()), Qt::AlignLeft | Qt::AlignTop, caption);
 
     // status line
-    if (!statusText_.isEmpty()) {
+    if (!m_statusText.isEmpty()) {
         const int statusWidth = std::max(0, w - 8 - (g.resizable() ? 18 : 6));
-        const QString status = fm.elidedText(statusText_, Qt::ElideRight, statusWidth);
+        const QString status = fm.elidedText(m_statusText, Qt::ElideRight, statusWidth);
         p.setPen(QColor(0x20, 0x20, 0x20));
         p.drawText(QRect(8, h - 21, statusWidth, fm.height()), Qt::AlignLeft | Qt::AlignTop, status);
         p.setPen(QColor(0x90, 0x90, 0x90));
@@ -343,8 +343,8 @@ void TwndZefWindow::drawButtons(QPainter &p)
         const QRect r = g.buttonRect(b);
         if (r.isEmpty())
             continue;
-        const QImage *strip = buttonStrip(b, maximised_);
-        const int cell = buttonCell(states_[size_t(i)]);
+        const QImage *strip = buttonStrip(b, m_maximised);
+        const int cell = buttonCell(m_states[size_t(i)]);
         if (strip && !strip->isNull()) {
             const int cellWidth = strip->width() / 3;
             p.drawImage(r, *strip, QRect(cell * cellWidth, 0, cellWidth, strip->height()));
@@ -359,14 +359,14 @@ void TwndZefWindow::setButtonStates(int hot, int pressed)
     bool changed = false;
     for (int i = 0; i < kCaptionButtonCount; ++i) {
         const ButtonState state = i == pressed ? ButtonState::Pressed : i == hot ? ButtonState::Hot : ButtonState::Normal;
-        if (states_[size_t(i)] != state) {
-            states_[size_t(i)] = state;
+        if (m_states[size_t(i)] != state) {
+            m_states[size_t(i)] = state;
             changed = true;
         }
     }
-    if (!changed || inert_ || surface_.isNull())
+    if (!changed || m_inert || m_surface.isNull())
         return;
-    if (surfaceDirty_) {
+    if (m_surfaceDirty) {
         update(); // the whole picture is redrawn anyway
         return;
     }
@@ -379,7 +379,7 @@ void TwndZefWindow::setButtonStates(int hot, int pressed)
             left = std::min(left, r.left() - 1);
     }
     const QRect area(left, 0, width() - left - 1, skin::kTitleHeight);
-    QPainter p(&surface_);
+    QPainter p(&m_surface);
     QPainterPath shape;
     shape.addPolygon(QPolygonF(g.windowShape()));
     p.setClipPath(shape);
@@ -395,26 +395,26 @@ void TwndZefWindow::applyShape()
 {
     // the surface is transparent outside the shape; the mask also cuts the corners on
     // desktops without a compositor (the offscreen platform has no masks)
-    if (inert_ || QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (m_inert || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     setMask(QRegion(skinGeometry().windowShape()));
 }
 
 void TwndZefWindow::paintEvent(QPaintEvent *)
 {
-    if (inert_)
+    if (m_inert)
         return;
-    if (surfaceDirty_)
+    if (m_surfaceDirty)
         drawSurface();
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, surface_);
+    p.drawImage(0, 0, m_surface);
 }
 
 void TwndZefWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    surfaceDirty_ = true;
+    m_surfaceDirty = true;
     applyShape();
     layoutClientArea();
 }
@@ -423,7 +423,7 @@ void TwndZefWindow::resizeEvent(QResizeEvent *event)
 
 void TwndZefWindow::updateCursor()
 {
-    switch (hit_) {
+    switch (m_hit) {
     case FrameHit::Right:
         setCursor(Qt::SizeHorCursor);
         break;
@@ -441,36 +441,36 @@ void TwndZefWindow::updateCursor()
 
 void TwndZefWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (inert_) {
+    if (m_inert) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    if (dragHit_ != FrameHit::None && (event->buttons() & Qt::LeftButton)) {
-        const QPoint delta = event->globalPosition().toPoint() - dragStartGlobal_;
-        if (dragHit_ == FrameHit::Caption) {
-            QRect r = dragStartGeometry_.translated(delta);
+    if (m_dragHit != FrameHit::None && (event->buttons() & Qt::LeftButton)) {
+        const QPoint delta = event->globalPosition().toPoint() - m_dragStartGlobal;
+        if (m_dragHit == FrameHit::Caption) {
+            QRect r = m_dragStartGeometry.translated(delta);
             if (QScreen *screen = screenFor(this))
                 r = snappedToArea(r, screen->availableGeometry());
             move(r.topLeft());
         } else {
-            setGeometry(resizedGeometry(dragStartGeometry_, dragHit_, delta, minimumSize()));
+            setGeometry(resizedGeometry(m_dragStartGeometry, m_dragHit, delta, minimumSize()));
         }
         return;
     }
     const FrameGeometry g = skinGeometry();
     const QPoint pos = event->position().toPoint();
     const int over = g.buttonAt(pos);
-    if (pressedButton_ >= 0)
-        setButtonStates(-1, over == pressedButton_ ? pressedButton_ : -1);
+    if (m_pressedButton >= 0)
+        setButtonStates(-1, over == m_pressedButton ? m_pressedButton : -1);
     else
         setButtonStates(over, -1);
-    hit_ = over >= 0 ? FrameHit::None : g.hitAt(pos);
+    m_hit = over >= 0 ? FrameHit::None : g.hitAt(pos);
     updateCursor();
 }
 
 void TwndZefWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (inert_ || event->button() != Qt::LeftButton) {
+    if (m_inert || event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -478,12 +478,12 @@ void TwndZefWindow::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     const int over = g.buttonAt(pos);
     if (over >= 0) {
-        pressedButton_ = over;
+        m_pressedButton = over;
         setButtonStates(-1, over);
         return;
     }
     const FrameHit hit = g.hitAt(pos);
-    hit_ = hit;
+    m_hit = hit;
     if (hit == FrameHit::None) {
         QWidget::mousePressEvent(event);
         return;
@@ -503,23 +503,23 @@ void TwndZefWindow::mousePressEvent(QMouseEvent *event)
         }
     }
     if (!byDesktop) {
-        dragHit_ = hit;
-        dragStartGlobal_ = event->globalPosition().toPoint();
-        dragStartGeometry_ = geometry();
+        m_dragHit = hit;
+        m_dragStartGlobal = event->globalPosition().toPoint();
+        m_dragStartGeometry = geometry();
     }
 }
 
 void TwndZefWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (inert_ || event->button() != Qt::LeftButton) {
+    if (m_inert || event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    dragHit_ = FrameHit::None;
-    if (pressedButton_ < 0)
+    m_dragHit = FrameHit::None;
+    if (m_pressedButton < 0)
         return;
-    const int pressed = pressedButton_;
-    pressedButton_ = -1;
+    const int pressed = m_pressedButton;
+    m_pressedButton = -1;
     const int over = skinGeometry().buttonAt(event->position().toPoint());
     setButtonStates(over, -1);
     if (over == pressed)
@@ -528,11 +528,11 @@ void TwndZefWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void TwndZefWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!inert_ && event->button() == Qt::LeftButton && buttons_.maximise) {
+    if (!m_inert && event->button() == Qt::LeftButton && m_buttons.maximise) {
         const FrameGeometry g = skinGeometry();
         const QPoint pos = event->position().toPoint();
         if (g.buttonAt(pos) < 0 && pos.y() < skin::kCaptionZone) {
-            dragHit_ = FrameHit::None;
+            m_dragHit = FrameHit::None;
             toggleMaximise();
             return;
         }
@@ -543,12 +543,12 @@ void TwndZefWindow::mouseDoubleClickEvent(QMouseEvent *event)
 void TwndZefWindow::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (inert_)
+    if (m_inert)
         return;
-    if (pressedButton_ < 0)
+    if (m_pressedButton < 0)
         setButtonStates(-1, -1);
-    if (dragHit_ == FrameHit::None) {
-        hit_ = FrameHit::None;
+    if (m_dragHit == FrameHit::None) {
+        m_hit = FrameHit::None;
         updateCursor();
     }
 }
@@ -579,17 +579,17 @@ void TwndZefWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (modalResult_ == 0)
-        modalResult_ = popup::Cancel;
+    if (m_modalResult == 0)
+        m_modalResult = popup::Cancel;
     event->accept();
-    if (modalLoop_)
-        modalLoop_->quit();
+    if (m_modalLoop)
+        m_modalLoop->quit();
 }
 
 void TwndZefWindow::showEvent(QShowEvent *event)
 {
-    if (!placed_ && !event->spontaneous()) {
-        placed_ = true;
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
         if (!testAttribute(Qt::WA_Moved))
             centreOn(parentWidget());
     }

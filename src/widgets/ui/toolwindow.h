@@ -24,47 +24,47 @@ public:
     ~TwndZefWindow() override;
 
     void setCaption(const QString &text);
-    QString caption() const { return caption_; }
+    QString caption() const { return m_caption; }
     // The text in the bottom-left corner (progress texts, the version line).
     void setStatusText(const QString &text);
-    QString statusText() const { return statusText_; }
+    QString statusText() const { return m_statusText; }
 
     // Which caption buttons the window has (close only by default). A window with a
     // maximise button can be resized by its right and bottom edges.
     void setCaptionButtons(CaptionButtons buttons);
-    CaptionButtons buttons() const { return buttons_; }
+    CaptionButtons buttons() const { return m_buttons; }
     // Resizable frame style even without a maximise button.
     void setResizableStyle(bool on);
     bool isResizable() const { return skinGeometry().resizable(); }
     // An inert window draws itself: no frame painting and no frame mouse behaviour.
     void setInert(bool on);
-    bool isInert() const { return inert_; }
+    bool isInert() const { return m_inert; }
     // Whether the desktop shows a task bar entry for the window (on by default).
     void setTaskbarButton(bool on);
 
     // Where subclasses put their controls: between the title bar and the status line.
     QWidget *clientArea();
     void setClientMargins(const QMargins &margins);
-    QMargins clientMargins() const { return clientMargins_; }
+    QMargins clientMargins() const { return m_clientMargins; }
 
     // Modal run: shows the window, waits until it closes and returns the modal result
     // (2 when it was closed by its close button or otherwise without a result).
     int showModal();
     // A non-zero result closes the window (and ends showModal).
     void setModalResult(int result);
-    int modalResult() const { return modalResult_; }
-    bool isModalRunning() const { return modalLoop_ != nullptr; }
+    int modalResult() const { return m_modalResult; }
+    bool isModalRunning() const { return m_modalLoop != nullptr; }
 
     // Centres the window on the owner's frame, or on the work area of the screen.
     void centreOn(QWidget *owner);
 
     void redraw();
     void startSkinRefresh(int ticks);
-    bool isMaximised() const { return maximised_; }
+    bool isMaximised() const { return m_maximised; }
     void toggleMaximise();
-    QRect restoreBounds() const { return savedBounds_; }
-    ButtonState captionButtonState(CaptionButton b) const { return states_[size_t(b)]; }
-    FrameHit hitCode() const { return hit_; }
+    QRect restoreBounds() const { return m_savedBounds; }
+    ButtonState captionButtonState(CaptionButton b) const { return m_states[size_t(b)]; }
+    FrameHit hitCode() const { return m_hit; }
     // The frame picture without child widgets, drawn first when a change is pending.
     const QImage &surface();
     FrameGeometry skinGeometry() const;
@@ -105,30 +105,30 @@ private:
     void clickCaptionButton(CaptionButton b);
     void updateCursor();
 
-    QString caption_;
-    QString statusText_;
-    CaptionButtons buttons_;
-    bool resizableStyle_ = false;
-    bool inert_ = false;
-    bool maximised_ = false;
-    bool placed_ = false;
-    QRect savedBounds_;
-    QImage surface_;
-    bool surfaceDirty_ = true; // drawn at the next paint: status texts may change hundreds of times a second
-    std::array<ButtonState, kCaptionButtonCount> states_{ButtonState::Normal, ButtonState::Normal,
+    QString m_caption;
+    QString m_statusText;
+    CaptionButtons m_buttons;
+    bool m_resizableStyle = false;
+    bool m_inert = false;
+    bool m_maximised = false;
+    bool m_placed = false;
+    QRect m_savedBounds;
+    QImage m_surface;
+    bool m_surfaceDirty = true; // drawn at the next paint: status texts may change hundreds of times a second
+    std::array<ButtonState, kCaptionButtonCount> m_states{ButtonState::Normal, ButtonState::Normal,
                                                           ButtonState::Normal, ButtonState::Normal};
-    int pressedButton_ = -1;
-    FrameHit hit_ = FrameHit::None;
+    int m_pressedButton = -1;
+    FrameHit m_hit = FrameHit::None;
     // a move or resize done by the window itself where the desktop cannot do it
-    FrameHit dragHit_ = FrameHit::None;
-    QPoint dragStartGlobal_;
-    QRect dragStartGeometry_;
-    QPointer<QWidget> client_;
-    QMargins clientMargins_;
-    int modalResult_ = 0;
-    QEventLoop *modalLoop_ = nullptr;
-    QTimer *skinTimer_ = nullptr;
-    int skinTicks_ = 0;
+    FrameHit m_dragHit = FrameHit::None;
+    QPoint m_dragStartGlobal;
+    QRect m_dragStartGeometry;
+    QPointer<QWidget> m_client;
+    QMargins m_clientMargins;
+    int m_modalResult = 0;
+    QEventLoop *m_modalLoop = nullptr;
+    QTimer *m_skinTimer = nullptr;
+    int m_skinTicks = 0;
 };
 
 } // namespace verbo

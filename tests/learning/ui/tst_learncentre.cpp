@@ -83,34 +83,34 @@ enum class Answer { Right, Wrong, Skip, Timeout };
 
 class TestLearnCentre : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
-    TZefLearnState state_;
-    Recorder rec_;
+    QTemporaryDir m_home;
+    TZefLearnState m_state;
+    Recorder m_rec;
 
     std::unique_ptr<TwndZefLearn> open(int expressions = 12, int page = 0)
     {
         TwndZefLearn::Environment env;
-        env.state = &state_;
+        env.state = &m_state;
         env.glossary = glossary(expressions);
         env.random = std::make_shared<TKtStdRandom>(7);
-        env.tick = [this] { return rec_.tick; };
-        env.now = [this] { return rec_.now; };
+        env.tick = [this] { return m_rec.tick; };
+        env.now = [this] { return m_rec.now; };
         env.save = [this](QString *error) {
-            ++rec_.saves;
-            if (rec_.saveFails && error)
+            ++m_rec.saves;
+            if (m_rec.saveFails && error)
                 *error = QStringLiteral("disk full");
-            return !rec_.saveFails;
+            return !m_rec.saveFails;
         };
         env.configText = [](int no) { return no == 101 ? QStringLiteral("EN") : QStringLiteral("DE"); };
-        env.voiceMode = [this] { return rec_.voiceMode; };
-        env.speak = [this](const QString &text) { rec_.spoken << text; };
+        env.voiceMode = [this] { return m_rec.voiceMode; };
+        env.speak = [this](const QString &text) { m_rec.spoken << text; };
         env.hasVoice = [](const QString &) { return true; };
         env.playSound = [this](int id) {
-            rec_.sounds << id;
-            if (rec_.onSound)
-                rec_.onSound();
+            m_rec.sounds << id;
+            if (m_rec.onSound)
+                m_rec.onSound();
         };
-        env.wait = [this](int ms) { rec_.waits << ms; };
+        env.wait = [this](int ms) { m_rec.waits << ms; };
         auto w = std::make_unique<TwndZefLearn>(std::move(env), page);
         w->show();
         return w;
@@ -161,10 +161,10 @@ class TestLearnCentre : public QObject {
             return;
         }
         if (how == Answer::Timeout) {
-            rec_.tick += 60000;
+            m_rec.tick += 60000;
             w.timerClockTimer();
             QVERIFY(w.run().QuestionOpen());
-            rec_.tick += 60001;
+            m_rec.tick += 60001;
             w.timerClockTimer();
             return;
         }
@@ -210,11 +210,11 @@ class TestLearnCentre : public QObject {
             QTest::keyClick(typed, Qt::Key_Q);
             QCOMPARE(typed->input(), QStringLiteral("q"));
         } else {
-            rec_.tick += 1400;
+            m_rec.tick += 1400;
             w.timerCountdownTimer();
             QCOMPARE(typed->labelCountdown->text(), QStringLiteral("2"));
             QVERIFY(w.countdownActive());
-            rec_.tick += 1600;
+            m_rec.tick += 1600;
             w.timerCountdownTimer();
         }
         QVERIFY(!w.countdownActive());
@@ -226,15 +226,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
         QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void init()
     {
-        state_ = TZefLearnState();
-        rec_ = Recorder();
+        m_state = TZefLearnState();
+        m_rec = Recorder();
         PopupTestHook::clear();
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
     void fullRunOfEveryExercise()
     {
         QFETCH(int, k);
-        rec_.voiceMode = 0; // sounds only: every answer has its sound
+        m_rec.voiceMode = 0; // sounds only: every answer has its sound
         auto w = open();
         QCOMPARE(int(w->lessonRows().size()), 12);
         w->ZefTab->setCurrentIndex(TwndZefLearn::PageFirstExercise + k);
@@ -263,7 +263,7 @@ private Q_SLOTS:
         // The looks of the option panels when the answer is told.
         QList<int> correctLooks, wrongLooks;
         if (tab->options)
-            rec_.onSound = [&] {
+            m_rec.onSound = [&] {
                 int correct = 0, wrong = 0;
                 for (int i = 0; i < tab->options->count(); ++i) {
                     correct += tab->options->panel(i)->look() == TZefOptionLook::Correct;
@@ -282,7 +282,7 @@ private Q_SLOTS:
             if (tab->panel && k != kExCountdown)
                 QCOMPARE(tab->panel->realText(), QuestionText(k, w->run().Question().asked));
             answer(*w, k, plan[round]);
-            QCOMPARE(rec_.saves, round + 1);
+            QCOMPARE(m_rec.saves, round + 1);
             QCOMPARE(w->run().round(), round + 1);
         }
 
@@ -297,9 +297,9 @@ private Q_SLOTS:
         const QString wrongText = PopupTestHook::history()[1].text;
         QVERIFY2(wrongText.startsWith(QStringLiteral("Wrong! The correct answer is:")), qPrintable(wrongText));
         QVERIFY(PopupTestHook::history()[3].text.startsWith(QStringLiteral("Skipped...")));
-        QCOMPARE(rec_.sounds, (QList<int>{kSoundCorrect, kSoundWrong, kSoundSkipped, kSoundSkipped, kSoundCorrect}));
+        QCOMPARE(m_rec.sounds, (QList<int>{kSoundCorrect, kSoundWrong, kSoundSkipped, kSoundSkipped, kSoundCorrect}));
 
-        const TZefLearnDay &day = state_.learnDays[size_t(state_.findDay(rec_.now))];
+        const TZefLearnDay &day = m_state.learnDays[size_t(m_state.findDay(m_rec.now))];
         QCOMPARE(day.task[size_t(k)].asked, 5);
         QCOMPARE(day.task[size_t(k)].correct, 2);
         QVERIFY(day.task[size_t(k)].points >= 2 * (k <= 3 || k >= 7 ? 60 : 120));
@@ -421,7 +421,7 @@ private Q_SLOTS:
 
     void voiceModeDecidesSoundsAndSpeech()
     {
-        rec_.voiceMode = 0;
+        m_rec.voiceMode = 0;
         {
             auto w = open();
             QVERIFY(w->lessonTab->le_sounds->isChecked());
@@ -431,68 +431,68 @@ private Q_SLOTS:
                 QVERIFY(!tab->menu->buttonSay->isEnabled());
             QVERIFY(w->lessonTab->timeFilters[0]->isChecked());
         }
-        rec_.voiceMode = 2;
+        m_rec.voiceMode = 2;
         auto w = open();
         QVERIFY(w->lessonTab->le_voices->isChecked());
         // Exercise 1 says the asked expression when the question appears.
         w->startExercise(kExTypeTranslation);
         const QString asked = w->run().Question().asked.expression;
-        QCOMPARE(rec_.spoken, QStringList{asked});
+        QCOMPARE(m_rec.spoken, QStringList{asked});
         answer(*w, kExTypeTranslation, Answer::Skip);
         // Exercise 4's correct answer is pronounced instead of the sound.
         for (int round = 1; round < 5; ++round)
             answer(*w, kExTypeTranslation, Answer::Skip);
-        rec_.spoken.clear();
-        rec_.sounds.clear();
+        m_rec.spoken.clear();
+        m_rec.sounds.clear();
         w->startExercise(kExSelectExpression);
         const QString expected = w->run().Question().asked.expression;
         answer(*w, kExSelectExpression, Answer::Right);
-        QCOMPARE(rec_.spoken, QStringList{expected});
-        QVERIFY(!rec_.sounds.contains(kSoundCorrect));
+        QCOMPARE(m_rec.spoken, QStringList{expected});
+        QVERIFY(!m_rec.sounds.contains(kSoundCorrect));
         // The speaker button repeats the last text.
-        rec_.spoken.clear();
+        m_rec.spoken.clear();
         QTest::mouseClick(tabOf(*w, kExSelectExpression)->menu->buttonSay, Qt::LeftButton);
-        QCOMPARE(rec_.spoken, QStringList{expected});
+        QCOMPARE(m_rec.spoken, QStringList{expected});
 
         // Muted: no sound, no speech, the messages still come.
         w->lessonTab->le_mute->trigger();
-        rec_.spoken.clear();
-        rec_.sounds.clear();
+        m_rec.spoken.clear();
+        m_rec.sounds.clear();
         const int before = PopupTestHook::history().size();
         answer(*w, kExSelectExpression, Answer::Right);
         answer(*w, kExSelectExpression, Answer::Wrong);
-        QVERIFY(rec_.spoken.isEmpty());
-        QVERIFY(rec_.sounds.isEmpty());
+        QVERIFY(m_rec.spoken.isEmpty());
+        QVERIFY(m_rec.sounds.isEmpty());
         QCOMPARE(PopupTestHook::history().size(), before + 2);
     }
 
     void completingTheTaskPlaysItsSoundOnce()
     {
         auto w = open();
-        state_.learnDays[size_t(state_.findDay(rec_.now))].task[kExTypeTranslation].points = 590;
+        m_state.learnDays[size_t(m_state.findDay(m_rec.now))].task[kExTypeTranslation].points = 590;
         w->startExercise(kExTypeTranslation);
         answer(*w, kExTypeTranslation, Answer::Right);
-        QCOMPARE(rec_.sounds.count(kSoundTaskCompleted), 1);
-        QCOMPARE(rec_.waits, QList<int>{kCompletionWaitMs}); // voices on and exercise 1
+        QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
+        QCOMPARE(m_rec.waits, QList<int>{kCompletionWaitMs}); // voices on and exercise 1
         QCOMPARE(tabOf(*w, kExTypeTranslation)->menu->taskBar().size(), QSize(604, 23));
         answer(*w, kExTypeTranslation, Answer::Right);
-        QCOMPARE(rec_.sounds.count(kSoundTaskCompleted), 1);
+        QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
     }
 
     void clockContinuesFromTheDay()
     {
         TZefLearnDay day;
-        day.date = learnDayOf(rec_.now);
+        day.date = learnDayOf(m_rec.now);
         day.netTimeMs = 65000;
-        state_.learnDays.push_back(day);
+        m_state.learnDays.push_back(day);
         auto w = open();
         w->startExercise(kExLetterPool);
         TfrmZefPuzzleMenu *menu = tabOf(*w, kExLetterPool)->menu;
         QCOMPARE(menu->clockText(), QStringLiteral("01:05"));
-        rec_.tick += 10000;
+        m_rec.tick += 10000;
         w->timerClockTimer();
         QCOMPARE(menu->clockText(), QStringLiteral("01:15"));
-        QCOMPARE(state_.learnDays.size(), size_t(1));
+        QCOMPARE(m_state.learnDays.size(), size_t(1));
     }
 
     void tooSmallLessonDoesNotStart()
@@ -505,12 +505,12 @@ private Q_SLOTS:
         QCOMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history()[0].text,
                  QStringLiteral("At least 5 expressions and translations needed to start learning."));
-        QCOMPARE(rec_.saves, 0);
+        QCOMPARE(m_rec.saves, 0);
     }
 
     void failedSaveIsReported()
     {
-        rec_.saveFails = true;
+        m_rec.saveFails = true;
         auto w = open();
         w->startExercise(kExSelectTranslation);
         PopupTestHook::queueAnswer(popup::Cancel);
@@ -533,7 +533,7 @@ private Q_SLOTS:
         QVERIFY(panel->masked());
         QCOMPARE(panel->shownText(), hiddenExpression(expression));
         QString shownWhenJudged;
-        rec_.onSound = [&] { shownWhenJudged = panel->shownText(); };
+        m_rec.onSound = [&] { shownWhenJudged = panel->shownText(); };
         answer(*w, kExSelectTranslation, Answer::Wrong);
         QCOMPARE(shownWhenJudged, expression);
         // The next question is masked again.
@@ -570,7 +570,7 @@ private Q_SLOTS:
 
     void unreadableGlossaryKeepsTheScores()
     {
-        const QString path = home_.filePath(QStringLiteral("damaged.vrs"));
+        const QString path = m_home.filePath(QStringLiteral("damaged.vrs"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(300, '\x5a'));
@@ -578,18 +578,18 @@ private Q_SLOTS:
         TZefLearnItem item;
         item.id = 7;
         item.score.fill(20);
-        state_.learnItems.push_back(item);
+        m_state.learnItems.push_back(item);
 
         TwndZefLearn::Environment env;
-        env.state = &state_;
+        env.state = &m_state;
         env.glossaryPath = path;
-        env.now = [this] { return rec_.now; };
+        env.now = [this] { return m_rec.now; };
         TwndZefLearn w(std::move(env));
         QVERIFY(w.learningGlossary().empty());
         QVERIFY(w.lessonRows().empty());
         QVERIFY(!w.lessonTab->le_shuffle->isEnabled());
-        QCOMPARE(state_.learnItems.size(), size_t(1));
-        QCOMPARE(state_.learnItems[0].score[0], 20);
+        QCOMPARE(m_state.learnItems.size(), size_t(1));
+        QCOMPARE(m_state.learnItems[0].score[0], 20);
     }
 
     void searchGridKeys()
@@ -610,7 +610,7 @@ private Q_SLOTS:
         // Enter with nothing chosen books nothing.
         QTest::keyClick(s->inputAnswer, Qt::Key_Return);
         QVERIFY(w->run().QuestionOpen());
-        QCOMPARE(rec_.saves, 0);
+        QCOMPARE(m_rec.saves, 0);
 
         // Down moves into the list, Up on its first row back to the input with the caret at the end.
         QApplication::setActiveWindow(w.get());
@@ -627,7 +627,7 @@ private Q_SLOTS:
         QTest::keyClick(s->inputAnswer, Qt::Key_Down);
         PopupTestHook::queueAnswer(popup::Cancel);
         QTest::keyClick(s->gridSearch, Qt::Key_Return);
-        QCOMPARE(rec_.saves, 1);
+        QCOMPARE(m_rec.saves, 1);
         QCOMPARE(w->run().round(), 1);
     }
 };

@@ -31,13 +31,13 @@ void hover(QWidget *w, bool enter)
 
 class TestPuzzleFrames : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    QTemporaryDir m_home;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
         QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 

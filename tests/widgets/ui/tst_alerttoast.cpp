@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(verbo::PanelEdge)
 
 class TestAlert : public QObject {
     Q_OBJECT
-    test::TestHome home_;
+    test::TestHome m_home;
 
 private Q_SLOTS:
     void cleanup()

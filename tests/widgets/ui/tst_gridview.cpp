@@ -76,7 +76,7 @@ QColor pixel(const QImage &image, int x, int y)
 
 class TestKtGrid : public QObject {
     Q_OBJECT
-    test::TestHome home_;
+    test::TestHome m_home;
 
 private Q_SLOTS:
     void headerClicksSortAndCycleBack()

@@ -46,7 +46,7 @@ void later(TwndZefPopup &p, int ms, std::function<void(TwndZefPopup &)> f)
 
 class TestPopup : public QObject {
     Q_OBJECT
-    test::TestHome home_;
+    test::TestHome m_home;
 
 private Q_SLOTS:
     void initTestCase()

@@ -55,7 +55,7 @@ QString screenshotDir()
 
 class TestZefWindow : public QObject {
     Q_OBJECT
-    test::TestHome home_;
+    test::TestHome m_home;
 
 private Q_SLOTS:
     void initTestCase()
