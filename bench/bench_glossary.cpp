@@ -20,7 +20,7 @@ using namespace verbo;
 namespace {
 
 constexpr int kCount = 100000;
-const TZefExchangeUser kUser{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Bench")};
+const ExchangeUser kUser{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Bench")};
 
 QString word(QRandomGenerator &rng, int minLength, int maxLength)
 {
@@ -47,13 +47,13 @@ QString phrase(QRandomGenerator &rng, int words)
 // Realistic records: texts of 5 to 80 characters, a third with sentences, a fifth with
 // derived forms, a tenth with a comment. offset shifts the expressions so two glossaries
 // overlap in half of them.
-std::vector<TKtGlossary> makeRecords(int count, int offset)
+std::vector<GlossaryEntry> makeRecords(int count, int offset)
 {
     QRandomGenerator rng(42);
-    std::vector<TKtGlossary> records;
+    std::vector<GlossaryEntry> records;
     records.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        TKtGlossary r;
+        GlossaryEntry r;
         r.id = i + 1;
         QRandomGenerator named(quint32(i + offset)); // the same expression for the same number
         r.expression = phrase(named, 1 + int(named.bounded(3))) + QLatin1Char(' ') + QString::number(i + offset);
@@ -77,17 +77,17 @@ struct Fixture {
     QTemporaryDir dir;
     QString glossaryPath;
     QString exchangePath;
-    TZefLearnState learn;
+    LearningState learn;
 
     Fixture()
     {
         glossaryPath = dir.filePath(QStringLiteral("0.vrs"));
         exchangePath = dir.filePath(QStringLiteral("import.vrx"));
-        TZefDatabaseInfo header = newHeader(kKindGlossary);
+        FileHeader header = newHeader(kKindGlossary);
         saveGlossaryFile(glossaryPath, header, makeRecords(kCount, 0));
         writeGlossaryFile(exchangePath, makeRecords(kCount, kCount / 2), nullptr, kUser, 45000);
         for (int i = 0; i < kCount; i += 2) {
-            TZefLearnItem item;
+            LearningItem item;
             item.id = i + 1;
             item.score.fill(i % 40);
             learn.learnItems.push_back(item);
@@ -106,7 +106,7 @@ void BM_LoadAndList(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        TZefGlossary g;
+        Glossary g;
         g.loadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
         std::vector<qsizetype> rows = g.filterIndexes(QString());
         std::sort(rows.begin(), rows.end(),
@@ -120,7 +120,7 @@ void BM_Load(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        TZefGlossary g;
+        Glossary g;
         g.loadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
         benchmark::DoNotOptimize(g.size());
     }
@@ -129,7 +129,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
 void BM_DuplicateChecks(benchmark::State &state)
 {
-    TZefGlossary g;
+    Glossary g;
     g.setRecords(makeRecords(kCount, 0));
     g.isDuplicate(QStringLiteral("warm-up"), -1);
     const QString present = g.at(kCount / 2).expression;
@@ -144,7 +144,7 @@ BENCHMARK(BM_DuplicateChecks)->Unit(benchmark::kNanosecond);
 // One keystroke of the search box: the filtered rows in expression order.
 void BM_SearchKeystroke(benchmark::State &state)
 {
-    TZefGlossary g;
+    Glossary g;
     g.setRecords(makeRecords(kCount, 0));
     for (auto _ : state) {
         std::vector<qsizetype> rows = g.filterIndexes(QStringLiteral("ta"));
@@ -163,10 +163,10 @@ void runImport(benchmark::State &state, Save save)
     Fixture &f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        TZefGlossary g;
+        Glossary g;
         g.loadGlossary(f.glossaryPath, nullptr);
         state.ResumeTiming();
-        TZefTransferList list;
+        TransferList list;
         const int read = list.parseGlossaryFile(f.exchangePath, kUser);
         mergeItems(g, list.items);
         save(g);
@@ -179,7 +179,7 @@ void runImport(benchmark::State &state, Save save)
 void BM_ImportFile(benchmark::State &state)
 {
     const QString target = fixture().dir.filePath(QStringLiteral("merged.vrs"));
-    runImport(state, [&](TZefGlossary &g) { g.saveGlossary(target); });
+    runImport(state, [&](Glossary &g) { g.saveGlossary(target); });
 }
 BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond);
 
@@ -189,8 +189,8 @@ BENCHMARK(BM_ImportFile)->Unit(benchmark::kMillisecond);
 void BM_ImportFileBackgroundSave(benchmark::State &state)
 {
     const QString target = fixture().dir.filePath(QStringLiteral("merged-bg.vrs"));
-    TZefBackgroundSaver saver;
-    runImport(state, [&](TZefGlossary &g) {
+    BackgroundSaver saver;
+    runImport(state, [&](Glossary &g) {
         saver.save(target, g.snapshot());
         state.PauseTiming();
         saver.flush();
@@ -202,11 +202,11 @@ BENCHMARK(BM_ImportFileBackgroundSave)->Unit(benchmark::kMillisecond);
 void BM_MergeOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TZefTransferList list;
+    TransferList list;
     list.parseGlossaryFile(f.exchangePath, kUser);
     for (auto _ : state) {
         state.PauseTiming();
-        TZefGlossary g;
+        Glossary g;
         g.loadGlossary(f.glossaryPath, nullptr);
         state.ResumeTiming();
         mergeItems(g, list.items);
@@ -218,9 +218,9 @@ BENCHMARK(BM_MergeOnly)->Unit(benchmark::kMillisecond);
 void BM_SaveMerged(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TZefTransferList list;
+    TransferList list;
     list.parseGlossaryFile(f.exchangePath, kUser);
-    TZefGlossary g;
+    Glossary g;
     g.loadGlossary(f.glossaryPath, nullptr);
     mergeItems(g, list.items);
     const QString target = f.dir.filePath(QStringLiteral("saved.vrs"));
@@ -233,7 +233,7 @@ void BM_ParseFile(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        TZefTransferList list;
+        TransferList list;
         benchmark::DoNotOptimize(list.parseGlossaryFile(f.exchangePath, kUser));
     }
 }
@@ -243,7 +243,7 @@ BENCHMARK(BM_ParseFile)->Unit(benchmark::kMillisecond);
 void BM_WriteFile(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const std::vector<TKtGlossary> records = makeRecords(kCount, 0);
+    const std::vector<GlossaryEntry> records = makeRecords(kCount, 0);
     const QString path = f.dir.filePath(QStringLiteral("export.vrx"));
     for (auto _ : state)
         benchmark::DoNotOptimize(writeGlossaryFile(path, records, nullptr, kUser, 45000));

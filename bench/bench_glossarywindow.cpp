@@ -41,17 +41,17 @@ QString word(QRandomGenerator &rng, int minLength, int maxLength)
 struct Fixture {
     QTemporaryDir dir;
     NamedValues values;
-    TZefLearnState learn;
+    LearningState learn;
 
     Fixture()
     {
         resolvePaths(values, dir.filePath(QStringLiteral("Verbosaurian")));
         ensureFolders(values);
         QRandomGenerator rng(7);
-        std::vector<TKtGlossary> records;
+        std::vector<GlossaryEntry> records;
         records.reserve(kCount);
         for (int i = 0; i < kCount; ++i) {
-            TKtGlossary r;
+            GlossaryEntry r;
             r.id = i + 1;
             r.expression = word(rng, 3, 9) + QLatin1Char(' ') + word(rng, 2, 8) + QString::number(i);
             r.translation = word(rng, 3, 12);
@@ -62,21 +62,21 @@ struct Fixture {
             r.modified = r.created;
             records.push_back(std::move(r));
             if (i % 2 == 0) {
-                TZefLearnItem item;
+                LearningItem item;
                 item.id = i + 1;
                 item.score.fill(i % 40);
                 learn.learnItems.push_back(item);
             }
         }
-        TZefDatabaseInfo header = newHeader(kKindGlossary);
+        FileHeader header = newHeader(kKindGlossary);
         saveGlossaryFile(values.getValue(QLatin1String(names::MyGlossary)), header, records);
         // no sample offer
         values.setValue(QStringLiteral("MyPublicInfo"), QString());
     }
 
-    TZefWorkspaceEnvironment env()
+    WorkspaceEnvironment env()
     {
-        TZefWorkspaceEnvironment e;
+        WorkspaceEnvironment e;
         e.values = &values;
         e.configText = [](int n) {
             return n == 100 ? QStringLiteral("Bench") : n == 101 ? QStringLiteral("HU") : n == 102 ? QStringLiteral("EN") : QString();
@@ -96,7 +96,7 @@ void BM_OpenWorkspace(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        TwndZefGlossary window(f.env(), 0);
+        GlossaryWindow window(f.env(), 0);
         benchmark::DoNotOptimize(window.glossaryTab()->gridGloss->rowCount());
     }
 }
@@ -106,8 +106,8 @@ BENCHMARK(BM_OpenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SearchKeystroke(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TwndZefGlossary window(f.env(), 0);
-    TfrmZefGlossaryTab *tab = window.glossaryTab();
+    GlossaryWindow window(f.env(), 0);
+    GlossaryPage *tab = window.glossaryTab();
     const QStringList filters{QStringLiteral("e"), QStringLiteral("et"), QStringLiteral("eta"), QStringLiteral("et"),
                               QString()};
     int step = 0;
@@ -121,8 +121,8 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_AddExpression(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TwndZefGlossary window(f.env(), 0);
-    TfrmZefGlossaryTab *tab = window.glossaryTab();
+    GlossaryWindow window(f.env(), 0);
+    GlossaryPage *tab = window.glossaryTab();
     int n = 0;
     for (auto _ : state) {
         tab->gl_new->trigger();

@@ -28,14 +28,14 @@ QString randomWord(QRandomGenerator &random)
     return word;
 }
 
-const std::vector<TKtGlossary> &glossary()
+const std::vector<GlossaryEntry> &glossary()
 {
-    static const std::vector<TKtGlossary> rows = [] {
+    static const std::vector<GlossaryEntry> rows = [] {
         QRandomGenerator random(42);
-        std::vector<TKtGlossary> out;
+        std::vector<GlossaryEntry> out;
         out.reserve(kRows);
         for (int i = 0; i < kRows; ++i) {
-            TKtGlossary g;
+            GlossaryEntry g;
             g.id = i + 1;
             g.status = int(random.bounded(0x400));
             g.expression = randomWord(random) + (i % 3 ? QString() : QStringLiteral(" ") + randomWord(random));
@@ -59,7 +59,7 @@ const std::vector<TKtGlossary> &glossary()
 
 // A grid set up as the glossary list, shown off screen.
 struct GlossaryGrid {
-    TKtGrid grid;
+    GridView grid;
     GlossaryGrid()
     {
         grid.resize(800, 600);
@@ -71,7 +71,7 @@ struct GlossaryGrid {
         grid.setup(KtGridGlossary);
         const int widths[8] = {80, 100, 150, 150, 150, 150, 150, 150};
         for (int i = 0; i < 8; ++i) {
-            TKtGridColumn c;
+            GridColumn c;
             c.caption = QStringLiteral("Column %1").arg(i);
             c.defaultWidth = widths[i];
             c.bold = i == 1;
@@ -82,7 +82,7 @@ struct GlossaryGrid {
     }
     void fill()
     {
-        for (const TKtGlossary &g : glossary())
+        for (const GlossaryEntry &g : glossary())
             grid.addGlossary(g);
     }
 };
@@ -149,7 +149,7 @@ void BM_ScrollAndRepaintScreenful(benchmark::State &state)
         QPainter painter(&image);
         viewport->render(&painter);
     }
-    state.counters["rows_on_screen"] = viewport->height() / TKtGrid::kRowHeight;
+    state.counters["rows_on_screen"] = viewport->height() / GridView::kRowHeight;
 }
 BENCHMARK(BM_ScrollAndRepaintScreenful)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,8 @@ struct Fixture {
     QTemporaryDir dir;
     QString glossaryPath;
     QString learnPath;
-    TZefBackgroundSaver saver;
-    TZefLearnState state;
+    BackgroundSaver saver;
+    LearningState state;
     qint64 tick = 1000000;
 
     Fixture()
@@ -38,28 +38,28 @@ struct Fixture {
         glossaryPath = dir.filePath(QStringLiteral("0.vrs"));
         learnPath = dir.filePath(QStringLiteral("6.vrs"));
         QRandomGenerator rng(11);
-        std::vector<TKtGlossary> records;
+        std::vector<GlossaryEntry> records;
         records.reserve(kCount);
         for (int i = 0; i < kCount; ++i) {
-            TKtGlossary r;
+            GlossaryEntry r;
             r.id = i + 1;
             r.expression = QStringLiteral("expression %1 %2").arg(i).arg(rng.bounded(1000));
             r.translation = QStringLiteral("translation %1").arg(rng.bounded(80000));
             r.created = 45000 + i / 100;
             records.push_back(r);
         }
-        TZefDatabaseInfo header = newHeader(kKindGlossary);
+        FileHeader header = newHeader(kKindGlossary);
         saveGlossaryFile(glossaryPath, header, records);
         for (int i = 0; i < kCount; ++i) {
-            TZefLearnItem item;
+            LearningItem item;
             item.id = i + 1;
             for (int k = 0; k < kExerciseCount; ++k)
                 item.score[size_t(k)] = (i + k) % 5 == 0 ? kUnseenScore : int(rng.bounded(46)) - 10;
             state.learnItems.push_back(item);
         }
-        const TDateTime today = 46183;
+        const DateTime today = 46183;
         for (int d = kDays; d > 0; --d) {
-            TZefLearnDay day;
+            LearningDay day;
             day.date = today - d;
             day.netTimeMs = 600000;
             for (int k = 0; k < kExerciseCount; ++k)
@@ -69,14 +69,14 @@ struct Fixture {
         state.saveLearn(learnPath);
     }
 
-    std::unique_ptr<TwndZefLearn> open()
+    std::unique_ptr<LearningCentreWindow> open()
     {
-        TwndZefLearn::Environment env;
+        LearningCentreWindow::Environment env;
         env.state = &state;
         env.glossaryPath = glossaryPath;
-        env.random = std::make_shared<TKtStdRandom>(3);
+        env.random = std::make_shared<StdRandomSource>(3);
         env.tick = [this] { return tick; };
-        env.now = [] { return TDateTime(46183.5); };
+        env.now = [] { return DateTime(46183.5); };
         // As the program does: the snapshot on this thread, the file written by the saver.
         env.save = [this](QString *) {
             saver.save(learnPath, state.learnStream());
@@ -86,7 +86,7 @@ struct Fixture {
         env.voiceMode = [] { return 0; };
         env.playSound = [](int) {};
         env.wait = [](int) {};
-        auto w = std::make_unique<TwndZefLearn>(std::move(env), 0);
+        auto w = std::make_unique<LearningCentreWindow>(std::move(env), 0);
         w->show();
         return w;
     }
@@ -122,7 +122,7 @@ void BM_AnswerQuestion(benchmark::State &st)
         }
         f.tick += 1500;
         PopupTestHook::queueAnswer(popup::Cancel);
-        TZefAnswer a;
+        Answer a;
         a.chosenId = w->run().Question().askedId;
         w->submitAnswer(a);
         QCoreApplication::processEvents();

@@ -19,14 +19,14 @@ constexpr int kExpressions = 100000;
 constexpr int kDays = 3650;
 
 struct Learner {
-    std::vector<TKtGlossary> glossary;
-    TZefLearnState state;
+    std::vector<GlossaryEntry> glossary;
+    LearningState state;
     Learner()
     {
-        TKtStdRandom random(42);
+        StdRandomSource random(42);
         glossary.reserve(kExpressions);
         for (int i = 1; i <= kExpressions; ++i) {
-            TKtGlossary g;
+            GlossaryEntry g;
             g.id = i;
             g.expression = QStringLiteral("expression %1").arg(i);
             g.translation = QStringLiteral("translation %1").arg(i);
@@ -41,7 +41,7 @@ struct Learner {
                 if (random.uniform(0, 2) == 0)
                     s = random.uniform(kMinScore, kMaxScore);
         for (int d = 0; d < kDays; ++d) {
-            TZefLearnDay day;
+            LearningDay day;
             day.date = 41000 + d + (d / 7); // a day off every week
             day.netTimeMs = random.uniform(0, 3600000);
             for (auto &t : day.task) {
@@ -65,7 +65,7 @@ Learner &theLearner()
 void BM_NewLesson(benchmark::State &st)
 {
     Learner &l = theLearner();
-    TKtStdRandom random(7);
+    StdRandomSource random(7);
     for (auto _ : st)
         benchmark::DoNotOptimize(newLesson(l.glossary, l.state, 0, 45000, random));
 }
@@ -91,7 +91,7 @@ BENCHMARK(BM_MonthSeries)->Unit(benchmark::kMillisecond);
 void BM_RecountLevels(benchmark::State &st)
 {
     Learner &l = theLearner();
-    TZefLearnDay day;
+    LearningDay day;
     for (auto _ : st) {
         l.state.recountLevels(day);
         benchmark::DoNotOptimize(day.levelCount);
@@ -103,9 +103,9 @@ void BM_LineChart(benchmark::State &st)
 {
     Learner &l = theLearner();
     const QDate last = learnDayToDate(l.state.learnDays.back().date);
-    const TZefMonthSeries series = monthSeries(l.state.learnDays, last.year(), last.month(), 31);
+    const MonthSeries series = monthSeries(l.state.learnDays, last.year(), last.month(), 31);
     for (auto _ : st)
-        benchmark::DoNotOptimize(TKtLineChart::draw(series));
+        benchmark::DoNotOptimize(LineChart::draw(series));
 }
 BENCHMARK(BM_LineChart)->Unit(benchmark::kMillisecond);
 

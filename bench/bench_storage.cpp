@@ -127,13 +127,13 @@ private:
     std::mt19937 m_rng;
 };
 
-const std::vector<TKtGlossary> &glossary()
+const std::vector<GlossaryEntry> &glossary()
 {
-    static const std::vector<TKtGlossary> records = [] {
+    static const std::vector<GlossaryEntry> records = [] {
         TextMaker make(42);
-        std::vector<TKtGlossary> out(kExpressions);
+        std::vector<GlossaryEntry> out(kExpressions);
         for (int i = 0; i < kExpressions; ++i) {
-            TKtGlossary &g = out[std::size_t(i)];
+            GlossaryEntry &g = out[std::size_t(i)];
             g.id = i + 1;
             g.expression = make.text(5, 40);
             g.translation = make.text(5, 60);
@@ -155,11 +155,11 @@ const std::vector<TKtGlossary> &glossary()
 
 QByteArray recordStream()
 {
-    TZefStream s;
-    TZefDatabaseInfo h = newHeader(kKindGlossary, 45000);
+    RecordStream s;
+    FileHeader h = newHeader(kKindGlossary, 45000);
     h.count = kExpressions;
     writeHeader(s, h);
-    for (const TKtGlossary &g : glossary())
+    for (const GlossaryEntry &g : glossary())
         writeGlossaryRecord(s, g);
     return s.data();
 }
@@ -196,15 +196,15 @@ void BM_SaveGlossary(benchmark::State &state)
             DeflateData(plain, &compressed);
             benchmark::DoNotOptimize(EncipherData(compressed));
         });
-        TZefDatabaseInfo header = newHeader(kKindGlossary, 45000);
+        FileHeader header = newHeader(kKindGlossary, 45000);
         save += timeOf([&] { saveGlossaryFile(path, header, glossary()); });
 
-        TZefStream stream;
+        RecordStream stream;
         snapshot += timeOf([&] { stream = glossaryStream(header, glossary()); });
         QByteArray compressed;
         deflate += timeOf([&] { DeflateData(stream.data(), &compressed); });
         cipher += timeOf([&] {
-            TZefCipher c;
+            Cipher c;
             c.encrypt(compressed.data(), std::size_t(compressed.size()));
         });
         write += timeOf([&] { writeFileAtomically(path, compressed); });
@@ -234,7 +234,7 @@ void BM_LoadGlossary(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("0.vrs"));
-    TZefDatabaseInfo header = newHeader(kKindGlossary, 45000);
+    FileHeader header = newHeader(kKindGlossary, 45000);
     saveGlossaryFile(path, header, glossary());
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -246,8 +246,8 @@ void BM_LoadGlossary(benchmark::State &state)
             inflateData(DecipherData(packed), &plain, inflateLimitFor(packed.size()));
             benchmark::DoNotOptimize(plain);
         });
-        std::vector<TKtGlossary> records; // freed outside the timing
-        TZefDatabaseInfo h;
+        std::vector<GlossaryEntry> records; // freed outside the timing
+        FileHeader h;
         load += timeOf([&] {
             loadGlossaryFile(path, h, records, true);
             benchmark::DoNotOptimize(records);
@@ -262,13 +262,13 @@ void BM_LoadGlossary(benchmark::State &state)
 }
 BENCHMARK(BM_LoadGlossary)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-std::vector<TKtGlossary> learningGlossary(int n)
+std::vector<GlossaryEntry> learningGlossary(int n)
 {
-    std::vector<TKtGlossary> out;
+    std::vector<GlossaryEntry> out;
     out.reserve(std::size_t(n));
     std::mt19937 rng(7);
     for (int i = 0; i < n; ++i) {
-        TKtGlossary g;
+        GlossaryEntry g;
         g.id = i + 1;
         g.expression = QStringLiteral("e");
         g.translation = QStringLiteral("t");
@@ -282,14 +282,14 @@ std::vector<TKtGlossary> learningGlossary(int n)
 void BM_SyncLearnItems(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    const std::vector<TKtGlossary> source = learningGlossary(n);
+    const std::vector<GlossaryEntry> source = learningGlossary(n);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<TKtGlossary> glossary = source;
-        TZefLearnState learn;
+        std::vector<GlossaryEntry> glossary = source;
+        LearningState learn;
         learn.learnItems.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
-            TZefLearnItem item;
+            LearningItem item;
             item.id = i % 10 == 0 ? n + i + 1 : i + 1;
             learn.learnItems.push_back(item);
         }
@@ -304,13 +304,13 @@ BENCHMARK(BM_SyncLearnItems)->RangeMultiplier(10)->Range(1000, 100000)->Unit(ben
 void BM_RecountLevels(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    TZefLearnState learn;
+    LearningState learn;
     std::mt19937 rng(3);
     learn.learnItems.resize(std::size_t(n));
-    for (TZefLearnItem &item : learn.learnItems)
+    for (LearningItem &item : learn.learnItems)
         for (qint32 &s : item.score)
             s = int(rng() % 4) == 0 ? kUnseenScore : int(rng() % 46) - 10;
-    TZefLearnDay day;
+    LearningDay day;
     for (auto _ : state) {
         learn.recountLevels(day);
         benchmark::DoNotOptimize(day.levelCount);

@@ -25,17 +25,17 @@ QByteArray fileName(int i, int voice)
 // disk) and 100,000 glossary records, each with one sentence line.
 struct Fixture {
     QTemporaryDir dir;
-    std::unique_ptr<TZefVoiceCatalog> catalog;
-    std::vector<TKtGlossary> glossary;
+    std::unique_ptr<VoiceCatalog> catalog;
+    std::vector<GlossaryEntry> glossary;
 
     Fixture()
     {
         const QString voiceDir = dir.filePath(QStringLiteral("a"));
         QDir().mkpath(voiceDir);
-        std::vector<TZefVoiceCat> entries;
+        std::vector<VoiceCatalogEntry> entries;
         entries.reserve(150000);
         for (int i = 0; i < 150000; ++i) {
-            TZefVoiceCat e{QStringLiteral("expression number %1").arg(i), "EN", {}, double(i % 3)};
+            VoiceCatalogEntry e{QStringLiteral("expression number %1").arg(i), "EN", {}, double(i % 3)};
             if (i % 15 == 0) {
                 e.files = fileName(i, 0) + ',' + fileName(i, 1);
                 e.date = 45000;
@@ -46,9 +46,9 @@ struct Fixture {
             }
             entries.push_back(std::move(e));
         }
-        TZefDatabaseInfo header = newHeader(kKindVoiceCatalog);
+        FileHeader header = newHeader(kKindVoiceCatalog);
         saveVoiceCatalogFile(dir.filePath(QStringLiteral("1.vrs")), header, entries);
-        catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
+        catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{
             dir.filePath(QStringLiteral("1.vrs")), voiceDir, [] { return QStringLiteral("EN"); }});
         glossary.resize(100000);
         for (int i = 0; i < 100000; ++i) {
@@ -68,9 +68,9 @@ void BM_GetVoiceState_100k_vs_150k(benchmark::State &state)
 {
     Fixture &fixture = sharedFixture();
     for (auto _ : state) {
-        TZefVoiceCatalog::FolderSnapshot snapshot(*fixture.catalog);
+        VoiceCatalog::FolderSnapshot snapshot(*fixture.catalog);
         qint32 all = 0;
-        for (TKtGlossary &g : fixture.glossary) {
+        for (GlossaryEntry &g : fixture.glossary) {
             getVoiceState(g.status, g.expression, g.sentences, VoiceModeFiles, *fixture.catalog);
             all |= g.status;
         }
@@ -84,7 +84,7 @@ BENCHMARK(BM_GetVoiceState_100k_vs_150k)->Unit(benchmark::kMillisecond);
 // snapshot handed to the worker. The write itself is waited for outside the timing.
 void BM_CatalogChange_150k(benchmark::State &state)
 {
-    TZefVoiceCatalog &catalog = *sharedFixture().catalog;
+    VoiceCatalog &catalog = *sharedFixture().catalog;
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(catalog.markSent(QStringLiteral("expression number %1").arg(3 * (i++ % 1000) + 1)));
@@ -99,7 +99,7 @@ BENCHMARK(BM_CatalogChange_150k)->Unit(benchmark::kMicrosecond)->Iterations(20);
 // interface thread's part, while the worker keeps writing the file.
 void BM_CatalogAdd10k_150k(benchmark::State &state)
 {
-    TZefVoiceCatalog &catalog = *sharedFixture().catalog;
+    VoiceCatalog &catalog = *sharedFixture().catalog;
     static int run = 0;
     for (auto _ : state) {
         ++run;
@@ -116,7 +116,7 @@ BENCHMARK(BM_CatalogAdd10k_150k)->Unit(benchmark::kMillisecond)->Iterations(3);
 // thread when it wrote the file itself.
 void BM_CatalogWrite_150k(benchmark::State &state)
 {
-    TZefVoiceCatalog &catalog = *sharedFixture().catalog;
+    VoiceCatalog &catalog = *sharedFixture().catalog;
     for (auto _ : state)
         benchmark::DoNotOptimize(catalog.save());
 }
@@ -124,7 +124,7 @@ BENCHMARK(BM_CatalogWrite_150k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DecodeVoiceFile_30KB(benchmark::State &state)
 {
-    TKtVoiceInfo info;
+    VoiceInfo info;
     info.version = QStringLiteral("1.0");
     info.audio.resize(30 * 1024);
     QRandomGenerator gen(7);
@@ -132,7 +132,7 @@ void BM_DecodeVoiceFile_30KB(benchmark::State &state)
         c = char(gen.bounded(256)); // MP3 data hardly compresses
     const QByteArray file = encodeVoiceFile(info);
     for (auto _ : state) {
-        const TKtVoiceInfo decoded = decodeVoiceFile(file);
+        const VoiceInfo decoded = decodeVoiceFile(file);
         benchmark::DoNotOptimize(decoded.audio.size());
     }
     state.SetBytesProcessed(state.iterations() * file.size());

@@ -17,22 +17,22 @@ using namespace verbo;
 
 namespace {
 
-const TZefBackupPaths &scratch()
+const BackupPaths &scratch()
 {
-    static const TZefBackupPaths paths = [] {
+    static const BackupPaths paths = [] {
         const char *dir = std::getenv("TMPDIR");
         const QString root = QString::fromLocal8Bit(dir ? dir : "/tmp") +
                              QStringLiteral("/verbo-fuzz-backup-%1/data").arg(::getpid());
         NamedValues values;
         resolvePaths(values, root);
         ensureFolders(values);
-        return TZefBackupPaths::fromValues(values);
+        return BackupPaths::fromValues(values);
     }();
     return paths;
 }
 
 // Every file under the scratch folder (and beside it) must be one a backup can hold.
-void checkOnlyAllowedFiles(const TZefBackupPaths &paths)
+void checkOnlyAllowedFiles(const BackupPaths &paths)
 {
     QDirIterator it(QFileInfo(paths.appDir).absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     const QString prefix = paths.appDir + QLatin1Char('/');
@@ -48,10 +48,10 @@ void checkOnlyAllowedFiles(const TZefBackupPaths &paths)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    TZefBackupImage image;
+    BackupImage image;
     if (readBackupImage(input, &image) == BackupReadResult::Ok) {
         qsizetype total = 0;
-        for (const TZefBackupEntry &e : image.entries) {
+        for (const BackupEntry &e : image.entries) {
             total += e.content.size();
             backupTargetPath(e.path, scratch());
         }

@@ -24,24 +24,24 @@ QString scratchFile()
 
 void readEveryKind(const QByteArray &bytes)
 {
-    TZefStream s(bytes);
-    const TZefDatabaseInfo h = readHeader(s);
+    RecordStream s(bytes);
+    const FileHeader h = readHeader(s);
     const qsizetype start = s.position();
     auto again = [&] { s.seek(start); };
-    readRecords<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
+    readRecords<GlossaryEntry>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
     again();
-    readRecords<TZefNoteCat>(s, h.count, kNoteCatMinSize, readNoteCat);
+    readRecords<NoteCatalogEntry>(s, h.count, kNoteCatMinSize, readNoteCat);
     again();
-    readRecords<TZefBookCat>(s, h.count, kBookCatMinSize, readBookCat);
+    readRecords<PageCatalogEntry>(s, h.count, kBookCatMinSize, readBookCat);
     again();
-    readRecords<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, readVoiceCat);
+    readRecords<VoiceCatalogEntry>(s, h.count, kVoiceCatMinSize, readVoiceCat);
     again();
-    readRecords<TZefConfigCat>(s, h.count, kConfigCatMinSize, readConfigCat);
+    readRecords<ConfigEntry>(s, h.count, kConfigCatMinSize, readConfigCat);
     again();
     // The learning file: a second header, then days and items.
-    const TZefDatabaseInfo b = readHeader(s);
-    readRecords<TZefLearnDay>(s, h.count, kLearnDaySize, ReadLearnDay);
-    readRecords<TZefLearnItem>(s, b.count, kLearnItemSize, ReadLearnItem);
+    const FileHeader b = readHeader(s);
+    readRecords<LearningDay>(s, h.count, kLearnDaySize, ReadLearnDay);
+    readRecords<LearningItem>(s, b.count, kLearnItemSize, ReadLearnItem);
     again();
     // Exported notes and pages: one entry, then a preview, a fingerprint and documents.
     readNoteCat(s);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         f.write(input);
     }
-    TZefStream stream;
+    RecordStream stream;
     if (loadDataFile(scratchFile(), stream, QByteArray(), true))
         readEveryKind(stream.data());
     return 0;

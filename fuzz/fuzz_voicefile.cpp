@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)verbo::decodeVoiceFile(bytes);
     QByteArray packed;
     if (verbo::packData(bytes, &packed)) {
-        const verbo::TKtVoiceInfo info = verbo::decodeVoiceFile(packed);
+        const verbo::VoiceInfo info = verbo::decodeVoiceFile(packed);
         if (info.audio.size() > bytes.size())
             __builtin_trap();
     }

@@ -18,7 +18,7 @@
 
 namespace verbo {
 
-TdmZefData::TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent)
+Application::Application(SessionWindow *hiddenForm, QObject *parent)
     : QObject(parent), m_hiddenForm(hiddenForm)
 {
     setObjectName(QStringLiteral("dmZefData"));
@@ -36,18 +36,18 @@ TdmZefData::TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent)
     });
     m_mainTimer.setObjectName(QStringLiteral("mainTimer"));
     m_mainTimer.setInterval(50);
-    connect(&m_mainTimer, &QTimer::timeout, this, &TdmZefData::mainTimerTick);
+    connect(&m_mainTimer, &QTimer::timeout, this, &Application::mainTimerTick);
 
-    connect(&m_hub, &TZefWindowHub::opening, this, [this] { QueueTrayCommand(1, TrayTurnForwards); });
-    connect(&m_hub, &TZefWindowHub::shown, this, [this] { QueueTrayCommand(1, TrayStop); });
-    connect(&m_hub, &TZefWindowHub::windowsChanged, this, [this] {
+    connect(&m_hub, &WindowRegistry::opening, this, [this] { QueueTrayCommand(1, TrayTurnForwards); });
+    connect(&m_hub, &WindowRegistry::shown, this, [this] { QueueTrayCommand(1, TrayStop); });
+    connect(&m_hub, &WindowRegistry::windowsChanged, this, [this] {
         updateTrayActions();
         releaseWorkingSet();
         returnToMainWhenDone();
     });
 }
 
-TdmZefData::~TdmZefData()
+Application::~Application()
 {
     m_mainTimer.stop();
     m_voiceTimer.stop();
@@ -56,7 +56,7 @@ TdmZefData::~TdmZefData()
         m_trayIcon->hide();
 }
 
-void TdmZefData::create(const StartOptions &options)
+void Application::create(const StartOptions &options)
 {
     m_options = options;
     started = false;
@@ -94,7 +94,7 @@ void TdmZefData::create(const StartOptions &options)
         showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
 }
 
-void TdmZefData::mainTimerTick()
+void Application::mainTimerTick()
 {
     ++m_tickCount;
     if (releaseDueAt(m_tickCount))
@@ -111,45 +111,45 @@ void TdmZefData::mainTimerTick()
             m_trayIcon->setIcon(m_trayFrames.at(frame));
     }
     for (int code : tick.windowCommands) {
-        const ToolWindow kind = code == TrayRefreshGlossary      ? ToolWindow::Glossary
-                                : code == TrayRefreshPreferences ? ToolWindow::Preferences
-                                                                 : ToolWindow::LearningCentre;
+        const ToolWindowKind kind = code == TrayRefreshGlossary      ? ToolWindowKind::Glossary
+                                : code == TrayRefreshPreferences ? ToolWindowKind::Preferences
+                                                                 : ToolWindowKind::LearningCentre;
         QWidget *w = m_hub.window(kind);
         if (w && w->isVisible())
-            if (auto *hooksOf = dynamic_cast<TZefToolWindowHooks *>(w))
+            if (auto *hooksOf = dynamic_cast<ToolWindowHooks *>(w))
                 hooksOf->refreshFromTray();
     }
 }
 
-void TdmZefData::QueueTrayCommand(int delay, int code)
+void Application::QueueTrayCommand(int delay, int code)
 {
     m_tray.queue(delay, code);
 }
 
-void TdmZefData::showAlert(const QString &text, int lifetime)
+void Application::showAlert(const QString &text, int lifetime)
 {
     Q_EMIT alertRequested(text, lifetime);
     verbo::showAlert(text, lifetime, m_hiddenForm);
 }
 
-void TdmZefData::releaseWorkingSet()
+void Application::releaseWorkingSet()
 {
     verbo::releaseWorkingSet();
 }
 
-void TdmZefData::forceForeground(QWidget *window)
+void Application::forceForeground(QWidget *window)
 {
-    TZefWindowHub::bringToFront(window);
+    WindowRegistry::bringToFront(window);
 }
 
-bool TdmZefData::generalOptionsSet() const
+bool Application::generalOptionsSet() const
 {
     return m_config.generalOptionsSet();
 }
 
-void TdmZefData::resetStatusText(QWidget *window) const
+void Application::resetStatusText(QWidget *window) const
 {
-    if (auto *framed = qobject_cast<TwndZefWindow *>(window))
+    if (auto *framed = qobject_cast<ToolWindow *>(window))
         framed->setStatusText(defaultStatusText(versionText));
 }
 

@@ -24,14 +24,14 @@ class QSystemTrayIcon;
 
 namespace verbo {
 
-class TMyVerbosaurian;
-class TZefBackgroundSaver;
-class TKtVoice;
-class TZefVoiceCatalog;
-class TZefVoiceService;
-class TZefVoiceSlots;
+class SessionWindow;
+class BackgroundSaver;
+class SpeechEngine;
+class VoiceCatalog;
+class VoiceService;
+class VoiceSlots;
 
-class TdmZefData : public QObject {
+class Application : public QObject {
     Q_OBJECT
 public:
     struct StartOptions {
@@ -40,14 +40,14 @@ public:
         bool showTrayIcon = true;
     };
 
-    explicit TdmZefData(TMyVerbosaurian *hiddenForm, QObject *parent = nullptr);
-    ~TdmZefData() override;
+    explicit Application(SessionWindow *hiddenForm, QObject *parent = nullptr);
+    ~Application() override;
 
     // The start-up sequence; ends by opening the main window or, minimised, the alert.
     void create(const StartOptions &options);
 
     // --- tool windows
-    TZefWindowHub &windows() { return m_hub; }
+    WindowRegistry &windows() { return m_hub; }
     void openGlossaryWindow(int mode);
     void openPreferences(int page);
     void openLearningCentre(int page);
@@ -93,15 +93,15 @@ public:
     bool switchInterfaceLanguage(const QString &code);
 
     // --- speech: null while speech is not set up (tests, or no engine on the machine)
-    TKtVoice *voice() const { return m_voice; }
-    TZefVoiceSlots *voiceSlots() const { return m_voiceSlots; }
-    TZefVoiceService *voiceService() const { return m_voiceService; }
-    TZefVoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
+    SpeechEngine *voice() const { return m_voice; }
+    VoiceSlots *voiceSlots() const { return m_voiceSlots; }
+    VoiceService *voiceService() const { return m_voiceService; }
+    VoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
     // Reads the voice settings of the configuration again (after the options change).
     void reloadVoiceSettings();
 
     // --- the learning state in memory, shared by the glossary, the Learning Centre and restore
-    TZefLearnState &learnState() { return m_learn; }
+    LearningState &learnState() { return m_learn; }
     // Reads MyLearn into learnState (at start-up and after a restore); false when the file
     // is damaged (it was reported, and the state starts empty).
     bool loadLearningState();
@@ -147,8 +147,8 @@ Q_SIGNALS:
 private:
     void loadTrayFrames();
     void buildTrayMenu();
-    void openPatternWithOptions(ToolWindow kind, int page);
-    void openAfterOptionsCheck(ToolWindow kind, int page);
+    void openPatternWithOptions(ToolWindowKind kind, int page);
+    void openAfterOptionsCheck(ToolWindowKind kind, int page);
     void afterMainWindow();
     void returnToMainWhenDone();
     bool prepareHelp();
@@ -169,10 +169,10 @@ private:
     void recoverInterruptedRestore();
     void registerDesktop();
 
-    TMyVerbosaurian *m_hiddenForm;
+    SessionWindow *m_hiddenForm;
     NamedValues m_values;
     Config m_config{m_values};
-    TZefWindowHub m_hub;
+    WindowRegistry m_hub;
     TrayAnimation m_tray;
     int m_tickCount = 0;
     QTimer m_mainTimer;
@@ -185,12 +185,12 @@ private:
     QList<QIcon> m_trayFrames;
     StartOptions m_options;
     bool m_returnToMain = false;
-    TZefLearnState m_learn;
-    TZefBackgroundSaver *m_saver = nullptr;
-    TKtVoice *m_voice = nullptr;
-    TZefVoiceSlots *m_voiceSlots = nullptr;
-    TZefVoiceService *m_voiceService = nullptr;
-    TZefVoiceCatalog *m_voiceCatalog = nullptr;
+    LearningState m_learn;
+    BackgroundSaver *m_saver = nullptr;
+    SpeechEngine *m_voice = nullptr;
+    VoiceSlots *m_voiceSlots = nullptr;
+    VoiceService *m_voiceService = nullptr;
+    VoiceCatalog *m_voiceCatalog = nullptr;
     struct SpeechParts;  // owns the catalog, the voice server client and the service
     std::shared_ptr<SpeechParts> m_speechParts;
 };

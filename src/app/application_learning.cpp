@@ -9,22 +9,22 @@
 
 namespace verbo {
 
-bool TdmZefData::loadLearningState()
+bool Application::loadLearningState()
 {
     flushSaves();
     return m_learn.loadLearn(m_values.getValue(QLatin1String(names::MyLearn)));
 }
 
-bool TdmZefData::saveLearningState(QString *error)
+bool Application::saveLearningState(QString *error)
 {
     flushSaves();
     return m_learn.saveLearn(m_values.getValue(QLatin1String(names::MyLearn)), error);
 }
 
-void TdmZefData::QueueLearningStateSave()
+void Application::QueueLearningStateSave()
 {
     if (!m_saver) {
-        m_saver = new TZefBackgroundSaver(this);
+        m_saver = new BackgroundSaver(this);
         m_saver->setErrorHandler([this](const QString &, const QString &error) {
             showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
                              0, 1);
@@ -33,10 +33,10 @@ void TdmZefData::QueueLearningStateSave()
     m_saver->save(m_values.getValue(QLatin1String(names::MyLearn)), m_learn.learnStream());
 }
 
-bool TdmZefData::flushSaves()
+bool Application::flushSaves()
 {
     // the glossary workspace writes the glossary with a saver of its own
-    TZefBackgroundSaver::flushAll();
+    BackgroundSaver::flushAll();
     bool ok = m_saver ? m_saver->flush() : true;
     if (m_voiceCatalog)
         ok = m_voiceCatalog->flush() && ok;

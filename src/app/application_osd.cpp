@@ -8,21 +8,21 @@ namespace verbo {
 
 namespace {
 
-TZefOsdHotkeyGrab *hotkeyGrabOf(TdmZefData *data)
+OsdHotkeyGrab *hotkeyGrabOf(Application *data)
 {
     const QString name = QStringLiteral("osdHotkey");
-    if (auto *grab = data->findChild<TZefOsdHotkeyGrab *>(name, Qt::FindDirectChildrenOnly))
+    if (auto *grab = data->findChild<OsdHotkeyGrab *>(name, Qt::FindDirectChildrenOnly))
         return grab;
-    auto *grab = new TZefOsdHotkeyGrab(data);
+    auto *grab = new OsdHotkeyGrab(data);
     grab->setObjectName(name);
     // The hotkey does what the tray's OSD entry does: the menu, in idle mode only.
-    QObject::connect(grab, &TZefOsdHotkeyGrab::pressed, data, [data] { data->runAction(QStringLiteral("tp_osd")); });
+    QObject::connect(grab, &OsdHotkeyGrab::pressed, data, [data] { data->runAction(QStringLiteral("tp_osd")); });
     return grab;
 }
 
 } // namespace
 
-bool TdmZefData::registerOsdHotkey(QString *error)
+bool Application::registerOsdHotkey(QString *error)
 {
     return hotkeyGrabOf(this)->grab(osdHotkeyIndex(m_config), error);
 }

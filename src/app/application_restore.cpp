@@ -9,10 +9,10 @@
 
 namespace verbo {
 
-void TdmZefData::recoverInterruptedRestore()
+void Application::recoverInterruptedRestore()
 {
     QString error;
-    const RestoreRecovery result = recoverInterruptedRestores(TZefBackupPaths::fromValues(m_values), &error);
+    const RestoreRecovery result = recoverInterruptedRestores(BackupPaths::fromValues(m_values), &error);
     if (result != RestoreRecovery::RolledBack && result != RestoreRecovery::Failed)
         return;
     // The interface language is not loaded yet: the message waits for the start-up to end.

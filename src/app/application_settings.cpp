@@ -16,7 +16,7 @@
 
 namespace verbo {
 
-void TdmZefData::setupConfiguration()
+void Application::setupConfiguration()
 {
     resolvePaths(m_values);
     ensureFolders(m_values);
@@ -36,19 +36,19 @@ void TdmZefData::setupConfiguration()
         loadLanguage(QStringLiteral("EN"));
 }
 
-bool TdmZefData::switchInterfaceLanguage(const QString &code)
+bool Application::switchInterfaceLanguage(const QString &code)
 {
     if (code == configText(kCfgInterfaceLanguage))
         return true;
     if (!switchLanguage(m_config, code))
         return false;
     localiseTray();
-    TwndZefWindow::retranslateAll();
+    ToolWindow::retranslateAll();
     Q_EMIT languageChanged();
     return true;
 }
 
-bool TdmZefData::prepareHelp()
+bool Application::prepareHelp()
 {
     const QString helpDir = m_values.getValue(QLatin1String(names::HelpDir));
     if (!helpNeedsUnpacking(helpDir, versionText))
@@ -60,12 +60,12 @@ bool TdmZefData::prepareHelp()
     return false;
 }
 
-int TdmZefData::showPopupMessage(const QString &text, int height, int kind)
+int Application::showPopupMessage(const QString &text, int height, int kind)
 {
     return showPopup(nullptr, text, height, 0, kind);
 }
 
-void TdmZefData::registerDesktop()
+void Application::registerDesktop()
 {
     // A data file that cannot be read is named in an error popup.
     setCorruptedFileReporter([](const QString &fileName) {

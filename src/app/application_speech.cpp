@@ -37,21 +37,21 @@ public:
     }
 
 private:
-    TZefVoiceHttp &client()
+    VoiceHttp &client()
     {
         if (!m_client)
-            m_client = std::make_unique<TZefVoiceHttp>();
+            m_client = std::make_unique<VoiceHttp>();
         return *m_client;
     }
-    std::unique_ptr<TZefVoiceHttp> m_client;
+    std::unique_ptr<VoiceHttp> m_client;
 };
 
 } // namespace
 
-struct TdmZefData::SpeechParts {
+struct Application::SpeechParts {
     LazyVoiceServer server;
-    std::unique_ptr<TZefVoiceCatalog> catalog;
-    std::unique_ptr<TZefVoiceService> service;
+    std::unique_ptr<VoiceCatalog> catalog;
+    std::unique_ptr<VoiceService> service;
 
     ~SpeechParts()
     {
@@ -62,45 +62,45 @@ struct TdmZefData::SpeechParts {
     }
 };
 
-void TdmZefData::setupSpeech()
+void Application::setupSpeech()
 {
     m_speechParts = std::make_shared<SpeechParts>();
     SpeechParts &parts = *m_speechParts;
 
     // The voice settings come first: the speech component and the catalog read them.
-    m_voiceSlots = new TZefVoiceSlots([this](int no) { return configText(no); },
+    m_voiceSlots = new VoiceSlots([this](int no) { return configText(no); },
                                       [](const QString &key) { return localText(key); }, this);
     m_voiceSlots->loadVoiceSettings();
     m_config.setAfterSaveHook([this] { reloadVoiceSettings(); });
     // The windows that pronounce read the settings afresh when they open.
-    connect(&m_hub, &TZefWindowHub::opening, this, [this](ToolWindow kind) {
-        if (kind == ToolWindow::Glossary || kind == ToolWindow::LearningCentre || kind == ToolWindow::Flashcards)
+    connect(&m_hub, &WindowRegistry::opening, this, [this](ToolWindowKind kind) {
+        if (kind == ToolWindowKind::Glossary || kind == ToolWindowKind::LearningCentre || kind == ToolWindowKind::Flashcards)
             reloadVoiceSettings();
     });
 
-    // The speech engine itself starts on first use (see TKtVoice).
-    m_voice = new TKtVoice(QString(), this);
+    // The speech engine itself starts on first use (see SpeechEngine).
+    m_voice = new SpeechEngine(QString(), this);
     m_voiceSlots->setVoice(m_voice);
     // The voice test popup reads its voice and keeps its text among the named values.
     setPopupNamedValues(&m_values);
     installVoiceTestSpeaker(*m_voice);
 
-    TZefVoiceCatalog::Options catalogOptions;
+    VoiceCatalog::Options catalogOptions;
     catalogOptions.catalogPath = m_values.getValue(QLatin1String(names::MyVoiceCatalog));
     catalogOptions.voiceDir = m_values.getValue(QLatin1String(names::VoiceDir));
     catalogOptions.language = [this] { return configText(kCfgTargetLanguage); };
-    parts.catalog = std::make_unique<TZefVoiceCatalog>(std::move(catalogOptions));
+    parts.catalog = std::make_unique<VoiceCatalog>(std::move(catalogOptions));
     m_voiceCatalog = parts.catalog.get();
     m_voiceSlots->setCatalog(m_voiceCatalog);
 
-    TZefVoiceHost host;
+    VoiceHost host;
     host.windowsBusy = [this] {
         const WindowSet open = m_hub.openWindows();
-        return open.has(ToolWindow::Glossary) || open.has(ToolWindow::Preferences) ||
-               open.has(ToolWindow::Flashcards) || open.has(ToolWindow::LearningCentre);
+        return open.has(ToolWindowKind::Glossary) || open.has(ToolWindowKind::Preferences) ||
+               open.has(ToolWindowKind::Flashcards) || open.has(ToolWindowKind::LearningCentre);
     };
     host.statusText = [this](const QString &text) {
-        if (auto *glossary = qobject_cast<TwndZefWindow *>(m_hub.window(ToolWindow::Glossary)))
+        if (auto *glossary = qobject_cast<ToolWindow *>(m_hub.window(ToolWindowKind::Glossary)))
             glossary->setStatusText(text);
     };
     host.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
@@ -108,7 +108,7 @@ void TdmZefData::setupSpeech()
     host.processEvents = [] { QCoreApplication::processEvents(); };
 
     auto settings = [this] {
-        TZefVoiceSettings s;
+        VoiceSettings s;
         s.mode = m_voiceSlots ? m_voiceSlots->voiceMode() : VoiceModeNone;
         s.targetLanguage = configText(kCfgTargetLanguage);
         s.nativeLanguage = configText(kCfgNativeLanguage);
@@ -122,7 +122,7 @@ void TdmZefData::setupSpeech()
             s.serverUrl = url;
         return s;
     };
-    parts.service = std::make_unique<TZefVoiceService>(*parts.catalog, parts.server, std::move(settings),
+    parts.service = std::make_unique<VoiceService>(*parts.catalog, parts.server, std::move(settings),
                                                        std::move(host));
     m_voiceService = parts.service.get();
 
@@ -133,7 +133,7 @@ void TdmZefData::setupSpeech()
     };
 }
 
-void TdmZefData::reloadVoiceSettings()
+void Application::reloadVoiceSettings()
 {
     if (m_voiceSlots)
         m_voiceSlots->loadVoiceSettings();

@@ -14,14 +14,14 @@
 
 namespace verbo {
 
-void TdmZefData::loadTrayFrames()
+void Application::loadTrayFrames()
 {
     m_trayFrames.clear();
     for (int i = 0; i < TrayAnimation::kFrames; ++i)
         m_trayFrames.append(QIcon(QStringLiteral(":/images/tray/%1.png").arg(TrayAnimation::kFirstIcon + i)));
 }
 
-void TdmZefData::buildTrayMenu()
+void Application::buildTrayMenu()
 {
     if (m_menu)
         return;
@@ -67,7 +67,7 @@ void TdmZefData::buildTrayMenu()
         m_trayIcon->show();
 }
 
-void TdmZefData::localiseTray()
+void Application::localiseTray()
 {
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         const QString &name = it.key();
@@ -87,18 +87,18 @@ void TdmZefData::localiseTray()
     }
 }
 
-void TdmZefData::updateTrayActions()
+void Application::updateTrayActions()
 {
     const WindowSet open = m_hub.openWindows();
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
-        ToolWindow kind;
+        ToolWindowKind kind;
         // An entry whose window is not part of the program yet stays off.
         const bool built = !trayActionWindow(it.key(), &kind) || m_hub.isAvailable(kind);
         it.value()->setEnabled(built && trayActionEnabled(it.key(), open));
     }
 }
 
-void TdmZefData::runAction(const QString &name)
+void Application::runAction(const QString &name)
 {
     if (QAction *a = m_actions.value(name); a && !a->isEnabled())
         return;
@@ -142,11 +142,11 @@ void TdmZefData::runAction(const QString &name)
         openHelp();
     else if (name == QLatin1String("tp_exit")) {
         hideTrayIcon();
-        TMyVerbosaurian::exitNow(0);
+        SessionWindow::exitNow(0);
     }
 }
 
-void TdmZefData::trayLeftClick()
+void Application::trayLeftClick()
 {
     if (!started)
         return;
@@ -167,14 +167,14 @@ void TdmZefData::trayLeftClick()
     }
 }
 
-bool TdmZefData::trayMenuAllowed()
+bool Application::trayMenuAllowed()
 {
     if (!started)
         return false;
-    if (QWidget *osd = m_hub.window(ToolWindow::Osd)) {
+    if (QWidget *osd = m_hub.window(ToolWindowKind::Osd)) {
         osdChoice = -1;
         osd->close();
-        QWidget *main = m_hub.window(ToolWindow::Main);
+        QWidget *main = m_hub.window(ToolWindowKind::Main);
         if (!main)
             return false;
         forceForeground(main);
@@ -182,7 +182,7 @@ bool TdmZefData::trayMenuAllowed()
     return true;
 }
 
-void TdmZefData::hideTrayIcon()
+void Application::hideTrayIcon()
 {
     if (m_trayIcon)
         m_trayIcon->hide();

@@ -7,7 +7,7 @@
 
 namespace verbo {
 
-void TdmZefData::openAfterOptionsCheck(ToolWindow kind, int page)
+void Application::openAfterOptionsCheck(ToolWindowKind kind, int page)
 {
     if (m_hub.exists(kind)) {
         m_hub.open(kind, page);
@@ -16,7 +16,7 @@ void TdmZefData::openAfterOptionsCheck(ToolWindow kind, int page)
     if (!generalOptionsSet()) {
         showPopupMessage(localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")), 200, 1);
         // Continue only once the preferences have closed with the general options set.
-        const bool opened = m_hub.open(ToolWindow::Preferences, 0, [this, kind, page] {
+        const bool opened = m_hub.open(ToolWindowKind::Preferences, 0, [this, kind, page] {
             if (generalOptionsSet())
                 openAfterOptionsCheck(kind, page);
         });
@@ -28,49 +28,49 @@ void TdmZefData::openAfterOptionsCheck(ToolWindow kind, int page)
     m_hub.open(kind, page);
 }
 
-void TdmZefData::openGlossaryWindow(int mode)
+void Application::openGlossaryWindow(int mode)
 {
-    openAfterOptionsCheck(ToolWindow::Glossary, mode);
+    openAfterOptionsCheck(ToolWindowKind::Glossary, mode);
 }
 
-void TdmZefData::openPreferences(int page)
+void Application::openPreferences(int page)
 {
-    m_hub.open(ToolWindow::Preferences, page);
+    m_hub.open(ToolWindowKind::Preferences, page);
 }
 
-void TdmZefData::openLearningCentre(int page)
+void Application::openLearningCentre(int page)
 {
-    openAfterOptionsCheck(ToolWindow::LearningCentre, page);
+    openAfterOptionsCheck(ToolWindowKind::LearningCentre, page);
 }
 
-void TdmZefData::openFlashcards()
+void Application::openFlashcards()
 {
-    openAfterOptionsCheck(ToolWindow::Flashcards, 0);
+    openAfterOptionsCheck(ToolWindowKind::Flashcards, 0);
 }
 
-void TdmZefData::openAbout()
+void Application::openAbout()
 {
-    m_hub.open(ToolWindow::About, 0);
+    m_hub.open(ToolWindowKind::About, 0);
 }
 
-void TdmZefData::openHelp()
+void Application::openHelp()
 {
-    if (!m_hub.exists(ToolWindow::Help) && !prepareHelp())
+    if (!m_hub.exists(ToolWindowKind::Help) && !prepareHelp())
         return;
-    m_hub.open(ToolWindow::Help, 0);
+    m_hub.open(ToolWindowKind::Help, 0);
 }
 
-void TdmZefData::openMainWindow()
+void Application::openMainWindow()
 {
-    if (m_hub.exists(ToolWindow::Main)) {
-        m_hub.open(ToolWindow::Main, 0);
+    if (m_hub.exists(ToolWindowKind::Main)) {
+        m_hub.open(ToolWindowKind::Main, 0);
         return;
     }
     mainChoice = -1;
-    m_hub.open(ToolWindow::Main, 0, [this] { afterMainWindow(); });
+    m_hub.open(ToolWindowKind::Main, 0, [this] { afterMainWindow(); });
 }
 
-void TdmZefData::afterMainWindow()
+void Application::afterMainWindow()
 {
     static const char *const choices[] = {"tp_glossary", "tp_centre", "tp_flashcards", "tp_options", "tp_help"};
     const int choice = mainChoice;
@@ -85,14 +85,14 @@ void TdmZefData::afterMainWindow()
     returnToMainWhenDone();
 }
 
-void TdmZefData::returnToMainWhenDone()
+void Application::returnToMainWhenDone()
 {
     // Runs after the hub's own follow-ups of a closing window, which may open the next one.
     QMetaObject::invokeMethod(this, [this] {
-        if (!m_returnToMain || m_hub.exists(ToolWindow::Main))
+        if (!m_returnToMain || m_hub.exists(ToolWindowKind::Main))
             return;
         WindowSet open = m_hub.openWindows();
-        open.set(ToolWindow::Osd, false);
+        open.set(ToolWindowKind::Osd, false);
         if (open == WindowSet{}) {
             m_returnToMain = false;
             openMainWindow();
@@ -100,25 +100,25 @@ void TdmZefData::returnToMainWhenDone()
     }, Qt::QueuedConnection);
 }
 
-void TdmZefData::openOsdMenu()
+void Application::openOsdMenu()
 {
     // Allowed in idle mode, and while only the help window is open.
     if (!isIdle()) {
         showAlert(localText(QStringLiteral("[Tray Window]msgAvailableInIdle")), 30);
         return;
     }
-    if (QWidget *osd = m_hub.window(ToolWindow::Osd)) {
+    if (QWidget *osd = m_hub.window(ToolWindowKind::Osd)) {
         osd->raise();
         return;
     }
     osdChoice = -1;
-    m_hub.open(ToolWindow::Osd, 0, [this] {
+    m_hub.open(ToolWindowKind::Osd, 0, [this] {
         releaseWorkingSet();
         actOnOsdChoice(osdChoice);
     });
 }
 
-void TdmZefData::actOnOsdChoice(int choice)
+void Application::actOnOsdChoice(int choice)
 {
     static const char *const actions[] = {"tp_glossary", "tp_newexpression", "tp_dict",     "tp_workbook",
                                           "tp_notes",    "tp_flashcards",    "tp_centre",   "tp_options",

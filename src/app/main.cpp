@@ -86,31 +86,31 @@ int main(int argc, char *argv[])
     // One running program per user: a later start asks the running one to act as on a
     // left click on its tray icon (or to open the on-screen menu) and ends.
     const bool osd = OsdRequested(args);
-    TZefSingleInstance instance(TZefSingleInstance::defaultName());
+    SingleInstance instance(SingleInstance::defaultName());
     switch (instance.start(osd ? "osd" : "activate")) {
-    case TZefSingleInstance::Outcome::HandedOver:
+    case SingleInstance::Outcome::HandedOver:
         return 0;
-    case TZefSingleInstance::Outcome::NoAnswer:
+    case SingleInstance::Outcome::NoAnswer:
         std::fprintf(stderr, "Verbosaurian is already running but does not answer.\n");
         return 0;
-    case TZefSingleInstance::Outcome::Failed:
+    case SingleInstance::Outcome::Failed:
         std::fprintf(stderr, "Verbosaurian: cannot watch for later starts; running anyway.\n");
         break;
-    case TZefSingleInstance::Outcome::Primary:
+    case SingleInstance::Outcome::Primary:
         break;
     }
 
-    TMyVerbosaurian hidden;
-    TdmZefData data(&hidden);
+    SessionWindow hidden;
+    Application data(&hidden);
     hidden.attach(&data);
-    QObject::connect(&instance, &TZefSingleInstance::requestReceived, &data, [&data](const QByteArray &request) {
+    QObject::connect(&instance, &SingleInstance::requestReceived, &data, [&data](const QByteArray &request) {
         if (request == "osd")
             data.runAction(QStringLiteral("tp_osd"));
         else
             data.trayLeftClick();
     });
 
-    TdmZefData::StartOptions options;
+    Application::StartOptions options;
     options.minimized = StartMinimized(args) || osd;
     data.create(options);
     if (osd)

@@ -21,13 +21,13 @@ std::function<void(int)> &exitHandler()
 
 } // namespace
 
-TMyVerbosaurian::TMyVerbosaurian(QWidget *parent) : QWidget(parent)
+SessionWindow::SessionWindow(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TMyVerbosaurian"));
+    setObjectName(QStringLiteral("MyVerbosaurian"));
     setAttribute(Qt::WA_DontShowOnScreen, true);
 }
 
-void TMyVerbosaurian::attach(TdmZefData *data)
+void SessionWindow::attach(Application *data)
 {
     m_data = data;
     // Logging out: the session may end; the tray icon goes and the process ends at once.
@@ -39,15 +39,15 @@ void TMyVerbosaurian::attach(TdmZefData *data)
     });
 }
 
-void TMyVerbosaurian::setExitHandler(std::function<void(int)> handler)
+void SessionWindow::setExitHandler(std::function<void(int)> handler)
 {
     exitHandler() = std::move(handler);
 }
 
-void TMyVerbosaurian::exitNow(int code)
+void SessionWindow::exitNow(int code)
 {
     // Saves still being written finish first: the process ends without unwinding.
-    TZefBackgroundSaver::flushAll();
+    BackgroundSaver::flushAll();
     if (exitHandler()) {
         exitHandler()(code);
         return;

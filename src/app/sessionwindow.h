@@ -6,15 +6,15 @@
 
 namespace verbo {
 
-class TdmZefData;
+class Application;
 
-class TMyVerbosaurian : public QWidget {
+class SessionWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TMyVerbosaurian(QWidget *parent = nullptr);
+    explicit SessionWindow(QWidget *parent = nullptr);
 
     // Connects the desktop's end-of-session request and the data module.
-    void attach(TdmZefData *data);
+    void attach(Application *data);
 
     // Ends the process at once with exit code 0 after removing the tray icon (nothing is
     // saved at that moment: every window writes its data as it changes). Tests replace it.
@@ -22,7 +22,7 @@ public:
     static void exitNow(int code);
 
 private:
-    TdmZefData *m_data = nullptr;
+    Application *m_data = nullptr;
 };
 
 } // namespace verbo

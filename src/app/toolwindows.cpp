@@ -22,7 +22,7 @@ int glossaryExpressionCount(const QString &path)
 {
     if (path.isEmpty() || !QFile::exists(path))
         return 0;
-    TZefStream stream;
+    RecordStream stream;
     if (!loadDataFile(path, stream, QByteArray(), true))
         return 0;
     return readHeader(stream).count;
@@ -30,7 +30,7 @@ int glossaryExpressionCount(const QString &path)
 
 } // namespace
 
-void TdmZefData::registerBuiltInWindows()
+void Application::registerBuiltInWindows()
 {
     registerGlossaryWindows();
     registerPreferencesWindow();
@@ -38,38 +38,38 @@ void TdmZefData::registerBuiltInWindows()
     registerLearningCentreWindow();
     registerFlashcardsWindow();
 
-    m_hub.registerWindow(ToolWindow::Main, [this](int) -> QWidget * {
-        TwndZefMain::Environment env;
+    m_hub.registerWindow(ToolWindowKind::Main, [this](int) -> QWidget * {
+        MainWindow::Environment env;
         env.generalOptionsSet = [this] { return generalOptionsSet(); };
         env.glossaryHasExpressions = [this] {
             flushSaves();
             return glossaryExpressionCount(m_values.getValue(QLatin1String(names::MyGlossary))) > 0;
         };
         env.entryAvailable = [this](int entry) {
-            static const ToolWindow windows[] = {ToolWindow::Glossary, ToolWindow::LearningCentre,
-                                                 ToolWindow::Flashcards, ToolWindow::Preferences, ToolWindow::Help};
+            static const ToolWindowKind windows[] = {ToolWindowKind::Glossary, ToolWindowKind::LearningCentre,
+                                                 ToolWindowKind::Flashcards, ToolWindowKind::Preferences, ToolWindowKind::Help};
             return entry < 0 || entry > 4 || m_hub.isAvailable(windows[entry]);
         };
         env.interfaceLanguage = [this] { return configText(103); };
         env.switchLanguage = [this](const QString &code) { switchInterfaceLanguage(code); };
         env.webAddress = vendorWebAddress();
-        auto *w = new TwndZefMain(std::move(env));
-        connect(w, &TwndZefMain::chosen, this, [this](int entry) { mainChoice = entry; });
-        connect(this, &TdmZefData::languageChanged, w, &TwndZefMain::retranslate);
+        auto *w = new MainWindow(std::move(env));
+        connect(w, &MainWindow::chosen, this, [this](int entry) { mainChoice = entry; });
+        connect(this, &Application::languageChanged, w, &MainWindow::retranslate);
         return w;
     });
 
-    m_hub.registerWindow(ToolWindow::About, [this](int) -> QWidget * {
-        auto *w = new TwndZefAbout(versionText, vendorWebAddress());
+    m_hub.registerWindow(ToolWindowKind::About, [this](int) -> QWidget * {
+        auto *w = new AboutWindow(versionText, vendorWebAddress());
         w->centreOn(nullptr);
         return w;
     });
 
     // The help window opens at the chapter asked for in help_page_name, which is then cleared.
-    m_hub.registerWindow(ToolWindow::Help, [this](int) -> QWidget * {
+    m_hub.registerWindow(ToolWindowKind::Help, [this](int) -> QWidget * {
         const QString anchor = m_values.getValue(QStringLiteral("help_page_name"));
         m_values.remove(QStringLiteral("help_page_name"));
-        auto *w = new TwndZefHelp(m_values.getValue(QLatin1String(names::HelpDir)), anchor);
+        auto *w = new HelpWindow(m_values.getValue(QLatin1String(names::HelpDir)), anchor);
         w->centreOn(nullptr);
         return w;
     });

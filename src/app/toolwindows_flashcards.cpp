@@ -10,13 +10,13 @@
 
 namespace verbo {
 
-void TdmZefData::registerFlashcardsWindow()
+void Application::registerFlashcardsWindow()
 {
-    m_hub.registerWindow(ToolWindow::Flashcards, [this](int) -> QWidget * {
-        TwndZefFlashCard::Environment env;
+    m_hub.registerWindow(ToolWindowKind::Flashcards, [this](int) -> QWidget * {
+        FlashcardWindow::Environment env;
         env.loadGlossary = [this] {
-            TZefDatabaseInfo header;
-            std::vector<TKtGlossary> records;
+            FileHeader header;
+            std::vector<GlossaryEntry> records;
             flushSaves();
             loadGlossaryFile(m_values.getValue(QLatin1String(names::MyGlossary)), header, records);
             return records;
@@ -44,12 +44,12 @@ void TdmZefData::registerFlashcardsWindow()
             openHelp();
         };
         env.defaultStatusText = [this] { return defaultStatusText(versionText); };
-        const std::vector<TZeflangList> languages = loadLanguageList();
+        const std::vector<LanguageList> languages = loadLanguageList();
         env.targetFlag = flagIndex(languages, configText(kCfgTargetLanguage));
         env.nativeFlag = flagIndex(languages, configText(kCfgNativeLanguage));
-        auto *w = new TwndZefFlashCard(std::move(env));
+        auto *w = new FlashcardWindow(std::move(env));
         w->centreOn(nullptr);
-        connect(this, &TdmZefData::languageChanged, w, &TwndZefFlashCard::retranslateUi);
+        connect(this, &Application::languageChanged, w, &FlashcardWindow::retranslateUi);
         return w;
     });
 }

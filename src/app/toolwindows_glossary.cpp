@@ -7,10 +7,10 @@
 
 namespace verbo {
 
-void TdmZefData::registerGlossaryWindows()
+void Application::registerGlossaryWindows()
 {
-    m_hub.registerWindow(ToolWindow::Glossary, [this](int page) -> QWidget * {
-        TZefWorkspaceEnvironment env;
+    m_hub.registerWindow(ToolWindowKind::Glossary, [this](int page) -> QWidget * {
+        WorkspaceEnvironment env;
         env.values = &m_values;
         env.configText = [this](int n) { return configText(n); };
         env.levelOf = LevelLookupFor(m_learn);
@@ -23,8 +23,8 @@ void TdmZefData::registerGlossaryWindows()
         };
         env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
-        auto *w = new TwndZefGlossary(std::move(env), page);
-        connect(this, &TdmZefData::languageChanged, w, &TwndZefGlossary::retranslateUi);
+        auto *w = new GlossaryWindow(std::move(env), page);
+        connect(this, &Application::languageChanged, w, &GlossaryWindow::retranslateUi);
         return w;
     });
 }

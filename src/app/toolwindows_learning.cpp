@@ -8,14 +8,14 @@
 
 namespace verbo {
 
-void TdmZefData::registerLearningCentreWindow()
+void Application::registerLearningCentreWindow()
 {
-    m_hub.registerWindow(ToolWindow::LearningCentre, [this](int page) -> QWidget * {
+    m_hub.registerWindow(ToolWindowKind::LearningCentre, [this](int page) -> QWidget * {
         // the window reads the glossary file: pending writes of the workspace go first
         flushSaves();
         if (m_voiceSlots)
             m_voiceSlots->loadVoiceSettings();
-        TwndZefLearn::Environment env;
+        LearningCentreWindow::Environment env;
         env.state = &m_learn;
         env.glossaryPath = m_values.getValue(QLatin1String(names::MyGlossary));
         // Written in the background so an answer never waits for the file; a failed write
@@ -38,7 +38,7 @@ void TdmZefData::registerLearningCentreWindow()
                 return false;
             return !m_voiceCatalog->lookup(text).files.isEmpty();
         };
-        env.voiceState = [this](TKtGlossary &row) {
+        env.voiceState = [this](GlossaryEntry &row) {
             if (m_voiceCatalog && m_voiceSlots)
                 getVoiceState(row.status, row.expression, row.sentences, m_voiceSlots->voiceMode(), *m_voiceCatalog);
         };
@@ -48,7 +48,7 @@ void TdmZefData::registerLearningCentreWindow()
         }
         env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
         env.resetStatusText = [this](QWidget *window) { resetStatusText(window); };
-        return new TwndZefLearn(std::move(env), page);
+        return new LearningCentreWindow(std::move(env), page);
     });
 }
 

@@ -9,9 +9,9 @@
 
 namespace verbo {
 
-void TdmZefData::registerPreferencesWindow()
+void Application::registerPreferencesWindow()
 {
-    m_hub.registerWindow(ToolWindow::Preferences, [this](int page) -> QWidget * {
+    m_hub.registerWindow(ToolWindowKind::Preferences, [this](int page) -> QWidget * {
         // Backup and restore read and replace the learner's files: nothing may still be writing.
         flushSaves();
         PreferencesEnvironment env;
@@ -20,7 +20,7 @@ void TdmZefData::registerPreferencesWindow()
         env.registerHotkey = [this](QString *error) { return registerOsdHotkey(error); };
         env.interfaceLanguageSaved = [this] {
             localiseTray();
-            TwndZefWindow::retranslateAll();
+            ToolWindow::retranslateAll();
             Q_EMIT languageChanged();
         };
         env.voiceSettingsSaved = [this] {
@@ -48,7 +48,7 @@ void TdmZefData::registerPreferencesWindow()
         };
         env.newsFile = m_values.getValue(QLatin1String(names::MyNews));
         env.newVersionAvailable = [this] { return newVersionAvailable; };
-        return new TwndZefPreference(std::move(env), page);
+        return new PreferencesWindow(std::move(env), page);
     });
 }
 

@@ -6,9 +6,9 @@
 
 namespace verbo {
 
-TZefWindowHub::TZefWindowHub(QObject *parent) : QObject(parent) {}
+WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent) {}
 
-TZefWindowHub::~TZefWindowHub()
+WindowRegistry::~WindowRegistry()
 {
     for (const QPointer<QWidget> &w : std::as_const(m_windows))
         if (w) {
@@ -18,31 +18,31 @@ TZefWindowHub::~TZefWindowHub()
         }
 }
 
-void TZefWindowHub::registerWindow(ToolWindow kind, Factory factory)
+void WindowRegistry::registerWindow(ToolWindowKind kind, Factory factory)
 {
     m_factories.insert(int(kind), std::move(factory));
 }
 
-bool TZefWindowHub::isAvailable(ToolWindow kind) const
+bool WindowRegistry::isAvailable(ToolWindowKind kind) const
 {
     return bool(m_factories.value(int(kind)));
 }
 
-QWidget *TZefWindowHub::window(ToolWindow kind) const
+QWidget *WindowRegistry::window(ToolWindowKind kind) const
 {
     return m_windows.value(int(kind)).data();
 }
 
-WindowSet TZefWindowHub::openWindows() const
+WindowSet WindowRegistry::openWindows() const
 {
     WindowSet set;
     for (auto it = m_windows.constBegin(); it != m_windows.constEnd(); ++it)
         if (it.value())
-            set.set(ToolWindow(it.key()), true);
+            set.set(ToolWindowKind(it.key()), true);
     return set;
 }
 
-void TZefWindowHub::bringToFront(QWidget *window)
+void WindowRegistry::bringToFront(QWidget *window)
 {
     if (!window)
         return;
@@ -56,11 +56,11 @@ void TZefWindowHub::bringToFront(QWidget *window)
         handle->requestActivate();
 }
 
-bool TZefWindowHub::open(ToolWindow kind, int page, std::function<void()> afterClose)
+bool WindowRegistry::open(ToolWindowKind kind, int page, std::function<void()> afterClose)
 {
     if (QWidget *existing = window(kind)) {
         bringToFront(existing);
-        if (auto *hooks = dynamic_cast<TZefToolWindowHooks *>(existing))
+        if (auto *hooks = dynamic_cast<ToolWindowHooks *>(existing))
             if (hooks->acceptsPage(page))
                 hooks->selectPage(page);
         return true;
@@ -91,14 +91,14 @@ bool TZefWindowHub::open(ToolWindow kind, int page, std::function<void()> afterC
     return true;
 }
 
-bool TZefWindowHub::eventFilter(QObject *watched, QEvent *event)
+bool WindowRegistry::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (w && w->isWindow()) {
         if (event->type() == QEvent::Show) {
             for (auto it = m_windows.constBegin(); it != m_windows.constEnd(); ++it)
                 if (it.value() == w)
-                    Q_EMIT shown(ToolWindow(it.key()));
+                    Q_EMIT shown(ToolWindowKind(it.key()));
         } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
             // Hidden by its own code rather than minimised: it is done.
             QTimer::singleShot(0, w, [w] {
@@ -110,7 +110,7 @@ bool TZefWindowHub::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void TZefWindowHub::updateEnabling()
+void WindowRegistry::updateEnabling()
 {
     // Tool windows are modal towards each other: the newest one takes the input. The tray
     // stays usable, so this is done per window rather than with application modality.

@@ -14,36 +14,36 @@
 
 namespace verbo {
 
-class TZefWindowHub : public QObject {
+class WindowRegistry : public QObject {
     Q_OBJECT
 public:
     // Creates the window for a page (its meaning is the window's). Null: nothing opens.
     using Factory = std::function<QWidget *(int page)>;
 
-    explicit TZefWindowHub(QObject *parent = nullptr);
-    ~TZefWindowHub() override;
+    explicit WindowRegistry(QObject *parent = nullptr);
+    ~WindowRegistry() override;
 
     // Windows plug in here as they are built; a kind without a factory is unavailable.
-    void registerWindow(ToolWindow kind, Factory factory);
-    bool isAvailable(ToolWindow kind) const;
+    void registerWindow(ToolWindowKind kind, Factory factory);
+    bool isAvailable(ToolWindowKind kind) const;
 
-    QWidget *window(ToolWindow kind) const;
-    bool exists(ToolWindow kind) const { return window(kind) != nullptr; }
+    QWidget *window(ToolWindowKind kind) const;
+    bool exists(ToolWindowKind kind) const { return window(kind) != nullptr; }
     WindowSet openWindows() const;
 
     // The common opening pattern: an existing window is restored, brought to the front
     // and turned to page when it accepts that page; otherwise the window is created and shown, and
     // afterClose runs once it has closed and been freed. False when nothing opened.
-    bool open(ToolWindow kind, int page, std::function<void()> afterClose = {});
+    bool open(ToolWindowKind kind, int page, std::function<void()> afterClose = {});
 
     // Restores a window when minimised and brings it to the front.
     static void bringToFront(QWidget *window);
 
 Q_SIGNALS:
     // A window is about to be created (the tray icon starts turning).
-    void opening(verbo::ToolWindow kind);
+    void opening(verbo::ToolWindowKind kind);
     // A window has been shown (the tray icon stops turning).
-    void shown(verbo::ToolWindow kind);
+    void shown(verbo::ToolWindowKind kind);
     // The set of existing windows changed (after creating and after freeing one).
     void windowsChanged();
 
@@ -51,7 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void closed(ToolWindow kind);
+    void closed(ToolWindowKind kind);
     void updateEnabling();
 
     QHash<int, Factory> m_factories;

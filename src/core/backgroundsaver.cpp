@@ -20,15 +20,15 @@ namespace verbo {
 namespace {
 
 std::mutex g_saversMutex;
-std::set<TZefBackgroundSaver *> &savers()
+std::set<BackgroundSaver *> &savers()
 {
-    static std::set<TZefBackgroundSaver *> all;
+    static std::set<BackgroundSaver *> all;
     return all;
 }
 
 } // namespace
 
-struct TZefBackgroundSaver::Worker {
+struct BackgroundSaver::Worker {
     struct Job {
         QString path;
         QByteArray plain;
@@ -52,7 +52,7 @@ struct TZefBackgroundSaver::Worker {
     bool stop = false;
     std::thread thread;
 
-    void run(TZefBackgroundSaver *owner)
+    void run(BackgroundSaver *owner)
     {
         std::unique_lock lock(mutex);
         while (true) {
@@ -68,7 +68,7 @@ struct TZefBackgroundSaver::Worker {
             Outcome outcome{job.path, QString(), false};
             if (job.produce)
                 job.plain = job.produce();
-            outcome.ok = saveDataFile(job.path, TZefStream(std::move(job.plain)), job.password, &outcome.error);
+            outcome.ok = saveDataFile(job.path, RecordStream(std::move(job.plain)), job.password, &outcome.error);
             job = Job{};
 
             lock.lock();
@@ -89,13 +89,13 @@ struct TZefBackgroundSaver::Worker {
     }
 };
 
-TZefBackgroundSaver::TZefBackgroundSaver(QObject *parent) : QObject(parent), m_worker(std::make_unique<Worker>())
+BackgroundSaver::BackgroundSaver(QObject *parent) : QObject(parent), m_worker(std::make_unique<Worker>())
 {
     std::lock_guard lock(g_saversMutex);
     savers().insert(this);
 }
 
-TZefBackgroundSaver::~TZefBackgroundSaver()
+BackgroundSaver::~BackgroundSaver()
 {
     {
         std::lock_guard lock(g_saversMutex);
@@ -116,17 +116,17 @@ TZefBackgroundSaver::~TZefBackgroundSaver()
             qWarning("Verbosaurian: %s", qPrintable(o.error));
 }
 
-void TZefBackgroundSaver::save(const QString &path, const QByteArray &plain, const QByteArray &password)
+void BackgroundSaver::save(const QString &path, const QByteArray &plain, const QByteArray &password)
 {
     queue(path, plain, nullptr, password);
 }
 
-void TZefBackgroundSaver::save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password)
+void BackgroundSaver::save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password)
 {
     queue(path, QByteArray(), std::move(produce), password);
 }
 
-void TZefBackgroundSaver::queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce,
+void BackgroundSaver::queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce,
                                 const QByteArray &password)
 {
     Worker::Job job{path, std::move(plain), std::move(produce), password};
@@ -147,7 +147,7 @@ void TZefBackgroundSaver::queue(const QString &path, QByteArray plain, std::func
     m_worker->wake.notify_one();
 }
 
-bool TZefBackgroundSaver::withdraw(const QString &path)
+bool BackgroundSaver::withdraw(const QString &path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
     Worker::Job taken; // freed outside the lock
@@ -165,24 +165,24 @@ bool TZefBackgroundSaver::withdraw(const QString &path)
     return true;
 }
 
-bool TZefBackgroundSaver::flush()
+bool BackgroundSaver::flush()
 {
     m_worker->waitIdle();
     return deliver();
 }
 
-bool TZefBackgroundSaver::busy() const
+bool BackgroundSaver::busy() const
 {
     std::lock_guard lock(m_worker->mutex);
     return !m_worker->order.empty() || !m_worker->writing.isEmpty();
 }
 
-void TZefBackgroundSaver::setErrorHandler(std::function<void(const QString &, const QString &)> handler)
+void BackgroundSaver::setErrorHandler(std::function<void(const QString &, const QString &)> handler)
 {
     m_onError = std::move(handler);
 }
 
-bool TZefBackgroundSaver::deliver()
+bool BackgroundSaver::deliver()
 {
     std::vector<Worker::Outcome> outcomes;
     {
@@ -204,14 +204,14 @@ bool TZefBackgroundSaver::deliver()
     return allWritten;
 }
 
-void TZefBackgroundSaver::flushAll()
+void BackgroundSaver::flushAll()
 {
-    std::vector<TZefBackgroundSaver *> all;
+    std::vector<BackgroundSaver *> all;
     {
         std::lock_guard lock(g_saversMutex);
         all.assign(savers().begin(), savers().end());
     }
-    for (TZefBackgroundSaver *saver : all)
+    for (BackgroundSaver *saver : all)
         saver->m_worker->waitIdle();
 }
 

@@ -19,17 +19,17 @@
 
 namespace verbo {
 
-class TZefBackgroundSaver : public QObject {
+class BackgroundSaver : public QObject {
     Q_OBJECT
 public:
-    explicit TZefBackgroundSaver(QObject *parent = nullptr);
+    explicit BackgroundSaver(QObject *parent = nullptr);
     // Flushes: every snapshot handed over is written before the saver goes.
-    ~TZefBackgroundSaver() override;
+    ~BackgroundSaver() override;
 
     // Queues the record stream to be written to path as a data file (empty password: the
     // data password). Returns at once; the bytes are shared, not copied.
     void save(const QString &path, const QByteArray &plain, const QByteArray &password = QByteArray());
-    void save(const QString &path, const TZefStream &stream, const QByteArray &password = QByteArray())
+    void save(const QString &path, const RecordStream &stream, const QByteArray &password = QByteArray())
     {
         save(path, stream.data(), password);
     }

@@ -60,7 +60,7 @@ QByteArray DataPassword()
     return password;
 }
 
-TZefCipher::TZefCipher(const QByteArray &password)
+Cipher::Cipher(const QByteArray &password)
 {
     initGcrypt();
     QByteArray key = Sha1(password.isEmpty() ? DataPassword() : password);
@@ -75,21 +75,21 @@ TZefCipher::TZefCipher(const QByteArray &password)
     reset();
 }
 
-TZefCipher::~TZefCipher()
+Cipher::~Cipher()
 {
     gcry_cipher_close(m_cbc); // closing wipes the key schedule
     wipe(m_iv, sizeof m_iv);
     wipe(m_chain, sizeof m_chain);
 }
 
-void TZefCipher::reset()
+void Cipher::reset()
 {
     std::memcpy(m_chain, m_iv, 8);
     if (m_cbc)
         gcry_cipher_setiv(m_cbc, m_iv, 8);
 }
 
-bool TZefCipher::partialBlock(char *data, std::size_t size)
+bool Cipher::partialBlock(char *data, std::size_t size)
 {
     // E(chain) = CBC encryption of a zero block with chain as chaining value. This ends the
     // stream, so the handle's chaining value may be spent.
@@ -102,7 +102,7 @@ bool TZefCipher::partialBlock(char *data, std::size_t size)
     return true;
 }
 
-bool TZefCipher::encrypt(char *data, std::size_t size)
+bool Cipher::encrypt(char *data, std::size_t size)
 {
     if (!isValid())
         return false;
@@ -115,7 +115,7 @@ bool TZefCipher::encrypt(char *data, std::size_t size)
     return whole == size || partialBlock(data + whole, size - whole);
 }
 
-bool TZefCipher::decrypt(char *data, std::size_t size)
+bool Cipher::decrypt(char *data, std::size_t size)
 {
     if (!isValid())
         return false;
@@ -134,7 +134,7 @@ namespace {
 
 QByteArray runCipher(QByteArray data, const QByteArray &password, bool encrypt)
 {
-    TZefCipher cipher(password);
+    Cipher cipher(password);
     char *p = data.data();
     std::size_t left = std::size_t(data.size());
     while (left) {

@@ -19,13 +19,13 @@ QByteArray Sha1(const QByteArray &data);
 // environment variable VERBOSAURIAN_DATA_PASSWORD when set and not empty, else the built-in one.
 QByteArray DataPassword();
 
-class TZefCipher {
+class Cipher {
 public:
     // An empty password means DataPassword().
-    explicit TZefCipher(const QByteArray &password = QByteArray());
-    ~TZefCipher(); // wipes the key material
-    TZefCipher(const TZefCipher &) = delete;
-    TZefCipher &operator=(const TZefCipher &) = delete;
+    explicit Cipher(const QByteArray &password = QByteArray());
+    ~Cipher(); // wipes the key material
+    Cipher(const Cipher &) = delete;
+    Cipher &operator=(const Cipher &) = delete;
 
     bool isValid() const { return m_cbc != nullptr; }
 

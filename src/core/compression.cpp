@@ -143,14 +143,14 @@ bool DeflateData(const QByteArray &plain, QByteArray *compressed)
            deflateOnce(plain, compressed, 0, Z_DEFAULT_STRATEGY);
 }
 
-struct TZefInflateStream::State {
+struct InflateStream::State {
     z_stream z{};
     bool initialised = false;
     QByteArray input;
     bool inputDone = false;
 };
 
-TZefInflateStream::TZefInflateStream(Input input, qint64 limit)
+InflateStream::InflateStream(Input input, qint64 limit)
     : m_state(std::make_unique<State>()), m_input(std::move(input)), m_limit(limit)
 {
     m_state->initialised = inflateInit(&m_state->z) == Z_OK;
@@ -158,13 +158,13 @@ TZefInflateStream::TZefInflateStream(Input input, qint64 limit)
     m_state->input.resize(64 * 1024);
 }
 
-TZefInflateStream::~TZefInflateStream()
+InflateStream::~InflateStream()
 {
     if (m_state->initialised)
         inflateEnd(&m_state->z);
 }
 
-bool TZefInflateStream::read(QByteArray &out, qsizetype want)
+bool InflateStream::read(QByteArray &out, qsizetype want)
 {
     if (m_ended || m_failed || want <= 0)
         return false;
@@ -204,7 +204,7 @@ bool TZefInflateStream::read(QByteArray &out, qsizetype want)
     return produced > 0 && !m_failed;
 }
 
-bool TZefInflateStream::finish()
+bool InflateStream::finish()
 {
     QByteArray scratch;
     while (!m_ended && !m_failed) {

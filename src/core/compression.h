@@ -18,15 +18,15 @@ bool inflateData(const QByteArray &compressed, QByteArray *plain, qint64 limit);
 
 // Inflates one zlib stream piece by piece, for readers that consume the plain bytes as
 // they come instead of holding all of them.
-class TZefInflateStream {
+class InflateStream {
 public:
     // input fills buffer with up to max compressed bytes and returns how many: 0 at the
     // end of the input, -1 when it failed. limit bounds the plain bytes (zlib bombs).
     using Input = std::function<qsizetype(char *buffer, qsizetype max)>;
-    TZefInflateStream(Input input, qint64 limit);
-    ~TZefInflateStream();
-    TZefInflateStream(const TZefInflateStream &) = delete;
-    TZefInflateStream &operator=(const TZefInflateStream &) = delete;
+    InflateStream(Input input, qint64 limit);
+    ~InflateStream();
+    InflateStream(const InflateStream &) = delete;
+    InflateStream &operator=(const InflateStream &) = delete;
 
     // Appends up to want plain bytes to out (fewer only at the end). False when nothing
     // more comes: the stream ended or failed.

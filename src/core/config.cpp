@@ -80,13 +80,13 @@ bool Config::loadConfig(QString *error)
     }
     if (!ensureConfigFile(path, error))
         return false;
-    TZefDatabaseInfo header;
-    std::vector<TZefConfigCat> records;
+    FileHeader header;
+    std::vector<ConfigEntry> records;
     if (!loadConfigFile(path, header, records))
         return false;
     m_header = header;
     m_haveHeader = true;
-    for (const TZefConfigCat &r : records)
+    for (const ConfigEntry &r : records)
         m_values.setValue(configValueName(r.key), r.value.trimmed());
     return true;
 }
@@ -104,10 +104,10 @@ bool Config::saveConfig(QString *error)
         m_header = newHeader(kKindConfig);
         m_haveHeader = true;
     }
-    std::vector<TZefConfigCat> records;
+    std::vector<ConfigEntry> records;
     records.reserve(kLastConfigNo - kFirstConfigNo + 1);
     for (int no = kFirstConfigNo; no <= kLastConfigNo; ++no)
-        records.push_back(TZefConfigCat{no, configText(no)});
+        records.push_back(ConfigEntry{no, configText(no)});
     if (!saveConfigFile(path, m_header, records, error))
         return false;
     if (m_afterSave)

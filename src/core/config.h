@@ -81,7 +81,7 @@ public:
 
 private:
     NamedValues &m_values;
-    TZefDatabaseInfo m_header;
+    FileHeader m_header;
     bool m_haveHeader = false;
     std::function<void()> m_afterSave;
 };

@@ -24,9 +24,9 @@ namespace {
 // Files larger than this are not data files of ours.
 constexpr qint64 kMaxDataFileSize = qint64(512) << 20;
 
-TZefCorruptedFileReporter &reporter()
+CorruptedFileReporter &reporter()
 {
-    static TZefCorruptedFileReporter r;
+    static CorruptedFileReporter r;
     return r;
 }
 
@@ -70,9 +70,9 @@ QByteArray kindVersion(qint32 kind)
     }
 }
 
-TZefDatabaseInfo newHeader(qint32 kind, TDateTime created)
+FileHeader newHeader(qint32 kind, DateTime created)
 {
-    TZefDatabaseInfo header;
+    FileHeader header;
     header.version = kindVersion(kind);
     header.product = QString::fromLatin1(kProductName);
     header.created = created;
@@ -82,7 +82,7 @@ TZefDatabaseInfo newHeader(qint32 kind, TDateTime created)
 
 // ---- report --------------------------------------------------------------------------
 
-void setCorruptedFileReporter(TZefCorruptedFileReporter r) { reporter() = std::move(r); }
+void setCorruptedFileReporter(CorruptedFileReporter r) { reporter() = std::move(r); }
 
 QString corruptedFileMessage(const QString &templateText, const QString &fileName)
 {
@@ -109,7 +109,7 @@ bool packData(const QByteArray &plain, QByteArray *packed, const QByteArray &pas
         packed->clear();
         return false;
     }
-    TZefCipher cipher(password);
+    Cipher cipher(password);
     if (!cipher.encrypt(compressed.data(), std::size_t(compressed.size()))) {
         packed->clear();
         return false;
@@ -127,7 +127,7 @@ bool unpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &passwo
 {
     plain->clear();
     QByteArray compressed = std::move(packed);
-    TZefCipher cipher(password);
+    Cipher cipher(password);
     if (!cipher.decrypt(compressed.data(), std::size_t(compressed.size()))) // detaches when shared
         return false;
     return inflateData(compressed, plain, inflateLimitFor(compressed.size()));
@@ -205,7 +205,7 @@ QString moveDamagedFileAside(const QString &path, QString *error)
     return target;
 }
 
-bool saveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password, QString *error)
+bool saveDataFile(const QString &path, const RecordStream &stream, const QByteArray &password, QString *error)
 {
     QByteArray packed;
     if (!packData(stream.data(), &packed, password)) {
@@ -226,7 +226,7 @@ bool saveDataFile(const QString &path, const TZefStream &stream, const QByteArra
     return writeFileAtomically(path, packed, error);
 }
 
-bool loadDataFile(const QString &path, TZefStream &stream, const QByteArray &password, bool quiet)
+bool loadDataFile(const QString &path, RecordStream &stream, const QByteArray &password, bool quiet)
 {
     QFile file(path);
     if (!file.exists())
@@ -246,11 +246,11 @@ bool loadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
         return false;
     }
     setDamaged(path, false);
-    stream = TZefStream(std::move(plain));
+    stream = RecordStream(std::move(plain));
     return true;
 }
 
-bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &read, const QByteArray &password,
+bool readDataFile(const QString &path, const std::function<bool(RecordStream &)> &read, const QByteArray &password,
                   bool quiet)
 {
     QFile file(path);
@@ -262,7 +262,7 @@ bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &
     };
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDataFileSize)
         return damaged();
-    TZefCipher cipher(password);
+    Cipher cipher(password);
     if (!cipher.isValid())
         return damaged();
     const qint64 fileSize = file.size();
@@ -283,8 +283,8 @@ bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &
             return -1;
         return got;
     };
-    TZefInflateStream inflater(input, inflateLimitFor(fileSize));
-    TZefStream stream;
+    InflateStream inflater(input, inflateLimitFor(fileSize));
+    RecordStream stream;
     // Real data files compress to about a third; the guess only sizes record lists.
     stream.setSource([&inflater](QByteArray &buffer, qsizetype want) { return inflater.read(buffer, want); },
                      qsizetype(std::min<qint64>(fileSize * 4, inflateLimitFor(fileSize))));
@@ -297,7 +297,7 @@ bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &
 
 // ---- header and records --------------------------------------------------------------
 
-void writeHeader(TZefStream &s, const TZefDatabaseInfo &h)
+void writeHeader(RecordStream &s, const FileHeader &h)
 {
     s.writeAnsi(h.version);
     s.writeWide(h.reserved1);
@@ -309,9 +309,9 @@ void writeHeader(TZefStream &s, const TZefDatabaseInfo &h)
     s.writeWide(h.reserved2);
 }
 
-TZefDatabaseInfo readHeader(TZefStream &s)
+FileHeader readHeader(RecordStream &s)
 {
-    TZefDatabaseInfo h;
+    FileHeader h;
     h.version = s.readAnsi();
     h.reserved1 = s.readWide();
     h.product = s.readWide();
@@ -323,7 +323,7 @@ TZefDatabaseInfo readHeader(TZefStream &s)
     return h;
 }
 
-void writeGlossaryRecord(TZefStream &s, const TKtGlossary &r)
+void writeGlossaryRecord(RecordStream &s, const GlossaryEntry &r)
 {
     s.writeInt(r.id);
     s.writeInt(r.status);
@@ -339,9 +339,9 @@ void writeGlossaryRecord(TZefStream &s, const TKtGlossary &r)
     s.writeInt(r.flags);
 }
 
-TKtGlossary readGlossaryRecord(TZefStream &s)
+GlossaryEntry readGlossaryRecord(RecordStream &s)
 {
-    TKtGlossary r;
+    GlossaryEntry r;
     r.id = s.readInt();
     r.status = s.readInt();
     r.expression = s.readWide();
@@ -357,23 +357,23 @@ TKtGlossary readGlossaryRecord(TZefStream &s)
     return r;
 }
 
-void writeNoteCat(TZefStream &s, const TZefNoteCat &r)
+void writeNoteCat(RecordStream &s, const NoteCatalogEntry &r)
 {
     s.writeInt(r.id);
     s.writeWide(r.title);
     s.writeDateTime(r.created);
 }
 
-TZefNoteCat readNoteCat(TZefStream &s)
+NoteCatalogEntry readNoteCat(RecordStream &s)
 {
-    TZefNoteCat r;
+    NoteCatalogEntry r;
     r.id = s.readInt();
     r.title = s.readWide();
     r.created = s.readDateTime();
     return r;
 }
 
-void writeBookCat(TZefStream &s, const TZefBookCat &r)
+void writeBookCat(RecordStream &s, const PageCatalogEntry &r)
 {
     s.writeInt(r.id);
     s.writeWide(r.title);
@@ -382,9 +382,9 @@ void writeBookCat(TZefStream &s, const TZefBookCat &r)
     s.writeDateTime(r.created);
 }
 
-TZefBookCat readBookCat(TZefStream &s)
+PageCatalogEntry readBookCat(RecordStream &s)
 {
-    TZefBookCat r;
+    PageCatalogEntry r;
     r.id = s.readInt();
     r.title = s.readWide();
     r.podcast = s.readWide();
@@ -393,7 +393,7 @@ TZefBookCat readBookCat(TZefStream &s)
     return r;
 }
 
-void writeVoiceCat(TZefStream &s, const TZefVoiceCat &r)
+void writeVoiceCat(RecordStream &s, const VoiceCatalogEntry &r)
 {
     s.writeWide(r.text);
     s.writeAnsi(r.language);
@@ -401,9 +401,9 @@ void writeVoiceCat(TZefStream &s, const TZefVoiceCat &r)
     s.writeDateTime(r.date);
 }
 
-TZefVoiceCat readVoiceCat(TZefStream &s)
+VoiceCatalogEntry readVoiceCat(RecordStream &s)
 {
-    TZefVoiceCat r;
+    VoiceCatalogEntry r;
     r.text = s.readWide();
     r.language = s.readAnsi();
     r.files = s.readAnsi();
@@ -411,15 +411,15 @@ TZefVoiceCat readVoiceCat(TZefStream &s)
     return r;
 }
 
-void writeConfigCat(TZefStream &s, const TZefConfigCat &r)
+void writeConfigCat(RecordStream &s, const ConfigEntry &r)
 {
     s.writeInt(r.key);
     s.writeWide(r.value);
 }
 
-TZefConfigCat readConfigCat(TZefStream &s)
+ConfigEntry readConfigCat(RecordStream &s)
 {
-    TZefConfigCat r;
+    ConfigEntry r;
     r.key = s.readInt();
     r.value = s.readWide();
     return r;
@@ -439,8 +439,8 @@ bool ensureWith(const QString &path, const std::vector<qint32> &kinds, QString *
             *error = QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(info.absolutePath());
         return false;
     }
-    TZefStream stream;
-    const TDateTime now = nowDateTime();
+    RecordStream stream;
+    const DateTime now = nowDateTime();
     for (qint32 kind : kinds)
         writeHeader(stream, newHeader(kind, now));
     return saveDataFile(path, stream, QByteArray(), error);
@@ -473,16 +473,16 @@ bool ensureLearnFile(const QString &path, QString *error)
 namespace {
 
 template <class T, class Reader>
-bool loadRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, std::vector<T> &records,
+bool loadRecordFile(const QString &path, qint32 kind, FileHeader &header, std::vector<T> &records,
                     bool quiet, int minSize, Reader read)
 {
     records.clear();
     header = newHeader(kind);
-    TZefDatabaseInfo found;
+    FileHeader found;
     std::vector<T> got;
     const bool ok = readDataFile(
         path,
-        [&](TZefStream &stream) {
+        [&](RecordStream &stream) {
             found = readHeader(stream);
             if (found.kind != kind || found.version.isEmpty())
                 return false;
@@ -498,7 +498,7 @@ bool loadRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, 
 }
 
 template <class T, class Writer>
-TZefStream recordStream(qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records, qsizetype sizeGuess,
+RecordStream recordStream(qint32 kind, FileHeader &header, const std::vector<T> &records, qsizetype sizeGuess,
                         Writer write)
 {
     header.version = kindVersion(kind);
@@ -506,7 +506,7 @@ TZefStream recordStream(qint32 kind, TZefDatabaseInfo &header, const std::vector
     header.count = qint32(records.size());
     if (header.product.isEmpty())
         header.product = QString::fromLatin1(kProductName);
-    TZefStream stream;
+    RecordStream stream;
     stream.data().reserve(sizeGuess);
     writeHeader(stream, header);
     for (const T &r : records)
@@ -515,7 +515,7 @@ TZefStream recordStream(qint32 kind, TZefDatabaseInfo &header, const std::vector
 }
 
 template <class T, class Writer>
-bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, const std::vector<T> &records,
+bool saveRecordFile(const QString &path, qint32 kind, FileHeader &header, const std::vector<T> &records,
                     QString *error, qsizetype sizeGuess, Writer write)
 {
     return saveDataFile(path, recordStream(kind, header, records, sizeGuess, write), QByteArray(), error);
@@ -523,12 +523,12 @@ bool saveRecordFile(const QString &path, qint32 kind, TZefDatabaseInfo &header, 
 
 } // namespace
 
-bool loadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records, bool quiet)
+bool loadGlossaryFile(const QString &path, FileHeader &header, std::vector<GlossaryEntry> &records, bool quiet)
 {
     // Authors and modifiers mostly repeat: share their texts instead of copying each.
     QString author, modifier;
-    auto read = [&author, &modifier](TZefStream &s) {
-        TKtGlossary r;
+    auto read = [&author, &modifier](RecordStream &s) {
+        GlossaryEntry r;
         r.id = s.readInt();
         r.status = s.readInt();
         r.expression = s.readWide();
@@ -546,10 +546,10 @@ bool loadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector
     return loadRecordFile(path, kKindGlossary, header, records, quiet, kGlossaryRecordMinSize, read);
 }
 
-TZefStream glossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records)
+RecordStream glossaryStream(FileHeader &header, const std::vector<GlossaryEntry> &records)
 {
     qsizetype bytes = 128;
-    for (const TKtGlossary &r : records) {
+    for (const GlossaryEntry &r : records) {
         header.lastId = std::max(header.lastId, r.id);
         bytes += kGlossaryRecordMinSize + 2 * (r.expression.size() + r.derived.size() + r.sentences.size() +
                                                r.translation.size() + r.comment.size() + r.author.size() +
@@ -558,62 +558,62 @@ TZefStream glossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossar
     return recordStream(kKindGlossary, header, records, bytes, writeGlossaryRecord);
 }
 
-bool saveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
+bool saveGlossaryFile(const QString &path, FileHeader &header, const std::vector<GlossaryEntry> &records,
                       QString *error)
 {
     return saveDataFile(path, glossaryStream(header, records), QByteArray(), error);
 }
 
-bool loadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
+bool loadNoteCatalogFile(const QString &path, FileHeader &header, std::vector<NoteCatalogEntry> &records,
                          bool quiet)
 {
     return loadRecordFile(path, kKindNoteCatalog, header, records, quiet, kNoteCatMinSize, readNoteCat);
 }
 
-bool saveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
+bool saveNoteCatalogFile(const QString &path, FileHeader &header, const std::vector<NoteCatalogEntry> &records,
                          QString *error)
 {
     return saveRecordFile(path, kKindNoteCatalog, header, records, error, 0, writeNoteCat);
 }
 
-bool loadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
+bool loadBookCatalogFile(const QString &path, FileHeader &header, std::vector<PageCatalogEntry> &records,
                          bool quiet)
 {
     return loadRecordFile(path, kKindBookCatalog, header, records, quiet, kBookCatMinSize, readBookCat);
 }
 
-bool saveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
+bool saveBookCatalogFile(const QString &path, FileHeader &header, const std::vector<PageCatalogEntry> &records,
                          QString *error)
 {
     return saveRecordFile(path, kKindBookCatalog, header, records, error, 0, writeBookCat);
 }
 
-bool loadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
+bool loadVoiceCatalogFile(const QString &path, FileHeader &header, std::vector<VoiceCatalogEntry> &records,
                           bool quiet)
 {
     return loadRecordFile(path, kKindVoiceCatalog, header, records, quiet, kVoiceCatMinSize, readVoiceCat);
 }
 
-TZefStream voiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records)
+RecordStream voiceCatalogStream(FileHeader &header, const std::vector<VoiceCatalogEntry> &records)
 {
     qsizetype bytes = 128;
-    for (const TZefVoiceCat &r : records)
+    for (const VoiceCatalogEntry &r : records)
         bytes += kVoiceCatMinSize + 2 * r.text.size() + r.language.size() + r.files.size();
     return recordStream(kKindVoiceCatalog, header, records, bytes, writeVoiceCat);
 }
 
-bool saveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
+bool saveVoiceCatalogFile(const QString &path, FileHeader &header, const std::vector<VoiceCatalogEntry> &records,
                           QString *error)
 {
     return saveDataFile(path, voiceCatalogStream(header, records), QByteArray(), error);
 }
 
-bool loadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records, bool quiet)
+bool loadConfigFile(const QString &path, FileHeader &header, std::vector<ConfigEntry> &records, bool quiet)
 {
     return loadRecordFile(path, kKindConfig, header, records, quiet, kConfigCatMinSize, readConfigCat);
 }
 
-bool saveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
+bool saveConfigFile(const QString &path, FileHeader &header, const std::vector<ConfigEntry> &records,
                     QString *error)
 {
     return saveRecordFile(path, kKindConfig, header, records, error, 0, writeConfigCat);

@@ -39,14 +39,14 @@ extern const char kProductName[]; // "Verbosaurian"
 // Format version written for a kind ("1.2" for the glossary, ...); "1.0" for unknown kinds.
 QByteArray kindVersion(qint32 kind);
 // The header of a new, empty file of that kind.
-TZefDatabaseInfo newHeader(qint32 kind, TDateTime created = nowDateTime());
+FileHeader newHeader(qint32 kind, DateTime created = nowDateTime());
 
 // ---- the corrupted-file report -------------------------------------------------------
 
 // Called with the file name (without its folder) whenever a data file cannot be read.
 // The program connects it to its message popup; without a reporter nothing is shown.
-using TZefCorruptedFileReporter = std::function<void(const QString &fileName)>;
-void setCorruptedFileReporter(TZefCorruptedFileReporter reporter);
+using CorruptedFileReporter = std::function<void(const QString &fileName)>;
+void setCorruptedFileReporter(CorruptedFileReporter reporter);
 // The message from the localised template ("The data file is corrupted: %s"): the first
 // "%s", found without regard to case, becomes the file name.
 QString corruptedFileMessage(const QString &templateText, const QString &fileName);
@@ -66,12 +66,12 @@ bool unpackData(QByteArray &&packed, QByteArray *plain, const QByteArray &passwo
 // file stays intact when anything fails, and the error text goes to *error. A file that
 // failed to load as corrupted is first moved aside (see DamagedFileName). The stream is
 // left as it was.
-bool saveDataFile(const QString &path, const TZefStream &stream, const QByteArray &password = QByteArray(),
+bool saveDataFile(const QString &path, const RecordStream &stream, const QByteArray &password = QByteArray(),
                   QString *error = nullptr);
 // Reads the data file at path into stream (positioned at 0). A missing file leaves the
 // stream untouched and returns true. A damaged file is reported (unless quiet), leaves the
 // stream empty and returns false.
-bool loadDataFile(const QString &path, TZefStream &stream, const QByteArray &password = QByteArray(),
+bool loadDataFile(const QString &path, RecordStream &stream, const QByteArray &password = QByteArray(),
                   bool quiet = false);
 
 // Reads the data file at path and hands its record stream to read while the file is being
@@ -79,7 +79,7 @@ bool loadDataFile(const QString &path, TZefStream &stream, const QByteArray &pas
 // read returns false when the content is not what it expects (the file then counts as
 // damaged). A missing file returns true without calling read. A damaged file is reported
 // (unless quiet) and returns false: whatever read took from it must be dropped.
-bool readDataFile(const QString &path, const std::function<bool(TZefStream &)> &read,
+bool readDataFile(const QString &path, const std::function<bool(RecordStream &)> &read,
                   const QByteArray &password = QByteArray(), bool quiet = false);
 
 // Replaces path with bytes through a synced temporary file in the same folder.
@@ -92,24 +92,24 @@ QString moveDamagedFileAside(const QString &path, QString *error = nullptr);
 
 // ---- header and records --------------------------------------------------------------
 
-void writeHeader(TZefStream &stream, const TZefDatabaseInfo &header);
-TZefDatabaseInfo readHeader(TZefStream &stream);
+void writeHeader(RecordStream &stream, const FileHeader &header);
+FileHeader readHeader(RecordStream &stream);
 
-void writeGlossaryRecord(TZefStream &stream, const TKtGlossary &record);
-TKtGlossary readGlossaryRecord(TZefStream &stream);
-void writeNoteCat(TZefStream &stream, const TZefNoteCat &record);
-TZefNoteCat readNoteCat(TZefStream &stream);
-void writeBookCat(TZefStream &stream, const TZefBookCat &record);
-TZefBookCat readBookCat(TZefStream &stream);
-void writeVoiceCat(TZefStream &stream, const TZefVoiceCat &record);
-TZefVoiceCat readVoiceCat(TZefStream &stream);
-void writeConfigCat(TZefStream &stream, const TZefConfigCat &record);
-TZefConfigCat readConfigCat(TZefStream &stream);
+void writeGlossaryRecord(RecordStream &stream, const GlossaryEntry &record);
+GlossaryEntry readGlossaryRecord(RecordStream &stream);
+void writeNoteCat(RecordStream &stream, const NoteCatalogEntry &record);
+NoteCatalogEntry readNoteCat(RecordStream &stream);
+void writeBookCat(RecordStream &stream, const PageCatalogEntry &record);
+PageCatalogEntry readBookCat(RecordStream &stream);
+void writeVoiceCat(RecordStream &stream, const VoiceCatalogEntry &record);
+VoiceCatalogEntry readVoiceCat(RecordStream &stream);
+void writeConfigCat(RecordStream &stream, const ConfigEntry &record);
+ConfigEntry readConfigCat(RecordStream &stream);
 
 // Reads up to count records with read, stopping at the end of the stream, so a count
 // that cannot fit never allocates for it.
 template <class T, class Reader>
-std::vector<T> readRecords(TZefStream &stream, qint32 count, int minRecordSize, Reader read)
+std::vector<T> readRecords(RecordStream &stream, qint32 count, int minRecordSize, Reader read)
 {
     std::vector<T> records;
     if (count <= 0)
@@ -140,31 +140,31 @@ bool ensureLearnFile(const QString &path, QString *error = nullptr);
 // header's version, kind and count (the glossary also raises lastId to its highest id)
 // and writes the file.
 
-bool loadGlossaryFile(const QString &path, TZefDatabaseInfo &header, std::vector<TKtGlossary> &records,
+bool loadGlossaryFile(const QString &path, FileHeader &header, std::vector<GlossaryEntry> &records,
                       bool quiet = false);
-bool saveGlossaryFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records,
+bool saveGlossaryFile(const QString &path, FileHeader &header, const std::vector<GlossaryEntry> &records,
                       QString *error = nullptr);
 // The record stream saveGlossaryFile writes (header updated the same way): the snapshot to
-// hand to a TZefBackgroundSaver.
-TZefStream glossaryStream(TZefDatabaseInfo &header, const std::vector<TKtGlossary> &records);
-bool loadNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefNoteCat> &records,
+// hand to a BackgroundSaver.
+RecordStream glossaryStream(FileHeader &header, const std::vector<GlossaryEntry> &records);
+bool loadNoteCatalogFile(const QString &path, FileHeader &header, std::vector<NoteCatalogEntry> &records,
                          bool quiet = false);
-bool saveNoteCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefNoteCat> &records,
+bool saveNoteCatalogFile(const QString &path, FileHeader &header, const std::vector<NoteCatalogEntry> &records,
                          QString *error = nullptr);
-bool loadBookCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefBookCat> &records,
+bool loadBookCatalogFile(const QString &path, FileHeader &header, std::vector<PageCatalogEntry> &records,
                          bool quiet = false);
-bool saveBookCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefBookCat> &records,
+bool saveBookCatalogFile(const QString &path, FileHeader &header, const std::vector<PageCatalogEntry> &records,
                          QString *error = nullptr);
-bool loadVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefVoiceCat> &records,
+bool loadVoiceCatalogFile(const QString &path, FileHeader &header, std::vector<VoiceCatalogEntry> &records,
                           bool quiet = false);
-bool saveVoiceCatalogFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records,
+bool saveVoiceCatalogFile(const QString &path, FileHeader &header, const std::vector<VoiceCatalogEntry> &records,
                           QString *error = nullptr);
 // The record stream saveVoiceCatalogFile writes (header updated the same way).
-TZefStream voiceCatalogStream(TZefDatabaseInfo &header, const std::vector<TZefVoiceCat> &records);
-bool loadConfigFile(const QString &path, TZefDatabaseInfo &header, std::vector<TZefConfigCat> &records,
+RecordStream voiceCatalogStream(FileHeader &header, const std::vector<VoiceCatalogEntry> &records);
+bool loadConfigFile(const QString &path, FileHeader &header, std::vector<ConfigEntry> &records,
                     bool quiet = false);
 // Writes the entries as given (the caller passes the 24 keys 100..123 in order).
-bool saveConfigFile(const QString &path, TZefDatabaseInfo &header, const std::vector<TZefConfigCat> &records,
+bool saveConfigFile(const QString &path, FileHeader &header, const std::vector<ConfigEntry> &records,
                     QString *error = nullptr);
 
 // Minimum stored sizes of the records (all texts empty).

@@ -12,26 +12,26 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 
-TFormatSettings &settingsStore()
+FormatSettings &settingsStore()
 {
-    static TFormatSettings settings = systemFormatSettings();
+    static FormatSettings settings = systemFormatSettings();
     return settings;
 }
 
-TDateTime systemNow() { return toDateTime(QDateTime::currentDateTime()); }
+DateTime systemNow() { return toDateTime(QDateTime::currentDateTime()); }
 
-TDateTime (*g_now)() = systemNow;
+DateTime (*g_now)() = systemNow;
 
 } // namespace
 
-const TFormatSettings &formatSettings() { return settingsStore(); }
+const FormatSettings &formatSettings() { return settingsStore(); }
 
-void setFormatSettings(const TFormatSettings &settings) { settingsStore() = settings; }
+void setFormatSettings(const FormatSettings &settings) { settingsStore() = settings; }
 
-TFormatSettings systemFormatSettings()
+FormatSettings systemFormatSettings()
 {
     const QLocale locale = QLocale::system();
-    TFormatSettings s;
+    FormatSettings s;
     const QString point = locale.decimalPoint();
     s.decimalSeparator = point.isEmpty() ? QLatin1Char('.') : point.at(0);
     s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
@@ -44,11 +44,11 @@ TFormatSettings systemFormatSettings()
     return s;
 }
 
-TDateTime nowDateTime() { return g_now(); }
+DateTime nowDateTime() { return g_now(); }
 
-void setNowProvider(TDateTime (*provider)()) { g_now = provider ? provider : systemNow; }
+void setNowProvider(DateTime (*provider)()) { g_now = provider ? provider : systemNow; }
 
-TDateTime toDateTime(const QDateTime &value)
+DateTime toDateTime(const QDateTime &value)
 {
     if (!value.isValid())
         return 0;
@@ -59,7 +59,7 @@ TDateTime toDateTime(const QDateTime &value)
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-QDateTime fromDateTime(TDateTime value)
+QDateTime fromDateTime(DateTime value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 3.0e6) // beyond year 9999
         return QDateTime();
@@ -73,9 +73,9 @@ QDateTime fromDateTime(TDateTime value)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-TDateTime dateOf(TDateTime value) { return std::floor(value); }
+DateTime dateOf(DateTime value) { return std::floor(value); }
 
-QString dateTimeToText(TDateTime value, QChar decimalSeparator)
+QString dateTimeToText(DateTime value, QChar decimalSeparator)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
@@ -98,9 +98,9 @@ QString dateTimeToText(TDateTime value, QChar decimalSeparator)
     return text;
 }
 
-QString dateTimeToText(TDateTime value) { return dateTimeToText(value, formatSettings().decimalSeparator); }
+QString dateTimeToText(DateTime value) { return dateTimeToText(value, formatSettings().decimalSeparator); }
 
-bool dateTimeFromText(const QString &text, TDateTime *value, QChar decimalSeparator)
+bool dateTimeFromText(const QString &text, DateTime *value, QChar decimalSeparator)
 {
     QString t = text.trimmed();
     *value = 0;
@@ -115,15 +115,15 @@ bool dateTimeFromText(const QString &text, TDateTime *value, QChar decimalSepara
     return true;
 }
 
-bool dateTimeFromText(const QString &text, TDateTime *value)
+bool dateTimeFromText(const QString &text, DateTime *value)
 {
     return dateTimeFromText(text, value, formatSettings().decimalSeparator);
 }
 
-QString formatShortDateLongTime(TDateTime value)
+QString formatShortDateLongTime(DateTime value)
 {
     const QDateTime dt = fromDateTime(value);
-    const TFormatSettings &s = formatSettings();
+    const FormatSettings &s = formatSettings();
     return dt.toString(s.shortDateFormat + QLatin1Char(' ') + s.longTimeFormat);
 }
 

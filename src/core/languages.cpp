@@ -5,9 +5,9 @@
 
 namespace verbo {
 
-std::vector<TZeflangList> parseLanguageList(const QByteArray &text)
+std::vector<LanguageList> parseLanguageList(const QByteArray &text)
 {
-    std::vector<TZeflangList> list;
+    std::vector<LanguageList> list;
     const QList<QByteArray> lines = text.split('\n');
     for (const QByteArray &raw : lines) {
         const QList<QByteArray> fields = raw.trimmed().split(';');
@@ -18,7 +18,7 @@ std::vector<TZeflangList> parseLanguageList(const QByteArray &text)
         const QByteArray code = fields.at(0).trimmed().toUpper();
         if (!ok || n < 1 || code.isEmpty())
             continue;
-        TZeflangList entry;
+        LanguageList entry;
         entry.code = code;
         entry.name = fields.at(1).trimmed();
         entry.flagIndex = n - 1;
@@ -27,7 +27,7 @@ std::vector<TZeflangList> parseLanguageList(const QByteArray &text)
     return list;
 }
 
-std::vector<TZeflangList> loadLanguageList()
+std::vector<LanguageList> loadLanguageList()
 {
     QFile f(QStringLiteral(":/lang/languages.txt"));
     if (!f.open(QIODevice::ReadOnly))
@@ -35,24 +35,24 @@ std::vector<TZeflangList> loadLanguageList()
     return parseLanguageList(f.readAll());
 }
 
-static const TZeflangList *findLanguage(const std::vector<TZeflangList> &list, const QString &code)
+static const LanguageList *findLanguage(const std::vector<LanguageList> &list, const QString &code)
 {
     const QByteArray c = code.trimmed().toUpper().toLatin1();
-    for (const TZeflangList &l : list)
+    for (const LanguageList &l : list)
         if (l.code == c)
             return &l;
     return nullptr;
 }
 
-int flagIndex(const std::vector<TZeflangList> &list, const QString &code)
+int flagIndex(const std::vector<LanguageList> &list, const QString &code)
 {
-    const TZeflangList *l = findLanguage(list, code);
+    const LanguageList *l = findLanguage(list, code);
     return l ? l->flagIndex : -1;
 }
 
-QString languageName(const std::vector<TZeflangList> &list, const QString &code)
+QString languageName(const std::vector<LanguageList> &list, const QString &code)
 {
-    const TZeflangList *l = findLanguage(list, code);
+    const LanguageList *l = findLanguage(list, code);
     return l ? QString::fromLatin1(l->name) : QString();
 }
 

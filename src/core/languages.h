@@ -12,13 +12,13 @@ namespace verbo {
 
 // Reads "code;name;N" lines (N = 1-based flag position) into entries with flagIndex N - 1.
 // Lines that do not have three fields with a positive N are skipped.
-std::vector<TZeflangList> parseLanguageList(const QByteArray &text);
+std::vector<LanguageList> parseLanguageList(const QByteArray &text);
 // The built-in list of 108 languages, in alphabetical order of their codes.
-std::vector<TZeflangList> loadLanguageList();
+std::vector<LanguageList> loadLanguageList();
 // Flag index of code (compared without regard to case); -1 when the code is unknown.
-int flagIndex(const std::vector<TZeflangList> &list, const QString &code);
+int flagIndex(const std::vector<LanguageList> &list, const QString &code);
 // English name of code; "" when unknown.
-QString languageName(const std::vector<TZeflangList> &list, const QString &code);
+QString languageName(const std::vector<LanguageList> &list, const QString &code);
 // Resource path of the flag picture of a flag index (20 x 14 pixels); "" for -1.
 QString flagImagePath(int flagIndex);
 

@@ -7,7 +7,7 @@
 
 namespace verbo {
 
-qint32 newId(TZefDatabaseInfo &header)
+qint32 newId(FileHeader &header)
 {
     header.lastId = header.lastId + 1;
     return header.lastId;
@@ -34,7 +34,7 @@ int levelFromStatus(qint32 status)
     return int(bar & 1);
 }
 
-QByteArray expressionKey(const TKtGlossary &record)
+QByteArray expressionKey(const GlossaryEntry &record)
 {
     const QString joined = record.expression + QLatin1Char('*') + record.derived + QLatin1Char('*') +
                            record.translation + QLatin1Char('*') + record.comment + QLatin1Char('*') +
@@ -42,22 +42,22 @@ QByteArray expressionKey(const TKtGlossary &record)
     return Md5::hex(joined.toUtf8());
 }
 
-qint32 flagIndex(const QByteArray &code, const std::vector<TZeflangList> &languages)
+qint32 flagIndex(const QByteArray &code, const std::vector<LanguageList> &languages)
 {
-    for (const TZeflangList &language : languages)
+    for (const LanguageList &language : languages)
         if (language.code == code)
             return language.flagIndex;
     return -1;
 }
 
-qint32 flagIndex(const QString &code, const std::vector<TZeflangList> &languages)
+qint32 flagIndex(const QString &code, const std::vector<LanguageList> &languages)
 {
     return flagIndex(code.toLatin1(), languages);
 }
 
-TKtBasic noteCatToRow(const TZefNoteCat &note)
+BasicRow noteCatToRow(const NoteCatalogEntry &note)
 {
-    TKtBasic row;
+    BasicRow row;
     row.id = note.id;
     row.image = -1;
     row.text1 = dateTimeToText(note.created);
@@ -65,18 +65,18 @@ TKtBasic noteCatToRow(const TZefNoteCat &note)
     return row;
 }
 
-TZefNoteCat rowToNoteCat(const TKtBasic &row)
+NoteCatalogEntry rowToNoteCat(const BasicRow &row)
 {
-    TZefNoteCat note;
+    NoteCatalogEntry note;
     note.id = row.id;
     note.title = row.text2;
     dateTimeFromText(row.text1, &note.created);
     return note;
 }
 
-TKtBasic bookCatToRow(const TZefBookCat &page)
+BasicRow bookCatToRow(const PageCatalogEntry &page)
 {
-    TKtBasic row;
+    BasicRow row;
     row.id = page.id;
     row.image = page.podcast.isEmpty() ? -1 : kPodcastImage;
     row.text1 = page.title;
@@ -86,9 +86,9 @@ TKtBasic bookCatToRow(const TZefBookCat &page)
     return row;
 }
 
-TZefBookCat rowToBookCat(const TKtBasic &row)
+PageCatalogEntry rowToBookCat(const BasicRow &row)
 {
-    TZefBookCat page;
+    PageCatalogEntry page;
     page.id = row.id;
     page.title = row.text1;
     page.podcastCaption = row.text2;

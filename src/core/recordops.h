@@ -11,7 +11,7 @@
 namespace verbo {
 
 // The next identifier of the file whose header this is: lastId + 1, kept as the new lastId.
-qint32 newId(TZefDatabaseInfo &header);
+qint32 newId(FileHeader &header);
 
 // Keeps bits 0..4 of status and puts the level bar (level clamped to 0..5) into bits 5..9.
 qint32 levelToStatus(qint32 status, int level);
@@ -21,21 +21,21 @@ using LevelLookup = std::function<int(qint32 id)>;
 int levelFromStatus(qint32 status);
 
 // MD5 of the UTF-8 of expression*derived*translation*comment*sentences, 32 lower-case hex digits.
-QByteArray expressionKey(const TKtGlossary &record);
+QByteArray expressionKey(const GlossaryEntry &record);
 
 // flagIndex of the first language whose code equals code exactly; -1 when none does.
-qint32 flagIndex(const QByteArray &code, const std::vector<TZeflangList> &languages);
-qint32 flagIndex(const QString &code, const std::vector<TZeflangList> &languages);
+qint32 flagIndex(const QByteArray &code, const std::vector<LanguageList> &languages);
+qint32 flagIndex(const QString &code, const std::vector<LanguageList> &languages);
 
 // Image index of a page row that has a podcast attached.
 constexpr qint32 kPodcastImage = 132;
 
 // Note list row: text1 = created as decimal text, text2 = title.
-TKtBasic noteCatToRow(const TZefNoteCat &note);
-TZefNoteCat rowToNoteCat(const TKtBasic &row);
+BasicRow noteCatToRow(const NoteCatalogEntry &note);
+NoteCatalogEntry rowToNoteCat(const BasicRow &row);
 // Page list row: text1 = title, text2 = podcastCaption, text3 = created as short date and
 // long time, text4 = created as decimal text + "*" + podcast.
-TKtBasic bookCatToRow(const TZefBookCat &page);
-TZefBookCat rowToBookCat(const TKtBasic &row);
+BasicRow bookCatToRow(const PageCatalogEntry &page);
+PageCatalogEntry rowToBookCat(const BasicRow &row);
 
 } // namespace verbo

@@ -8,10 +8,10 @@
 namespace verbo {
 
 // Days since 1899-12-30; the fraction is the local time of day.
-using TDateTime = double;
+using DateTime = double;
 
 // One expression of the glossary.
-struct TKtGlossary {
+struct GlossaryEntry {
     qint32 id = 0;
     qint32 status = 0;      // bits 0..4 pronunciation state, bits 5..9 learning level bar
     QString expression;
@@ -20,16 +20,16 @@ struct TKtGlossary {
     QString translation;
     QString comment;
     QString author;
-    TDateTime created = 0;
+    DateTime created = 0;
     QString modifier;
-    TDateTime modified = 0;
+    DateTime modified = 0;
     qint32 rowColor = 0;    // BGR tint of the grid row; not stored
     qint32 flags = 0;       // bit 0: marked
     qint32 rowNumber = 0;   // ordinal given by the grid; not stored
 };
 
 // Generic grid row (note list, page list, transfer and learning lists).
-struct TKtBasic {
+struct BasicRow {
     qint32 id = 0;
     qint32 image = -1;
     QString text1, text2, text3, text4;
@@ -37,7 +37,7 @@ struct TKtBasic {
 };
 
 // One online dictionary as a row of the dictionary list.
-struct TKtWebSearch {
+struct DictionaryRow {
     qint32 flagFrom = 0;
     qint32 flagTo = 0;
     qint32 id = 0;
@@ -50,44 +50,44 @@ struct TKtWebSearch {
 };
 
 // The header at the start of every data file's record stream.
-struct TZefDatabaseInfo {
+struct FileHeader {
     QByteArray version;
     QString reserved1;
     QString product;
-    TDateTime created = 0;
+    DateTime created = 0;
     qint32 count = 0;
     qint32 kind = 0;
     qint32 lastId = 0;
     QString reserved2;
 };
 
-struct TZefNoteCat {
+struct NoteCatalogEntry {
     qint32 id = 0;
     QString title;
-    TDateTime created = 0;
+    DateTime created = 0;
 };
 
-struct TZefBookCat {
+struct PageCatalogEntry {
     qint32 id = 0;
     QString title;
     QString podcast;
     QString podcastCaption;
-    TDateTime created = 0;
+    DateTime created = 0;
 };
 
-struct TZefVoiceCat {
+struct VoiceCatalogEntry {
     QString text;
     QByteArray language;
     QByteArray files;
-    TDateTime date = 0;
+    DateTime date = 0;
 };
 
-struct TZefConfigCat {
+struct ConfigEntry {
     qint32 key = 0;
     QString value;
 };
 
-struct TZefUpdate {
+struct UpdateInfo {
     QByteArray downloaded;
     QByteArray version;
     qint32 fileSize = 0;
@@ -96,7 +96,7 @@ struct TZefUpdate {
     QByteArray newsDownloaded;
 };
 
-struct TZeflangList {
+struct LanguageList {
     QByteArray code;
     QByteArray name;
     QByteArray reserved;

@@ -6,14 +6,14 @@
 
 namespace verbo {
 
-void TZefStream::writeInt(qint32 value)
+void RecordStream::writeInt(qint32 value)
 {
     char b[4];
     qToLittleEndian<qint32>(value, b);
     m_data.append(b, 4);
 }
 
-void TZefStream::writeDateTime(double value)
+void RecordStream::writeDateTime(double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, 8);
@@ -22,7 +22,7 @@ void TZefStream::writeDateTime(double value)
     m_data.append(b, 8);
 }
 
-void TZefStream::writeWide(const QString &text)
+void RecordStream::writeWide(const QString &text)
 {
     const qsizetype bytes = text.size() * 2;
     writeInt(qint32(bytes));
@@ -37,19 +37,19 @@ void TZefStream::writeWide(const QString &text)
     }
 }
 
-void TZefStream::writeAnsi(const QByteArray &text)
+void RecordStream::writeAnsi(const QByteArray &text)
 {
     writeInt(qint32(text.size()));
     m_data.append(text);
 }
 
-void TZefStream::setSource(Source source, qsizetype expectedSize)
+void RecordStream::setSource(Source source, qsizetype expectedSize)
 {
     m_source = std::move(source);
     m_expected = expectedSize;
 }
 
-bool TZefStream::fill(qsizetype n)
+bool RecordStream::fill(qsizetype n)
 {
     constexpr qsizetype kWindow = 64 * 1024;
     if (m_pos > 0) {
@@ -64,7 +64,7 @@ bool TZefStream::fill(qsizetype n)
     return m_data.size() >= n;
 }
 
-bool TZefStream::readBytes(void *out, qsizetype n)
+bool RecordStream::readBytes(void *out, qsizetype n)
 {
     if (!ensure(n)) {
         m_pos = m_data.size();
@@ -75,13 +75,13 @@ bool TZefStream::readBytes(void *out, qsizetype n)
     return true;
 }
 
-qint32 TZefStream::readInt()
+qint32 RecordStream::readInt()
 {
     char b[4];
     return readBytes(b, 4) ? qFromLittleEndian<qint32>(b) : 0;
 }
 
-double TZefStream::readDateTime()
+double RecordStream::readDateTime()
 {
     char b[8];
     if (!readBytes(b, 8))
@@ -92,7 +92,7 @@ double TZefStream::readDateTime()
     return value;
 }
 
-QString TZefStream::readWide()
+QString RecordStream::readWide()
 {
     const qint32 bytes = readInt();
     if (bytes <= 0 || bytes > kMaxTextBytes)
@@ -112,7 +112,7 @@ QString TZefStream::readWide()
     return text;
 }
 
-QString TZefStream::readWideLike(const QString &previous)
+QString RecordStream::readWideLike(const QString &previous)
 {
     if (!previous.isEmpty() && ensure(4 + previous.size() * 2)) {
         const qint32 bytes = qFromLittleEndian<qint32>(m_data.constData() + m_pos);
@@ -125,7 +125,7 @@ QString TZefStream::readWideLike(const QString &previous)
     return readWide();
 }
 
-QByteArray TZefStream::readAnsi()
+QByteArray RecordStream::readAnsi()
 {
     const qint32 bytes = readInt();
     if (bytes <= 0 || bytes > kMaxTextBytes)
@@ -139,7 +139,7 @@ QByteArray TZefStream::readAnsi()
     return text;
 }
 
-QByteArray TZefStream::readBlob()
+QByteArray RecordStream::readBlob()
 {
     const qint32 bytes = readInt();
     if (bytes <= 0 || !ensure(bytes))

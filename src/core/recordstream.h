@@ -14,10 +14,10 @@ namespace verbo {
 // Longest text length field (in bytes) that reading accepts.
 constexpr qint32 kMaxTextBytes = 0x80000;
 
-class TZefStream {
+class RecordStream {
 public:
-    TZefStream() = default;
-    explicit TZefStream(QByteArray bytes) : m_data(std::move(bytes)) {}
+    RecordStream() = default;
+    explicit RecordStream(QByteArray bytes) : m_data(std::move(bytes)) {}
 
     // A stream filled while it is read: source appends about want more bytes of the
     // stream to buffer (fewer only at the end) and returns false once nothing more comes.

@@ -4,13 +4,13 @@
 
 namespace verbo {
 
-WindowSet::WindowSet(std::initializer_list<ToolWindow> windows)
+WindowSet::WindowSet(std::initializer_list<ToolWindowKind> windows)
 {
-    for (ToolWindow w : windows)
+    for (ToolWindowKind w : windows)
         set(w, true);
 }
 
-void WindowSet::set(ToolWindow w, bool present)
+void WindowSet::set(ToolWindowKind w, bool present)
 {
     if (present)
         m_bits |= bit(w);
@@ -20,8 +20,8 @@ void WindowSet::set(ToolWindow w, bool present)
 
 bool isIdle(WindowSet open)
 {
-    for (ToolWindow w : {ToolWindow::About, ToolWindow::Main, ToolWindow::Glossary, ToolWindow::Preferences,
-                         ToolWindow::Flashcards, ToolWindow::LearningCentre})
+    for (ToolWindowKind w : {ToolWindowKind::About, ToolWindowKind::Main, ToolWindowKind::Glossary, ToolWindowKind::Preferences,
+                         ToolWindowKind::Flashcards, ToolWindowKind::LearningCentre})
         if (open.has(w))
             return false;
     return true;
@@ -79,11 +79,11 @@ bool trayActionBold(const QString &action)
 
 namespace {
 
-using W = ToolWindow;
+using W = ToolWindowKind;
 
-bool anyOf(WindowSet open, std::initializer_list<ToolWindow> blockers)
+bool anyOf(WindowSet open, std::initializer_list<ToolWindowKind> blockers)
 {
-    for (ToolWindow w : blockers)
+    for (ToolWindowKind w : blockers)
         if (open.has(w))
             return true;
     return false;
@@ -108,9 +108,9 @@ bool trayActionEnabled(const QString &a, WindowSet open)
     return true; // tp_about, tp_web, tp_exit, tp_osd, tp_main
 }
 
-bool trayActionWindow(const QString &a, ToolWindow *window)
+bool trayActionWindow(const QString &a, ToolWindowKind *window)
 {
-    static const QHash<QString, ToolWindow> map = {
+    static const QHash<QString, ToolWindowKind> map = {
         {QStringLiteral("tp_about"), W::About},
         {QStringLiteral("tp_main"), W::Main},
         {QStringLiteral("tp_newexpression"), W::Glossary},
@@ -138,9 +138,9 @@ bool trayActionWindow(const QString &a, ToolWindow *window)
     return true;
 }
 
-const QList<ToolWindow> &leftClickRaiseOrder()
+const QList<ToolWindowKind> &leftClickRaiseOrder()
 {
-    static const QList<ToolWindow> order = {W::About,      W::Preferences,    W::Glossary, W::Flashcards,
+    static const QList<ToolWindowKind> order = {W::About,      W::Preferences,    W::Glossary, W::Flashcards,
                                             W::LearningCentre, W::Main,       W::Help};
     return order;
 }
@@ -148,7 +148,7 @@ const QList<ToolWindow> &leftClickRaiseOrder()
 LeftClick decideLeftClick(WindowSet open, const QString &leftClickValue)
 {
     LeftClick click;
-    for (ToolWindow w : leftClickRaiseOrder()) {
+    for (ToolWindowKind w : leftClickRaiseOrder()) {
         if (open.has(w)) {
             click.kind = LeftClick::Raise;
             click.window = w;

@@ -9,19 +9,19 @@
 namespace verbo {
 
 // Every tool window the data module keeps a reference to.
-enum class ToolWindow { About, Main, Glossary, Preferences, Flashcards, LearningCentre, Help, Osd };
+enum class ToolWindowKind { About, Main, Glossary, Preferences, Flashcards, LearningCentre, Help, Osd };
 
 // The set of tool windows that exist at one moment.
 class WindowSet {
 public:
     WindowSet() = default;
-    WindowSet(std::initializer_list<ToolWindow> windows);
-    bool has(ToolWindow w) const { return m_bits & bit(w); }
-    void set(ToolWindow w, bool present);
+    WindowSet(std::initializer_list<ToolWindowKind> windows);
+    bool has(ToolWindowKind w) const { return m_bits & bit(w); }
+    void set(ToolWindowKind w, bool present);
     bool operator==(const WindowSet &o) const = default;
 
 private:
-    static unsigned bit(ToolWindow w) { return 1u << static_cast<unsigned>(w); }
+    static unsigned bit(ToolWindowKind w) { return 1u << static_cast<unsigned>(w); }
     unsigned m_bits = 0;
 };
 
@@ -38,16 +38,16 @@ bool trayActionBold(const QString &action);
 bool trayActionEnabled(const QString &action, WindowSet open);
 // The tool window an action opens (for entries whose window may not be built in);
 // false when the action opens no tool window.
-bool trayActionWindow(const QString &action, ToolWindow *window);
+bool trayActionWindow(const QString &action, ToolWindowKind *window);
 
 // The order in which a left click looks for a window to bring to the front.
-const QList<ToolWindow> &leftClickRaiseOrder();
+const QList<ToolWindowKind> &leftClickRaiseOrder();
 
 // What a left click on the tray icon does.
 struct LeftClick {
     enum Kind { Nothing, Raise, RunAction, DeferredGlossary };
     Kind kind = Nothing;
-    ToolWindow window = ToolWindow::Main;  // Raise
+    ToolWindowKind window = ToolWindowKind::Main;  // Raise
     QString action;                        // RunAction
     int tag = 0;                           // DeferredGlossary: the glossary mode
 };

@@ -116,7 +116,7 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
 }
 
 // Adds path when it exists; false only when it exists and cannot be read.
-bool addIfPresent(const TZefBackupPaths &paths, const QString &path, std::vector<TZefBackupEntry> *entries,
+bool addIfPresent(const BackupPaths &paths, const QString &path, std::vector<BackupEntry> *entries,
                   QString *error)
 {
     if (!QFileInfo(path).isFile())
@@ -124,7 +124,7 @@ bool addIfPresent(const TZefBackupPaths &paths, const QString &path, std::vector
     const QString stored = storedPath(paths.appDir, path);
     if (stored.isEmpty())
         return true;
-    TZefBackupEntry entry;
+    BackupEntry entry;
     entry.path = stored;
     if (!readWholeFile(path, &entry.content, error))
         return false;
@@ -153,9 +153,9 @@ bool isBackupHexName(const QString &name)
     return true;
 }
 
-TZefBackupPaths TZefBackupPaths::fromValues(const NamedValues &values)
+BackupPaths BackupPaths::fromValues(const NamedValues &values)
 {
-    TZefBackupPaths p;
+    BackupPaths p;
     p.appDir = values.getValue(QLatin1String(names::AppDir));
     p.glossary = values.getValue(QLatin1String(names::MyGlossary));
     p.bookCatalog = values.getValue(QLatin1String(names::MyBookCatalog));
@@ -166,7 +166,7 @@ TZefBackupPaths TZefBackupPaths::fromValues(const NamedValues &values)
     return p;
 }
 
-bool ensureBackupDataFiles(const TZefBackupPaths &paths, QString *error)
+bool ensureBackupDataFiles(const BackupPaths &paths, QString *error)
 {
     return ensureGlossaryFile(paths.glossary, error) && ensureBookCatalogFile(paths.bookCatalog, error) &&
            ensureNoteCatalogFile(paths.noteCatalog, error) && ensureLearnFile(paths.learn, error);
@@ -177,7 +177,7 @@ QString backupHexName(qint64 number)
     return QStringLiteral("%1").arg(quint64(number), 16, 16, QLatin1Char('0')).toUpper();
 }
 
-bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries, QString *error)
+bool collectBackupEntries(const BackupPaths &paths, std::vector<BackupEntry> *entries, QString *error)
 {
     entries->clear();
     if (!addIfPresent(paths, paths.glossary, entries, error))
@@ -186,10 +186,10 @@ bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEn
     if (QFileInfo(paths.bookCatalog).isFile()) {
         if (!addIfPresent(paths, paths.bookCatalog, entries, error))
             return false;
-        TZefDatabaseInfo header;
-        std::vector<TZefBookCat> pages;
+        FileHeader header;
+        std::vector<PageCatalogEntry> pages;
         loadBookCatalogFile(paths.bookCatalog, header, pages);
-        for (const TZefBookCat &page : pages) {
+        for (const PageCatalogEntry &page : pages) {
             const qint64 id = page.id;
             if (!addIfPresent(paths, paths.bookDir + QLatin1Char('/') + backupHexName(id * 2), entries, error) ||
                 !addIfPresent(paths, paths.bookDir + QLatin1Char('/') + backupHexName(id * 2 + 1), entries, error))
@@ -200,10 +200,10 @@ bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEn
     if (QFileInfo(paths.noteCatalog).isFile()) {
         if (!addIfPresent(paths, paths.noteCatalog, entries, error))
             return false;
-        TZefDatabaseInfo header;
-        std::vector<TZefNoteCat> notes;
+        FileHeader header;
+        std::vector<NoteCatalogEntry> notes;
         loadNoteCatalogFile(paths.noteCatalog, header, notes);
-        for (const TZefNoteCat &note : notes)
+        for (const NoteCatalogEntry &note : notes)
             if (!addIfPresent(paths, paths.noteDir + QLatin1Char('/') + backupHexName(note.id), entries, error))
                 return false;
     }
@@ -211,10 +211,10 @@ bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEn
     return addIfPresent(paths, paths.learn, entries, error);
 }
 
-QByteArray writeBackupImage(const TZefBackupImage &image)
+QByteArray writeBackupImage(const BackupImage &image)
 {
     qsizetype total = 64 + image.version.size();
-    for (const TZefBackupEntry &e : image.entries)
+    for (const BackupEntry &e : image.entries)
         total += 8 + e.path.size() + e.content.size();
     QByteArray out;
     out.reserve(total);
@@ -226,7 +226,7 @@ QByteArray writeBackupImage(const TZefBackupImage &image)
     qToLittleEndian(bits, date);
     out.append(date, 8);
     appendText(out, QByteArray(1, kEndOfHeader));
-    for (const TZefBackupEntry &e : image.entries) {
+    for (const BackupEntry &e : image.entries) {
         appendText(out, e.path.toLatin1());
         appendInt(out, qint32(e.content.size()));
         out.append(e.content);
@@ -234,9 +234,9 @@ QByteArray writeBackupImage(const TZefBackupImage &image)
     return out;
 }
 
-BackupReadResult readBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error)
+BackupReadResult readBackupImage(const QByteArray &bytes, BackupImage *image, QString *error)
 {
-    *image = TZefBackupImage{};
+    *image = BackupImage{};
     BackupReader r(bytes);
     QByteArray text;
     if (!r.readText(&text) || text != kMagic) {
@@ -262,7 +262,7 @@ BackupReadResult readBackupImage(const QByteArray &bytes, TZefBackupImage *image
     } while (text.size() != 1 || text.at(0) != kEndOfHeader);
 
     while (!r.atEnd()) {
-        TZefBackupEntry entry;
+        BackupEntry entry;
         qint32 size = 0;
         if (!r.readText(&text) || !r.readInt(&size)) {
             if (error)
@@ -283,7 +283,7 @@ BackupReadResult readBackupImage(const QByteArray &bytes, TZefBackupImage *image
     return BackupReadResult::Ok;
 }
 
-QString backupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
+QString backupTargetPath(const QString &entryPath, const BackupPaths &paths)
 {
     QString path = entryPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -309,11 +309,11 @@ QString backupTargetPath(const QString &entryPath, const TZefBackupPaths &paths)
     return QString();
 }
 
-RestoreResult restoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error,
+RestoreResult restoreBackup(const QByteArray &bytes, const BackupPaths &paths, QString *error,
                             const RestoreStepHook &onStep)
 {
     QString why;
-    TZefBackupImage image;
+    BackupImage image;
     switch (readBackupImage(bytes, &image, &why)) {
     case BackupReadResult::NotABackup:
         if (error)
@@ -330,7 +330,7 @@ RestoreResult restoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
     // Every entry must name a file a backup can hold before anything is touched.
     QStringList targets;
     QStringList dataTargets;
-    for (const TZefBackupEntry &e : image.entries) {
+    for (const BackupEntry &e : image.entries) {
         const QString target = backupTargetPath(e.path, paths);
         if (target.isEmpty()) {
             if (error)
@@ -342,7 +342,7 @@ RestoreResult restoreBackup(const QByteArray &bytes, const TZefBackupPaths &path
             dataTargets.append(target);
     }
 
-    TZefRestoreKeeper kept(paths, onStep);
+    RestoreKeeper kept(paths, onStep);
     if (!kept.keep(targets, &why) || !kept.startWriting(&why)) {
         QString back;
         if (!kept.rollBack(&back))

@@ -26,19 +26,19 @@ constexpr qint32 kBackupMaxText = 524288;
 // The largest backup file the restore loads into memory.
 constexpr qint64 kBackupMaxFileSize = qint64(1) << 30;
 
-struct TZefBackupEntry {
+struct BackupEntry {
     QString path;        // relative, with "\" between folder and file name
     QByteArray content;
 };
 
-struct TZefBackupImage {
+struct BackupImage {
     QString version;
-    TDateTime created = 0;
-    std::vector<TZefBackupEntry> entries;
+    DateTime created = 0;
+    std::vector<BackupEntry> entries;
 };
 
 // The data files a backup carries, taken from the named values (AppDir, MyGlossary, ...).
-struct TZefBackupPaths {
+struct BackupPaths {
     QString appDir;
     QString glossary;
     QString bookCatalog;
@@ -47,12 +47,12 @@ struct TZefBackupPaths {
     QString noteDir;
     QString learn;
 
-    static TZefBackupPaths fromValues(const NamedValues &values);
+    static BackupPaths fromValues(const NamedValues &values);
 };
 
 // Creates the four data files that are missing (empty glossary, catalogs and learning
 // file). False with *error when one cannot be written.
-bool ensureBackupDataFiles(const TZefBackupPaths &paths, QString *error = nullptr);
+bool ensureBackupDataFiles(const BackupPaths &paths, QString *error = nullptr);
 
 // The name of a workbook page or note file: 16 upper-case hexadecimal digits.
 QString backupHexName(qint64 number);
@@ -66,11 +66,11 @@ QString backupRelativePath(const QString &appDir, const QString &path);
 // it, the translation editor's and the reading page's file; note catalog and each note's
 // file; learning file. Files that do not exist are left out. False with *error when an
 // existing file cannot be read.
-bool collectBackupEntries(const TZefBackupPaths &paths, std::vector<TZefBackupEntry> *entries,
+bool collectBackupEntries(const BackupPaths &paths, std::vector<BackupEntry> *entries,
                           QString *error = nullptr);
 
 // The whole backup file in memory.
-QByteArray writeBackupImage(const TZefBackupImage &image);
+QByteArray writeBackupImage(const BackupImage &image);
 
 enum class BackupReadResult {
     Ok,
@@ -80,12 +80,12 @@ enum class BackupReadResult {
 
 // Parses bytes completely; on failure *image holds what was read before the fault and
 // *error says what was wrong (English, for the details of the message).
-BackupReadResult readBackupImage(const QByteArray &bytes, TZefBackupImage *image, QString *error = nullptr);
+BackupReadResult readBackupImage(const QByteArray &bytes, BackupImage *image, QString *error = nullptr);
 
 // The path inside the data folder that an entry may be restored to ("0.vrs", "c/0000..."),
 // or an empty text when the entry's path names anything else (absolute paths, "..",
 // other folders, other files).
-QString backupTargetPath(const QString &entryPath, const TZefBackupPaths &paths);
+QString backupTargetPath(const QString &entryPath, const BackupPaths &paths);
 
 enum class RestoreResult {
     Done,
@@ -99,7 +99,7 @@ enum class RestoreResult {
 // empties the notes and workbook folders, and the entries are written. When a write
 // fails, the kept files are put back; when the program ends in the middle, they are put
 // back at its next start. *error says what went wrong (English). onStep: for tests.
-RestoreResult restoreBackup(const QByteArray &bytes, const TZefBackupPaths &paths, QString *error = nullptr,
+RestoreResult restoreBackup(const QByteArray &bytes, const BackupPaths &paths, QString *error = nullptr,
                             const std::function<void(RestoreStep step, int index)> &onStep = {});
 
 } // namespace verbo

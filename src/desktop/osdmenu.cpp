@@ -16,7 +16,7 @@ constexpr quint32 kKeySpace = 0x0020;
 constexpr quint32 kKeyF12 = 0xffc9;
 constexpr quint32 kKeyDigit0 = 0x0030;
 
-const std::array<TZefOsdHotkey, kOsdHotkeyCount> kHotkeys = {{
+const std::array<OsdHotkey, kOsdHotkeyCount> kHotkeys = {{
     {OsdCtrl | OsdSuper, kKeyL, "Ctrl + Win + L", "Ctrl+Win+L"},
     {OsdCtrl | OsdShift, kKeyL, "Ctrl + Shift + L", "Ctrl+Shift+L"},
     {OsdAlt, kKeySpace, "Alt + Space", "Alt+Space"},
@@ -49,7 +49,7 @@ const std::array<CommandInfo, 14> kCommands = {{
 
 } // namespace
 
-const TZefOsdHotkey *osdHotkey(int index)
+const OsdHotkey *osdHotkey(int index)
 {
     if (index < 0 || index >= kOsdHotkeyCount)
         return nullptr;
@@ -58,7 +58,7 @@ const TZefOsdHotkey *osdHotkey(int index)
 
 QString osdHotkeyText(int index)
 {
-    const TZefOsdHotkey *key = osdHotkey(index);
+    const OsdHotkey *key = osdHotkey(index);
     return key ? QLatin1String(key->osdText) : QStringLiteral("-");
 }
 
@@ -102,7 +102,7 @@ QString osdUserCommandPath(int command, const Config &config)
     return config.configText(kCfgUserCommand1Path + 2 * (command - 14)).trimmed();
 }
 
-int TZefOsdGeometry::rowAt(const QPoint &p) const
+int OsdGeometry::rowAt(const QPoint &p) const
 {
     for (int r = 0; r < kOsdRows; ++r)
         if (rowHitRect(r).contains(p))
@@ -117,13 +117,13 @@ double easeOutBack(double t, double b, double c, double d)
     return c * (u * u * ((s + 1) * u + s) + 1) + b;
 }
 
-void TZefOsdNavigation::start()
+void OsdNavigation::start()
 {
-    *this = TZefOsdNavigation{};
+    *this = OsdNavigation{};
     m_fadeStep = 1;
 }
 
-bool TZefOsdNavigation::keyPress(Key key)
+bool OsdNavigation::keyPress(Key key)
 {
     if (!m_interactive || sliding())
         return false;
@@ -159,7 +159,7 @@ bool TZefOsdNavigation::keyPress(Key key)
     return false;
 }
 
-bool TZefOsdNavigation::mouseMove(const QPoint &p, const TZefOsdGeometry &g)
+bool OsdNavigation::mouseMove(const QPoint &p, const OsdGeometry &g)
 {
     if (!m_interactive || sliding())
         return false;
@@ -174,7 +174,7 @@ bool TZefOsdNavigation::mouseMove(const QPoint &p, const TZefOsdGeometry &g)
     return true;
 }
 
-bool TZefOsdNavigation::mouseDown(const QPoint &p, const TZefOsdGeometry &g)
+bool OsdNavigation::mouseDown(const QPoint &p, const OsdGeometry &g)
 {
     if (!m_interactive)
         return false;
@@ -191,13 +191,13 @@ bool TZefOsdNavigation::mouseDown(const QPoint &p, const TZefOsdGeometry &g)
     return true;
 }
 
-void TZefOsdNavigation::cancel()
+void OsdNavigation::cancel()
 {
     m_selected = -1;
     fadeOut();
 }
 
-bool TZefOsdNavigation::tick()
+bool OsdNavigation::tick()
 {
     bool changed = false;
     if (m_fadeStep != 0) {
@@ -227,20 +227,20 @@ bool TZefOsdNavigation::tick()
     return changed;
 }
 
-double TZefOsdNavigation::slideOffset(int menuWidth) const
+double OsdNavigation::slideOffset(int menuWidth) const
 {
     if (!m_slideDir)
         return 0;
     return easeOutBack(m_slideStep, 0, -m_slideDir * double(menuWidth), kSlideSteps);
 }
 
-void TZefOsdNavigation::startSlide()
+void OsdNavigation::startSlide()
 {
     m_slideDir = m_page == 0 ? 1 : -1;
     m_slideStep = 0;
 }
 
-void TZefOsdNavigation::fadeOut()
+void OsdNavigation::fadeOut()
 {
     m_interactive = false;
     m_fadeStep = -2;

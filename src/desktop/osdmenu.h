@@ -14,7 +14,7 @@ class Config;
 
 enum OsdModifier { OsdCtrl = 1, OsdShift = 2, OsdAlt = 4, OsdSuper = 8 };
 
-struct TZefOsdHotkey {
+struct OsdHotkey {
     int modifiers = 0;        // OsdModifier bits
     quint32 keysym = 0;       // X keysym of the key (l, space, F12, 0)
     const char *caption = ""; // as on the option's radio button: "Ctrl + Win + L"
@@ -22,7 +22,7 @@ struct TZefOsdHotkey {
 };
 constexpr int kOsdHotkeyCount = 6;
 // The hotkey of index 0..5; null for any other index.
-const TZefOsdHotkey *osdHotkey(int index);
+const OsdHotkey *osdHotkey(int index);
 // The text the menu shows for the hotkey of index ("-" when there is none).
 QString osdHotkeyText(int index);
 // The hotkey index to register: value 122 when value 121 is on, else -1 (none).
@@ -41,7 +41,7 @@ QString osdUserCommandPath(int command, const Config &config);
 
 // ---- geometry ----------------------------------------------------------------------------
 
-struct TZefOsdGeometry {
+struct OsdGeometry {
     int captionWidth = 0;   // W: the widest caption
 
     int width() const { return captionWidth + 73; }
@@ -60,7 +60,7 @@ double easeOutBack(double t, double b, double c, double d);
 
 // ---- the menu's state --------------------------------------------------------------------
 
-class TZefOsdNavigation {
+class OsdNavigation {
 public:
     enum class Key { Up, Down, Left, Right, Enter, Escape, Other };
     static constexpr int kSlideSteps = 60;
@@ -83,9 +83,9 @@ public:
     // A key while the menu is up. True when the state changed.
     bool keyPress(Key key);
     // The mouse rests on p; true when the state changed.
-    bool mouseMove(const QPoint &p, const TZefOsdGeometry &g);
+    bool mouseMove(const QPoint &p, const OsdGeometry &g);
     // A button went down at p; true when the state changed.
-    bool mouseDown(const QPoint &p, const TZefOsdGeometry &g);
+    bool mouseDown(const QPoint &p, const OsdGeometry &g);
     // Closes without a command (fades out).
     void cancel();
     // One timer step. True when something is to be drawn again.

@@ -59,22 +59,22 @@ QImage arrow(bool pointsRight, bool active)
 
 } // namespace
 
-QFont TZefOsdPictures::captionFont()
+QFont OsdPictures::captionFont()
 {
     return arial(25, false);   // Arial 19 pt at 96 dpi
 }
 
-QFont TZefOsdPictures::titleFont()
+QFont OsdPictures::titleFont()
 {
     return arial(15, true);    // Arial 11 pt, bold
 }
 
-QFont TZefOsdPictures::hintFont()
+QFont OsdPictures::hintFont()
 {
     return arial(13, true);    // Arial 10 pt, bold
 }
 
-QImage TZefOsdPictures::iconStrip()
+QImage OsdPictures::iconStrip()
 {
     const int cells = int(std::size(kIconNames));
     QImage strip = blank(kCellWidth * cells, kCellHeight);
@@ -89,7 +89,7 @@ QImage TZefOsdPictures::iconStrip()
     return strip;
 }
 
-void TZefOsdPictures::build(const TZefOsdTexts &texts)
+void OsdPictures::build(const OsdTexts &texts)
 {
     const QFontMetrics captionMetrics(captionFont());
     int widest = 0;
@@ -101,7 +101,7 @@ void TZefOsdPictures::build(const TZefOsdTexts &texts)
     widest = std::max({widest, title + 26 + 24 - 73, hint + 30 - 57, 140});
     m_geometry.captionWidth = widest;
     const int w = m_geometry.width();
-    const int h = TZefOsdGeometry::height();
+    const int h = OsdGeometry::height();
 
     // The background: panel, title band with its close cross, title, hint and hotkey.
     m_background = blank(w, h);
@@ -185,7 +185,7 @@ void TZefOsdPictures::build(const TZefOsdTexts &texts)
     m_arrowRightInactive = arrow(true, false);
 }
 
-const QImage &TZefOsdPictures::item(int command, bool highlighted) const
+const QImage &OsdPictures::item(int command, bool highlighted) const
 {
     static const QImage none;
     if (command < 0 || command >= kOsdCommands)
@@ -193,24 +193,24 @@ const QImage &TZefOsdPictures::item(int command, bool highlighted) const
     return (highlighted ? m_highlighted : m_items)[size_t(command)];
 }
 
-void TZefOsdPictures::drawPage(QPainter &p, int page, int selected, int x) const
+void OsdPictures::drawPage(QPainter &p, int page, int selected, int x) const
 {
     if (page < 0 || page > 1)
         return;
     for (int r = 0; r < kOsdRows; ++r)
-        p.drawImage(QPoint(x, TZefOsdGeometry::rowTop(r)), item(page * kOsdRows + r, r == selected));
+        p.drawImage(QPoint(x, OsdGeometry::rowTop(r)), item(page * kOsdRows + r, r == selected));
 }
 
-void TZefOsdPictures::compose(QImage &frame, const TZefOsdNavigation &nav) const
+void OsdPictures::compose(QImage &frame, const OsdNavigation &nav) const
 {
     const int w = m_geometry.width();
     if (frame.size() != size() || frame.format() != QImage::Format_ARGB32_Premultiplied)
-        frame = blank(w, TZefOsdGeometry::height());
+        frame = blank(w, OsdGeometry::height());
     frame.fill(Qt::transparent);
     QPainter p(&frame);
     p.drawImage(0, 0, m_background);
     p.save();
-    p.setClipRect(QRect(8, TZefOsdGeometry::rowTop(0) - 2, w - 16, 37 * kOsdRows));
+    p.setClipRect(QRect(8, OsdGeometry::rowTop(0) - 2, w - 16, 37 * kOsdRows));
     if (nav.sliding()) {
         const int offset = qRound(nav.slideOffset(w));
         drawPage(p, nav.page(), nav.selected(), offset + 8);

@@ -13,27 +13,27 @@
 
 namespace verbo {
 
-struct TZefOsdTexts {
+struct OsdTexts {
     QStringList captions;   // the 18 command captions
     QString title;          // "OSD Menu - Verbosaurian 1.2.1.0"
     QString navigation;     // "arrows, Enter, Esc"
     QString hotkey;         // "Ctrl+Win+L", or "-"
 };
 
-class TZefOsdPictures {
+class OsdPictures {
 public:
     // Measures the captions and renders every picture.
-    void build(const TZefOsdTexts &texts);
+    void build(const OsdTexts &texts);
 
-    const TZefOsdGeometry &geometry() const { return m_geometry; }
-    QSize size() const { return QSize(m_geometry.width(), TZefOsdGeometry::height()); }
+    const OsdGeometry &geometry() const { return m_geometry; }
+    QSize size() const { return QSize(m_geometry.width(), OsdGeometry::height()); }
     const QImage &background() const { return m_background; }
     // The picture of command 0..17; highlighted with its row's bar.
     const QImage &item(int command, bool highlighted) const;
 
     // Draws the menu as the state shows it (without the fade's constant alpha) into frame,
     // which is resized to the menu's size when needed.
-    void compose(QImage &frame, const TZefOsdNavigation &nav) const;
+    void compose(QImage &frame, const OsdNavigation &nav) const;
 
     // The fonts of the menu: captions, title, navigation hint and hotkey text.
     static QFont captionFont();
@@ -45,7 +45,7 @@ public:
 private:
     void drawPage(QPainter &p, int page, int selected, int x) const;
 
-    TZefOsdGeometry m_geometry;
+    OsdGeometry m_geometry;
     QImage m_background;
     std::array<QImage, kOsdCommands> m_items;
     std::array<QImage, kOsdCommands> m_highlighted;

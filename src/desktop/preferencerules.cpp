@@ -17,11 +17,11 @@ QString languageItemCode(const QString &item)
     return item.mid(close - 2, 2);
 }
 
-std::vector<LanguageChoice> languageChoices(const std::vector<TZeflangList> &languages)
+std::vector<LanguageChoice> languageChoices(const std::vector<LanguageList> &languages)
 {
     std::vector<LanguageChoice> choices;
     choices.reserve(languages.size());
-    for (const TZeflangList &l : languages) {
+    for (const LanguageList &l : languages) {
         const QString code = QString::fromLatin1(l.code);
         choices.push_back({languageItemText(QString::fromLatin1(l.name), code), code, int(l.flagIndex)});
     }
@@ -31,7 +31,7 @@ std::vector<LanguageChoice> languageChoices(const std::vector<TZeflangList> &lan
     return choices;
 }
 
-std::vector<LanguageChoice> interfaceLanguageChoices(const std::vector<TZeflangList> &languages,
+std::vector<LanguageChoice> interfaceLanguageChoices(const std::vector<LanguageList> &languages,
                                                      const QStringList &interfaceCodes)
 {
     std::vector<LanguageChoice> choices = languageChoices(languages);

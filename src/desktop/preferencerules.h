@@ -25,9 +25,9 @@ QString languageItemText(const QString &name, const QString &code);
 // The two characters before the closing bracket of an item; "" when it has none.
 QString languageItemCode(const QString &item);
 // Every language of the list, sorted by its text.
-std::vector<LanguageChoice> languageChoices(const std::vector<TZeflangList> &languages);
+std::vector<LanguageChoice> languageChoices(const std::vector<LanguageList> &languages);
 // Only the languages whose code is one of the interface languages, sorted.
-std::vector<LanguageChoice> interfaceLanguageChoices(const std::vector<TZeflangList> &languages,
+std::vector<LanguageChoice> interfaceLanguageChoices(const std::vector<LanguageList> &languages,
                                                      const QStringList &interfaceCodes);
 // The first entry whose text ends with "[" + code + "]" (without regard to case); -1 when
 // code is empty or no entry has it.

@@ -44,7 +44,7 @@ QStringList pageFilesIn(const QString &dir)
 }
 
 // The names of the data files a backup holds, relative to the data folder ("0.vrs", ...).
-QStringList dataFileNames(const TZefBackupPaths &paths)
+QStringList dataFileNames(const BackupPaths &paths)
 {
     QStringList names;
     for (const QString &file : {paths.glossary, paths.bookCatalog, paths.noteCatalog, paths.learn}) {
@@ -81,7 +81,7 @@ struct JournalContent {
         return writeFileAtomically(folder + QLatin1Char('/') + QLatin1String(kJournalName), text(), error);
     }
 
-    static bool read(const QString &path, const TZefBackupPaths &paths, JournalContent *out)
+    static bool read(const QString &path, const BackupPaths &paths, JournalContent *out)
     {
         if (!isPlainFile(path) || QFileInfo(path).size() > kMaxJournalSize)
             return false;
@@ -120,7 +120,7 @@ struct JournalContent {
 };
 
 // Undoes what the journal of folder describes; see the header for the states.
-bool rollBack(const QString &folder, const TZefBackupPaths &paths, JournalContent journal, QString *error)
+bool rollBack(const QString &folder, const BackupPaths &paths, JournalContent journal, QString *error)
 {
     bool ok = true;
     const auto failed = [&ok, error](const QString &what) {
@@ -188,12 +188,12 @@ bool holdsFiles(const QString &folder)
 
 } // namespace
 
-TZefRestoreKeeper::TZefRestoreKeeper(const TZefBackupPaths &paths, RestoreStepHook hook)
+RestoreKeeper::RestoreKeeper(const BackupPaths &paths, RestoreStepHook hook)
     : m_paths(paths), m_hook(std::move(hook))
 {
 }
 
-bool TZefRestoreKeeper::writeJournal(const char *state, QString *error)
+bool RestoreKeeper::writeJournal(const char *state, QString *error)
 {
     JournalContent journal;
     journal.state = QString::fromLatin1(state);
@@ -206,7 +206,7 @@ bool TZefRestoreKeeper::writeJournal(const char *state, QString *error)
     return journal.write(m_folder, error);
 }
 
-bool TZefRestoreKeeper::keep(const QStringList &targets, QString *error)
+bool RestoreKeeper::keep(const QStringList &targets, QString *error)
 {
     const QString base = m_paths.appDir + QLatin1Char('/') + QLatin1String(kFolderPrefix) +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -271,7 +271,7 @@ bool TZefRestoreKeeper::keep(const QStringList &targets, QString *error)
            moveAll(m_pages, m_paths.bookDir, QStringLiteral("pages"));
 }
 
-bool TZefRestoreKeeper::startWriting(QString *error)
+bool RestoreKeeper::startWriting(QString *error)
 {
     if (!writeJournal("writing", error))
         return false;
@@ -279,7 +279,7 @@ bool TZefRestoreKeeper::startWriting(QString *error)
     return true;
 }
 
-void TZefRestoreKeeper::complete()
+void RestoreKeeper::complete()
 {
     QString ignored;
     if (writeJournal("done", &ignored))
@@ -288,7 +288,7 @@ void TZefRestoreKeeper::complete()
     m_folder.clear();
 }
 
-bool TZefRestoreKeeper::rollBack(QString *error)
+bool RestoreKeeper::rollBack(QString *error)
 {
     if (m_folder.isEmpty())
         return true;
@@ -306,7 +306,7 @@ bool TZefRestoreKeeper::rollBack(QString *error)
     return true;
 }
 
-RestoreRecovery recoverInterruptedRestores(const TZefBackupPaths &paths, QString *error)
+RestoreRecovery recoverInterruptedRestores(const BackupPaths &paths, QString *error)
 {
     if (paths.appDir.isEmpty())
         return RestoreRecovery::Nothing;

@@ -39,9 +39,9 @@ enum class RestoreStep {
 };
 using RestoreStepHook = std::function<void(RestoreStep step, int index)>;
 
-class TZefRestoreKeeper {
+class RestoreKeeper {
 public:
-    TZefRestoreKeeper(const TZefBackupPaths &paths, RestoreStepHook hook = {});
+    RestoreKeeper(const BackupPaths &paths, RestoreStepHook hook = {});
 
     // Sets the learner's files aside before a restore writes targets (paths relative to
     // the data folder, as backupTargetPath gives them): copies of the data files among
@@ -59,7 +59,7 @@ public:
     QString folder() const { return m_folder; }
 
 private:
-    const TZefBackupPaths &m_paths;
+    const BackupPaths &m_paths;
     RestoreStepHook m_hook;
     QString m_folder;
     // What the journal lists; filled by Keep.
@@ -81,6 +81,6 @@ enum class RestoreRecovery {
 
 // Run at start-up before any data file is read: undoes every restore that did not end
 // and removes the folders of those that did.
-RestoreRecovery recoverInterruptedRestores(const TZefBackupPaths &paths, QString *error = nullptr);
+RestoreRecovery recoverInterruptedRestores(const BackupPaths &paths, QString *error = nullptr);
 
 } // namespace verbo

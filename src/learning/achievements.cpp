@@ -9,18 +9,18 @@ namespace verbo {
 
 namespace {
 
-const TZefThresholds kQuestions{380, 760, 1155, 1756, 2669, 4057, 6166, 9373, 14247, 21655, 32916, 50032};
-const TZefThresholds kDays{3, 5, 7, 11, 16, 24, 37, 56, 85, 130, 197, 300};
-const TZefThresholds kUpper{8, 15, 23, 35, 53, 81, 123, 187, 285, 433, 658, 1001};
-const TZefThresholds kSeconds{1368, 2736, 4159, 6321, 9608, 14605, 22199, 33743, 51289, 77959, 118497, 180116};
-const TZefThresholds kPairPoints{27, 55, 83, 126, 192, 292, 444, 675, 1026, 1559, 2370, 3602};
-const TZefThresholds kSinglePoints{14, 27, 42, 63, 96, 146, 222, 337, 513, 780, 1185, 1801};
-const TZefThresholds kAllPoints{123, 246, 374, 569, 865, 1314, 1998, 3037, 4616, 7016, 10665, 16210};
-const TZefThresholds kPerfect{1, 3, 5, 7, 11, 16, 25, 37, 57, 87, 132, 200};
+const Thresholds kQuestions{380, 760, 1155, 1756, 2669, 4057, 6166, 9373, 14247, 21655, 32916, 50032};
+const Thresholds kDays{3, 5, 7, 11, 16, 24, 37, 56, 85, 130, 197, 300};
+const Thresholds kUpper{8, 15, 23, 35, 53, 81, 123, 187, 285, 433, 658, 1001};
+const Thresholds kSeconds{1368, 2736, 4159, 6321, 9608, 14605, 22199, 33743, 51289, 77959, 118497, 180116};
+const Thresholds kPairPoints{27, 55, 83, 126, 192, 292, 444, 675, 1026, 1559, 2370, 3602};
+const Thresholds kSinglePoints{14, 27, 42, 63, 96, 146, 222, 337, 513, 780, 1185, 1801};
+const Thresholds kAllPoints{123, 246, 374, 569, 865, 1314, 1998, 3037, 4616, 7016, 10665, 16210};
+const Thresholds kPerfect{1, 3, 5, 7, 11, 16, 25, 37, 57, 87, 132, 200};
 
 } // namespace
 
-const TZefThresholds &achievementThresholds(int k)
+const Thresholds &achievementThresholds(int k)
 {
     switch (k) {
     case 0:
@@ -52,17 +52,17 @@ qint64 levelThreshold(int k, int level)
     return achievementThresholds(k)[size_t(std::min(level, kAchievementLevels) - 1)];
 }
 
-TZefAchievements computeAchievements(const std::vector<TZefLearnDay> &days)
+AchievementSet computeAchievements(const std::vector<LearningDay> &days)
 {
-    TZefAchievements out;
+    AchievementSet out;
     qint64 asked = 0, correct = 0, fullDays = 0, upperMax = 0, seconds = 0, perfectDays = 0;
     qint64 streak = 0, longest = 0;
-    TDateTime lastActive = 0;
+    DateTime lastActive = 0;
     std::array<qint64, kExerciseCount> points{};
     std::array<qint64, kAchievementCount> values{};
 
     for (size_t r = 0; r < days.size(); ++r) {
-        const TZefLearnDay &d = days[r];
+        const LearningDay &d = days[r];
         const qint64 dayAsked = askedTotal(d);
         asked += dayAsked;
         for (int k = 0; k < kExerciseCount; ++k) {
@@ -100,7 +100,7 @@ TZefAchievements computeAchievements(const std::vector<TZefLearnDay> &days)
                   allPoints / 1000,
                   perfectDays};
         for (int k = 0; k < kAchievementCount; ++k) {
-            TZefAchievement &a = out.items[size_t(k)];
+            Achievement &a = out.items[size_t(k)];
             a.value = values[size_t(k)];
             while (a.level < kAchievementLevels && a.value >= levelThreshold(k, a.level + 1)) {
                 ++a.level;
@@ -108,7 +108,7 @@ TZefAchievements computeAchievements(const std::vector<TZefLearnDay> &days)
             }
         }
         if (days.size() >= 2 && r == days.size() - 2) {
-            for (TZefAchievement &a : out.items) {
+            for (Achievement &a : out.items) {
                 a.snapshotValue = a.value;
                 a.snapshotLevel = a.level;
             }
@@ -147,9 +147,9 @@ int levelProgress(int k, qint64 value, int level)
     return int(std::clamp<qint64>(roundHalfEven(share * 100.0), 0, 100));
 }
 
-TZefBadgeProgress badgeProgress(int k, const TZefAchievement &a)
+BadgeProgress badgeProgress(int k, const Achievement &a)
 {
-    TZefBadgeProgress p;
+    BadgeProgress p;
     p.rose = a.level > a.snapshotLevel;
     p.current = levelProgress(k, a.value, a.level);
     if (a.level >= kAchievementLevels)
@@ -183,7 +183,7 @@ QString achievementValueText(int k, qint64 value, QChar separator)
     return groupedNumber(value, separator);
 }
 
-QString achievementGainText(int k, const TZefAchievement &a, QChar separator)
+QString achievementGainText(int k, const Achievement &a, QChar separator)
 {
     qint64 gain = a.value - a.snapshotValue;
     if (k == kNetTimeAchievement)

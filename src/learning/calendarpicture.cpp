@@ -49,7 +49,7 @@ QRect CalendarCellRect(int i)
                  kCalendarCell);
 }
 
-QImage DrawCalendar(const std::array<TZefCalendarCell, 42> &cells)
+QImage DrawCalendar(const std::array<CalendarCell, 42> &cells)
 {
     QImage image = NewImage(kCalendarWidth, kCalendarHeight);
     QPainter p(&image);
@@ -57,7 +57,7 @@ QImage DrawCalendar(const std::array<TZefCalendarCell, 42> &cells)
     const QFont dayFont = Font(18, true);
     const QFont small = Font(7, true);
     for (int i = 0; i < 42; ++i) {
-        const TZefCalendarCell &c = cells[size_t(i)];
+        const CalendarCell &c = cells[size_t(i)];
         const QRect r = CalendarCellRect(i);
         QColor text, shadow;
         if (!c.inMonth) {

@@ -17,7 +17,7 @@ constexpr int kCalendarCell = 52;
 
 // Where cell i (0..41, row by row) lies in the picture.
 QRect CalendarCellRect(int i);
-QImage DrawCalendar(const std::array<TZefCalendarCell, 42> &cells);
+QImage DrawCalendar(const std::array<CalendarCell, 42> &cells);
 // "March 2026" from the month name of the language.
 QString CalendarMonthLine(const QString &monthName, int year);
 

@@ -9,13 +9,13 @@
 
 namespace verbo {
 
-TZefExerciseRun::TZefExerciseRun(TZefLearnState &state, std::vector<TKtGlossary> &learnGlossary,
-                                 TKtRandom &random, TZefSaveStep save)
+ExerciseRun::ExerciseRun(LearningState &state, std::vector<GlossaryEntry> &learnGlossary,
+                                 RandomSource &random, SaveStep save)
     : m_state(state), m_glossary(learnGlossary), m_random(random), m_save(std::move(save))
 {
 }
 
-bool TZefExerciseRun::start(int k, const std::vector<TKtGlossary> &lessonRows, TDateTime now)
+bool ExerciseRun::start(int k, const std::vector<GlossaryEntry> &lessonRows, DateTime now)
 {
     if (m_running || k < 0 || k >= kExerciseCount || !checkLessonSize(int(lessonRows.size()), k))
         return false;
@@ -24,29 +24,29 @@ bool TZefExerciseRun::start(int k, const std::vector<TKtGlossary> &lessonRows, T
         return false;
     m_exercise = k;
     m_round = 0;
-    m_results.fill(TZefRoundResult::Open);
+    m_results.fill(RoundResult::Open);
     m_exerciseDay = now;
     const int di = m_state.ensureToday(now);
-    TZefLearnDay &day = m_state.learnDays[size_t(di)];
+    LearningDay &day = m_state.learnDays[size_t(di)];
     if (day.firstActivity == 0)
         day.firstActivity = now;
     m_netTimeMs = day.netTimeMs;
     if (k == kExTypeTranslation)
-        sortLearningGlossary(m_glossary, TZefTextField::Translation);
+        sortLearningGlossary(m_glossary, TextField::Translation);
     else if (k == kExTypeExpression)
-        sortLearningGlossary(m_glossary, TZefTextField::Expression);
-    m_search.setField(k == kExTypeExpression ? TZefTextField::Expression : TZefTextField::Translation);
+        sortLearningGlossary(m_glossary, TextField::Expression);
+    m_search.setField(k == kExTypeExpression ? TextField::Expression : TextField::Translation);
     m_questions = std::move(questions);
     m_running = true;
     m_questionOpen = false;
     return true;
 }
 
-const TZefQuestion &TZefExerciseRun::showQuestion(qint64 tickMs)
+const Question &ExerciseRun::showQuestion(qint64 tickMs)
 {
     if (!m_running || m_round >= kQuestionsPerRun)
         return m_question;
-    m_question = TZefQuestion();
+    m_question = Question();
     m_question.exercise = m_exercise;
     m_question.askedId = m_questions[size_t(m_round)];
     const int gi = findGlossaryRecord(m_glossary, m_question.askedId);
@@ -65,7 +65,7 @@ const TZefQuestion &TZefExerciseRun::showQuestion(qint64 tickMs)
     return m_question;
 }
 
-bool TZefExerciseRun::tick(qint64 tickMs)
+bool ExerciseRun::tick(qint64 tickMs)
 {
     if (!m_questionOpen)
         return false;
@@ -77,19 +77,19 @@ bool TZefExerciseRun::tick(qint64 tickMs)
     return QuestionTimedOut(m_questionStart, tickMs);
 }
 
-TZefAnswerOutcome TZefExerciseRun::submit(const TZefAnswer &answer, TDateTime now, qint64 tickMs)
+AnswerOutcome ExerciseRun::submit(const Answer &answer, DateTime now, qint64 tickMs)
 {
     if (!m_running || !m_questionOpen)
-        return TZefAnswerOutcome();
+        return AnswerOutcome();
     tick(tickMs); // the time since the last clock step belongs to this question too
     m_questionOpen = false;
-    TZefAnswer a = answer;
+    Answer a = answer;
     if (m_exercise == kExMask)
         a.chosenExtra = m_question.maskPhase;
-    TZefAnswerOutcome out = submitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs,
+    AnswerOutcome out = submitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs,
                                          m_random, m_save);
     m_results[size_t(m_round)] =
-        out.judgement.result == TZefResult::Correct ? TZefRoundResult::Correct : TZefRoundResult::WrongOrSkipped;
+        out.judgement.result == AnswerResult::Correct ? RoundResult::Correct : RoundResult::WrongOrSkipped;
     ++m_round;
     if (m_round >= kQuestionsPerRun) {
         m_running = false;
@@ -110,7 +110,7 @@ QString clockTextOf(qint32 netTimeMs)
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
 }
 
-QString TZefExerciseRun::clockText() const
+QString ExerciseRun::clockText() const
 {
     return clockTextOf(m_netTimeMs);
 }

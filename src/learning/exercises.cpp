@@ -11,9 +11,9 @@ namespace verbo {
 
 namespace {
 
-const QString &FieldOf(const TKtGlossary &g, TZefTextField field)
+const QString &FieldOf(const GlossaryEntry &g, TextField field)
 {
-    return field == TZefTextField::Translation ? g.translation : g.expression;
+    return field == TextField::Translation ? g.translation : g.expression;
 }
 
 
@@ -53,7 +53,7 @@ QString hiddenExpression(const QString &expression)
     return out;
 }
 
-QString QuestionText(int k, const TKtGlossary &asked)
+QString QuestionText(int k, const GlossaryEntry &asked)
 {
     switch (k) {
     case kExTypeTranslation:
@@ -69,7 +69,7 @@ QString QuestionText(int k, const TKtGlossary &asked)
 
 // ---- Search grid ------------------------------------------------------------------------------
 
-void TZefSearchGrid::reset()
+void SearchGrid::reset()
 {
     m_query = QStringLiteral("*");
     m_rows.clear();
@@ -77,7 +77,7 @@ void TZefSearchGrid::reset()
     m_selected = -1;
 }
 
-bool TZefSearchGrid::search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst)
+bool SearchGrid::search(const std::vector<GlossaryEntry> &sortedGlossary, const QString &input, bool selectFirst)
 {
     const QString q = normalisedText(input);
     if (q == m_query)
@@ -87,7 +87,7 @@ bool TZefSearchGrid::search(const std::vector<TKtGlossary> &sortedGlossary, cons
     m_total = 0;
     QString previous;
     bool havePrevious = false;
-    for (const TKtGlossary &g : sortedGlossary) {
+    for (const GlossaryEntry &g : sortedGlossary) {
         const QString &text = FieldOf(g, m_field);
         const QString lower = text.toLower();
         const QString norm = lower.trimmed();
@@ -106,7 +106,7 @@ bool TZefSearchGrid::search(const std::vector<TKtGlossary> &sortedGlossary, cons
     return true;
 }
 
-void TZefSearchGrid::select(int row)
+void SearchGrid::select(int row)
 {
     m_selected = row >= 0 && row < int(m_rows.size()) ? row : -1;
 }
@@ -139,7 +139,7 @@ QString formatResultLabel(const QString &templ, int first, int shown, int total,
     return out;
 }
 
-QString TZefSearchGrid::resultLabel(const QString &moreTemplate, const QString &noResultsText) const
+QString SearchGrid::resultLabel(const QString &moreTemplate, const QString &noResultsText) const
 {
     if (m_rows.empty())
         return noResultsText;
@@ -148,17 +148,17 @@ QString TZefSearchGrid::resultLabel(const QString &moreTemplate, const QString &
 
 // ---- Options ----------------------------------------------------------------------------------
 
-std::vector<TZefOption> buildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
-                                     TKtRandom &random)
+std::vector<ExerciseOption> buildOptions(int k, qint32 askedId, const std::vector<GlossaryEntry> &learnGlossary,
+                                     RandomSource &random)
 {
-    std::vector<TZefOption> options;
+    std::vector<ExerciseOption> options;
     if (!exerciseHasOptions(k) || learnGlossary.empty())
         return options;
     const int wanted = k == kExUnmatched ? 3 : 4;
 
     // Drawing until the list is full needs that many other expressions.
     std::vector<qint32> others;
-    for (const TKtGlossary &g : learnGlossary) {
+    for (const GlossaryEntry &g : learnGlossary) {
         if (g.id != askedId && std::find(others.begin(), others.end(), g.id) == others.end()) {
             others.push_back(g.id);
             if (int(others.size()) >= wanted)
@@ -192,7 +192,7 @@ std::vector<TZefOption> buildOptions(int k, qint32 askedId, const std::vector<TK
     return options;
 }
 
-QString optionText(int k, const TZefOption &option, const TKtGlossary &record)
+QString optionText(int k, const ExerciseOption &option, const GlossaryEntry &record)
 {
     switch (k) {
     case kExSelectTranslation:
@@ -206,12 +206,12 @@ QString optionText(int k, const TZefOption &option, const TKtGlossary &record)
 
 // ---- Letter pool ------------------------------------------------------------------------------
 
-TZefPoolCheck checkLetterPool(const QString &expression, const QString &input)
+PoolCheck checkLetterPool(const QString &expression, const QString &input)
 {
     QString letters = expression.trimmed().toUpper();
     std::sort(letters.begin(), letters.end());
     const QString typed = input.toUpper();
-    TZefPoolCheck check;
+    PoolCheck check;
     for (QChar c : typed) {
         const qsizetype at = letters.indexOf(c);
         if (at < 0) {
@@ -257,11 +257,11 @@ QString maskOf(const QString &expression, int phase)
     return out;
 }
 
-TZefMaskCheck checkMask(const QString &expression, const QString &input, int phase)
+MaskCheck checkMask(const QString &expression, const QString &input, int phase)
 {
     const QString text = expression.trimmed().toLower();
     const QString typed = input.toLower();
-    TZefMaskCheck check;
+    MaskCheck check;
     int j = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         if (i >= text.size()) {

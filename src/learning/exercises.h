@@ -11,10 +11,10 @@
 
 namespace verbo {
 
-class TKtRandom;
+class RandomSource;
 
 // Exercise indexes k (the learner sees k + 1).
-enum TZefExercise : int {
+enum ExerciseType : int {
     kExTypeTranslation = 0,  // 1: type the translation of the expression (search grid)
     kExTypeExpression = 1,   // 2: type the expression of the translation (search grid)
     kExSelectTranslation = 2, // 3: pick the translation among five
@@ -49,28 +49,28 @@ int signPictureIndex(const QString &expression);
 // The hidden form of the question text: "*" for every character but spaces, "_" for spaces.
 QString hiddenExpression(const QString &expression);
 // The question text of exercise k for the asked expression (empty for 8 and 9).
-QString QuestionText(int k, const TKtGlossary &asked);
+QString QuestionText(int k, const GlossaryEntry &asked);
 
 // ---- Exercises 1 and 2: the search grid -------------------------------------------------------
-struct TZefSearchRow {
+struct SearchRow {
     qint32 id = 0;
     QString text;
 };
 
 // The grid beside the answer input. The learning glossary must be sorted by the searched field.
-class TZefSearchGrid {
+class SearchGrid {
 public:
-    explicit TZefSearchGrid(TZefTextField field = TZefTextField::Translation) : m_field(field) {}
-    void setField(TZefTextField field) { m_field = field; }
-    TZefTextField field() const { return m_field; }
+    explicit SearchGrid(TextField field = TextField::Translation) : m_field(field) {}
+    void setField(TextField field) { m_field = field; }
+    TextField field() const { return m_field; }
 
     // A new question: the next search always runs and nothing is selected.
     void reset();
     // Refreshes the rows from the input text; false when the query did not change.
-    bool search(const std::vector<TKtGlossary> &sortedGlossary, const QString &input, bool selectFirst);
+    bool search(const std::vector<GlossaryEntry> &sortedGlossary, const QString &input, bool selectFirst);
     void select(int row); // -1 clears the selection
 
-    const std::vector<TZefSearchRow> &rows() const { return m_rows; }
+    const std::vector<SearchRow> &rows() const { return m_rows; }
     int total() const { return m_total; }
     QString Query() const { return m_query; }
     int selected() const { return m_selected; }
@@ -81,9 +81,9 @@ public:
     QColor inputTint() const { return m_rows.empty() ? tintInvalid() : tintValid(); }
 
 private:
-    TZefTextField m_field;
+    TextField m_field;
     QString m_query = QStringLiteral("*");
-    std::vector<TZefSearchRow> m_rows;
+    std::vector<SearchRow> m_rows;
     int m_total = 0;
     int m_selected = -1;
 };
@@ -92,29 +92,29 @@ private:
 QString formatResultLabel(const QString &templ, int first, int shown, int total, const QString &query);
 
 // ---- Exercises 3, 4, 8, 9: options ------------------------------------------------------------
-struct TZefOption {
+struct ExerciseOption {
     qint32 id = 0;
     int side = 0; // exercises 8 and 9: 0 shows the translation, 1 the expression
 };
 // The shuffled options of exercise k around the asked id, distractors drawn from the learning glossary.
-std::vector<TZefOption> buildOptions(int k, qint32 askedId, const std::vector<TKtGlossary> &learnGlossary,
-                                     TKtRandom &random);
+std::vector<ExerciseOption> buildOptions(int k, qint32 askedId, const std::vector<GlossaryEntry> &learnGlossary,
+                                     RandomSource &random);
 // The text an option shows in exercise k.
-QString optionText(int k, const TZefOption &option, const TKtGlossary &record);
+QString optionText(int k, const ExerciseOption &option, const GlossaryEntry &record);
 
 // ---- Exercise 5: the letter pool --------------------------------------------------------------
-struct TZefPoolCheck {
+struct PoolCheck {
     bool valid = true;
     QString pool; // remaining letters, sorted, spaces as "_", joined by single spaces
 };
-TZefPoolCheck checkLetterPool(const QString &expression, const QString &input);
+PoolCheck checkLetterPool(const QString &expression, const QString &input);
 
 // ---- Exercise 6: the countdown ----------------------------------------------------------------
 // Seconds still shown after elapsedMs of the 3000 ms countdown: 3, 2, 1, 0.
 int countdownSeconds(qint64 elapsedMs);
 
 // The expression is flashed for 3000 ms, or until a key is pressed.
-class TZefCountdown {
+class Countdown {
 public:
     void start(qint64 tickMs)
     {
@@ -138,11 +138,11 @@ private:
 
 // ---- Exercise 7: the mask ---------------------------------------------------------------------
 QString maskOf(const QString &expression, int phase);
-struct TZefMaskCheck {
+struct MaskCheck {
     bool valid = true;
     int validated = 0; // positions of the mask covered by valid input
 };
-TZefMaskCheck checkMask(const QString &expression, const QString &input, int phase);
+MaskCheck checkMask(const QString &expression, const QString &input, int phase);
 
 // ---- Time limit -------------------------------------------------------------------------------
 inline bool QuestionTimedOut(qint64 questionStartMs, qint64 nowMs)

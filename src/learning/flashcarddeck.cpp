@@ -8,9 +8,9 @@
 
 namespace verbo {
 
-std::vector<TZefCardSide> cardSides(const TKtGlossary &card)
+std::vector<CardSide> cardSides(const GlossaryEntry &card)
 {
-    std::vector<TZefCardSide> sides;
+    std::vector<CardSide> sides;
     if (!card.expression.isEmpty())
         sides.push_back({card.expression, card.expression});
     if (!card.translation.isEmpty())
@@ -27,19 +27,19 @@ std::vector<TZefCardSide> cardSides(const TKtGlossary &card)
     return sides;
 }
 
-QString cardFrontText(const TKtGlossary &card, bool swap)
+QString cardFrontText(const GlossaryEntry &card, bool swap)
 {
     return swap && !card.translation.isEmpty() ? card.translation : card.expression;
 }
 
-int cardFrontSide(const TKtGlossary &card, bool swap)
+int cardFrontSide(const GlossaryEntry &card, bool swap)
 {
     if (swap && !card.translation.isEmpty())
         return card.expression.isEmpty() ? 0 : 1;
     return 0;
 }
 
-QString cardMeaningText(const TKtGlossary &card, bool swap)
+QString cardMeaningText(const GlossaryEntry &card, bool swap)
 {
     return !swap && !card.translation.isEmpty() ? card.translation : card.expression;
 }
@@ -56,7 +56,7 @@ QStringList parseStarredText(const QString &text)
     return out;
 }
 
-void TZefFlashcardDeck::setCards(std::vector<TKtGlossary> cards)
+void FlashcardDeck::setCards(std::vector<GlossaryEntry> cards)
 {
     m_cards = std::move(cards);
     m_indexOfId.clear();
@@ -67,12 +67,12 @@ void TZefFlashcardDeck::setCards(std::vector<TKtGlossary> cards)
     m_position = -1;
 }
 
-int TZefFlashcardDeck::cardIndexOfId(qint32 id) const
+int FlashcardDeck::cardIndexOfId(qint32 id) const
 {
     return m_indexOfId.value(id, -1);
 }
 
-void TZefFlashcardDeck::setStarredText(const QString &text)
+void FlashcardDeck::setStarredText(const QString &text)
 {
     m_starred.clear();
     m_starredSet.clear();
@@ -86,7 +86,7 @@ void TZefFlashcardDeck::setStarredText(const QString &text)
     }
 }
 
-QString TZefFlashcardDeck::starredText() const
+QString FlashcardDeck::starredText() const
 {
     QString text;
     for (qint32 id : m_starred)
@@ -94,12 +94,12 @@ QString TZefFlashcardDeck::starredText() const
     return text;
 }
 
-bool TZefFlashcardDeck::isStarred(qint32 id) const
+bool FlashcardDeck::isStarred(qint32 id) const
 {
     return m_starredSet.contains(id);
 }
 
-bool TZefFlashcardDeck::toggleStar(qint32 id)
+bool FlashcardDeck::toggleStar(qint32 id)
 {
     const auto it = std::find(m_starred.begin(), m_starred.end(), id);
     if (it != m_starred.end()) {
@@ -112,11 +112,11 @@ bool TZefFlashcardDeck::toggleStar(qint32 id)
     return true;
 }
 
-void TZefFlashcardDeck::build(int days, bool onlyStarred, TDateTime now, TKtRandom &random)
+void FlashcardDeck::build(int days, bool onlyStarred, DateTime now, RandomSource &random)
 {
     m_deck.clear();
     for (size_t i = 0; i < m_cards.size(); ++i) {
-        const TKtGlossary &card = m_cards[i];
+        const GlossaryEntry &card = m_cards[i];
         if (!passesTimeFilter(card.created, days, now))
             continue;
         if (onlyStarred && !isStarred(card.id))
@@ -129,7 +129,7 @@ void TZefFlashcardDeck::build(int days, bool onlyStarred, TDateTime now, TKtRand
     m_position = -1;
 }
 
-bool TZefFlashcardDeck::move(bool forward)
+bool FlashcardDeck::move(bool forward)
 {
     const int n = size();
     if (n == 0)
@@ -141,7 +141,7 @@ bool TZefFlashcardDeck::move(bool forward)
     return true;
 }
 
-const TKtGlossary *TZefFlashcardDeck::current() const
+const GlossaryEntry *FlashcardDeck::current() const
 {
     if (m_position < 0 || m_position >= size())
         return nullptr;

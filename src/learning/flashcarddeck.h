@@ -17,29 +17,29 @@ namespace verbo {
 
 constexpr int kMaxCardSides = 10;
 
-struct TZefCardSide {
+struct CardSide {
     QString text;   // shown on the card
     QString speech; // pronounced for it
 };
 
 // The sides of a card: expression, translation (pronounced as the expression), then the
 // non-empty lines of the sentences, at most ten in all.
-std::vector<TZefCardSide> cardSides(const TKtGlossary &card);
+std::vector<CardSide> cardSides(const GlossaryEntry &card);
 // The text a card opens with: its translation when swapped and there is one, else its expression.
-QString cardFrontText(const TKtGlossary &card, bool swap);
+QString cardFrontText(const GlossaryEntry &card, bool swap);
 // The side index of cardFrontText among cardSides.
-int cardFrontSide(const TKtGlossary &card, bool swap);
+int cardFrontSide(const GlossaryEntry &card, bool swap);
 // The meaning line: the other text of the pair (translation unless swapped or missing).
-QString cardMeaningText(const TKtGlossary &card, bool swap);
+QString cardMeaningText(const GlossaryEntry &card, bool swap);
 
 // The pieces of a stored starred list: split at ",", trimmed, empty pieces dropped.
 QStringList parseStarredText(const QString &text);
 
-class TZefFlashcardDeck {
+class FlashcardDeck {
 public:
     // The card glossary in file order, unfiltered.
-    void setCards(std::vector<TKtGlossary> cards);
-    const std::vector<TKtGlossary> &cards() const { return m_cards; }
+    void setCards(std::vector<GlossaryEntry> cards);
+    const std::vector<GlossaryEntry> &cards() const { return m_cards; }
     int cardIndexOfId(qint32 id) const; // -1 when there is no card with that id
 
     // Starred list. setStarredText keeps, in order, the saved ids that are numbers above 0
@@ -53,7 +53,7 @@ public:
 
     // Builds the deck from the cards created in the last `days` days (0: all) and, with
     // onlyStarred, starred; then shuffles it. The position is reset to "before the first card".
-    void build(int days, bool onlyStarred, TDateTime now, TKtRandom &random);
+    void build(int days, bool onlyStarred, DateTime now, RandomSource &random);
     const std::vector<int> &order() const { return m_deck; }
     int size() const { return int(m_deck.size()); }
     bool isEmpty() const { return m_deck.empty(); }
@@ -62,10 +62,10 @@ public:
     // Moves to the next (forward) or previous card, wrapping around; false on an empty deck.
     bool move(bool forward);
     // The current card, or null before the first card and on an empty deck.
-    const TKtGlossary *current() const;
+    const GlossaryEntry *current() const;
 
 private:
-    std::vector<TKtGlossary> m_cards;
+    std::vector<GlossaryEntry> m_cards;
     QHash<qint32, int> m_indexOfId; // the first card of each id
     std::vector<int> m_deck;
     std::vector<qint32> m_starred;

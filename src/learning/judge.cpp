@@ -14,10 +14,10 @@ namespace {
 const QString kTwoSpaces = QStringLiteral("  ");
 const QString kBreak = QStringLiteral("\r\r");
 
-TZefScoreChange One(qint32 id, int delta) { return {id, false, QString(), delta}; }
-TZefScoreChange Group(const TKtGlossary &g, int delta) { return {g.id, true, g.translation, delta}; }
+ScoreChange One(qint32 id, int delta) { return {id, false, QString(), delta}; }
+ScoreChange Group(const GlossaryEntry &g, int delta) { return {g.id, true, g.translation, delta}; }
 
-const TKtGlossary *lookup(const std::vector<TKtGlossary> &glossary, qint32 id)
+const GlossaryEntry *lookup(const std::vector<GlossaryEntry> &glossary, qint32 id)
 {
     if (id < 0)
         return nullptr;
@@ -25,7 +25,7 @@ const TKtGlossary *lookup(const std::vector<TKtGlossary> &glossary, qint32 id)
     return i >= 0 ? &glossary[size_t(i)] : nullptr;
 }
 
-int ClickedOption(const TZefQuestion &q, const TZefAnswer &a)
+int ClickedOption(const Question &q, const Answer &a)
 {
     const bool sided = q.exercise == kExUnmatched || q.exercise == kExRelated;
     for (size_t i = 0; i < q.options.size(); ++i) {
@@ -37,11 +37,11 @@ int ClickedOption(const TZefQuestion &q, const TZefAnswer &a)
 
 // Exercise 8: the clicked label is correct when it is A's, on A's side, or when the six
 // other labels still make three pairs (a distractor sharing A's translation pairs with A).
-bool JudgeUnmatched(const TZefQuestion &q, const TZefAnswer &a, int clicked,
-                    const std::vector<TKtGlossary> &glossary)
+bool JudgeUnmatched(const Question &q, const Answer &a, int clicked,
+                    const std::vector<GlossaryEntry> &glossary)
 {
     int sum = 0;
-    for (const TZefOption &o : q.options)
+    for (const ExerciseOption &o : q.options)
         sum += o.side;
     const int askedSide = sum % 3;
     if (clicked < 0 || a.chosenExtra != askedSide)
@@ -52,7 +52,7 @@ bool JudgeUnmatched(const TZefQuestion &q, const TZefAnswer &a, int clicked,
     for (size_t i = 0; i < q.options.size(); ++i) {
         if (int(i) == clicked)
             continue;
-        const TKtGlossary *g = lookup(glossary, q.options[i].id);
+        const GlossaryEntry *g = lookup(glossary, q.options[i].id);
         others << (g ? normalisedText(g->translation) : QString());
     }
     if (others.size() != 6)
@@ -63,11 +63,11 @@ bool JudgeUnmatched(const TZefQuestion &q, const TZefAnswer &a, int clicked,
 
 } // namespace
 
-TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std::vector<TKtGlossary> &glossary)
+Judgement judgeAnswer(const Question &q, const Answer &a, const std::vector<GlossaryEntry> &glossary)
 {
-    TZefJudgement j;
-    const TKtGlossary &A = q.asked;
-    const TKtGlossary *C = lookup(glossary, a.chosenId);
+    Judgement j;
+    const GlossaryEntry &A = q.asked;
+    const GlossaryEntry *C = lookup(glossary, a.chosenId);
     const bool skipped = a.chosenId == kSkipped;
     const int k = q.exercise;
     const bool typing = exerciseTypesExpression(k);
@@ -103,7 +103,7 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
             for (size_t i = 0; i < q.options.size(); ++i) {
                 if (q.options[i].side == a.chosenExtra)
                     continue;
-                const TKtGlossary *g = lookup(glossary, q.options[i].id);
+                const GlossaryEntry *g = lookup(glossary, q.options[i].id);
                 if (g && sameText(g->translation, C->translation)) {
                     j.partnerOption = int(i);
                     correct = true;
@@ -115,11 +115,11 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
     default:
         break;
     }
-    j.result = skipped ? TZefResult::Skipped : (correct ? TZefResult::Correct : TZefResult::Wrong);
+    j.result = skipped ? AnswerResult::Skipped : (correct ? AnswerResult::Correct : AnswerResult::Wrong);
 
     // Score changes.
     switch (j.result) {
-    case TZefResult::Correct:
+    case AnswerResult::Correct:
         if (k == kExTypeExpression)
             j.changes.push_back(Group(A, gain));
         else if (k == kExSelectExpression || k == kExUnmatched || k == kExRelated)
@@ -127,7 +127,7 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
         else
             j.changes.push_back(One(A.id, gain));
         break;
-    case TZefResult::Wrong:
+    case AnswerResult::Wrong:
         if (k == kExTypeExpression)
             j.changes.push_back(Group(A, -gain));
         else
@@ -139,7 +139,7 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
                 j.changes.push_back(One(C->id, -2));
         }
         break;
-    case TZefResult::Skipped:
+    case AnswerResult::Skipped:
         if (k == kExTypeExpression)
             j.changes.push_back(Group(A, skipLoss));
         else
@@ -155,7 +155,7 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
         break;
     case kExUnmatched: {
         int sum = 0;
-        for (const TZefOption &o : q.options)
+        for (const ExerciseOption &o : q.options)
             sum += o.side;
         j.askedShownAsExpression = sum % 3 == 1;
         if (j.askedShownAsExpression)
@@ -171,7 +171,7 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
         j.answerText = kTwoSpaces + A.expression;
         break;
     }
-    if (j.result == TZefResult::Correct) {
+    if (j.result == AnswerResult::Correct) {
         if ((k == kExTypeExpression || k == kExSelectExpression) && C)
             j.spokenText = C->expression;
         else if (k == kExLetterPool || k == kExMask)
@@ -184,11 +184,11 @@ TZefJudgement judgeAnswer(const TZefQuestion &q, const TZefAnswer &a, const std:
     return j;
 }
 
-TZefAnswerOutcome submitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
-                               const TZefQuestion &question, const TZefAnswer &answer, TDateTime exerciseDay,
-                               TDateTime now, qint32 netTimeMs, TKtRandom &random, const TZefSaveStep &save)
+AnswerOutcome submitAnswer(LearningState &state, const std::vector<GlossaryEntry> &learnGlossary,
+                               const Question &question, const Answer &answer, DateTime exerciseDay,
+                               DateTime now, qint32 netTimeMs, RandomSource &random, const SaveStep &save)
 {
-    TZefAnswerOutcome out;
+    AnswerOutcome out;
     const int k = question.exercise;
     if (k < 0 || k >= kExerciseCount)
         return out;
@@ -203,23 +203,23 @@ TZefAnswerOutcome submitAnswer(TZefLearnState &state, const std::vector<TKtGloss
     }
     out.dayIndex = di;
     {
-        TZefLearnDay &day = state.learnDays[size_t(di)];
+        LearningDay &day = state.learnDays[size_t(di)];
         day.netTimeMs = netTimeMs;
         day.lastActivity = now;
         day.task[size_t(k)].asked += 1;
     }
 
     out.judgement = judgeAnswer(question, answer, learnGlossary);
-    for (const TZefScoreChange &c : out.judgement.changes) {
+    for (const ScoreChange &c : out.judgement.changes) {
         if (c.byTranslation)
             state.applyScoreByTranslation(learnGlossary, c.translation, k, c.delta);
         else
             state.applyScore(c.id, k, c.delta);
     }
 
-    TZefLearnDay &day = state.learnDays[size_t(di)];
-    TZefLearnTask &task = day.task[size_t(k)];
-    if (out.judgement.result == TZefResult::Correct) {
+    LearningDay &day = state.learnDays[size_t(di)];
+    LearningTask &task = day.task[size_t(k)];
+    if (out.judgement.result == AnswerResult::Correct) {
         task.correct += 1;
         out.points = random.uniform(out.judgement.pointsMin, out.judgement.pointsMax);
     }
@@ -236,14 +236,14 @@ TZefAnswerOutcome submitAnswer(TZefLearnState &state, const std::vector<TKtGloss
     return out;
 }
 
-TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
-                            const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts)
+Feedback answerFeedback(const AnswerOutcome &outcome, int k, SoundMode mode,
+                            const std::function<bool(const QString &)> &hasVoice, const FeedbackTexts &texts)
 {
-    TZefFeedback f;
-    const bool mute = mode == TZefSoundMode::Mute;
+    Feedback f;
+    const bool mute = mode == SoundMode::Mute;
     const QString &correctIs = texts.correctAnswerIs;
     switch (outcome.judgement.result) {
-    case TZefResult::Wrong:
+    case AnswerResult::Wrong:
         f.sound = mute ? 0 : kSoundWrong;
         f.message = texts.wrong + u' ' + correctIs +
                     kBreak + outcome.judgement.answerText;
@@ -251,7 +251,7 @@ TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMo
         f.height = 180;
         f.width = 420;
         break;
-    case TZefResult::Skipped:
+    case AnswerResult::Skipped:
         f.sound = mute ? 0 : kSoundSkipped;
         f.message = texts.skipped + u' ' + correctIs +
                     kBreak + outcome.judgement.answerText;
@@ -259,11 +259,11 @@ TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMo
         f.height = 180;
         f.width = 420;
         break;
-    case TZefResult::Correct:
-        if (mode == TZefSoundMode::Voices && !outcome.judgement.spokenText.trimmed().isEmpty() && hasVoice &&
+    case AnswerResult::Correct:
+        if (mode == SoundMode::Voices && !outcome.judgement.spokenText.trimmed().isEmpty() && hasVoice &&
             hasVoice(outcome.judgement.spokenText))
             f.say = outcome.judgement.spokenText;
-        if (mode == TZefSoundMode::Sounds || (mode == TZefSoundMode::Voices && f.say.isEmpty()))
+        if (mode == SoundMode::Sounds || (mode == SoundMode::Voices && f.say.isEmpty()))
             f.sound = kSoundCorrect;
         f.message = texts.correct;
         f.kind = 9;
@@ -271,7 +271,7 @@ TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMo
     }
     if (outcome.taskCompleted && !mute) {
         f.completionSound = true;
-        if (mode == TZefSoundMode::Voices && exerciseSpeaksQuestion(k))
+        if (mode == SoundMode::Voices && exerciseSpeaksQuestion(k))
             f.completionWaitMs = kCompletionWaitMs;
     }
     return f;

@@ -13,8 +13,8 @@
 
 namespace verbo {
 
-class TKtRandom;
-class TZefLearnState;
+class RandomSource;
+class LearningState;
 
 constexpr int kTaskPointsGoal = 600;
 constexpr int kSoundCorrect = 8100;
@@ -23,36 +23,36 @@ constexpr int kSoundSkipped = 8102;
 constexpr int kSoundTaskCompleted = 8103;
 constexpr int kCompletionWaitMs = 2600;
 
-enum class TZefResult { Correct, Wrong, Skipped };
+enum class AnswerResult { Correct, Wrong, Skipped };
 
 // One open question.
-struct TZefQuestion {
+struct Question {
     int exercise = 0;
     qint32 askedId = 0;
-    TKtGlossary asked;
-    std::vector<TZefOption> options; // exercises 3, 4, 8, 9
+    GlossaryEntry asked;
+    std::vector<ExerciseOption> options; // exercises 3, 4, 8, 9
     int maskPhase = 0;               // exercise 7
 };
 
 // What the learner did: chosenId is the picked row or option (-1 nothing, -2 skipped);
 // chosenExtra is the clicked label's side in exercises 8 and 9; input is the typed text.
-struct TZefAnswer {
+struct Answer {
     qint32 chosenId = kNothingChosen;
     int chosenExtra = -1;
     QString input;
 };
 
 // A score change: of one expression, or of every expression with the given translation.
-struct TZefScoreChange {
+struct ScoreChange {
     qint32 id = 0;
     bool byTranslation = false;
     QString translation;
     int delta = 0;
 };
 
-struct TZefJudgement {
-    TZefResult result = TZefResult::Wrong;
-    std::vector<TZefScoreChange> changes;
+struct Judgement {
+    AnswerResult result = AnswerResult::Wrong;
+    std::vector<ScoreChange> changes;
     QString answerText;  // starts with two spaces
     QString spokenText;  // said after a correct answer
     int pointsMin = 0;   // range of the task points of a correct answer
@@ -62,15 +62,15 @@ struct TZefJudgement {
     bool askedShownAsExpression = false; // exercise 8
 };
 
-TZefJudgement judgeAnswer(const TZefQuestion &question, const TZefAnswer &answer,
-                          const std::vector<TKtGlossary> &learnGlossary);
+Judgement judgeAnswer(const Question &question, const Answer &answer,
+                          const std::vector<GlossaryEntry> &learnGlossary);
 
 // Saves the learning state; false with a text on failure.
-using TZefSaveStep = std::function<bool(QString *error)>;
+using SaveStep = std::function<bool(QString *error)>;
 
-struct TZefAnswerOutcome {
+struct AnswerOutcome {
     bool booked = false; // false when no run was open
-    TZefJudgement judgement;
+    Judgement judgement;
     int points = 0;             // task points earned by this answer
     bool taskCompleted = false; // this answer took the exercise's points to 600 or beyond
     bool dayMissing = false;    // the exercise day had no record ("errX004"); one was created
@@ -82,14 +82,14 @@ struct TZefAnswerOutcome {
 
 // Judges the answer, moves the scores, books the question in the record of exerciseDay
 // (net time, last activity, counters, task points), recounts its levels and saves.
-TZefAnswerOutcome submitAnswer(TZefLearnState &state, const std::vector<TKtGlossary> &learnGlossary,
-                               const TZefQuestion &question, const TZefAnswer &answer, TDateTime exerciseDay,
-                               TDateTime now, qint32 netTimeMs, TKtRandom &random, const TZefSaveStep &save);
+AnswerOutcome submitAnswer(LearningState &state, const std::vector<GlossaryEntry> &learnGlossary,
+                               const Question &question, const Answer &answer, DateTime exerciseDay,
+                               DateTime now, qint32 netTimeMs, RandomSource &random, const SaveStep &save);
 
 // ---- Telling the learner ----------------------------------------------------------------------
-enum class TZefSoundMode { Mute, Sounds, Voices };
+enum class SoundMode { Mute, Sounds, Voices };
 
-struct TZefFeedback {
+struct Feedback {
     int sound = 0;          // resource id to play, 0 for none
     QString say;            // text to pronounce
     QString message;        // text of the message window
@@ -100,7 +100,7 @@ struct TZefFeedback {
     int completionWaitMs = 0;
 };
 
-struct TZefFeedbackTexts {
+struct FeedbackTexts {
     QString correct;         // "Correct!"
     QString wrong;           // "Wrong!"
     QString skipped;         // "Skipped..."
@@ -108,7 +108,7 @@ struct TZefFeedbackTexts {
 };
 
 // hasVoice tells whether a text can be pronounced (a voice file exists or installed voices are used).
-TZefFeedback answerFeedback(const TZefAnswerOutcome &outcome, int k, TZefSoundMode mode,
-                            const std::function<bool(const QString &)> &hasVoice, const TZefFeedbackTexts &texts);
+Feedback answerFeedback(const AnswerOutcome &outcome, int k, SoundMode mode,
+                            const std::function<bool(const QString &)> &hasVoice, const FeedbackTexts &texts);
 
 } // namespace verbo

@@ -7,7 +7,7 @@
 
 namespace verbo {
 
-void WriteLearnDay(TZefStream &s, const TZefLearnDay &day)
+void WriteLearnDay(RecordStream &s, const LearningDay &day)
 {
     s.writeDateTime(day.date);
     s.writeDateTime(day.firstActivity);
@@ -15,23 +15,23 @@ void WriteLearnDay(TZefStream &s, const TZefLearnDay &day)
     s.writeInt(day.netTimeMs);
     for (qint32 n : day.levelCount)
         s.writeInt(n);
-    for (const TZefLearnTask &t : day.task) {
+    for (const LearningTask &t : day.task) {
         s.writeInt(t.points);
         s.writeInt(t.asked);
         s.writeInt(t.correct);
     }
 }
 
-TZefLearnDay ReadLearnDay(TZefStream &s)
+LearningDay ReadLearnDay(RecordStream &s)
 {
-    TZefLearnDay day;
+    LearningDay day;
     day.date = s.readDateTime();
     day.firstActivity = s.readDateTime();
     day.lastActivity = s.readDateTime();
     day.netTimeMs = s.readInt();
     for (qint32 &n : day.levelCount)
         n = s.readInt();
-    for (TZefLearnTask &t : day.task) {
+    for (LearningTask &t : day.task) {
         t.points = s.readInt();
         t.asked = s.readInt();
         t.correct = s.readInt();
@@ -39,23 +39,23 @@ TZefLearnDay ReadLearnDay(TZefStream &s)
     return day;
 }
 
-void WriteLearnItem(TZefStream &s, const TZefLearnItem &item)
+void WriteLearnItem(RecordStream &s, const LearningItem &item)
 {
     s.writeInt(item.id);
     for (qint32 score : item.score)
         s.writeInt(score);
 }
 
-TZefLearnItem ReadLearnItem(TZefStream &s)
+LearningItem ReadLearnItem(RecordStream &s)
 {
-    TZefLearnItem item;
+    LearningItem item;
     item.id = s.readInt();
     for (qint32 &score : item.score)
         score = s.readInt();
     return item;
 }
 
-bool TZefLearnState::loadLearn(const QString &path, bool quiet)
+bool LearningState::loadLearn(const QString &path, bool quiet)
 {
     learnDays.clear();
     learnItems.clear();
@@ -64,44 +64,44 @@ bool TZefLearnState::loadLearn(const QString &path, bool quiet)
     headerB = newHeader(kKindLearnItems, headerA.created);
     if (!QFileInfo::exists(path))
         return true;
-    TZefStream stream;
+    RecordStream stream;
     if (!loadDataFile(path, stream, QByteArray(), quiet))
         return false;
-    const TZefDatabaseInfo a = readHeader(stream);
-    const TZefDatabaseInfo b = readHeader(stream);
+    const FileHeader a = readHeader(stream);
+    const FileHeader b = readHeader(stream);
     if (a.kind != kKindLearnDays || b.kind != kKindLearnItems) {
         reportCorruptedFile(path, quiet);
         return false;
     }
     headerA = a;
     headerB = b;
-    learnDays = readRecords<TZefLearnDay>(stream, a.count, kLearnDaySize, ReadLearnDay);
-    learnItems = readRecords<TZefLearnItem>(stream, b.count, kLearnItemSize, ReadLearnItem);
+    learnDays = readRecords<LearningDay>(stream, a.count, kLearnDaySize, ReadLearnDay);
+    learnItems = readRecords<LearningItem>(stream, b.count, kLearnItemSize, ReadLearnItem);
     return true;
 }
 
-bool TZefLearnState::saveLearn(const QString &path, QString *error)
+bool LearningState::saveLearn(const QString &path, QString *error)
 {
     return saveDataFile(path, learnStream(), QByteArray(), error);
 }
 
-TZefStream TZefLearnState::learnStream()
+RecordStream LearningState::learnStream()
 {
     headerA.count = qint32(learnDays.size());
     headerB.count = qint32(learnItems.size());
     headerA.version = headerB.version = kindVersion(kKindLearnDays);
     headerA.kind = kKindLearnDays;
     headerB.kind = kKindLearnItems;
-    for (TZefDatabaseInfo *h : {&headerA, &headerB})
+    for (FileHeader *h : {&headerA, &headerB})
         if (h->product.isEmpty())
             h->product = QString::fromLatin1(kProductName);
-    TZefStream stream;
+    RecordStream stream;
     stream.data().reserve(qsizetype(256 + learnDays.size() * kLearnDaySize + learnItems.size() * kLearnItemSize));
     writeHeader(stream, headerA);
     writeHeader(stream, headerB);
-    for (const TZefLearnDay &day : learnDays)
+    for (const LearningDay &day : learnDays)
         WriteLearnDay(stream, day);
-    for (const TZefLearnItem &item : learnItems)
+    for (const LearningItem &item : learnItems)
         WriteLearnItem(stream, item);
     return stream;
 }

@@ -10,9 +10,9 @@ namespace verbo {
 constexpr int kLearnDaySize = 160;
 constexpr int kLearnItemSize = 40;
 
-void WriteLearnDay(TZefStream &stream, const TZefLearnDay &day);
-TZefLearnDay ReadLearnDay(TZefStream &stream);
-void WriteLearnItem(TZefStream &stream, const TZefLearnItem &item);
-TZefLearnItem ReadLearnItem(TZefStream &stream);
+void WriteLearnDay(RecordStream &stream, const LearningDay &day);
+LearningDay ReadLearnDay(RecordStream &stream);
+void WriteLearnItem(RecordStream &stream, const LearningItem &item);
+LearningItem ReadLearnItem(RecordStream &stream);
 
 } // namespace verbo

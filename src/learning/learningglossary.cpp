@@ -14,7 +14,7 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-int timeFilterDays(TZefTimeFilter filter)
+int timeFilterDays(TimeFilter filter)
 {
     const int i = int(filter);
     return i >= 0 && i < int(kTimeFilterDays.size()) ? kTimeFilterDays[size_t(i)] : 0;
@@ -25,54 +25,54 @@ QString normalisedText(const QString &text)
     return text.toLower().trimmed();
 }
 
-std::vector<TKtGlossary> learningGlossaryFrom(const std::vector<TKtGlossary> &glossary)
+std::vector<GlossaryEntry> learningGlossaryFrom(const std::vector<GlossaryEntry> &glossary)
 {
-    std::vector<TKtGlossary> out;
+    std::vector<GlossaryEntry> out;
     out.reserve(glossary.size());
-    for (const TKtGlossary &g : glossary) {
+    for (const GlossaryEntry &g : glossary) {
         if (!g.expression.trimmed().isEmpty() && !g.translation.trimmed().isEmpty())
             out.push_back(g);
     }
     return out;
 }
 
-bool loadLearningGlossary(const QString &path, std::vector<TKtGlossary> &learnGlossary, bool quiet)
+bool loadLearningGlossary(const QString &path, std::vector<GlossaryEntry> &learnGlossary, bool quiet)
 {
     learnGlossary.clear();
     if (!QFileInfo::exists(path))
         ensureGlossaryFile(path);
-    TZefDatabaseInfo header;
-    std::vector<TKtGlossary> all;
+    FileHeader header;
+    std::vector<GlossaryEntry> all;
     const bool ok = loadGlossaryFile(path, header, all, quiet);
     learnGlossary = learningGlossaryFrom(all);
     return ok;
 }
 
-bool passesTimeFilter(TDateTime created, int days, TDateTime now)
+bool passesTimeFilter(DateTime created, int days, DateTime now)
 {
     if (days <= 0)
         return true;
     return created >= std::floor(now - days);
 }
 
-void sortLearningGlossary(std::vector<TKtGlossary> &glossary, TZefTextField field)
+void sortLearningGlossary(std::vector<GlossaryEntry> &glossary, TextField field)
 {
-    if (field == TZefTextField::Translation) {
+    if (field == TextField::Translation) {
         std::stable_sort(glossary.begin(), glossary.end(),
-                         [](const TKtGlossary &a, const TKtGlossary &b) { return a.translation < b.translation; });
+                         [](const GlossaryEntry &a, const GlossaryEntry &b) { return a.translation < b.translation; });
     } else {
         std::stable_sort(glossary.begin(), glossary.end(),
-                         [](const TKtGlossary &a, const TKtGlossary &b) { return a.expression < b.expression; });
+                         [](const GlossaryEntry &a, const GlossaryEntry &b) { return a.expression < b.expression; });
     }
 }
 
-void sortLearningGlossaryById(std::vector<TKtGlossary> &glossary)
+void sortLearningGlossaryById(std::vector<GlossaryEntry> &glossary)
 {
     std::stable_sort(glossary.begin(), glossary.end(),
-                     [](const TKtGlossary &a, const TKtGlossary &b) { return a.id < b.id; });
+                     [](const GlossaryEntry &a, const GlossaryEntry &b) { return a.id < b.id; });
 }
 
-int findGlossaryRecord(const std::vector<TKtGlossary> &glossary, qint32 id)
+int findGlossaryRecord(const std::vector<GlossaryEntry> &glossary, qint32 id)
 {
     for (size_t i = 0; i < glossary.size(); ++i) {
         if (glossary[i].id == id)
@@ -81,7 +81,7 @@ int findGlossaryRecord(const std::vector<TKtGlossary> &glossary, qint32 id)
     return -1;
 }
 
-QDate learnDayToDate(TDateTime day)
+QDate learnDayToDate(DateTime day)
 {
     if (!std::isfinite(day))
         return kEpoch;
@@ -91,12 +91,12 @@ QDate learnDayToDate(TDateTime day)
     return kEpoch.addDays(qint64(d));
 }
 
-TDateTime dateToLearnDay(const QDate &date)
+DateTime dateToLearnDay(const QDate &date)
 {
-    return TDateTime(kEpoch.daysTo(date));
+    return DateTime(kEpoch.daysTo(date));
 }
 
-TDateTime learnDayOf(TDateTime moment)
+DateTime learnDayOf(DateTime moment)
 {
     return std::floor(moment);
 }

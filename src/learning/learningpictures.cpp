@@ -105,7 +105,7 @@ QImage drawLevelEmblem(int level)
     return image;
 }
 
-QImage drawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
+QImage drawBadge(int k, const Achievement &a, const BadgeTexts &texts)
 {
     QImage image = NewImage(kBadgeSize, kBadgeSize);
     QPainter p(&image);
@@ -122,7 +122,7 @@ QImage drawBadge(int k, const TZefAchievement &a, const TZefBadgeTexts &texts)
     p.drawImage(QPoint((kBadgeSize - emblem.width()) / 2, 14), emblem);
 
     // Progress bar at (21, 116), 100 pixels: the current value, then the snapshot's over it.
-    const TZefBadgeProgress progress = badgeProgress(k, a);
+    const BadgeProgress progress = badgeProgress(k, a);
     const QRectF bar(21, 116, 100, 8);
     p.setPen(Qt::NoPen);
     p.setBrush(Hex("141a20"));

@@ -18,11 +18,11 @@ constexpr int kTaskBarHeight = 23;
 // Grade 10..50; a null image for 0 (no grade: the picture is hidden).
 QImage drawGradePicture(int grade);
 
-struct TZefBadgeTexts {
+struct BadgeTexts {
     QString shortName; // cut to four characters
     QString dateText;  // the level date in the short date format, empty for none
 };
-QImage drawBadge(int k, const TZefAchievement &achievement, const TZefBadgeTexts &texts);
+QImage drawBadge(int k, const Achievement &achievement, const BadgeTexts &texts);
 // The level emblem (0 .. XII) shown on a badge.
 QImage drawLevelEmblem(int level);
 

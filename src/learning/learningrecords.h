@@ -14,26 +14,26 @@ constexpr qint32 kMinScore = -10;
 constexpr qint32 kMaxScore = 35;
 
 // Exercise with user number n is stored at index n - 1.
-struct TZefLearnItem {
+struct LearningItem {
     qint32 id = 0;
     std::array<qint32, kExerciseCount> score{kUnseenScore, kUnseenScore, kUnseenScore,
                                              kUnseenScore, kUnseenScore, kUnseenScore,
                                              kUnseenScore, kUnseenScore, kUnseenScore};
 };
 
-struct TZefLearnTask {
+struct LearningTask {
     qint32 points = 0;
     qint32 asked = 0;
     qint32 correct = 0;
 };
 
-struct TZefLearnDay {
-    TDateTime date = 0;
-    TDateTime firstActivity = 0;
-    TDateTime lastActivity = 0;
+struct LearningDay {
+    DateTime date = 0;
+    DateTime firstActivity = 0;
+    DateTime lastActivity = 0;
     qint32 netTimeMs = 0;
     std::array<qint32, 6> levelCount{};
-    std::array<TZefLearnTask, kExerciseCount> task{};
+    std::array<LearningTask, kExerciseCount> task{};
 };
 
 } // namespace verbo

@@ -5,7 +5,7 @@
 
 namespace verbo {
 
-int exerciseLevel(const TZefLearnItem &item, int k)
+int exerciseLevel(const LearningItem &item, int k)
 {
     if (k < 0 || k >= kExerciseCount)
         return 0;
@@ -23,7 +23,7 @@ int exerciseLevel(const TZefLearnItem &item, int k)
     return 5;
 }
 
-int overallLevel(const TZefLearnItem &item)
+int overallLevel(const LearningItem &item)
 {
     int unseen = 0;
     qint64 sum = 0;
@@ -48,7 +48,7 @@ int overallLevel(const TZefLearnItem &item)
     return 5;
 }
 
-void TZefLearnState::rebuildIndex() const
+void LearningState::rebuildIndex() const
 {
     m_index.clear();
     m_index.reserve(qsizetype(learnItems.size()));
@@ -59,7 +59,7 @@ void TZefLearnState::rebuildIndex() const
     m_indexValid = true;
 }
 
-int TZefLearnState::findLearnItem(qint32 id) const
+int LearningState::findLearnItem(qint32 id) const
 {
     if (!m_indexValid || m_indexedSize != learnItems.size())
         rebuildIndex();
@@ -75,7 +75,7 @@ int TZefLearnState::findLearnItem(qint32 id) const
     return it == m_index.cend() ? -1 : it.value();
 }
 
-void TZefLearnState::applyScore(qint32 id, int k, int delta)
+void LearningState::applyScore(qint32 id, int k, int delta)
 {
     if (k < 0 || k >= kExerciseCount)
         return;
@@ -88,29 +88,29 @@ void TZefLearnState::applyScore(qint32 id, int k, int delta)
     score = qint32(std::clamp<qint64>(s, kMinScore, kMaxScore));
 }
 
-void TZefLearnState::applyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text,
+void LearningState::applyScoreByTranslation(const std::vector<GlossaryEntry> &learnGlossary, const QString &text,
                                              int k, int delta)
 {
     const QString wanted = text.toLower().trimmed();
-    for (const TKtGlossary &g : learnGlossary)
+    for (const GlossaryEntry &g : learnGlossary)
         if (g.translation.toLower().trimmed() == wanted)
             applyScore(g.id, k, delta);
 }
 
-int TZefLearnState::findDay(TDateTime date) const
+int LearningState::findDay(DateTime date) const
 {
-    const TDateTime day = std::floor(date);
+    const DateTime day = std::floor(date);
     for (std::size_t i = 0; i < learnDays.size(); ++i)
         if (learnDays[i].date == day)
             return int(i);
     return -1;
 }
 
-int TZefLearnState::ensureToday(TDateTime now)
+int LearningState::ensureToday(DateTime now)
 {
     int i = findDay(now);
     if (i < 0) {
-        TZefLearnDay day;
+        LearningDay day;
         day.date = std::floor(now);
         learnDays.push_back(day);
         i = int(learnDays.size()) - 1;
@@ -119,28 +119,28 @@ int TZefLearnState::ensureToday(TDateTime now)
     return i;
 }
 
-void TZefLearnState::recountLevels(TZefLearnDay &day) const
+void LearningState::recountLevels(LearningDay &day) const
 {
     day.levelCount.fill(0);
-    for (const TZefLearnItem &item : learnItems)
+    for (const LearningItem &item : learnItems)
         ++day.levelCount[std::size_t(overallLevel(item))];
 }
 
-void TZefLearnState::syncLearnItems(std::vector<TKtGlossary> &learnGlossary)
+void LearningState::syncLearnItems(std::vector<GlossaryEntry> &learnGlossary)
 {
     auto byId = [](const auto &a, const auto &b) { return a.id < b.id; };
     std::stable_sort(learnGlossary.begin(), learnGlossary.end(), byId);
     std::stable_sort(learnItems.begin(), learnItems.end(), byId);
 
-    auto usable = [](const TKtGlossary &g) {
+    auto usable = [](const GlossaryEntry &g) {
         return !g.expression.trimmed().isEmpty() && !g.translation.trimmed().isEmpty();
     };
 
-    std::vector<TZefLearnItem> kept;
+    std::vector<LearningItem> kept;
     kept.reserve(learnGlossary.size());
     std::vector<char> matched(learnGlossary.size(), 0);
     std::size_t j = 0; // both lists are sorted, so the cursor only moves forward
-    for (const TZefLearnItem &item : learnItems) {
+    for (const LearningItem &item : learnItems) {
         while (j < learnGlossary.size() && learnGlossary[j].id < item.id)
             ++j;
         if (j < learnGlossary.size() && learnGlossary[j].id == item.id) {
@@ -154,13 +154,13 @@ void TZefLearnState::syncLearnItems(std::vector<TKtGlossary> &learnGlossary)
     qint32 previousId = 0;
     bool havePrevious = false;
     for (std::size_t j = 0; j < learnGlossary.size(); ++j) {
-        const TKtGlossary &e = learnGlossary[j];
+        const GlossaryEntry &e = learnGlossary[j];
         const bool duplicate = havePrevious && e.id == previousId;
         previousId = e.id;
         havePrevious = true;
         if (matched[j] || duplicate || !usable(e))
             continue;
-        TZefLearnItem item;
+        LearningItem item;
         item.id = e.id;
         kept.push_back(item);
     }
@@ -168,7 +168,7 @@ void TZefLearnState::syncLearnItems(std::vector<TKtGlossary> &learnGlossary)
     m_indexValid = false;
 }
 
-LevelLookup LevelLookupFor(const TZefLearnState &state)
+LevelLookup LevelLookupFor(const LearningState &state)
 {
     return [&state](qint32 id) {
         const int found = state.findLearnItem(id);

@@ -15,37 +15,37 @@
 namespace verbo {
 
 // Level of one exercise score (0..5).
-int exerciseLevel(const TZefLearnItem &item, int k);
+int exerciseLevel(const LearningItem &item, int k);
 // Overall level of an expression from its nine scores (0..5).
-int overallLevel(const TZefLearnItem &item);
+int overallLevel(const LearningItem &item);
 // The overall level of each expression of state, by id (0 when it has no learning record).
-LevelLookup LevelLookupFor(const TZefLearnState &state);
+LevelLookup LevelLookupFor(const LearningState &state);
 
-class TZefLearnState {
+class LearningState {
 public:
-    TZefDatabaseInfo headerA; // day records, kind 61
-    TZefDatabaseInfo headerB; // learning items, kind 62
-    std::vector<TZefLearnDay> learnDays;
-    std::vector<TZefLearnItem> learnItems;
+    FileHeader headerA; // day records, kind 61
+    FileHeader headerB; // learning items, kind 62
+    std::vector<LearningDay> learnDays;
+    std::vector<LearningItem> learnItems;
 
     // File I/O through the data file container. Load replaces the whole state.
     bool loadLearn(const QString &path, bool quiet = false);
     bool saveLearn(const QString &path, QString *error = nullptr);
     // The plain payload saveLearn writes (headers brought up to date), for saving elsewhere.
-    TZefStream learnStream();
+    RecordStream learnStream();
 
     int findLearnItem(qint32 id) const; // index or -1 (hashed)
     void applyScore(qint32 id, int k, int delta);
     // applyScore on every expression of learnGlossary whose trimmed, lower-cased translation equals text's.
-    void applyScoreByTranslation(const std::vector<TKtGlossary> &learnGlossary, const QString &text, int k,
+    void applyScoreByTranslation(const std::vector<GlossaryEntry> &learnGlossary, const QString &text, int k,
                                  int delta);
-    int ensureToday(TDateTime now); // index of today's record, created when missing
-    int findDay(TDateTime date) const; // index or -1
-    void recountLevels(TZefLearnDay &day) const;
+    int ensureToday(DateTime now); // index of today's record, created when missing
+    int findDay(DateTime date) const; // index or -1
+    void recountLevels(LearningDay &day) const;
     // Makes learnItems match the learning glossary (expressions with expression and translation):
     // items of vanished expressions are dropped, new expressions get unseen items. Sorts both
     // learnGlossary and learnItems by id.
-    void syncLearnItems(std::vector<TKtGlossary> &learnGlossary);
+    void syncLearnItems(std::vector<GlossaryEntry> &learnGlossary);
     // Call after changing the ids or the order of learnItems directly (appending is noticed).
     void invalidateIndex() { m_indexValid = false; }
 

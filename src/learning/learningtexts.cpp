@@ -14,15 +14,15 @@ QString minimumExpressionsMessage()
                               kLessonSizePerExercise);
 }
 
-QString searchResultLabel(const TZefSearchGrid &grid)
+QString searchResultLabel(const SearchGrid &grid)
 {
     return grid.resultLabel(localText(QStringLiteral("[Learning Centre Window]labelMoreResults_Caption")),
                             localText(QStringLiteral("[Learning Centre Window]labelNoResults_Caption")));
 }
 
-TZefFeedbackTexts feedbackTexts()
+FeedbackTexts feedbackTexts()
 {
-    TZefFeedbackTexts t;
+    FeedbackTexts t;
     t.correct = localText(QStringLiteral("[Learning Centre Messages]msgCorrectAnswer"));
     t.wrong = localText(QStringLiteral("[Learning Centre Messages]msgWrongAnswer"));
     t.skipped = localText(QStringLiteral("[Learning Centre Messages]msgSkippedAnswer"));
@@ -48,18 +48,18 @@ std::array<QString, 3> pieCaptions(int pie, int *slices)
     }
 }
 
-TZefLineLegendTexts lineLegendTexts()
+LineLegendTexts lineLegendTexts()
 {
-    TZefLineLegendTexts t;
+    LineLegendTexts t;
     t.efficiency = localText(QStringLiteral("[Learning Centre Window]legend_Efficiency_Caption"));
     t.upper = localText(QStringLiteral("[Learning Centre Window]legend_UpperLevel_Caption"));
     t.progress = localText(QStringLiteral("[Learning Centre Window]legend_LearningProgress_Caption"));
     return t;
 }
 
-TZefBadgeTexts badgeTexts(int k, const TZefAchievement &achievement)
+BadgeTexts badgeTexts(int k, const Achievement &achievement)
 {
-    TZefBadgeTexts t;
+    BadgeTexts t;
     t.shortName = localText(achievementShortNameKey(k)).left(4);
     if (achievement.levelDate != 0)
         t.dateText = fromDateTime(achievement.levelDate).toString(formatSettings().shortDateFormat);

@@ -10,20 +10,20 @@
 
 namespace verbo {
 
-class TZefSearchGrid;
+class SearchGrid;
 
 // "At least 5 expressions and translations needed to start learning."
 QString minimumExpressionsMessage();
 // The line above the search grid of exercises 1 and 2.
-QString searchResultLabel(const TZefSearchGrid &grid);
+QString searchResultLabel(const SearchGrid &grid);
 // The texts of the answer messages.
-TZefFeedbackTexts feedbackTexts();
+FeedbackTexts feedbackTexts();
 
 // Legend captions of pie 0, 1 or 2 (only the first `*slices` are used).
 std::array<QString, 3> pieCaptions(int pie, int *slices);
-TZefLineLegendTexts lineLegendTexts();
+LineLegendTexts lineLegendTexts();
 // Short name (four characters) and the date the level was reached, in the short date format.
-TZefBadgeTexts badgeTexts(int k, const TZefAchievement &achievement);
+BadgeTexts badgeTexts(int k, const Achievement &achievement);
 // "June 2026".
 QString calendarTitle(int year, int month);
 // "Exercise completed" for the task bars.

@@ -23,12 +23,12 @@ constexpr int kMaxDiscards = 64;
 int LessonScore(qint32 s) { return s == kUnseenScore ? 10 : s; }
 int QuestionScore(qint32 s) { return s == kUnseenScore ? 5 : s; }
 
-TZefLearnItem ItemFor(const TZefLearnState &state, qint32 id)
+LearningItem ItemFor(const LearningState &state, qint32 id)
 {
     const int i = state.findLearnItem(id);
     if (i >= 0)
         return state.learnItems[size_t(i)];
-    TZefLearnItem fresh;
+    LearningItem fresh;
     fresh.id = id;
     return fresh;
 }
@@ -52,15 +52,15 @@ int tournamentSize(int candidates)
     return std::min(std::max(m0, kLessonSizePerExercise), candidates);
 }
 
-TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
-                     TDateTime now, TKtRandom &random)
+Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const LearningState &state, int filterDays,
+                     DateTime now, RandomSource &random)
 {
-    TZefLesson lesson;
+    Lesson lesson;
 
     // Candidates in glossary order. Positions sharing an id share one slot in the tournaments:
     // the index of the id's learning item, or a slot past the items for an id without one.
-    static const TZefLearnItem unseen;
-    std::vector<const TZefLearnItem *> candidates;
+    static const LearningItem unseen;
+    std::vector<const LearningItem *> candidates;
     std::vector<int> slot;
     std::vector<qint32> idOf;
     std::vector<int> glossaryIndex; // of each candidate
@@ -71,7 +71,7 @@ TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
     const int itemCount = int(state.learnItems.size());
     QHash<qint32, int> extraSlots; // ids without a learning item (normally none)
     for (size_t gi = 0; gi < learnGlossary.size(); ++gi) {
-        const TKtGlossary &g = learnGlossary[gi];
+        const GlossaryEntry &g = learnGlossary[gi];
         if (!passesTimeFilter(g.created, filterDays, now))
             continue;
         idOf.push_back(g.id);
@@ -155,7 +155,7 @@ TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
         const int gi = lessonRecords[i];
         if (gi < 0)
             continue;
-        TKtGlossary row = learnGlossary[size_t(gi)];
+        GlossaryEntry row = learnGlossary[size_t(gi)];
         row.derived.clear();
         const int li = state.findLearnItem(id);
         row.status = levelToStatus(row.status, li >= 0 ? overallLevel(state.learnItems[size_t(li)]) : 0);
@@ -165,12 +165,12 @@ TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLe
     return lesson;
 }
 
-std::array<bool, kExerciseCount> recommendExercises(const std::vector<TKtGlossary> &rows,
-                                                    const TZefLearnState &state, TKtRandom &random)
+std::array<bool, kExerciseCount> recommendExercises(const std::vector<GlossaryEntry> &rows,
+                                                    const LearningState &state, RandomSource &random)
 {
     std::array<bool, kExerciseCount> recommended{};
     std::array<int, kExerciseCount> value{};
-    for (const TKtGlossary &row : rows) {
+    for (const GlossaryEntry &row : rows) {
         const int li = state.findLearnItem(row.id);
         if (li < 0)
             continue;
@@ -201,17 +201,17 @@ bool checkLessonSize(int lessonRows, int k)
     return lessonRows >= kLessonSizePerExercise;
 }
 
-std::vector<qint32> pickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
-                                  TKtRandom &random)
+std::vector<qint32> pickQuestions(const std::vector<GlossaryEntry> &rows, const LearningState &state, int k,
+                                  RandomSource &random)
 {
     std::vector<qint32> questions;
     if (k < 0 || k >= kExerciseCount)
         return questions;
     // The lesson holds each expression once; a repeated row would make the draws below endless.
-    std::vector<TZefLearnItem> items;
+    std::vector<LearningItem> items;
     items.reserve(rows.size());
     QSet<qint32> seen;
-    for (const TKtGlossary &row : rows) {
+    for (const GlossaryEntry &row : rows) {
         if (!seen.contains(row.id)) {
             seen.insert(row.id);
             items.push_back(ItemFor(state, row.id));

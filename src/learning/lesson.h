@@ -12,16 +12,16 @@
 
 namespace verbo {
 
-class TKtRandom;
-class TZefLearnState;
+class RandomSource;
+class LearningState;
 
 // Expressions per exercise type: the minimum lesson size and the questions of one run.
 constexpr int kLessonSizePerExercise = 5;
 constexpr int kQuestionsPerRun = 5;
 constexpr int kMaxLessonRows = kExerciseCount * kLessonSizePerExercise;
 
-struct TZefLesson {
-    std::vector<TKtGlossary> rows;       // in order of first choice; derived cleared, level bits set
+struct Lesson {
+    std::vector<GlossaryEntry> rows;       // in order of first choice; derived cleared, level bits set
     std::array<bool, kExerciseCount> recommended{};
 };
 
@@ -32,12 +32,12 @@ qint64 roundHalfEven(double x);
 
 // Composes a lesson from the expressions of learnGlossary passing the time filter of
 // filterDays at `now`. Learning items come from state (an expression without one counts as unseen).
-TZefLesson newLesson(const std::vector<TKtGlossary> &learnGlossary, const TZefLearnState &state, int filterDays,
-                     TDateTime now, TKtRandom &random);
+Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const LearningState &state, int filterDays,
+                     DateTime now, RandomSource &random);
 
 // The up to five exercise types to recommend for these rows (none for fewer than five rows).
-std::array<bool, kExerciseCount> recommendExercises(const std::vector<TKtGlossary> &rows,
-                                                    const TZefLearnState &state, TKtRandom &random);
+std::array<bool, kExerciseCount> recommendExercises(const std::vector<GlossaryEntry> &rows,
+                                                    const LearningState &state, RandomSource &random);
 
 // Image of exercise k's icon on the Lesson tab: 77 + 3k when recommended, 78 + 3k otherwise.
 inline int lessonIconImage(int k, bool recommended) { return (recommended ? 77 : 78) + 3 * k; }
@@ -47,7 +47,7 @@ bool checkLessonSize(int lessonRows, int k);
 
 // The ids of the five questions of a run of exercise k, in asking order; empty when the
 // lesson has fewer than five rows.
-std::vector<qint32> pickQuestions(const std::vector<TKtGlossary> &rows, const TZefLearnState &state, int k,
-                                  TKtRandom &random);
+std::vector<qint32> pickQuestions(const std::vector<GlossaryEntry> &rows, const LearningState &state, int k,
+                                  RandomSource &random);
 
 } // namespace verbo

@@ -53,11 +53,11 @@ void DrawSeries(QPainter &p, const std::vector<double> &values, double scale, do
 {
     if (values.empty())
         return;
-    const QRect plot = TKtLineChart::plotArea();
+    const QRect plot = LineChart::plotArea();
     std::vector<QPointF> pts;
     pts.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        pts.emplace_back(TKtLineChart::dayX(int(i)), TKtLineChart::valueY(values[i] * scale, maximum));
+        pts.emplace_back(LineChart::dayX(int(i)), LineChart::valueY(values[i] * scale, maximum));
     const QPainterPath line = Curve(pts);
     QPainterPath area = line;
     area.lineTo(pts.back().x(), plot.bottom() + 1);
@@ -79,24 +79,24 @@ void DrawSeries(QPainter &p, const std::vector<double> &values, double scale, do
 
 } // namespace
 
-QRect TKtLineChart::plotArea()
+QRect LineChart::plotArea()
 {
     return QRect((kWidth - kPlotWidth) / 2, (kHeight - kPlotHeight) / 2, kPlotWidth, kPlotHeight);
 }
 
-double TKtLineChart::dayX(int i)
+double LineChart::dayX(int i)
 {
     return plotArea().left() + double(i) * kPlotWidth / 30.0;
 }
 
-double TKtLineChart::valueY(double value, double maximum)
+double LineChart::valueY(double value, double maximum)
 {
     const QRect plot = plotArea();
     const double share = maximum > 0 ? std::clamp(value / maximum, 0.0, 1.0) : 0.0;
     return plot.top() + kPlotHeight - share * kPlotHeight;
 }
 
-QImage TKtLineChart::draw(const TZefMonthSeries &series)
+QImage LineChart::draw(const MonthSeries &series)
 {
     QImage image = NewImage(kWidth, kHeight);
     QPainter p(&image);
@@ -143,7 +143,7 @@ QImage TKtLineChart::draw(const TZefMonthSeries &series)
     return image;
 }
 
-std::array<QString, 3> TKtLineChart::legendLines(const TZefMonthSeries &series, const TZefLineLegendTexts &texts)
+std::array<QString, 3> LineChart::legendLines(const MonthSeries &series, const LineLegendTexts &texts)
 {
     const double e = series.efficiency.empty() ? 0.5 : series.efficiency.back();
     const double u = series.upper.empty() ? 0 : series.upper.back();
@@ -154,7 +154,7 @@ std::array<QString, 3> TKtLineChart::legendLines(const TZefMonthSeries &series, 
             texts.progress + QStringLiteral(" (0% - 100%)\n[") + progressLegendValue(pr) + u']'};
 }
 
-QImage TKtLineChart::drawLegend(const TZefMonthSeries &series, const TZefLineLegendTexts &texts)
+QImage LineChart::drawLegend(const MonthSeries &series, const LineLegendTexts &texts)
 {
     QImage image = NewImage(kWidth, kHeight);
     QPainter p(&image);

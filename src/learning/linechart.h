@@ -1,4 +1,4 @@
-// TKtLineChart: the month chart of learning progress, upper-level expressions and efficiency
+// LineChart: the month chart of learning progress, upper-level expressions and efficiency
 // on an 870 x 200 picture, and its legend.
 #pragma once
 
@@ -10,13 +10,13 @@
 
 namespace verbo {
 
-struct TZefLineLegendTexts {
+struct LineLegendTexts {
     QString efficiency;  // "Efficiency"
     QString upper;       // "Upper learning level expressions"
     QString progress;    // "Learning progress"
 };
 
-class TKtLineChart {
+class LineChart {
 public:
     static constexpr int kWidth = 870;
     static constexpr int kHeight = 200;
@@ -30,12 +30,12 @@ public:
     static double valueY(double value, double maximum);
 
     // The chart of the series; the days 1..n of the series are drawn.
-    static QImage draw(const TZefMonthSeries &series);
+    static QImage draw(const MonthSeries &series);
     // The legend: the three captions with today's values and the two scales.
-    static QImage drawLegend(const TZefMonthSeries &series, const TZefLineLegendTexts &texts);
+    static QImage drawLegend(const MonthSeries &series, const LineLegendTexts &texts);
     // The three legend lines (caption, range, line break, value), in drawing order:
     // efficiency, upper level, learning progress.
-    static std::array<QString, 3> legendLines(const TZefMonthSeries &series, const TZefLineLegendTexts &texts);
+    static std::array<QString, 3> legendLines(const MonthSeries &series, const LineLegendTexts &texts);
 };
 
 } // namespace verbo

@@ -35,18 +35,18 @@ double Rad(double degrees) { return degrees * M_PI / 180.0; }
 
 QPointF OnEllipse(const QPointF &centre, double degrees)
 {
-    return {centre.x() + TKtPieChart::kRadiusX * std::cos(Rad(degrees)),
-            centre.y() + TKtPieChart::kRadiusY * std::sin(Rad(degrees))};
+    return {centre.x() + PieChart::kRadiusX * std::cos(Rad(degrees)),
+            centre.y() + PieChart::kRadiusY * std::sin(Rad(degrees))};
 }
 
-QPointF PushedCentre(const TKtPieChart::Slice &s)
+QPointF PushedCentre(const PieChart::Slice &s)
 {
     const double mid = Rad(s.start + s.sweep / 2);
-    return {TKtPieChart::kWidth / 2.0 + TKtPieChart::kPushOut * std::cos(mid),
-            TKtPieChart::kHeight / 2.0 - kTopLift + TKtPieChart::kPushOut * std::sin(mid)};
+    return {PieChart::kWidth / 2.0 + PieChart::kPushOut * std::cos(mid),
+            PieChart::kHeight / 2.0 - kTopLift + PieChart::kPushOut * std::sin(mid)};
 }
 
-QPainterPath TopFace(const QPointF &c, const TKtPieChart::Slice &s)
+QPainterPath TopFace(const QPointF &c, const PieChart::Slice &s)
 {
     QPainterPath path(c);
     const int steps = std::max(2, int(std::ceil(s.sweep / 4)));
@@ -57,7 +57,7 @@ QPainterPath TopFace(const QPointF &c, const TKtPieChart::Slice &s)
 }
 
 // The outer wall and the two cut walls of a slice.
-QPainterPath SideFace(const QPointF &c, const TKtPieChart::Slice &s)
+QPainterPath SideFace(const QPointF &c, const PieChart::Slice &s)
 {
     QPainterPath path;
     const int steps = std::max(2, int(std::ceil(s.sweep / 4)));
@@ -74,7 +74,7 @@ QPainterPath SideFace(const QPointF &c, const TKtPieChart::Slice &s)
     return path;
 }
 
-bool Spans(const TKtPieChart::Slice &s, double angle)
+bool Spans(const PieChart::Slice &s, double angle)
 {
     for (double a : {angle, angle + 360.0})
         if (a >= s.start && a <= s.start + s.sweep)
@@ -84,7 +84,7 @@ bool Spans(const TKtPieChart::Slice &s, double angle)
 
 } // namespace
 
-std::array<TKtPieChart::Slice, 3> TKtPieChart::Slices(const std::array<int, 3> &input)
+std::array<PieChart::Slice, 3> PieChart::Slices(const std::array<int, 3> &input)
 {
     std::array<qint64, 3> v{std::max(0, input[0]), std::max(0, input[1]), std::max(0, input[2])};
     qint64 total = v[0] + v[1] + v[2];
@@ -106,14 +106,14 @@ std::array<TKtPieChart::Slice, 3> TKtPieChart::Slices(const std::array<int, 3> &
     return slices;
 }
 
-QPointF TKtPieChart::SliceCentre(const Slice &slice)
+QPointF PieChart::SliceCentre(const Slice &slice)
 {
     const QPointF c = PushedCentre(slice);
     const double mid = slice.start + slice.sweep / 2;
     return {c.x() + 0.55 * kRadiusX * std::cos(Rad(mid)), c.y() + 0.55 * kRadiusY * std::sin(Rad(mid))};
 }
 
-QImage TKtPieChart::draw(const std::array<int, 3> &values)
+QImage PieChart::draw(const std::array<int, 3> &values)
 {
     QImage image = NewImage(kWidth, kHeight, Hex("b1b1b100"));
     const auto slices = Slices(values);
@@ -160,7 +160,7 @@ QImage TKtPieChart::draw(const std::array<int, 3> &values)
     return image;
 }
 
-QImage TKtPieChart::drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
+QImage PieChart::drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
                                int sliceCount, const std::array<int, 3> &sliceOf)
 {
     QImage image = NewImage(kWidth, kHeight, Hex("b1b1b100"));

@@ -1,4 +1,4 @@
-// TKtPieChart: a three-slice pie in 3D on a 236 x 140 picture, and its legend.
+// PieChart: a three-slice pie in 3D on a 236 x 140 picture, and its legend.
 #pragma once
 
 #include <QImage>
@@ -9,7 +9,7 @@
 
 namespace verbo {
 
-class TKtPieChart {
+class PieChart {
 public:
     static constexpr int kWidth = 236;
     static constexpr int kHeight = 140;

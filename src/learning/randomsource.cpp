@@ -4,13 +4,13 @@
 
 namespace verbo {
 
-quint32 TKtStdRandom::clockSeed()
+quint32 StdRandomSource::clockSeed()
 {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     return quint32(ms) ^ quint32(ms >> 32);
 }
 
-int TKtStdRandom::uniform(int lo, int hi)
+int StdRandomSource::uniform(int lo, int hi)
 {
     if (hi <= lo)
         return lo;

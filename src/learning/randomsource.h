@@ -8,17 +8,17 @@
 
 namespace verbo {
 
-class TKtRandom {
+class RandomSource {
 public:
-    virtual ~TKtRandom() = default;
+    virtual ~RandomSource() = default;
     // A number drawn uniformly from lo..hi, both included (lo when hi < lo).
     virtual int uniform(int lo, int hi) = 0;
 };
 
 // Mersenne twister; the program seeds it from the clock, tests with a fixed number.
-class TKtStdRandom : public TKtRandom {
+class StdRandomSource : public RandomSource {
 public:
-    explicit TKtStdRandom(quint32 seed) : m_gen(seed) {}
+    explicit StdRandomSource(quint32 seed) : m_gen(seed) {}
     static quint32 clockSeed();
     int uniform(int lo, int hi) override;
 

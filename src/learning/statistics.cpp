@@ -11,15 +11,15 @@
 
 namespace verbo {
 
-int tasksCompleted(const TZefLearnDay &day)
+int tasksCompleted(const LearningDay &day)
 {
     int n = 0;
-    for (const TZefLearnTask &t : day.task)
+    for (const LearningTask &t : day.task)
         n += t.points >= 600;
     return n;
 }
 
-int levelTotal(const TZefLearnDay &day)
+int levelTotal(const LearningDay &day)
 {
     qint64 n = 0;
     for (qint32 c : day.levelCount)
@@ -27,16 +27,16 @@ int levelTotal(const TZefLearnDay &day)
     return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
 }
 
-qint64 askedTotal(const TZefLearnDay &day)
+qint64 askedTotal(const LearningDay &day)
 {
     qint64 n = 0;
-    for (const TZefLearnTask &t : day.task)
+    for (const LearningTask &t : day.task)
         n += t.asked;
     return n;
 }
 
 namespace {
-void WeightedSums(const TZefLearnDay &day, qint64 *correct, qint64 *asked)
+void WeightedSums(const LearningDay &day, qint64 *correct, qint64 *asked)
 {
     *correct = 0;
     *asked = 0;
@@ -47,7 +47,7 @@ void WeightedSums(const TZefLearnDay &day, qint64 *correct, qint64 *asked)
 }
 } // namespace
 
-double weightedEfficiency(const TZefLearnDay &day)
+double weightedEfficiency(const LearningDay &day)
 {
     qint64 c, a;
     WeightedSums(day, &c, &a);
@@ -71,7 +71,7 @@ int gradeOf(qint64 weightedCorrect, qint64 weightedAsked)
     return kGradePerfect;
 }
 
-int dayGrade(const TZefLearnDay &day)
+int dayGrade(const LearningDay &day)
 {
     if (tasksCompleted(day) < kExerciseCount)
         return 0;
@@ -110,7 +110,7 @@ QString gradeText(int grade)
     return text;
 }
 
-double learningProgress(const TZefLearnDay &day)
+double learningProgress(const LearningDay &day)
 {
     const int total = levelTotal(day);
     if (total <= 0)
@@ -121,39 +121,39 @@ double learningProgress(const TZefLearnDay &day)
     return weighted / total / 5.0;
 }
 
-int upperCount(const TZefLearnDay &day)
+int upperCount(const LearningDay &day)
 {
     return day.levelCount[3] + day.levelCount[4] + day.levelCount[5];
 }
 
-double dayEfficiency(const TZefLearnDay &day)
+double dayEfficiency(const LearningDay &day)
 {
     qint64 correct = 0, asked = 0;
-    for (const TZefLearnTask &t : day.task) {
+    for (const LearningTask &t : day.task) {
         correct += t.correct;
         asked += t.asked;
     }
     return asked > 0 ? double(correct) / double(asked) : 0.5;
 }
 
-TZefMonthSeries monthSeries(const std::vector<TZefLearnDay> &days, int year, int month, int lastDay)
+MonthSeries monthSeries(const std::vector<LearningDay> &days, int year, int month, int lastDay)
 {
-    TZefMonthSeries s;
+    MonthSeries s;
     s.year = year;
     s.month = month;
     const QDate first(year, month, 1);
     if (!first.isValid())
         return s;
     lastDay = std::clamp(lastDay, 0, first.daysInMonth());
-    const TDateTime firstDay = dateToLearnDay(first);
-    const TDateTime endDay = firstDay + first.daysInMonth();
+    const DateTime firstDay = dateToLearnDay(first);
+    const DateTime endDay = firstDay + first.daysInMonth();
 
     // The carried values come from the latest record before the month; the month's records by day.
     int before = -1;
     std::vector<int> ofDay(size_t(first.daysInMonth()), -1);
     int monthMax = 0;
     for (size_t i = 0; i < days.size(); ++i) {
-        const TDateTime d = std::floor(days[i].date);
+        const DateTime d = std::floor(days[i].date);
         if (d < firstDay) {
             if (before < 0 || d > std::floor(days[size_t(before)].date))
                 before = int(i);
@@ -167,7 +167,7 @@ TZefMonthSeries monthSeries(const std::vector<TZefLearnDay> &days, int year, int
     double carriedP = 0, carriedU = 0;
     int maximum = 0;
     if (before >= 0) {
-        const TZefLearnDay &b = days[size_t(before)];
+        const LearningDay &b = days[size_t(before)];
         maximum = levelTotal(b);
         carriedU = upperCount(b);
         carriedP = learningProgress(b);
@@ -180,7 +180,7 @@ TZefMonthSeries monthSeries(const std::vector<TZefLearnDay> &days, int year, int
         const int r = ofDay[size_t(i - 1)];
         double e = 0.5;
         if (r >= 0) {
-            const TZefLearnDay &d = days[size_t(r)];
+            const LearningDay &d = days[size_t(r)];
             e = dayEfficiency(d);
             if (askedTotal(d) > 0) {
                 if (levelTotal(d) > 0)
@@ -212,12 +212,12 @@ std::array<QDate, 42> calendarDates(int year, int month, int firstDayOfWeek)
     return dates;
 }
 
-std::array<TZefCalendarCell, 42> calendarCells(const std::vector<TZefLearnDay> &days, int year, int month,
+std::array<CalendarCell, 42> calendarCells(const std::vector<LearningDay> &days, int year, int month,
                                                int firstDayOfWeek, const QDate &today)
 {
-    std::array<TZefCalendarCell, 42> cells;
+    std::array<CalendarCell, 42> cells;
     const auto dates = calendarDates(year, month, firstDayOfWeek);
-    const TDateTime from = dateToLearnDay(dates[0]);
+    const DateTime from = dateToLearnDay(dates[0]);
     std::array<int, 42> record;
     record.fill(-1);
     for (size_t i = 0; i < days.size(); ++i) {
@@ -226,12 +226,12 @@ std::array<TZefCalendarCell, 42> calendarCells(const std::vector<TZefLearnDay> &
             record[size_t(offset)] = int(i);
     }
     for (int i = 0; i < 42; ++i) {
-        TZefCalendarCell &c = cells[size_t(i)];
+        CalendarCell &c = cells[size_t(i)];
         c.date = dates[size_t(i)];
         c.inMonth = c.date.month() == month && c.date.year() == year;
         c.today = c.date == today;
         if (record[size_t(i)] >= 0) {
-            const TZefLearnDay &d = days[size_t(record[size_t(i)])];
+            const LearningDay &d = days[size_t(record[size_t(i)])];
             c.tasks = tasksCompleted(d);
             c.grade = dayGrade(d);
         }
@@ -246,7 +246,7 @@ QString TwoDigits(qint64 v)
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
-QString HourMinute(TDateTime t)
+QString HourMinute(DateTime t)
 {
     const double frac = t - std::floor(t);
     const qint64 minutes = qint64(std::floor(frac * 1440.0 + 1e-6)) % 1440;
@@ -254,7 +254,7 @@ QString HourMinute(TDateTime t)
 }
 } // namespace
 
-QString learningIntervalText(const TZefLearnDay &day)
+QString learningIntervalText(const LearningDay &day)
 {
     if (day.firstActivity == 0 || !std::isfinite(day.firstActivity) || !std::isfinite(day.lastActivity))
         return QStringLiteral("-");
@@ -267,9 +267,9 @@ QString learningTimeText(qint32 netTimeMs)
     return TwoDigits(seconds / 3600) + u':' + TwoDigits(seconds / 60 % 60) + u':' + TwoDigits(seconds % 60);
 }
 
-int previousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day)
+int previousDayRecord(const std::vector<LearningDay> &days, DateTime day)
 {
-    const TDateTime d = std::floor(day);
+    const DateTime d = std::floor(day);
     int best = -1;
     for (size_t i = 0; i < days.size(); ++i) {
         if (days[i].date < d && (best < 0 || days[i].date > days[size_t(best)].date))
@@ -278,7 +278,7 @@ int previousDayRecord(const std::vector<TZefLearnDay> &days, TDateTime day)
     return best;
 }
 
-TZefLevelChange levelChange(int now, int before)
+LevelChange levelChange(int now, int before)
 {
     const qint64 diff = qint64(now) - before;
     if (diff > 0)
@@ -288,7 +288,7 @@ TZefLevelChange levelChange(int now, int before)
     return {QStringLiteral("(0)"), QColor(0x50, 0x50, 0x50)};
 }
 
-std::array<int, 3> pieValues(const TZefLearnDay &day, int pie)
+std::array<int, 3> pieValues(const LearningDay &day, int pie)
 {
     const auto &n = day.levelCount;
     switch (pie) {

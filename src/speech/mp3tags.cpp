@@ -144,7 +144,7 @@ QString lyricsLineEnds(QString text)
     return text;
 }
 
-void readLyrics3(QByteArrayView file, qint64 end, TKtId3v1Info &info)
+void readLyrics3(QByteArrayView file, qint64 end, Id3v1Info &info)
 {
     if (end < 15)
         return;
@@ -213,9 +213,9 @@ QString genreName(int number)
 
 int genreCount() { return int(kGenres.size()); }
 
-TKtId3v2Info readId3v2(QByteArrayView file)
+Id3v2Info readId3v2(QByteArrayView file)
 {
-    TKtId3v2Info info;
+    Id3v2Info info;
     if (file.size() < 10 || file.first(3) != QByteArrayView("ID3"))
         return info;
     info.exists = true;
@@ -278,9 +278,9 @@ TKtId3v2Info readId3v2(QByteArrayView file)
     return info;
 }
 
-TKtId3v1Info readId3v1(QByteArrayView file)
+Id3v1Info readId3v1(QByteArrayView file)
 {
-    TKtId3v1Info info;
+    Id3v1Info info;
     qint64 end = file.size();
     if (file.size() >= 128 && file.sliced(file.size() - 128, 3) == QByteArrayView("TAG")) {
         const QByteArrayView tag = file.last(128);

@@ -9,7 +9,7 @@
 
 namespace verbo {
 
-struct TKtId3v2Info {
+struct Id3v2Info {
     bool exists = false;
     int version = 0;
     qint64 tagSize = 0;
@@ -20,7 +20,7 @@ struct TKtId3v2Info {
     QString syncedLyrics; // synchronised lyrics, as stored
 };
 
-struct TKtId3v1Info {
+struct Id3v1Info {
     bool exists = false;      // a "TAG" block ends the file
     bool version11 = false;   // 1.1: the comment has 28 characters and a track number follows
     QString title, artist, album, year, comment;
@@ -40,8 +40,8 @@ struct TKtId3v1Info {
 // At most this many bytes of one ID3v2 frame's data are used.
 constexpr int kId3FrameCap = 5000;
 
-TKtId3v2Info readId3v2(QByteArrayView file);
-TKtId3v1Info readId3v1(QByteArrayView file);
+Id3v2Info readId3v2(QByteArrayView file);
+Id3v1Info readId3v1(QByteArrayView file);
 
 // The customary ID3v1 genre table (148 names); "" for numbers outside it.
 QString genreName(int number);

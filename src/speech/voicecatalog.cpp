@@ -36,36 +36,36 @@ bool isVoiceFileName(const QByteArray &name)
     return true;
 }
 
-TZefVoiceCatalog::TZefVoiceCatalog(Options options)
-    : m_options(std::move(options)), m_saver(std::make_unique<TZefBackgroundSaver>())
+VoiceCatalog::VoiceCatalog(Options options)
+    : m_options(std::move(options)), m_saver(std::make_unique<BackgroundSaver>())
 {
     m_saver->setErrorHandler([this](const QString &, const QString &error) { m_saveError = error; });
-    QObject::connect(m_saver.get(), &TZefBackgroundSaver::saved, m_saver.get(), [this] { m_saveError.clear(); });
+    QObject::connect(m_saver.get(), &BackgroundSaver::saved, m_saver.get(), [this] { m_saveError.clear(); });
     // Another catalog of this file (an earlier session object) may still be writing it.
-    TZefBackgroundSaver::flushAll();
-    std::vector<TZefVoiceCat> all;
+    BackgroundSaver::flushAll();
+    std::vector<VoiceCatalogEntry> all;
     ensureVoiceCatalogFile(m_options.catalogPath);
     loadVoiceCatalogFile(m_options.catalogPath, m_header, all);
     const QByteArray language = m_options.language().toLatin1();
-    for (TZefVoiceCat &entry : all)
+    for (VoiceCatalogEntry &entry : all)
         if (entry.language == language)
             m_entries->push_back(std::move(entry));
     for (int i = 0; i < int(m_entries->size()); ++i)
         index(i);
 }
 
-void TZefVoiceCatalog::index(int i) { m_byText[(*m_entries)[std::size_t(i)].text].push_back(i); }
+void VoiceCatalog::index(int i) { m_byText[(*m_entries)[std::size_t(i)].text].push_back(i); }
 
-std::vector<TZefVoiceCat> &TZefVoiceCatalog::edit()
+std::vector<VoiceCatalogEntry> &VoiceCatalog::edit()
 {
     // Only the worker can share the entries, and it only lets go of them: a count of one
     // cannot grow behind our back.
     if (m_entries.use_count() > 1)
-        m_entries = std::make_shared<std::vector<TZefVoiceCat>>(*m_entries);
+        m_entries = std::make_shared<std::vector<VoiceCatalogEntry>>(*m_entries);
     return *m_entries;
 }
 
-std::vector<TZefVoiceCat> &TZefVoiceCatalog::editBeforeSave()
+std::vector<VoiceCatalogEntry> &VoiceCatalog::editBeforeSave()
 {
     // The caller queues a newer snapshot right after the change, so one that still waits is
     // taken back instead of copied around: many changes in a row, such as an import
@@ -75,29 +75,29 @@ std::vector<TZefVoiceCat> &TZefVoiceCatalog::editBeforeSave()
     return edit();
 }
 
-TZefVoiceCatalog::~TZefVoiceCatalog()
+VoiceCatalog::~VoiceCatalog()
 {
     // The saver's own end writes what waits; its outcome has nobody left to tell.
     m_saver->flush();
 }
 
-void TZefVoiceCatalog::queueSave()
+void VoiceCatalog::queueSave()
 {
     // The snapshot shares the entries (the next change copies them if the write is still
     // running): writing the stream, compressing and enciphering are left to the worker.
     m_saver->save(m_options.catalogPath,
-                  [header = m_header, entries = std::shared_ptr<const std::vector<TZefVoiceCat>>(m_entries)]() mutable {
+                  [header = m_header, entries = std::shared_ptr<const std::vector<VoiceCatalogEntry>>(m_entries)]() mutable {
                       return voiceCatalogStream(header, *entries).data();
                   });
 }
 
-bool TZefVoiceCatalog::save(QString *error)
+bool VoiceCatalog::save(QString *error)
 {
     queueSave();
     return flush(error);
 }
 
-bool TZefVoiceCatalog::flush(QString *error)
+bool VoiceCatalog::flush(QString *error)
 {
     m_saver->flush();
     if (error)
@@ -105,13 +105,13 @@ bool TZefVoiceCatalog::flush(QString *error)
     return m_saveError.isEmpty();
 }
 
-void TZefVoiceCatalog::clear()
+void VoiceCatalog::clear()
 {
-    m_entries = std::make_shared<std::vector<TZefVoiceCat>>();
+    m_entries = std::make_shared<std::vector<VoiceCatalogEntry>>();
     m_byText.clear();
 }
 
-const QByteArray &TZefVoiceCatalog::language() const
+const QByteArray &VoiceCatalog::language() const
 {
     const QString current = m_options.language();
     if (current != m_languageText || (m_languageCode.isEmpty() && !current.isEmpty())) {
@@ -121,7 +121,7 @@ const QByteArray &TZefVoiceCatalog::language() const
     return m_languageCode;
 }
 
-int TZefVoiceCatalog::find(const QString &text) const
+int VoiceCatalog::find(const QString &text) const
 {
     const auto it = m_byText.constFind(text);
     if (it == m_byText.constEnd())
@@ -133,18 +133,18 @@ int TZefVoiceCatalog::find(const QString &text) const
     return -1;
 }
 
-bool TZefVoiceCatalog::add(const QString &text)
+bool VoiceCatalog::add(const QString &text)
 {
     const QString language = m_options.language();
     if (!isOnlineVoiceLanguage(language) || find(text) >= 0)
         return false;
-    editBeforeSave().push_back(TZefVoiceCat{text, language.toLatin1(), QByteArray(), 0});
+    editBeforeSave().push_back(VoiceCatalogEntry{text, language.toLatin1(), QByteArray(), 0});
     index(int(m_entries->size()) - 1);
     queueSave();
     return true;
 }
 
-bool TZefVoiceCatalog::fileExists(const QByteArray &name) const
+bool VoiceCatalog::fileExists(const QByteArray &name) const
 {
     // Names from the catalog file are checked like names from the server: nothing else
     // may become a path.
@@ -155,13 +155,13 @@ bool TZefVoiceCatalog::fileExists(const QByteArray &name) const
     return QFileInfo::exists(m_options.voiceDir + QLatin1Char('/') + QLatin1String(name));
 }
 
-const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
+const VoiceCatalogEntry &VoiceCatalog::validate(int i)
 {
-    const TZefVoiceCat &entry = (*m_entries)[std::size_t(i)];
+    const VoiceCatalogEntry &entry = (*m_entries)[std::size_t(i)];
     if (entry.files.isEmpty())
         return entry;
-    const auto reset = [this, i]() -> const TZefVoiceCat & {
-        TZefVoiceCat &changed = edit()[std::size_t(i)];
+    const auto reset = [this, i]() -> const VoiceCatalogEntry & {
+        VoiceCatalogEntry &changed = edit()[std::size_t(i)];
         changed.files.clear();
         changed.date = 0;
         return changed;
@@ -174,7 +174,7 @@ const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
         if (end < 0)
             end = entry.files.size();
         if (!fileExists(QByteArray::fromRawData(entry.files.constData() + start, end - start))) {
-            const TZefVoiceCat &changed = reset();
+            const VoiceCatalogEntry &changed = reset();
             // Within a snapshot (a whole glossary being checked) the catalog is saved once
             // at its end instead of once per reset entry.
             if (m_snapshot)
@@ -188,23 +188,23 @@ const TZefVoiceCat &TZefVoiceCatalog::validate(int i)
     return entry;
 }
 
-TZefVoiceCat TZefVoiceCatalog::lookup(const QString &text)
+VoiceCatalogEntry VoiceCatalog::lookup(const QString &text)
 {
     const int i = find(text);
     if (i < 0) {
-        TZefVoiceCat none;
+        VoiceCatalogEntry none;
         none.date = -1.0;
         return none;
     }
     return validate(i);
 }
 
-int TZefVoiceCatalog::voiceState(const QString &text)
+int VoiceCatalog::voiceState(const QString &text)
 {
     const int i = find(text);
     if (i < 0)
         return VoiceNone;
-    const TZefVoiceCat &e = validate(i);
+    const VoiceCatalogEntry &e = validate(i);
     if (e.text.isEmpty())
         return VoiceNone;
     if (e.date == 0)
@@ -214,58 +214,58 @@ int TZefVoiceCatalog::voiceState(const QString &text)
     return VoiceBadDate;
 }
 
-int TZefVoiceCatalog::countWaiting() const
+int VoiceCatalog::countWaiting() const
 {
     const QByteArray language = m_options.language().toLatin1();
     int n = 0;
-    for (const TZefVoiceCat &e : *m_entries)
+    for (const VoiceCatalogEntry &e : *m_entries)
         n += e.language == language && e.date > 0 && e.files.isEmpty();
     return n;
 }
 
-int TZefVoiceCatalog::countNotSent() const
+int VoiceCatalog::countNotSent() const
 {
     const QByteArray language = m_options.language().toLatin1();
     int n = 0;
-    for (const TZefVoiceCat &e : *m_entries)
+    for (const VoiceCatalogEntry &e : *m_entries)
         n += e.language == language && e.date == 0;
     return n;
 }
 
-QString TZefVoiceCatalog::oldestWaiting() const
+QString VoiceCatalog::oldestWaiting() const
 {
     const QByteArray language = m_options.language().toLatin1();
-    const TZefVoiceCat *oldest = nullptr;
-    for (const TZefVoiceCat &e : *m_entries)
+    const VoiceCatalogEntry *oldest = nullptr;
+    for (const VoiceCatalogEntry &e : *m_entries)
         if (e.language == language && e.date > 0 && e.files.isEmpty() && (!oldest || e.date < oldest->date))
             oldest = &e;
     return oldest ? oldest->text : QString();
 }
 
-QString TZefVoiceCatalog::firstNotSent() const
+QString VoiceCatalog::firstNotSent() const
 {
     const QByteArray language = m_options.language().toLatin1();
-    for (const TZefVoiceCat &e : *m_entries)
+    for (const VoiceCatalogEntry &e : *m_entries)
         if (e.language == language && e.date == 0)
             return e.text;
     return {};
 }
 
-bool TZefVoiceCatalog::markSent(const QString &text) { return setFiles(text, QByteArray()); }
+bool VoiceCatalog::markSent(const QString &text) { return setFiles(text, QByteArray()); }
 
-bool TZefVoiceCatalog::setFiles(const QString &text, const QByteArray &files)
+bool VoiceCatalog::setFiles(const QString &text, const QByteArray &files)
 {
     const int i = find(text);
     if (i < 0)
         return false;
-    TZefVoiceCat &entry = editBeforeSave()[std::size_t(i)];
+    VoiceCatalogEntry &entry = editBeforeSave()[std::size_t(i)];
     entry.files = files;
     entry.date = nowDateTime();
     queueSave();
     return true;
 }
 
-TZefVoiceCatalog::FolderSnapshot::FolderSnapshot(TZefVoiceCatalog &catalog) : m_catalog(catalog)
+VoiceCatalog::FolderSnapshot::FolderSnapshot(VoiceCatalog &catalog) : m_catalog(catalog)
 {
     if (catalog.m_snapshot)
         return; // an outer snapshot serves
@@ -279,7 +279,7 @@ TZefVoiceCatalog::FolderSnapshot::FolderSnapshot(TZefVoiceCatalog &catalog) : m_
     catalog.m_snapshot = names;
 }
 
-TZefVoiceCatalog::FolderSnapshot::~FolderSnapshot()
+VoiceCatalog::FolderSnapshot::~FolderSnapshot()
 {
     if (!m_owner)
         return;
@@ -311,7 +311,7 @@ QStringList voiceTexts(const QString &expression, const QString &sentences)
 }
 
 void getVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
-                   TZefVoiceCatalog &catalog)
+                   VoiceCatalog &catalog)
 {
     status &= 0x3E0;
     if (voiceMode == VoiceModeNone) {

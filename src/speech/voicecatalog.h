@@ -18,7 +18,7 @@
 
 namespace verbo {
 
-class TZefBackgroundSaver;
+class BackgroundSaver;
 
 // Languages that have online voices, and the number of voices of each.
 const QStringList &onlineVoiceLanguages(); // EN, ES, FR, DE
@@ -41,7 +41,7 @@ enum : int { VoiceModeNone = 0, VoiceModeFiles = 1, VoiceModeInstalled = 2 };
 // A voice file name as the server gives it: exactly 32 characters of [0-9A-Za-z].
 bool isVoiceFileName(const QByteArray &name);
 
-class TZefVoiceCatalog {
+class VoiceCatalog {
 public:
     struct Options {
         QString catalogPath; // the data file
@@ -52,11 +52,11 @@ public:
 
     // Loads the catalog, keeping the entries of the current target language only (after
     // any write of the file still in progress).
-    explicit TZefVoiceCatalog(Options options);
+    explicit VoiceCatalog(Options options);
     // Waits for the last change to reach the file.
-    ~TZefVoiceCatalog();
-    TZefVoiceCatalog(const TZefVoiceCatalog &) = delete;
-    TZefVoiceCatalog &operator=(const TZefVoiceCatalog &) = delete;
+    ~VoiceCatalog();
+    VoiceCatalog(const VoiceCatalog &) = delete;
+    VoiceCatalog &operator=(const VoiceCatalog &) = delete;
 
     // Writes the catalog now and waits for it: false (reason in *error and lastSaveError)
     // when the file could not be written; it then keeps its previous content.
@@ -69,7 +69,7 @@ public:
     bool add(const QString &text);
     // A copy of the first entry of text in the current language, checked against the voice
     // folder; no entry: empty texts and date -1.
-    TZefVoiceCat lookup(const QString &text);
+    VoiceCatalogEntry lookup(const QString &text);
     // The voice state bit of text (VoiceNone .. VoiceReady), checked like Lookup.
     int voiceState(const QString &text);
     int countWaiting() const;
@@ -79,7 +79,7 @@ public:
     bool markSent(const QString &text);
     bool setFiles(const QString &text, const QByteArray &files);
 
-    const std::vector<TZefVoiceCat> &entries() const { return *m_entries; }
+    const std::vector<VoiceCatalogEntry> &entries() const { return *m_entries; }
     QString voiceDir() const { return m_options.voiceDir; }
     // Why the last write of the file failed; empty once a later one succeeds. A background
     // write reports here when the interface thread next runs its events or flushes.
@@ -89,34 +89,34 @@ public:
     // folder taken at its start instead of asking the file system for every file.
     class FolderSnapshot {
     public:
-        explicit FolderSnapshot(TZefVoiceCatalog &catalog);
+        explicit FolderSnapshot(VoiceCatalog &catalog);
         ~FolderSnapshot();
         FolderSnapshot(const FolderSnapshot &) = delete;
         FolderSnapshot &operator=(const FolderSnapshot &) = delete;
 
     private:
-        TZefVoiceCatalog &m_catalog;
+        VoiceCatalog &m_catalog;
         bool m_owner = false;
     };
 
 private:
     int find(const QString &text) const;
     // Checks entry i against the voice folder (resetting it when its files are wrong).
-    const TZefVoiceCat &validate(int i);
+    const VoiceCatalogEntry &validate(int i);
     const QByteArray &language() const;
     bool fileExists(const QByteArray &name) const;
     void index(int i);
     // Hands a snapshot of the entries to the worker.
     void queueSave();
     // The entries, to be changed: copied first while a snapshot of them waits to be written.
-    std::vector<TZefVoiceCat> &edit();
-    std::vector<TZefVoiceCat> &editBeforeSave(); // edit() for a change that is saved at once
+    std::vector<VoiceCatalogEntry> &edit();
+    std::vector<VoiceCatalogEntry> &editBeforeSave(); // edit() for a change that is saved at once
 
     Options m_options;
-    std::unique_ptr<TZefBackgroundSaver> m_saver;
-    TZefDatabaseInfo m_header;
+    std::unique_ptr<BackgroundSaver> m_saver;
+    FileHeader m_header;
     // Shared with the snapshot being written until the next change after it.
-    std::shared_ptr<std::vector<TZefVoiceCat>> m_entries = std::make_shared<std::vector<TZefVoiceCat>>();
+    std::shared_ptr<std::vector<VoiceCatalogEntry>> m_entries = std::make_shared<std::vector<VoiceCatalogEntry>>();
     QHash<QString, std::vector<int>> m_byText;
     QSet<QByteArray> *m_snapshot = nullptr;
     bool m_saveAfterSnapshot = false; // an entry was reset while a snapshot lived
@@ -128,7 +128,7 @@ private:
 // Sets the low five bits of status from the voice states of expression and of each line of
 // sentences; bits 5..9 are kept.
 void getVoiceState(qint32 &status, const QString &expression, const QString &sentences, int voiceMode,
-                   TZefVoiceCatalog &catalog);
+                   VoiceCatalog &catalog);
 
 // The non-blank lines of sentences, then the expression when not blank, each trimmed: the
 // texts whose voices belong to a glossary record.

@@ -6,9 +6,9 @@
 
 namespace verbo {
 
-TKtVoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password)
+VoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password)
 {
-    TKtVoiceInfo info;
+    VoiceInfo info;
     const QByteArray plain = DecipherData(file, password);
     if (plain.size() != file.size()) {
         info.error = QStringLiteral("Crypt: the voice file cannot be deciphered");
@@ -19,7 +19,7 @@ TKtVoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password)
         info.error = QStringLiteral("Zip: the voice file is damaged");
         return info;
     }
-    TZefStream stream(std::move(record));
+    RecordStream stream(std::move(record));
     info.version = stream.readWide();
     if (info.version != QLatin1String(kVoiceFileVersion)) {
         info.error = QStringLiteral("Voice: Unsupported version");
@@ -39,9 +39,9 @@ TKtVoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password)
     return info;
 }
 
-QByteArray encodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password)
+QByteArray encodeVoiceFile(const VoiceInfo &info, const QByteArray &password)
 {
-    TZefStream stream;
+    RecordStream stream;
     stream.writeWide(info.version);
     for (const QString &text : info.texts)
         stream.writeWide(text);

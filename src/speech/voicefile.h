@@ -15,7 +15,7 @@ inline constexpr char kVoiceFileVersion[] = "1.0";
 // Larger downloads are refused.
 inline constexpr qint64 kVoiceFileMaxBytes = 1000000;
 
-struct TKtVoiceInfo {
+struct VoiceInfo {
     QString version;
     std::array<QString, 7> texts; // read, not interpreted
     qint32 value1 = 0;
@@ -27,8 +27,8 @@ struct TKtVoiceInfo {
 };
 
 // Decodes the bytes of a voice file; an empty password means the data file password.
-TKtVoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password = QByteArray());
+VoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password = QByteArray());
 // The bytes of a voice file holding info (what the voice server writes).
-QByteArray encodeVoiceFile(const TKtVoiceInfo &info, const QByteArray &password = QByteArray());
+QByteArray encodeVoiceFile(const VoiceInfo &info, const QByteArray &password = QByteArray());
 
 } // namespace verbo

@@ -4,7 +4,7 @@
 
 namespace verbo {
 
-PopupJob makeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
+PopupJob makeBatchVoiceJob(VoiceService &service, std::vector<GlossaryEntry> records,
                            std::function<void(bool)> checked)
 {
     PopupJob job;
@@ -20,7 +20,7 @@ PopupJob makeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> r
             checked(true);
         bool flag = true;
         int done = 0;
-        for (const TKtGlossary &record : records) {
+        for (const GlossaryEntry &record : records) {
             show(done);
             ctx.processEvents();
             if (ctx.stopRequested())
@@ -39,12 +39,12 @@ PopupJob makeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> r
     return job;
 }
 
-PopupJob makeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download)
+PopupJob makeSingleVoiceJob(VoiceService &service, GlossaryEntry record, bool download)
 {
     PopupJob job;
     job.abort = [&service] { service.abort(); };
     job.run = [&service, record = std::move(record), download](PopupJobContext &ctx) {
-        TZefVoiceHost &host = service.host();
+        VoiceHost &host = service.host();
         const std::function<void()> previous = host.requestStarting;
         host.requestStarting = [&ctx, &previous] {
             ctx.setAlpha(255);

@@ -10,15 +10,15 @@
 
 namespace verbo {
 
-class TZefVoiceService;
+class VoiceService;
 
 // Walks the records in order with requestVoicesForExpression, showing "total / done" on the
 // progress bar; checked(true/false) marks the glossary's action while it runs.
-PopupJob makeBatchVoiceJob(TZefVoiceService &service, std::vector<TKtGlossary> records,
+PopupJob makeBatchVoiceJob(VoiceService &service, std::vector<GlossaryEntry> records,
                            std::function<void(bool)> checked = {});
 
 // Requests the voices of one record (download: automatic download is on). The popup stays
 // almost transparent and becomes visible only when a request is really sent.
-PopupJob makeSingleVoiceJob(TZefVoiceService &service, TKtGlossary record, bool download);
+PopupJob makeSingleVoiceJob(VoiceService &service, GlossaryEntry record, bool download);
 
 } // namespace verbo

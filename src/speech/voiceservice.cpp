@@ -21,44 +21,44 @@ QString seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 2)
 
 } // namespace
 
-TZefVoiceService::TZefVoiceService(TZefVoiceCatalog &catalog, IVoiceServer &server,
-                                   std::function<TZefVoiceSettings()> settings, TZefVoiceHost host)
+VoiceService::VoiceService(VoiceCatalog &catalog, IVoiceServer &server,
+                                   std::function<VoiceSettings()> settings, VoiceHost host)
     : m_catalog(catalog), m_server(server), m_settings(std::move(settings)), m_host(std::move(host))
 {
 }
 
-bool TZefVoiceService::supported(const TZefVoiceSettings &s) const
+bool VoiceService::supported(const VoiceSettings &s) const
 {
     return s.mode == VoiceModeFiles && isOnlineVoiceLanguage(s.targetLanguage);
 }
 
-void TZefVoiceService::status(const QString &text) const
+void VoiceService::status(const QString &text) const
 {
     if (m_host.statusText)
         m_host.statusText(text);
 }
 
-void TZefVoiceService::tray(int code) const
+void VoiceService::tray(int code) const
 {
     if (m_host.trayCommand)
         m_host.trayCommand(1, code);
 }
 
-void TZefVoiceService::abort()
+void VoiceService::abort()
 {
     m_abort = true;
     m_server.abort();
 }
 
-QString TZefVoiceService::downloadPath(const QByteArray &name)
+QString VoiceService::downloadPath(const QByteArray &name)
 {
     return QStringLiteral("/vcs/") + QLatin1String(name.mid(0, 2)) + QLatin1Char('/') +
            QLatin1String(name.mid(2, 2)) + QLatin1Char('/') + QLatin1String(name.mid(4));
 }
 
-IVoiceServer::Form TZefVoiceService::requestForm(const QString &text) const
+IVoiceServer::Form VoiceService::requestForm(const QString &text) const
 {
-    const TZefVoiceSettings s = m_settings();
+    const VoiceSettings s = m_settings();
     return {{"u", s.installationNumber.toUtf8()},
             {"langcode", s.targetLanguage.toUtf8()},
             {"phrase", text.toUtf8()},
@@ -66,15 +66,15 @@ IVoiceServer::Form TZefVoiceService::requestForm(const QString &text) const
             {"lng", languageField(s.nativeLanguage) + languageField(s.targetLanguage)}};
 }
 
-void TZefVoiceService::ensureVoice(const QString &rawText, bool download, TZefVoiceCat &entry,
+void VoiceService::ensureVoice(const QString &rawText, bool download, VoiceCatalogEntry &entry,
                                    QByteArray &response)
 {
-    entry = TZefVoiceCat{};
+    entry = VoiceCatalogEntry{};
     entry.date = -2.0;
     const QString text = rawText.trimmed();
     if (text.isEmpty() || !supported(m_settings()))
         return;
-    const TZefVoiceCat found = m_catalog.lookup(text);
+    const VoiceCatalogEntry found = m_catalog.lookup(text);
     if (!found.files.isEmpty()) {
         entry = found;
         return;
@@ -89,11 +89,11 @@ void TZefVoiceService::ensureVoice(const QString &rawText, bool download, TZefVo
     entry = m_catalog.lookup(text);
 }
 
-void TZefVoiceService::requestVoice(const QString &rawText, bool abortIfBusy, QByteArray &response)
+void VoiceService::requestVoice(const QString &rawText, bool abortIfBusy, QByteArray &response)
 {
     response.clear();
     const QString text = rawText.trimmed();
-    const TZefVoiceSettings s = m_settings();
+    const VoiceSettings s = m_settings();
     if (text.isEmpty() || !supported(s))
         return;
     const IVoiceServer::Form form = requestForm(text);
@@ -146,7 +146,7 @@ void TZefVoiceService::requestVoice(const QString &rawText, bool abortIfBusy, QB
     }
 }
 
-bool TZefVoiceService::downloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
+bool VoiceService::downloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
                                     const QString &caption)
 {
     m_abort = false;
@@ -201,14 +201,14 @@ bool TZefVoiceService::downloadFile(const QString &url, const QString &path, boo
     return true;
 }
 
-bool TZefVoiceService::requestVoicesForExpression(const TKtGlossary &record, bool download)
+bool VoiceService::requestVoicesForExpression(const GlossaryEntry &record, bool download)
 {
     m_abort = false;
     bool result = download;
     if (!supported(m_settings()))
         return result;
     for (const QString &text : voiceTexts(record.expression, record.sentences)) {
-        TZefVoiceCat entry;
+        VoiceCatalogEntry entry;
         QByteArray response;
         const bool asked = result;
         ensureVoice(text, result, entry, response);
@@ -220,15 +220,15 @@ bool TZefVoiceService::requestVoicesForExpression(const TKtGlossary &record, boo
     return result;
 }
 
-bool TZefVoiceService::voiceTimerDue(qint64 tick) const
+bool VoiceService::voiceTimerDue(qint64 tick) const
 {
     if (tick <= 0 || tick % 6000 != 0)
         return false;
-    const TZefVoiceSettings s = m_settings();
+    const VoiceSettings s = m_settings();
     return s.autoDownload && isOnlineVoiceLanguage(s.targetLanguage);
 }
 
-void TZefVoiceService::voiceTimerTick()
+void VoiceService::voiceTimerTick()
 {
     if (m_host.windowsBusy && m_host.windowsBusy())
         return;

@@ -46,7 +46,7 @@ inline constexpr char kDefaultVoiceServerUrl[] = "https://voices.verbosaurian.or
 inline constexpr char kVoiceServerUrlName[] = "VoiceServerUrl";
 
 // What the service needs to know of the configuration, read at the moment of use.
-struct TZefVoiceSettings {
+struct VoiceSettings {
     int mode = VoiceModeNone;       // value 106
     QString targetLanguage;         // value 102, trimmed
     QString nativeLanguage;         // value 101, trimmed
@@ -57,7 +57,7 @@ struct TZefVoiceSettings {
 };
 
 // How the service reaches the rest of the program; every member may be left empty.
-struct TZefVoiceHost {
+struct VoiceHost {
     std::function<bool()> windowsBusy;                    // a tool window that bars background work exists
     std::function<void(const QString &)> statusText;      // the glossary window's status line
     std::function<void(int delay, int code)> trayCommand; // tray icon animation
@@ -66,21 +66,21 @@ struct TZefVoiceHost {
     std::function<void()> processEvents;                  // between records and blocks
 };
 
-class TZefVoiceService {
+class VoiceService {
 public:
-    TZefVoiceService(TZefVoiceCatalog &catalog, IVoiceServer &server, std::function<TZefVoiceSettings()> settings,
-                     TZefVoiceHost host = {});
+    VoiceService(VoiceCatalog &catalog, IVoiceServer &server, std::function<VoiceSettings()> settings,
+                     VoiceHost host = {});
 
     // The voice server's paths.
     static constexpr const char *kRequestPath = "/bin/voicegen.php?postphrase";
     static constexpr int kRequestTimeoutMs = 5000;
     static constexpr int kBlockSize = 4096;
 
-    void ensureVoice(const QString &text, bool download, TZefVoiceCat &entry, QByteArray &response);
+    void ensureVoice(const QString &text, bool download, VoiceCatalogEntry &entry, QByteArray &response);
     void requestVoice(const QString &text, bool abortIfBusy, QByteArray &response);
     bool downloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
                       const QString &caption);
-    bool requestVoicesForExpression(const TKtGlossary &record, bool download);
+    bool requestVoicesForExpression(const GlossaryEntry &record, bool download);
     // Whether the main timer's tick (50 ms each) starts the voice timer: every 6000th tick
     // with automatic download on and a language that has voices.
     bool voiceTimerDue(qint64 tick) const;
@@ -98,18 +98,18 @@ public:
     // Tests shorten the read time-out.
     void setRequestTimeout(int ms) { m_timeoutMs = ms; }
 
-    TZefVoiceCatalog &catalog() { return m_catalog; }
-    TZefVoiceHost &host() { return m_host; }
+    VoiceCatalog &catalog() { return m_catalog; }
+    VoiceHost &host() { return m_host; }
 
 private:
-    bool supported(const TZefVoiceSettings &s) const;
+    bool supported(const VoiceSettings &s) const;
     void status(const QString &text) const;
     void tray(int code) const;
 
-    TZefVoiceCatalog &m_catalog;
+    VoiceCatalog &m_catalog;
     IVoiceServer &m_server;
-    std::function<TZefVoiceSettings()> m_settings;
-    TZefVoiceHost m_host;
+    std::function<VoiceSettings()> m_settings;
+    VoiceHost m_host;
     bool m_abort = false;
     int m_timeoutMs = kRequestTimeoutMs;
 };

@@ -12,7 +12,7 @@ namespace verbo::tool {
 namespace {
 
 // Reads and unpacks path; prints the reason and returns false when it cannot.
-bool loadPlain(const QString &path, TZefStream *stream)
+bool loadPlain(const QString &path, RecordStream *stream)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -42,7 +42,7 @@ int RunDump(const QStringList &arguments)
         PrintError(QStringLiteral("usage: dump [--raw] FILE"));
         return 2;
     }
-    TZefStream stream;
+    RecordStream stream;
     if (!loadPlain(args[0], &stream))
         return 1;
     if (raw)
@@ -74,9 +74,9 @@ int RunWrite(const QStringList &args)
         return 1;
     }
     const QByteArray input = in.readAll();
-    TZefStream stream;
+    RecordStream stream;
     if (kind < 0) {
-        stream = TZefStream(input);
+        stream = RecordStream(input);
     } else {
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(input, &parseError);

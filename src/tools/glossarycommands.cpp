@@ -30,7 +30,7 @@ namespace {
 // What the commands need of the learner's set-up.
 struct Setup {
     NamedValues values;
-    TZefExchangeUser user;
+    ExchangeUser user;
     QString glossaryPath;
 };
 
@@ -79,7 +79,7 @@ int beginCommand(const QStringList &args, const QString &usage, Languages langua
     return 0;
 }
 
-bool loadGlossary(const Setup &setup, TZefGlossary &glossary)
+bool loadGlossary(const Setup &setup, Glossary &glossary)
 {
     QString error;
     if (!glossary.loadGlossary(setup.glossaryPath, nullptr, &error, true)) {
@@ -89,7 +89,7 @@ bool loadGlossary(const Setup &setup, TZefGlossary &glossary)
     return true;
 }
 
-bool saveGlossary(const Setup &setup, TZefGlossary &glossary)
+bool saveGlossary(const Setup &setup, Glossary &glossary)
 {
     QDir().mkpath(QFileInfo(setup.glossaryPath).absolutePath());
     QString error;
@@ -101,11 +101,11 @@ bool saveGlossary(const Setup &setup, TZefGlossary &glossary)
 }
 
 // Counts how many items are new expressions before merging them.
-int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items)
+int countNew(const Glossary &glossary, const std::vector<GlossaryEntry> &items)
 {
     QSet<QString> seen;
     int added = 0;
-    for (const TKtGlossary &item : items) {
+    for (const GlossaryEntry &item : items) {
         const QString key = item.expression.trimmed();
         if (glossary.indexOfExpression(key) < 0 && !seen.contains(key)) {
             seen.insert(key);
@@ -116,7 +116,7 @@ int countNew(const TZefGlossary &glossary, const std::vector<TKtGlossary> &items
 }
 
 // Merges items into the glossary, saves it and reports what changed.
-bool mergeAndSave(const Setup &setup, TZefGlossary &glossary, const std::vector<TKtGlossary> &items)
+bool mergeAndSave(const Setup &setup, Glossary &glossary, const std::vector<GlossaryEntry> &items)
 {
     const int added = countNew(glossary, items);
     mergeItems(glossary, items);
@@ -165,12 +165,12 @@ bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
 // The export commands: loads the glossary and writes what render makes of it to the path
 // argument (- for the standard output), saying how many expressions went out.
 int exportCommand(const QStringList &args, const QString &usage, Languages languages,
-                  const std::function<QByteArray(const Setup &, const TZefGlossary &)> &render)
+                  const std::function<QByteArray(const Setup &, const Glossary &)> &render)
 {
     Setup setup;
     if (const int status = beginCommand(args, usage, languages, setup))
         return status;
-    TZefGlossary glossary;
+    Glossary glossary;
     if (!loadGlossary(setup, glossary) || !writeOut(args[0], render(setup, glossary)))
         return 1;
     if (args[0] != QLatin1String("-"))
@@ -203,13 +203,13 @@ int RunImport(const QStringList &args)
     if (const int status = beginCommand(args, QStringLiteral("import FILE.vrx"), Languages::Needed, setup))
         return status;
     loadLanguage(QStringLiteral("EN"));
-    TZefTransferList list;
+    TransferList list;
     const int result = list.parseGlossaryFile(args[0], setup.user);
     if (result < 0) {
         PrintError(QStringLiteral("%1: %2").arg(args[0], localText(parseResultMessageKey(result))));
         return 1;
     }
-    TZefGlossary glossary;
+    Glossary glossary;
     if (!loadGlossary(setup, glossary) || !mergeAndSave(setup, glossary, list.items))
         return 1;
     return 0;
@@ -218,7 +218,7 @@ int RunImport(const QStringList &args)
 int RunExport(const QStringList &args)
 {
     return exportCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed,
-                         [](const Setup &setup, const TZefGlossary &glossary) {
+                         [](const Setup &setup, const Glossary &glossary) {
                              return glossaryFileText(glossary.records(), nullptr, setup.user, nowDateTime());
                          });
 }
@@ -232,16 +232,16 @@ int RunImportTsv(const QStringList &args)
     QByteArray bytes;
     if (!readIn(args[0], &bytes, kMaxExchangeFileSize))
         return 1;
-    TZefTsvResult tsv = ParseGlossaryTsv(bytes);
+    TsvResult tsv = ParseGlossaryTsv(bytes);
     if (!tsv.error.isEmpty()) {
         PrintError(QStringLiteral("%1: %2; nothing was imported").arg(args[0], tsv.error));
         return 1;
     }
-    TZefGlossary glossary;
+    Glossary glossary;
     if (!loadGlossary(setup, glossary))
         return 1;
-    const TDateTime now = nowDateTime();
-    for (TKtGlossary &item : tsv.items) {
+    const DateTime now = nowDateTime();
+    for (GlossaryEntry &item : tsv.items) {
         item.author = setup.user.userName;
         item.modifier = setup.user.userName;
         item.created = now;
@@ -258,7 +258,7 @@ int RunExportTsv(const QStringList &args)
 {
     return exportCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
                          Languages::NotNeeded,
-                         [](const Setup &, const TZefGlossary &glossary) { return GlossaryToTsv(glossary.records()); });
+                         [](const Setup &, const Glossary &glossary) { return GlossaryToTsv(glossary.records()); });
 }
 
 } // namespace verbo::tool

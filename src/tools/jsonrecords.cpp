@@ -101,7 +101,7 @@ public:
     }
 };
 
-QJsonObject headerToJson(const TZefDatabaseInfo &h)
+QJsonObject headerToJson(const FileHeader &h)
 {
     return QJsonObject{{QStringLiteral("version"), ansi(h.version)},
                        {QStringLiteral("reserved1"), h.reserved1},
@@ -113,9 +113,9 @@ QJsonObject headerToJson(const TZefDatabaseInfo &h)
                        {QStringLiteral("reserved2"), h.reserved2}};
 }
 
-TZefDatabaseInfo headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, const QString &where)
+FileHeader headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, const QString &where)
 {
-    TZefDatabaseInfo h = newHeader(kind);
+    FileHeader h = newHeader(kind);
     if (v.isUndefined() || v.isNull())
         return h;
     const QJsonObject o = r.object(v, where);
@@ -138,60 +138,60 @@ TZefDatabaseInfo headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, con
 template <class T>
 struct Field {
     const char *name;
-    std::variant<qint32 T::*, TDateTime T::*, QString T::*, QByteArray T::*> member;
+    std::variant<qint32 T::*, DateTime T::*, QString T::*, QByteArray T::*> member;
 };
 
 template <class T>
 struct RecordFields; // specialised below for every plain record type
 
 template <>
-struct RecordFields<TKtGlossary> {
-    static constexpr Field<TKtGlossary> list[] = {
-        {"id", &TKtGlossary::id},
-        {"status", &TKtGlossary::status},
-        {"expression", &TKtGlossary::expression},
-        {"derived", &TKtGlossary::derived},
-        {"sentences", &TKtGlossary::sentences},
-        {"translation", &TKtGlossary::translation},
-        {"comment", &TKtGlossary::comment},
-        {"author", &TKtGlossary::author},
-        {"created", &TKtGlossary::created},
-        {"modifier", &TKtGlossary::modifier},
-        {"modified", &TKtGlossary::modified},
-        {"flags", &TKtGlossary::flags},
+struct RecordFields<GlossaryEntry> {
+    static constexpr Field<GlossaryEntry> list[] = {
+        {"id", &GlossaryEntry::id},
+        {"status", &GlossaryEntry::status},
+        {"expression", &GlossaryEntry::expression},
+        {"derived", &GlossaryEntry::derived},
+        {"sentences", &GlossaryEntry::sentences},
+        {"translation", &GlossaryEntry::translation},
+        {"comment", &GlossaryEntry::comment},
+        {"author", &GlossaryEntry::author},
+        {"created", &GlossaryEntry::created},
+        {"modifier", &GlossaryEntry::modifier},
+        {"modified", &GlossaryEntry::modified},
+        {"flags", &GlossaryEntry::flags},
     };
 };
 
 template <>
-struct RecordFields<TZefNoteCat> {
-    static constexpr Field<TZefNoteCat> list[] = {
-        {"id", &TZefNoteCat::id}, {"title", &TZefNoteCat::title}, {"created", &TZefNoteCat::created}};
+struct RecordFields<NoteCatalogEntry> {
+    static constexpr Field<NoteCatalogEntry> list[] = {
+        {"id", &NoteCatalogEntry::id}, {"title", &NoteCatalogEntry::title}, {"created", &NoteCatalogEntry::created}};
 };
 
 template <>
-struct RecordFields<TZefBookCat> {
-    static constexpr Field<TZefBookCat> list[] = {
-        {"id", &TZefBookCat::id},
-        {"title", &TZefBookCat::title},
-        {"podcast", &TZefBookCat::podcast},
-        {"podcastCaption", &TZefBookCat::podcastCaption},
-        {"created", &TZefBookCat::created},
+struct RecordFields<PageCatalogEntry> {
+    static constexpr Field<PageCatalogEntry> list[] = {
+        {"id", &PageCatalogEntry::id},
+        {"title", &PageCatalogEntry::title},
+        {"podcast", &PageCatalogEntry::podcast},
+        {"podcastCaption", &PageCatalogEntry::podcastCaption},
+        {"created", &PageCatalogEntry::created},
     };
 };
 
 template <>
-struct RecordFields<TZefVoiceCat> {
-    static constexpr Field<TZefVoiceCat> list[] = {
-        {"text", &TZefVoiceCat::text},
-        {"language", &TZefVoiceCat::language},
-        {"files", &TZefVoiceCat::files},
-        {"date", &TZefVoiceCat::date},
+struct RecordFields<VoiceCatalogEntry> {
+    static constexpr Field<VoiceCatalogEntry> list[] = {
+        {"text", &VoiceCatalogEntry::text},
+        {"language", &VoiceCatalogEntry::language},
+        {"files", &VoiceCatalogEntry::files},
+        {"date", &VoiceCatalogEntry::date},
     };
 };
 
 template <>
-struct RecordFields<TZefConfigCat> {
-    static constexpr Field<TZefConfigCat> list[] = {{"key", &TZefConfigCat::key}, {"value", &TZefConfigCat::value}};
+struct RecordFields<ConfigEntry> {
+    static constexpr Field<ConfigEntry> list[] = {{"key", &ConfigEntry::key}, {"value", &ConfigEntry::value}};
 };
 
 QJsonValue toJsonValue(qint32 v) { return v; }
@@ -235,13 +235,13 @@ T fromJson(Reader &r, const QJsonObject &o, const QString &w)
 }
 
 template <>
-QJsonObject toJson<TZefLearnDay>(const TZefLearnDay &d)
+QJsonObject toJson<LearningDay>(const LearningDay &d)
 {
     QJsonArray levels;
     for (qint32 n : d.levelCount)
         levels.append(n);
     QJsonArray tasks;
-    for (const TZefLearnTask &t : d.task)
+    for (const LearningTask &t : d.task)
         tasks.append(QJsonObject{{QStringLiteral("points"), t.points},
                                  {QStringLiteral("asked"), t.asked},
                                  {QStringLiteral("correct"), t.correct}});
@@ -254,9 +254,9 @@ QJsonObject toJson<TZefLearnDay>(const TZefLearnDay &d)
 }
 
 template <>
-TZefLearnDay fromJson<TZefLearnDay>(Reader &r, const QJsonObject &o, const QString &w)
+LearningDay fromJson<LearningDay>(Reader &r, const QJsonObject &o, const QString &w)
 {
-    TZefLearnDay d;
+    LearningDay d;
     d.date = r.number(o, "date", w);
     d.firstActivity = r.number(o, "firstActivity", w);
     d.lastActivity = r.number(o, "lastActivity", w);
@@ -278,7 +278,7 @@ TZefLearnDay fromJson<TZefLearnDay>(Reader &r, const QJsonObject &o, const QStri
 }
 
 template <>
-QJsonObject toJson<TZefLearnItem>(const TZefLearnItem &item)
+QJsonObject toJson<LearningItem>(const LearningItem &item)
 {
     QJsonArray scores;
     for (qint32 s : item.score)
@@ -287,9 +287,9 @@ QJsonObject toJson<TZefLearnItem>(const TZefLearnItem &item)
 }
 
 template <>
-TZefLearnItem fromJson<TZefLearnItem>(Reader &r, const QJsonObject &o, const QString &w)
+LearningItem fromJson<LearningItem>(Reader &r, const QJsonObject &o, const QString &w)
 {
-    TZefLearnItem item;
+    LearningItem item;
     item.id = r.integer(o, "id", w);
     const QJsonArray scores = r.array(o, "score", w);
     if (scores.size() > qsizetype(item.score.size()))
@@ -300,7 +300,7 @@ TZefLearnItem fromJson<TZefLearnItem>(Reader &r, const QJsonObject &o, const QSt
 }
 
 template <class T, class ReadFn>
-QJsonArray recordsToJson(TZefStream &s, qint32 count, int minSize, ReadFn read)
+QJsonArray recordsToJson(RecordStream &s, qint32 count, int minSize, ReadFn read)
 {
     QJsonArray out;
     for (const T &record : readRecords<T>(s, count, minSize, read))
@@ -309,8 +309,8 @@ QJsonArray recordsToJson(TZefStream &s, qint32 count, int minSize, ReadFn read)
 }
 
 template <class T>
-qint32 writeRecords(Reader &r, const QJsonArray &records, const QString &name, TZefStream &s,
-                    void (*write)(TZefStream &, const T &))
+qint32 writeRecords(Reader &r, const QJsonArray &records, const QString &name, RecordStream &s,
+                    void (*write)(RecordStream &, const T &))
 {
     for (qsizetype i = 0; i < records.size() && r.ok(); ++i) {
         const QString where = name + QStringLiteral("[%1]").arg(i);
@@ -320,9 +320,9 @@ qint32 writeRecords(Reader &r, const QJsonArray &records, const QString &name, T
 }
 
 // Patches the count field of the header that starts at offset.
-void patchCount(TZefStream &s, qsizetype headerOffset, qint32 count)
+void patchCount(RecordStream &s, qsizetype headerOffset, qint32 count)
 {
-    TZefStream probe(s.data());
+    RecordStream probe(s.data());
     probe.seek(headerOffset);
     probe.readAnsi();
     probe.readWide();
@@ -350,25 +350,25 @@ qint32 KindFromName(const QString &name, bool *known)
     return -1;
 }
 
-bool StreamToJson(TZefStream &s, QJsonObject *json, QString *error)
+bool StreamToJson(RecordStream &s, QJsonObject *json, QString *error)
 {
-    const TZefDatabaseInfo h = readHeader(s);
+    const FileHeader h = readHeader(s);
     QJsonObject out;
     switch (h.kind) {
     case kKindGlossary:
-        out[QStringLiteral("records")] = recordsToJson<TKtGlossary>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
+        out[QStringLiteral("records")] = recordsToJson<GlossaryEntry>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
         break;
     case kKindVoiceCatalog:
-        out[QStringLiteral("records")] = recordsToJson<TZefVoiceCat>(s, h.count, kVoiceCatMinSize, readVoiceCat);
+        out[QStringLiteral("records")] = recordsToJson<VoiceCatalogEntry>(s, h.count, kVoiceCatMinSize, readVoiceCat);
         break;
     case kKindNoteCatalog:
-        out[QStringLiteral("records")] = recordsToJson<TZefNoteCat>(s, h.count, kNoteCatMinSize, readNoteCat);
+        out[QStringLiteral("records")] = recordsToJson<NoteCatalogEntry>(s, h.count, kNoteCatMinSize, readNoteCat);
         break;
     case kKindBookCatalog:
-        out[QStringLiteral("records")] = recordsToJson<TZefBookCat>(s, h.count, kBookCatMinSize, readBookCat);
+        out[QStringLiteral("records")] = recordsToJson<PageCatalogEntry>(s, h.count, kBookCatMinSize, readBookCat);
         break;
     case kKindConfig:
-        out[QStringLiteral("records")] = recordsToJson<TZefConfigCat>(s, h.count, kConfigCatMinSize, readConfigCat);
+        out[QStringLiteral("records")] = recordsToJson<ConfigEntry>(s, h.count, kConfigCatMinSize, readConfigCat);
         break;
     case kKindNoteExport:
     case kKindPageExport: {
@@ -386,14 +386,14 @@ bool StreamToJson(TZefStream &s, QJsonObject *json, QString *error)
         break;
     }
     case kKindLearnDays: {
-        const TZefDatabaseInfo b = readHeader(s);
+        const FileHeader b = readHeader(s);
         if (b.kind != kKindLearnItems) {
             *error = QStringLiteral("the second header of the learning file has kind %1, not 62").arg(b.kind);
             return false;
         }
         out[QStringLiteral("headers")] = QJsonArray{headerToJson(h), headerToJson(b)};
-        out[QStringLiteral("days")] = recordsToJson<TZefLearnDay>(s, h.count, kLearnDaySize, ReadLearnDay);
-        out[QStringLiteral("items")] = recordsToJson<TZefLearnItem>(s, b.count, kLearnItemSize, ReadLearnItem);
+        out[QStringLiteral("days")] = recordsToJson<LearningDay>(s, h.count, kLearnDaySize, ReadLearnDay);
+        out[QStringLiteral("items")] = recordsToJson<LearningItem>(s, b.count, kLearnItemSize, ReadLearnItem);
         *json = out;
         return true;
     }
@@ -406,19 +406,19 @@ bool StreamToJson(TZefStream &s, QJsonObject *json, QString *error)
     return true;
 }
 
-bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QString *error)
+bool JsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QString *error)
 {
     Reader r;
-    TZefStream &s = *stream;
+    RecordStream &s = *stream;
     s.clear();
     const QString records = QStringLiteral("records");
     if (kind == kKindLearnDays) {
         const QJsonArray headers = r.array(json, "headers", QString());
         if (headers.size() > 2)
             r.fail(QStringLiteral("headers"), QStringLiteral("has more than two entries"));
-        TZefDatabaseInfo a = headerFromJson(r, headers.size() > 0 ? headers[0] : QJsonValue(), kKindLearnDays,
+        FileHeader a = headerFromJson(r, headers.size() > 0 ? headers[0] : QJsonValue(), kKindLearnDays,
                                             QStringLiteral("headers[0]"));
-        TZefDatabaseInfo b = headerFromJson(r, headers.size() > 1 ? headers[1] : QJsonValue(), kKindLearnItems,
+        FileHeader b = headerFromJson(r, headers.size() > 1 ? headers[1] : QJsonValue(), kKindLearnItems,
                                             QStringLiteral("headers[1]"));
         const QJsonArray days = r.array(json, "days", QString());
         const QJsonArray items = r.array(json, "items", QString());
@@ -429,7 +429,7 @@ bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QStr
         writeRecords(r, days, QStringLiteral("days"), s, WriteLearnDay);
         writeRecords(r, items, QStringLiteral("items"), s, WriteLearnItem);
     } else {
-        TZefDatabaseInfo h = headerFromJson(r, json.value(QLatin1String("header")), kind, QStringLiteral("header"));
+        FileHeader h = headerFromJson(r, json.value(QLatin1String("header")), kind, QStringLiteral("header"));
         const QJsonArray list = r.array(json, "records", QString());
         writeHeader(s, h);
         qint32 count = 0;

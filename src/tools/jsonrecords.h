@@ -14,8 +14,8 @@ namespace verbo::tool {
 qint32 KindFromName(const QString &name, bool *known);
 
 // Reads a whole plain record stream. False with *error for a kind that is not ours.
-bool StreamToJson(TZefStream &stream, QJsonObject *json, QString *error);
+bool StreamToJson(RecordStream &stream, QJsonObject *json, QString *error);
 // Builds the plain record stream of kind from json. False with *error naming the field.
-bool JsonToStream(qint32 kind, const QJsonObject &json, TZefStream *stream, QString *error);
+bool JsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QString *error);
 
 } // namespace verbo::tool

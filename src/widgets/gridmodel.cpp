@@ -49,14 +49,14 @@ int sizeToDefaultWidth(int defaultWidth)
     return defaultWidth > 0 ? defaultWidth : kKtNoDefaultWidth;
 }
 
-std::vector<int> fitColumnsToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth)
+std::vector<int> fitColumnsToScreen(const std::vector<FitColumn> &visible, int clientWidth)
 {
     std::vector<int> widths(visible.size(), 0);
     if (visible.empty())
         return widths;
     qint64 fixed = 0;
     qint64 shares = 0;
-    for (const TKtFitColumn &c : visible) {
+    for (const FitColumn &c : visible) {
         if (c.resizable)
             shares += c.defaultWidth > 0 ? c.defaultWidth : kKtNoDefaultWidth;
         else
@@ -65,7 +65,7 @@ std::vector<int> fitColumnsToScreen(const std::vector<TKtFitColumn> &visible, in
     const qint64 rest = std::max<qint64>(0, clientWidth - fixed);
     qint64 used = 0;
     for (size_t i = 0; i < visible.size(); ++i) {
-        const TKtFitColumn &c = visible[i];
+        const FitColumn &c = visible[i];
         if (c.resizable) {
             const qint64 share = c.defaultWidth > 0 ? c.defaultWidth : kKtNoDefaultWidth;
             widths[i] = int(rest * share / shares);
@@ -99,7 +99,7 @@ QStringList textLines(const QString &text)
     return lines;
 }
 
-QString dateTimeText(TDateTime value)
+QString dateTimeText(DateTime value)
 {
     if (value == 0 || !std::isfinite(value) || std::fabs(value) > 3.0e6)
         return QString();
@@ -156,14 +156,14 @@ SortKind sortKindOf(qint32 kind, int column)
 
 } // namespace
 
-TKtGridModel::TKtGridModel(QObject *parent) : QAbstractItemModel(parent)
+GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent)
 {
     setup(KtGridBasic);
 }
 
-TKtGridModel::~TKtGridModel() = default;
+GridModel::~GridModel() = default;
 
-int TKtGridModel::columnsOfKind(qint32 kind)
+int GridModel::columnsOfKind(qint32 kind)
 {
     switch (kind) {
     case KtGridGlossary: return 8;
@@ -173,7 +173,7 @@ int TKtGridModel::columnsOfKind(qint32 kind)
     }
 }
 
-void TKtGridModel::setup(qint32 kind)
+void GridModel::setup(qint32 kind)
 {
     if (kind < KtGridGlossary || kind > KtGridBasic)
         kind = KtGridBasic;
@@ -181,19 +181,19 @@ void TKtGridModel::setup(qint32 kind)
     m_kind = kind;
     clearRows();
     m_mainColumn = 0;
-    m_columns.assign(size_t(columnsOfKind(kind)), TKtGridColumn());
+    m_columns.assign(size_t(columnsOfKind(kind)), GridColumn());
     endResetModel();
 }
 
-const TKtGridColumn &TKtGridModel::column(int index) const
+const GridColumn &GridModel::column(int index) const
 {
-    static const TKtGridColumn none;
+    static const GridColumn none;
     if (index < 0 || index >= int(m_columns.size()))
         return none;
     return m_columns[size_t(index)];
 }
 
-bool TKtGridModel::setColumn(int index, const TKtGridColumn &column)
+bool GridModel::setColumn(int index, const GridColumn &column)
 {
     if (index < 0 || index >= int(m_columns.size()))
         return false;
@@ -205,12 +205,12 @@ bool TKtGridModel::setColumn(int index, const TKtGridColumn &column)
     return true;
 }
 
-template <class R> int TKtGridModel::appendRow(std::vector<R> &rows, R record)
+template <class R> int GridModel::appendRow(std::vector<R> &rows, R record)
 {
     return insertRow(rows, rowCount() - 1, std::move(record));
 }
 
-template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
+template <class R> int GridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
 {
     const int position = (afterPosition < 0 || afterPosition >= rowCount()) ? rowCount() : afterPosition + 1;
     record.rowNumber = m_nextRowNumber++;
@@ -229,7 +229,7 @@ template <class R> int TKtGridModel::insertRow(std::vector<R> &rows, int afterPo
     return m_rowNumbers[size_t(position)];
 }
 
-int TKtGridModel::addGlossaryRows(std::vector<TKtGlossary> records)
+int GridModel::addGlossaryRows(std::vector<GlossaryEntry> records)
 {
     if (m_kind != KtGridGlossary || records.empty())
         return -1;
@@ -239,7 +239,7 @@ int TKtGridModel::addGlossaryRows(std::vector<TKtGlossary> records)
     m_gloss.reserve(m_gloss.size() + records.size());
     m_rowNumbers.reserve(m_rowNumbers.size() + records.size());
     m_childCounts.reserve(m_childCounts.size() + records.size());
-    for (TKtGlossary &record : records) {
+    for (GlossaryEntry &record : records) {
         record.rowNumber = m_nextRowNumber++;
         m_rowNumbers.push_back(record.rowNumber);
         m_childCounts.push_back(-1);
@@ -250,61 +250,61 @@ int TKtGridModel::addGlossaryRows(std::vector<TKtGlossary> records)
     return firstNumber;
 }
 
-int TKtGridModel::addGlossary(const TKtGlossary &record)
+int GridModel::addGlossary(const GlossaryEntry &record)
 {
     return m_kind == KtGridGlossary ? appendRow(m_gloss, record) : -1;
 }
 
-int TKtGridModel::addTwoText(const TKtTwoText &record)
+int GridModel::addTwoText(const TwoTextRow &record)
 {
     return m_kind == KtGridTwoText ? appendRow(m_two, record) : -1;
 }
 
-int TKtGridModel::addWebSearch(const TKtWebSearch &record)
+int GridModel::addWebSearch(const DictionaryRow &record)
 {
     return m_kind == KtGridWebSearch ? appendRow(m_web, record) : -1;
 }
 
-int TKtGridModel::addBasic(const TKtBasic &record)
+int GridModel::addBasic(const BasicRow &record)
 {
     return m_kind == KtGridBasic ? appendRow(m_basic, record) : -1;
 }
 
-int TKtGridModel::insertGlossary(int afterPosition, const TKtGlossary &record)
+int GridModel::insertGlossary(int afterPosition, const GlossaryEntry &record)
 {
     return m_kind == KtGridGlossary ? insertRow(m_gloss, afterPosition, record) : -1;
 }
 
-int TKtGridModel::insertBasic(int afterPosition, const TKtBasic &record)
+int GridModel::insertBasic(int afterPosition, const BasicRow &record)
 {
     return m_kind == KtGridBasic ? insertRow(m_basic, afterPosition, record) : -1;
 }
 
-TKtGlossary TKtGridModel::glossary(int position) const
+GlossaryEntry GridModel::glossary(int position) const
 {
     return (m_kind == KtGridGlossary && position >= 0 && position < rowCount()) ? m_gloss[size_t(position)]
-                                                                                 : TKtGlossary();
+                                                                                 : GlossaryEntry();
 }
 
-TKtTwoText TKtGridModel::twoText(int position) const
+TwoTextRow GridModel::twoText(int position) const
 {
     return (m_kind == KtGridTwoText && position >= 0 && position < rowCount()) ? m_two[size_t(position)]
-                                                                                : TKtTwoText();
+                                                                                : TwoTextRow();
 }
 
-TKtWebSearch TKtGridModel::webSearch(int position) const
+DictionaryRow GridModel::webSearch(int position) const
 {
     return (m_kind == KtGridWebSearch && position >= 0 && position < rowCount()) ? m_web[size_t(position)]
-                                                                                  : TKtWebSearch();
+                                                                                  : DictionaryRow();
 }
 
-TKtBasic TKtGridModel::basic(int position) const
+BasicRow GridModel::basic(int position) const
 {
     return (m_kind == KtGridBasic && position >= 0 && position < rowCount()) ? m_basic[size_t(position)]
-                                                                              : TKtBasic();
+                                                                              : BasicRow();
 }
 
-template <class R> bool TKtGridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
+template <class R> bool GridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
 {
     const int position = positionOfRowNumber(rowNumber);
     if (position < 0 || size_t(position) >= rows.size())
@@ -315,7 +315,7 @@ template <class R> bool TKtGridModel::replaceRow(std::vector<R> &rows, int rowNu
     return true;
 }
 
-bool TKtGridModel::replaceGlossary(int rowNumber, const TKtGlossary &record)
+bool GridModel::replaceGlossary(int rowNumber, const GlossaryEntry &record)
 {
     if (m_kind != KtGridGlossary)
         return false;
@@ -345,22 +345,22 @@ bool TKtGridModel::replaceGlossary(int rowNumber, const TKtGlossary &record)
     return true;
 }
 
-bool TKtGridModel::replaceTwoText(int rowNumber, const TKtTwoText &record)
+bool GridModel::replaceTwoText(int rowNumber, const TwoTextRow &record)
 {
     return m_kind == KtGridTwoText && replaceRow(m_two, rowNumber, record);
 }
 
-bool TKtGridModel::replaceWebSearch(int rowNumber, const TKtWebSearch &record)
+bool GridModel::replaceWebSearch(int rowNumber, const DictionaryRow &record)
 {
     return m_kind == KtGridWebSearch && replaceRow(m_web, rowNumber, record);
 }
 
-bool TKtGridModel::replaceBasic(int rowNumber, const TKtBasic &record)
+bool GridModel::replaceBasic(int rowNumber, const BasicRow &record)
 {
     return m_kind == KtGridBasic && replaceRow(m_basic, rowNumber, record);
 }
 
-void TKtGridModel::removeAt(int position)
+void GridModel::removeAt(int position)
 {
     beginRemoveRows(QModelIndex(), position, position);
     m_rowNumbers.erase(m_rowNumbers.begin() + position);
@@ -377,7 +377,7 @@ void TKtGridModel::removeAt(int position)
     endRemoveRows();
 }
 
-bool TKtGridModel::deleteRowNumber(int rowNumber)
+bool GridModel::deleteRowNumber(int rowNumber)
 {
     const int position = positionOfRowNumber(rowNumber);
     if (position < 0)
@@ -386,7 +386,7 @@ bool TKtGridModel::deleteRowNumber(int rowNumber)
     return true;
 }
 
-void TKtGridModel::clearRows()
+void GridModel::clearRows()
 {
     m_gloss.clear();
     m_two.clear();
@@ -400,19 +400,19 @@ void TKtGridModel::clearRows()
     m_sortOrder = Qt::AscendingOrder;
 }
 
-void TKtGridModel::clear()
+void GridModel::clear()
 {
     beginResetModel();
     clearRows();
     endResetModel();
 }
 
-int TKtGridModel::rowNumberAt(int position) const
+int GridModel::rowNumberAt(int position) const
 {
     return (position >= 0 && position < rowCount()) ? m_rowNumbers[size_t(position)] : -1;
 }
 
-int TKtGridModel::positionOfRowNumber(int rowNumber) const
+int GridModel::positionOfRowNumber(int rowNumber) const
 {
     if (rowNumber < 0 || rowNumber >= m_nextRowNumber)
         return -1;
@@ -424,13 +424,13 @@ int TKtGridModel::positionOfRowNumber(int rowNumber) const
     return m_positionCache[size_t(rowNumber)];
 }
 
-QString TKtGridModel::rawCellText(int position, int column) const
+QString GridModel::rawCellText(int position, int column) const
 {
     if (position < 0 || position >= rowCount())
         return QString();
     switch (m_kind) {
     case KtGridGlossary: {
-        const TKtGlossary &g = m_gloss[size_t(position)];
+        const GlossaryEntry &g = m_gloss[size_t(position)];
         switch (column) {
         case 1: return g.expression;
         case 2: return g.translation;
@@ -443,11 +443,11 @@ QString TKtGridModel::rawCellText(int position, int column) const
         }
     }
     case KtGridTwoText: {
-        const TKtTwoText &t = m_two[size_t(position)];
+        const TwoTextRow &t = m_two[size_t(position)];
         return column == 0 ? t.text1 : column == 1 ? t.text2 : QString();
     }
     case KtGridWebSearch: {
-        const TKtWebSearch &w = m_web[size_t(position)];
+        const DictionaryRow &w = m_web[size_t(position)];
         switch (column) {
         case 1: return QString::number(w.id);
         case 2: return w.name;
@@ -458,7 +458,7 @@ QString TKtGridModel::rawCellText(int position, int column) const
         }
     }
     default: {
-        const TKtBasic &b = m_basic[size_t(position)];
+        const BasicRow &b = m_basic[size_t(position)];
         switch (column) {
         case 0: return b.text1;
         case 1: return b.text2;
@@ -470,13 +470,13 @@ QString TKtGridModel::rawCellText(int position, int column) const
     }
 }
 
-QString TKtGridModel::cellText(int position, int column) const
+QString GridModel::cellText(int position, int column) const
 {
     const QString text = rawCellText(position, column);
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
-bool TKtGridModel::hasChildRows(int position) const
+bool GridModel::hasChildRows(int position) const
 {
     if (m_kind != KtGridGlossary || position < 0 || position >= rowCount())
         return false;
@@ -484,7 +484,7 @@ bool TKtGridModel::hasChildRows(int position) const
     return known >= 0 ? known > 0 : notBlank(m_gloss[size_t(position)].sentences);
 }
 
-int TKtGridModel::childCount(int position) const
+int GridModel::childCount(int position) const
 {
     if (!hasChildRows(position))
         return 0;
@@ -494,21 +494,21 @@ int TKtGridModel::childCount(int position) const
     return count;
 }
 
-QString TKtGridModel::childText(int position, int child) const
+QString GridModel::childText(int position, int child) const
 {
     if (child < 0 || child >= childCount(position))
         return QString();
     return textLines(m_gloss[size_t(position)].sentences).value(child);
 }
 
-void TKtGridModel::setMainColumn(int column)
+void GridModel::setMainColumn(int column)
 {
     if (column < 0 || column >= columnCount() || column == m_mainColumn)
         return;
     m_mainColumn = column;
 }
 
-void TKtGridModel::setSort(int column, Qt::SortOrder order)
+void GridModel::setSort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount()) {
         column = -1;
@@ -519,7 +519,7 @@ void TKtGridModel::setSort(int column, Qt::SortOrder order)
     resort();
 }
 
-void TKtGridModel::setPresorted(int column, Qt::SortOrder order)
+void GridModel::setPresorted(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount()) {
         column = -1;
@@ -529,7 +529,7 @@ void TKtGridModel::setPresorted(int column, Qt::SortOrder order)
     m_sortOrder = order;
 }
 
-void TKtGridModel::cycleSort(int column)
+void GridModel::cycleSort(int column)
 {
     if (column != m_sortColumn)
         setSort(column, Qt::AscendingOrder);
@@ -539,12 +539,12 @@ void TKtGridModel::cycleSort(int column)
         setSort(-1, Qt::AscendingOrder);
 }
 
-void TKtGridModel::sort(int column, Qt::SortOrder order)
+void GridModel::sort(int column, Qt::SortOrder order)
 {
     setSort(column, order);
 }
 
-void TKtGridModel::resort()
+void GridModel::resort()
 {
     const int n = rowCount();
     if (n < 2) {
@@ -571,7 +571,7 @@ void TKtGridModel::resort()
         for (int i = 0; i < n; ++i) {
             QString text;
             if (m_kind == KtGridGlossary) {
-                const TKtGlossary &g = m_gloss[size_t(i)];
+                const GlossaryEntry &g = m_gloss[size_t(i)];
                 switch (m_sortColumn) {
                 case 1: text = g.expression; break;
                 case 2: text = g.translation; break;
@@ -596,10 +596,10 @@ void TKtGridModel::resort()
         for (int i = 0; i < n; ++i) {
             double key = 0;
             if (m_kind == KtGridGlossary) {
-                const TKtGlossary &g = m_gloss[size_t(i)];
+                const GlossaryEntry &g = m_gloss[size_t(i)];
                 key = m_sortColumn == 0 ? double(g.status) : m_sortColumn == 5 ? g.created : g.modified;
             } else {
-                const TKtWebSearch &w = m_web[size_t(i)];
+                const DictionaryRow &w = m_web[size_t(i)];
                 switch (m_sortColumn) {
                 case 0: key = double(w.flagFrom) * 65536.0 + double(w.flagTo); break;
                 case 1: key = w.id; break;
@@ -620,7 +620,7 @@ void TKtGridModel::resort()
     applyOrder(order);
 }
 
-void TKtGridModel::applyOrder(const std::vector<int> &order)
+void GridModel::applyOrder(const std::vector<int> &order)
 {
     const int n = rowCount();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -650,7 +650,7 @@ void TKtGridModel::applyOrder(const std::vector<int> &order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int TKtGridModel::positionOf(const QModelIndex &index)
+int GridModel::positionOf(const QModelIndex &index)
 {
     if (!index.isValid())
         return -1;
@@ -659,12 +659,12 @@ int TKtGridModel::positionOf(const QModelIndex &index)
     return index.parent().row();
 }
 
-int TKtGridModel::subRowOf(const QModelIndex &index)
+int GridModel::subRowOf(const QModelIndex &index)
 {
     return (index.isValid() && index.internalId() != 0) ? index.row() : -1;
 }
 
-QModelIndex TKtGridModel::index(int row, int column, const QModelIndex &parent) const
+QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (column < 0 || column >= columnCount() || row < 0)
         return QModelIndex();
@@ -675,7 +675,7 @@ QModelIndex TKtGridModel::index(int row, int column, const QModelIndex &parent) 
     return createIndex(row, column, quintptr(m_rowNumbers[size_t(parent.row())]) + 1);
 }
 
-QModelIndex TKtGridModel::parent(const QModelIndex &child) const
+QModelIndex GridModel::parent(const QModelIndex &child) const
 {
     if (!child.isValid() || child.internalId() == 0)
         return QModelIndex();
@@ -683,7 +683,7 @@ QModelIndex TKtGridModel::parent(const QModelIndex &child) const
     return position < 0 ? QModelIndex() : createIndex(position, 0, quintptr(0));
 }
 
-int TKtGridModel::rowCount(const QModelIndex &parent) const
+int GridModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
         return rowCount();
@@ -692,12 +692,12 @@ int TKtGridModel::rowCount(const QModelIndex &parent) const
     return childCount(parent.row());
 }
 
-int TKtGridModel::columnCount(const QModelIndex &) const
+int GridModel::columnCount(const QModelIndex &) const
 {
     return int(m_columns.size());
 }
 
-bool TKtGridModel::hasChildren(const QModelIndex &parent) const
+bool GridModel::hasChildren(const QModelIndex &parent) const
 {
     if (!parent.isValid())
         return rowCount() > 0;
@@ -706,7 +706,7 @@ bool TKtGridModel::hasChildren(const QModelIndex &parent) const
     return hasChildRows(parent.row());
 }
 
-QVariant TKtGridModel::data(const QModelIndex &index, int role) const
+QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.model() != this)
         return QVariant();
@@ -720,7 +720,7 @@ QVariant TKtGridModel::data(const QModelIndex &index, int role) const
             return index.column() == m_mainColumn ? childText(position, index.row()) : QString();
         return cellText(position, index.column());
     case Qt::FontRole: {
-        const TKtGridColumn &c = column(index.column());
+        const GridColumn &c = column(index.column());
         if (child || (!c.bold && !c.italic))
             return QVariant();
         QFont font;
@@ -729,7 +729,7 @@ QVariant TKtGridModel::data(const QModelIndex &index, int role) const
         return font;
     }
     case Qt::ForegroundRole: {
-        const TKtGridColumn &c = column(index.column());
+        const GridColumn &c = column(index.column());
         if (child || c.textColor <= 0)
             return QVariant();
         return colorFromBgr(c.textColor);
@@ -739,14 +739,14 @@ QVariant TKtGridModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant TKtGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QVariant();
     return m_columns[size_t(section)].caption;
 }
 
-Qt::ItemFlags TKtGridModel::flags(const QModelIndex &index) const
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;

@@ -1,4 +1,4 @@
-// The rows, columns and sort order behind every list of the program (TKtGrid).
+// The rows, columns and sort order behind every list of the program (GridView).
 #pragma once
 
 #include "core/records.h"
@@ -13,15 +13,15 @@
 namespace verbo {
 
 // Row kinds of a grid, chosen by Setup.
-enum TKtGridKind : qint32 {
-    KtGridGlossary = 0,  // TKtGlossary rows with sentence child rows, 8 columns
+enum GridKind : qint32 {
+    KtGridGlossary = 0,  // GlossaryEntry rows with sentence child rows, 8 columns
     KtGridTwoText = 1,   // two texts, 2 columns
-    KtGridWebSearch = 2, // TKtWebSearch rows, 6 columns
-    KtGridBasic = 3,     // TKtBasic rows, 4 columns
+    KtGridWebSearch = 2, // DictionaryRow rows, 6 columns
+    KtGridBasic = 3,     // BasicRow rows, 4 columns
 };
 
 // Visibility modes of a column.
-enum TKtColumnMode : quint8 {
+enum ColumnMode : quint8 {
     KtColumnVisible = 0,
     KtColumnHidden = 1,
     KtColumnAlwaysVisible = 2,
@@ -29,7 +29,7 @@ enum TKtColumnMode : quint8 {
 };
 
 // One column as the owner window describes it.
-struct TKtGridColumn {
+struct GridColumn {
     QString caption;
     qint32 imageIndex = -1;   // flag picture shown in the header; negative = none
     qint32 defaultWidth = 0;  // 0 or less = none
@@ -43,7 +43,7 @@ struct TKtGridColumn {
 };
 
 // A row of a two-text grid.
-struct TKtTwoText {
+struct TwoTextRow {
     QString text1;
     QString text2;
     qint32 rowNumber = 0;
@@ -62,26 +62,26 @@ constexpr int kKtNoDefaultWidth = 120;
 int sizeToFitWidth(bool resizable, int contentWidth, int defaultWidth);
 // "Size to default": the default width, or 120 when there is none.
 int sizeToDefaultWidth(int defaultWidth);
-struct TKtFitColumn {
+struct FitColumn {
     bool resizable = true;
     int defaultWidth = 0;
 };
 // "Fit to screen" over the visible columns in display order; returns their new widths.
-std::vector<int> fitColumnsToScreen(const std::vector<TKtFitColumn> &visible, int clientWidth);
+std::vector<int> fitColumnsToScreen(const std::vector<FitColumn> &visible, int clientWidth);
 
 // Lines of a multi-line text as the grid shows them: CR LF, CR and LF end a line; a final
 // line break adds no empty line.
 QStringList textLines(const QString &text);
 // A date-time column's text: the program's short date and long time; an unset time is blank.
-QString dateTimeText(TDateTime value);
+QString dateTimeText(DateTime value);
 // True when text has a character other than white space.
 bool notBlank(const QString &text);
 
-class TKtGridModel : public QAbstractItemModel {
+class GridModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    explicit TKtGridModel(QObject *parent = nullptr);
-    ~TKtGridModel() override;
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
 
     // Clears columns and rows, resets the row counter and the sort, and creates the kind's columns.
     void setup(qint32 kind);
@@ -89,38 +89,38 @@ public:
     // Number of columns of the kind (8, 2, 6, 4).
     static int columnsOfKind(qint32 kind);
 
-    const TKtGridColumn &column(int index) const;
+    const GridColumn &column(int index) const;
     // Applies a column description; false (ignored) for an index beyond the columns.
-    bool setColumn(int index, const TKtGridColumn &column);
+    bool setColumn(int index, const GridColumn &column);
 
     // Appending returns the new row number.
-    int addGlossary(const TKtGlossary &record);
-    int addTwoText(const TKtTwoText &record);
-    int addWebSearch(const TKtWebSearch &record);
-    int addBasic(const TKtBasic &record);
+    int addGlossary(const GlossaryEntry &record);
+    int addTwoText(const TwoTextRow &record);
+    int addWebSearch(const DictionaryRow &record);
+    int addBasic(const BasicRow &record);
     // Appends many glossary rows at once (one insertion for the view); returns the row
     // number of the first, -1 when there is none or the grid is not a glossary grid.
-    int addGlossaryRows(std::vector<TKtGlossary> records);
+    int addGlossaryRows(std::vector<GlossaryEntry> records);
     // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
-    int insertGlossary(int afterPosition, const TKtGlossary &record);
-    int insertBasic(int afterPosition, const TKtBasic &record);
+    int insertGlossary(int afterPosition, const GlossaryEntry &record);
+    int insertBasic(int afterPosition, const BasicRow &record);
 
     // Records by position (an empty record when out of range).
-    TKtGlossary glossary(int position) const;
-    TKtTwoText twoText(int position) const;
-    TKtWebSearch webSearch(int position) const;
-    TKtBasic basic(int position) const;
+    GlossaryEntry glossary(int position) const;
+    TwoTextRow twoText(int position) const;
+    DictionaryRow webSearch(int position) const;
+    BasicRow basic(int position) const;
     // Direct access for painting; position must be valid for the model's kind.
-    const TKtGlossary &glossaryRef(int position) const { return m_gloss[size_t(position)]; }
-    const TKtWebSearch &webSearchRef(int position) const { return m_web[size_t(position)]; }
-    const TKtBasic &basicRef(int position) const { return m_basic[size_t(position)]; }
+    const GlossaryEntry &glossaryRef(int position) const { return m_gloss[size_t(position)]; }
+    const DictionaryRow &webSearchRef(int position) const { return m_web[size_t(position)]; }
+    const BasicRow &basicRef(int position) const { return m_basic[size_t(position)]; }
 
     // Replacing by row number; the row keeps its number. False when no row has it or the
     // record does not fit the kind.
-    bool replaceGlossary(int rowNumber, const TKtGlossary &record);
-    bool replaceTwoText(int rowNumber, const TKtTwoText &record);
-    bool replaceWebSearch(int rowNumber, const TKtWebSearch &record);
-    bool replaceBasic(int rowNumber, const TKtBasic &record);
+    bool replaceGlossary(int rowNumber, const GlossaryEntry &record);
+    bool replaceTwoText(int rowNumber, const TwoTextRow &record);
+    bool replaceWebSearch(int rowNumber, const DictionaryRow &record);
+    bool replaceBasic(int rowNumber, const BasicRow &record);
     bool deleteRowNumber(int rowNumber);
     // Removes every row; the row counter and the sort are reset.
     void clear();
@@ -176,11 +176,11 @@ private:
     bool hasChildRows(int position) const;
 
     qint32 m_kind = KtGridBasic;
-    std::vector<TKtGridColumn> m_columns;
-    std::vector<TKtGlossary> m_gloss;
-    std::vector<TKtTwoText> m_two;
-    std::vector<TKtWebSearch> m_web;
-    std::vector<TKtBasic> m_basic;
+    std::vector<GridColumn> m_columns;
+    std::vector<GlossaryEntry> m_gloss;
+    std::vector<TwoTextRow> m_two;
+    std::vector<DictionaryRow> m_web;
+    std::vector<BasicRow> m_basic;
     std::vector<qint32> m_rowNumbers;           // in display order, for every kind
     mutable std::vector<qint32> m_childCounts;  // glossary: -1 until counted
     mutable std::vector<qint32> m_positionCache; // row number -> position; empty when stale

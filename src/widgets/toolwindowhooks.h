@@ -5,9 +5,9 @@
 namespace verbo {
 
 // Optional hooks a tool window offers to the data module.
-class TZefToolWindowHooks {
+class ToolWindowHooks {
 public:
-    virtual ~TZefToolWindowHooks() = default;
+    virtual ~ToolWindowHooks() = default;
     // Whether a window that is brought to the front again turns to this page. Most windows
     // take the tabs 0..9; their other opening codes (such as starting a new expression)
     // only apply when the window is created.

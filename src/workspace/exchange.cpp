@@ -204,7 +204,7 @@ QString languagePairText(const QString &target, const QString &native)
     return t + QLatin1Char('|') + (n == t ? QStringLiteral("*") : n);
 }
 
-QString exchangeTimeStamp(TDateTime value)
+QString exchangeTimeStamp(DateTime value)
 {
     // Round to the second the same way the stamp is read back.
     const double days = std::floor(value);
@@ -219,7 +219,7 @@ QString exchangeTimeStamp(TDateTime value)
                              int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
 }
 
-bool parseExchangeTimeStamp(const QString &text, TDateTime *value)
+bool parseExchangeTimeStamp(const QString &text, DateTime *value)
 {
     if (text.size() != 14)
         return false;
@@ -233,8 +233,8 @@ bool parseExchangeTimeStamp(const QString &text, TDateTime *value)
     return true;
 }
 
-QByteArray glossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
-                            const TZefExchangeUser &user, TDateTime now)
+QByteArray glossaryFileText(const std::vector<GlossaryEntry> &glossary, const QSet<qint32> *ids,
+                            const ExchangeUser &user, DateTime now)
 {
     QByteArray out(kDeclaration);
     out += "<verbosaurian_glossary version=\"1.0\" langpair=\"";
@@ -245,7 +245,7 @@ QByteArray glossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet
     appendEscaped(out, user.userName.trimmed(), true);
     out += '"';
     bool any = false;
-    for (const TKtGlossary &record : glossary) {
+    for (const GlossaryEntry &record : glossary) {
         if (ids && !ids->contains(record.id))
             continue;
         if (!any) {
@@ -274,8 +274,8 @@ QByteArray glossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet
     return out;
 }
 
-bool writeGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
-                       const QSet<qint32> *ids, const TZefExchangeUser &user, TDateTime now, QString *error)
+bool writeGlossaryFile(const QString &path, const std::vector<GlossaryEntry> &glossary,
+                       const QSet<qint32> *ids, const ExchangeUser &user, DateTime now, QString *error)
 {
     const QByteArray text = glossaryFileText(glossary, ids, user, now);
     QSaveFile file(path);
@@ -287,7 +287,7 @@ bool writeGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glos
     return true;
 }
 
-int TZefTransferList::parseGlossaryFile(const QString &path, const TZefExchangeUser &user)
+int TransferList::parseGlossaryFile(const QString &path, const ExchangeUser &user)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || file.size() > kMaxExchangeFileSize || !file.open(QIODevice::ReadOnly))
@@ -298,7 +298,7 @@ int TZefTransferList::parseGlossaryFile(const QString &path, const TZefExchangeU
     return parseGlossaryData(data, user);
 }
 
-int TZefTransferList::parseGlossaryData(const QByteArray &data, const TZefExchangeUser &user)
+int TransferList::parseGlossaryData(const QByteArray &data, const ExchangeUser &user)
 {
     if (data.isEmpty() || data.size() > kMaxExchangeFileSize)
         return kParseCorrupted;
@@ -323,7 +323,7 @@ int TZefTransferList::parseGlossaryData(const QByteArray &data, const TZefExchan
     const pugi::xml_attribute author = root.attribute("author");
     if (!langpair || !timestamp || !author)
         return kParseCorrupted;
-    TDateTime stamp = 0;
+    DateTime stamp = 0;
     if (!parseExchangeTimeStamp(QString::fromUtf8(timestamp.value()), &stamp))
         return kParseCorrupted;
 
@@ -339,7 +339,7 @@ int TZefTransferList::parseGlossaryData(const QByteArray &data, const TZefExchan
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || QString::fromUtf8(child.name()).toLower() != QLatin1String("item"))
             continue;
-        TKtGlossary item;
+        GlossaryEntry item;
         item.expression = elementText(child.child("expression")).trimmed();
         item.translation = elementText(child.child("translation")).trimmed();
         item.derived = normaliseLines(elementText(child.child("derived")));
@@ -369,11 +369,11 @@ int TZefTransferList::parseGlossaryData(const QByteArray &data, const TZefExchan
     return result;
 }
 
-void mergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items, const RequestVoicesFn &requestVoices)
+void mergeItems(Glossary &glossary, const std::vector<GlossaryEntry> &items, const RequestVoicesFn &requestVoices)
 {
     glossary.reserve(glossary.size() + qsizetype(items.size()));
-    for (const TKtGlossary &source : items) {
-        TKtGlossary item = source;
+    for (const GlossaryEntry &source : items) {
+        GlossaryEntry item = source;
         item.flags = 0;
         item.rowColor = 0;
         const qsizetype b = glossary.indexOfExpression(item.expression);
@@ -381,7 +381,7 @@ void mergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items, c
             item.id = newId(glossary.header);
             item.status = 0;
         } else {
-            const TKtGlossary &existing = glossary.at(b);
+            const GlossaryEntry &existing = glossary.at(b);
             item.id = existing.id;
             item.status = existing.status & 0x3E0;
             item.created = existing.created;

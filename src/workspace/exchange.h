@@ -13,10 +13,10 @@
 
 namespace verbo {
 
-class TZefGlossary;
+class Glossary;
 
 // The learner's side of an exchange: configuration values 102, 101 and 100.
-struct TZefExchangeUser {
+struct ExchangeUser {
     QString target;   // target language code, e.g. "EN"
     QString native;   // native language code
     QString userName; // author of exported files
@@ -41,29 +41,29 @@ QByteArray glossaryFileTemplate();
 // "EN|HU", or "EN|*" when both codes are the same.
 QString languagePairText(const QString &target, const QString &native);
 // "yyyymmddhhnnss" of a DateTime, and the reverse (false for a malformed or invalid one).
-QString exchangeTimeStamp(TDateTime value);
-bool parseExchangeTimeStamp(const QString &text, TDateTime *value);
+QString exchangeTimeStamp(DateTime value);
+bool parseExchangeTimeStamp(const QString &text, DateTime *value);
 
 // The exchange file text holding the records of glossary whose id is in ids, in array
 // order (all records when ids is null).
-QByteArray glossaryFileText(const std::vector<TKtGlossary> &glossary, const QSet<qint32> *ids,
-                            const TZefExchangeUser &user, TDateTime now);
+QByteArray glossaryFileText(const std::vector<GlossaryEntry> &glossary, const QSet<qint32> *ids,
+                            const ExchangeUser &user, DateTime now);
 // Writes that text to path atomically; false with *error when it cannot be written.
-bool writeGlossaryFile(const QString &path, const std::vector<TKtGlossary> &glossary,
-                       const QSet<qint32> *ids, const TZefExchangeUser &user, TDateTime now,
+bool writeGlossaryFile(const QString &path, const std::vector<GlossaryEntry> &glossary,
+                       const QSet<qint32> *ids, const ExchangeUser &user, DateTime now,
                        QString *error = nullptr);
 
 // Items read from exchange files by one transfer window, with the keys of the items
 // already taken (an item read twice, from one file or several, is listed once).
-class TZefTransferList {
+class TransferList {
 public:
-    std::vector<TKtGlossary> items;
+    std::vector<GlossaryEntry> items;
     QSet<QByteArray> keys;
 
     // Reads one file and appends its new items: the number appended, or kParseCorrupted,
     // kParseWrongLanguagePair or kParseEmpty.
-    int parseGlossaryFile(const QString &path, const TZefExchangeUser &user);
-    int parseGlossaryData(const QByteArray &data, const TZefExchangeUser &user);
+    int parseGlossaryFile(const QString &path, const ExchangeUser &user);
+    int parseGlossaryData(const QByteArray &data, const ExchangeUser &user);
 
     void clear()
     {
@@ -73,12 +73,12 @@ public:
 };
 
 // Called for every merged item so its texts enter the voice catalog (no download now).
-using RequestVoicesFn = std::function<void(const TKtGlossary &item)>;
+using RequestVoicesFn = std::function<void(const GlossaryEntry &item)>;
 
 // Merges items into the glossary: a new expression gets a new id and status 0; an
 // existing one (exact, case-sensitive match) keeps its id, learning level bar, created and
 // author and takes everything else from the item.
-void mergeItems(TZefGlossary &glossary, const std::vector<TKtGlossary> &items,
+void mergeItems(Glossary &glossary, const std::vector<GlossaryEntry> &items,
                 const RequestVoicesFn &requestVoices = {});
 
 // The message key of a parse result (-1, -2, -3); empty for other values.

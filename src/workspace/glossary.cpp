@@ -11,14 +11,14 @@
 
 namespace verbo {
 
-bool TZefGlossary::loadGlossary(const QString &path, const LevelLookup &levelOf, QString *error, bool quiet)
+bool Glossary::loadGlossary(const QString &path, const LevelLookup &levelOf, QString *error, bool quiet)
 {
-    std::vector<TKtGlossary> records;
+    std::vector<GlossaryEntry> records;
     const bool ok = loadGlossaryFile(path, header, records, quiet);
     // Most records share their author and modifier: one copy of each name serves them all
     // (less memory, and copying a record for the list stays cheap).
     QString author, modifier;
-    for (TKtGlossary &record : records) {
+    for (GlossaryEntry &record : records) {
         record.status = 0;
         for (QString *name : {&record.author, &record.modifier}) {
             if (*name == author)
@@ -37,48 +37,48 @@ bool TZefGlossary::loadGlossary(const QString &path, const LevelLookup &levelOf,
     return ok;
 }
 
-bool TZefGlossary::saveGlossary(const QString &path, QString *error)
+bool Glossary::saveGlossary(const QString &path, QString *error)
 {
     // The header is only taken over once the file is written.
-    TZefDatabaseInfo saved = header;
+    FileHeader saved = header;
     if (!saveGlossaryFile(path, saved, m_items, error))
         return false;
     header = saved;
     return true;
 }
 
-TZefStream TZefGlossary::snapshot()
+RecordStream Glossary::snapshot()
 {
     return glossaryStream(header, m_items);
 }
 
-void TZefGlossary::clear()
+void Glossary::clear()
 {
     m_items.clear();
     m_indexValid = false;
     m_maybeMarked = false;
 }
 
-void TZefGlossary::setRecords(std::vector<TKtGlossary> records)
+void Glossary::setRecords(std::vector<GlossaryEntry> records)
 {
     m_items = std::move(records);
     m_indexValid = false;
     m_maybeMarked = true;
 }
 
-void TZefGlossary::noteMarks(const TKtGlossary &record)
+void Glossary::noteMarks(const GlossaryEntry &record)
 {
     if ((record.flags & 1) || record.rowColor != 0)
         m_maybeMarked = true;
 }
 
-void TZefGlossary::applyLearningLevels(const LevelLookup &levelOf)
+void Glossary::applyLearningLevels(const LevelLookup &levelOf)
 {
-    for (TKtGlossary &record : m_items)
+    for (GlossaryEntry &record : m_items)
         record.status = levelToStatus(record.status, levelOf ? levelOf(record.id) : 0);
 }
 
-void TZefGlossary::ensureIndex() const
+void Glossary::ensureIndex() const
 {
     if (m_indexValid)
         return;
@@ -91,9 +91,9 @@ void TZefGlossary::ensureIndex() const
     m_indexValid = true;
 }
 
-void TZefGlossary::indexAdd(qsizetype index) const
+void Glossary::indexAdd(qsizetype index) const
 {
-    const TKtGlossary &record = m_items[size_t(index)];
+    const GlossaryEntry &record = m_items[size_t(index)];
     Positions &positions = m_byExpression[record.expression.trimmed()];
     positions.insert(std::lower_bound(positions.begin(), positions.end(), index), index);
     auto it = m_byId.find(record.id);
@@ -103,9 +103,9 @@ void TZefGlossary::indexAdd(qsizetype index) const
         it.value() = index;
 }
 
-void TZefGlossary::indexRemove(qsizetype index) const
+void Glossary::indexRemove(qsizetype index) const
 {
-    const TKtGlossary &record = m_items[size_t(index)];
+    const GlossaryEntry &record = m_items[size_t(index)];
     auto it = m_byExpression.find(record.expression.trimmed());
     if (it != m_byExpression.end()) {
         Positions &positions = it.value();
@@ -117,7 +117,7 @@ void TZefGlossary::indexRemove(qsizetype index) const
     }
 }
 
-bool TZefGlossary::isDuplicate(const QString &expression, qint32 id) const
+bool Glossary::isDuplicate(const QString &expression, qint32 id) const
 {
     ensureIndex();
     auto it = m_byExpression.constFind(expression.trimmed());
@@ -129,7 +129,7 @@ bool TZefGlossary::isDuplicate(const QString &expression, qint32 id) const
     return false;
 }
 
-qsizetype TZefGlossary::indexOfExpression(const QString &expression) const
+qsizetype Glossary::indexOfExpression(const QString &expression) const
 {
     ensureIndex();
     auto it = m_byExpression.constFind(expression.trimmed());
@@ -138,19 +138,19 @@ qsizetype TZefGlossary::indexOfExpression(const QString &expression) const
     return it.value().front();
 }
 
-qsizetype TZefGlossary::indexOfId(qint32 id) const
+qsizetype Glossary::indexOfId(qint32 id) const
 {
     ensureIndex();
     return m_byId.value(id, -1);
 }
 
-TKtGlossary TZefGlossary::findById(qint32 id) const
+GlossaryEntry Glossary::findById(qint32 id) const
 {
     const qsizetype index = indexOfId(id);
-    return index < 0 ? TKtGlossary() : m_items[size_t(index)];
+    return index < 0 ? GlossaryEntry() : m_items[size_t(index)];
 }
 
-void TZefGlossary::appendRecord(const TKtGlossary &record)
+void Glossary::appendRecord(const GlossaryEntry &record)
 {
     noteMarks(record);
     m_items.push_back(record);
@@ -158,10 +158,10 @@ void TZefGlossary::appendRecord(const TKtGlossary &record)
         indexAdd(size() - 1);
 }
 
-void TZefGlossary::replaceAt(qsizetype index, const TKtGlossary &record)
+void Glossary::replaceAt(qsizetype index, const GlossaryEntry &record)
 {
     noteMarks(record);
-    TKtGlossary &old = m_items[size_t(index)];
+    GlossaryEntry &old = m_items[size_t(index)];
     if (!m_indexValid) {
         old = record;
         return;
@@ -180,7 +180,7 @@ void TZefGlossary::replaceAt(qsizetype index, const TKtGlossary &record)
         indexAdd(index);
 }
 
-bool TZefGlossary::replaceRecord(const TKtGlossary &record)
+bool Glossary::replaceRecord(const GlossaryEntry &record)
 {
     const qsizetype index = indexOfId(record.id);
     if (index < 0)
@@ -189,10 +189,10 @@ bool TZefGlossary::replaceRecord(const TKtGlossary &record)
     return true;
 }
 
-int TZefGlossary::removeMarked()
+int Glossary::removeMarked()
 {
     const auto firstMarked = std::remove_if(m_items.begin(), m_items.end(),
-                                            [](const TKtGlossary &r) { return (r.flags & 1) != 0; });
+                                            [](const GlossaryEntry &r) { return (r.flags & 1) != 0; });
     const int removed = int(m_items.end() - firstMarked);
     if (removed > 0) {
         m_items.erase(firstMarked, m_items.end());
@@ -201,36 +201,36 @@ int TZefGlossary::removeMarked()
     return removed;
 }
 
-void TZefGlossary::setMark(qsizetype index, bool marked, qint32 rowColor)
+void Glossary::setMark(qsizetype index, bool marked, qint32 rowColor)
 {
-    TKtGlossary &record = m_items[size_t(index)];
+    GlossaryEntry &record = m_items[size_t(index)];
     record.flags = marked ? (record.flags | 1) : (record.flags & ~1);
     record.rowColor = rowColor;
     noteMarks(record);
 }
 
-void TZefGlossary::clearMarks()
+void Glossary::clearMarks()
 {
     if (!m_maybeMarked)
         return;
-    for (TKtGlossary &record : m_items) {
+    for (GlossaryEntry &record : m_items) {
         record.flags &= ~1;
         record.rowColor = 0;
     }
     m_maybeMarked = false;
 }
 
-std::vector<qsizetype> TZefGlossary::filterIndexes(const QString &filter) const
+std::vector<qsizetype> Glossary::filterIndexes(const QString &filter) const
 {
-    TZefGlossarySearch search;
+    GlossarySearch search;
     search.build(m_items, {});
     return search.match(filter);
 }
 
-qint32 TZefGlossary::highestId() const
+qint32 Glossary::highestId() const
 {
     qint32 highest = 0;
-    for (const TKtGlossary &record : m_items)
+    for (const GlossaryEntry &record : m_items)
         highest = std::max(highest, record.id);
     return highest;
 }

@@ -13,9 +13,9 @@
 
 namespace verbo {
 
-class TZefGlossary {
+class Glossary {
 public:
-    TZefDatabaseInfo header;
+    FileHeader header;
 
     // Reads MyGlossary at path (created empty when missing). Every status is recomputed:
     // 0, then the level bar levelOf gives for the expression (empty: no levels). False when the file was damaged (the glossary is then empty; *error says why).
@@ -27,18 +27,18 @@ public:
     // The record stream saveGlossary writes, to be written in the background: the header's
     // count and lastId are taken over at once (an id handed out is never reused, even when
     // the write fails later).
-    TZefStream snapshot();
+    RecordStream snapshot();
 
     // Recomputes the level bars of every record from levelOf (voice bits kept).
     void applyLearningLevels(const LevelLookup &levelOf);
 
     qsizetype size() const { return qsizetype(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
-    const TKtGlossary &at(qsizetype index) const { return m_items[size_t(index)]; }
-    const std::vector<TKtGlossary> &records() const { return m_items; }
+    const GlossaryEntry &at(qsizetype index) const { return m_items[size_t(index)]; }
+    const std::vector<GlossaryEntry> &records() const { return m_items; }
     void clear();
     // Replaces every record (the header is kept).
-    void setRecords(std::vector<TKtGlossary> records);
+    void setRecords(std::vector<GlossaryEntry> records);
 
     // True when a record with another id has this trimmed expression (exact comparison);
     // id -1 compares against every record.
@@ -47,13 +47,13 @@ public:
     qsizetype indexOfExpression(const QString &expression) const;
     qsizetype indexOfId(qint32 id) const;
     // Copy of the first record with that id; an empty record when there is none.
-    TKtGlossary findById(qint32 id) const;
+    GlossaryEntry findById(qint32 id) const;
 
-    void appendRecord(const TKtGlossary &record);
+    void appendRecord(const GlossaryEntry &record);
     void reserve(qsizetype count) { m_items.reserve(size_t(count)); }
     // Overwrites the first record with the same id; false when there is none.
-    bool replaceRecord(const TKtGlossary &record);
-    void replaceAt(qsizetype index, const TKtGlossary &record);
+    bool replaceRecord(const GlossaryEntry &record);
+    void replaceAt(qsizetype index, const GlossaryEntry &record);
     // Removes every record whose flags bit 0 is set, keeping the order of the others.
     int removeMarked();
 
@@ -71,13 +71,13 @@ public:
 
 private:
     using Positions = QVarLengthArray<qsizetype, 1>;
-    std::vector<TKtGlossary> m_items;
+    std::vector<GlossaryEntry> m_items;
     mutable QHash<QString, Positions> m_byExpression; // trimmed expression -> positions, ascending
     mutable QHash<qint32, qsizetype> m_byId;          // id -> first position
     mutable bool m_indexValid = false;
     bool m_maybeMarked = false; // some record may carry a mark or a tint
 
-    void noteMarks(const TKtGlossary &record);
+    void noteMarks(const GlossaryEntry &record);
 
     void ensureIndex() const;
     void indexAdd(qsizetype index) const;

@@ -17,20 +17,20 @@ QString capped(QString text)
 
 } // namespace
 
-void TZefGlossaryEditor::loadBuffer(const TKtGlossary *record)
+void GlossaryEditor::loadBuffer(const GlossaryEntry *record)
 {
-    buffer = record ? *record : TKtGlossary();
+    buffer = record ? *record : GlossaryEntry();
 }
 
-TZefDetailFields TZefGlossaryEditor::fillFields()
+DetailFields GlossaryEditor::fillFields()
 {
     savedStatus = buffer.status;
     return {buffer.expression, buffer.translation, buffer.derived, buffer.comment, buffer.sentences};
 }
 
-void TZefGlossaryEditor::beginNew(TDateTime now)
+void GlossaryEditor::beginNew(DateTime now)
 {
-    buffer = TKtGlossary();
+    buffer = GlossaryEntry();
     buffer.created = now;
     buffer.modified = now;
     buffer.id = newId(m_glossary.header);
@@ -38,14 +38,14 @@ void TZefGlossaryEditor::beginNew(TDateTime now)
     mode = kModeNew;
 }
 
-void TZefGlossaryEditor::beginEdit()
+void GlossaryEditor::beginEdit()
 {
     savedStatus = buffer.status;
     backup = buffer;
     mode = kModeEdit;
 }
 
-void TZefGlossaryEditor::takeFields(const TZefDetailFields &fields, TDateTime now)
+void GlossaryEditor::takeFields(const DetailFields &fields, DateTime now)
 {
     buffer.status = savedStatus;
     buffer.expression = capped(fields.expression.trimmed());
@@ -58,20 +58,20 @@ void TZefGlossaryEditor::takeFields(const TZefDetailFields &fields, TDateTime no
     buffer.modified = now;
 }
 
-bool TZefGlossaryEditor::bufferIsDuplicate() const
+bool GlossaryEditor::bufferIsDuplicate() const
 {
     return m_glossary.isDuplicate(buffer.expression, buffer.id);
 }
 
-TZefPostResult TZefGlossaryEditor::post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices,
+PostResult GlossaryEditor::post(const QString &userName, DateTime now, const RequestVoicesFn &requestVoices,
                                         const VoiceStateFn &voiceState)
 {
     if (bufferIsDuplicate())
-        return TZefPostResult::Duplicate;
+        return PostResult::Duplicate;
     if (buffer.expression.isEmpty())
-        return TZefPostResult::Empty;
+        return PostResult::Empty;
     if (requestVoices)
-        requestVoices(TKtGlossary(buffer));
+        requestVoices(GlossaryEntry(buffer));
     if (voiceState)
         buffer.status = voiceState(buffer.status, buffer);
     savedStatus = buffer.status;
@@ -85,10 +85,10 @@ TZefPostResult TZefGlossaryEditor::post(const QString &userName, TDateTime now, 
         m_glossary.replaceRecord(buffer);
     }
     mode = kModeBrowse;
-    return TZefPostResult::Saved;
+    return PostResult::Saved;
 }
 
-const TKtGlossary *TZefGlossaryEditor::cancel()
+const GlossaryEntry *GlossaryEditor::cancel()
 {
     const int was = mode;
     mode = kModeBrowse;

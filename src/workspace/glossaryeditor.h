@@ -9,12 +9,12 @@
 
 namespace verbo {
 
-class TZefGlossary;
+class Glossary;
 
-enum TZefEditMode : int { kModeBrowse = 0, kModeEdit = 1, kModeNew = 2 };
+enum EditMode : int { kModeBrowse = 0, kModeEdit = 1, kModeNew = 2 };
 
 // The five fields of the detail view as plain text.
-struct TZefDetailFields {
+struct DetailFields {
     QString expression;
     QString translation;
     QString derived;
@@ -22,46 +22,46 @@ struct TZefDetailFields {
     QString sentences;
 };
 
-enum class TZefPostResult { Saved, Duplicate, Empty };
+enum class PostResult { Saved, Duplicate, Empty };
 
 // Recomputes the voice bits of a status word for the record's texts.
-using VoiceStateFn = std::function<qint32(qint32 status, const TKtGlossary &record)>;
+using VoiceStateFn = std::function<qint32(qint32 status, const GlossaryEntry &record)>;
 
-class TZefGlossaryEditor {
+class GlossaryEditor {
 public:
-    explicit TZefGlossaryEditor(TZefGlossary &glossary) : m_glossary(glossary) {}
+    explicit GlossaryEditor(Glossary &glossary) : m_glossary(glossary) {}
 
     int mode = kModeBrowse;
-    TKtGlossary buffer;
-    TKtGlossary backup;
+    GlossaryEntry buffer;
+    GlossaryEntry backup;
     qint32 savedStatus = 0;
 
     bool editing() const { return mode == kModeEdit || mode == kModeNew; }
 
     // Browse mode: the buffer becomes a copy of record (cleared when there is none).
-    void loadBuffer(const TKtGlossary *record);
+    void loadBuffer(const GlossaryEntry *record);
     // What the detail view shows for the buffer; remembers the saved status.
-    TZefDetailFields fillFields();
+    DetailFields fillFields();
 
     // Starts a new record: empty texts, created and modified now, the next id of the file.
-    void beginNew(TDateTime now);
+    void beginNew(DateTime now);
     void beginEdit();
     // Takes the typed fields into the buffer: expression and translation trimmed; derived
     // forms, comment and sentences one trimmed non-empty line each, each ending with CR LF.
-    void takeFields(const TZefDetailFields &fields, TDateTime now);
+    void takeFields(const DetailFields &fields, DateTime now);
     // True when the buffer's expression would be a duplicate of another record.
     bool bufferIsDuplicate() const;
 
     // Saves the buffer into the glossary array (not to disk: the caller writes the file).
     // Duplicate and Empty leave the mode and the array unchanged.
-    TZefPostResult post(const QString &userName, TDateTime now, const RequestVoicesFn &requestVoices = {},
+    PostResult post(const QString &userName, DateTime now, const RequestVoicesFn &requestVoices = {},
                         const VoiceStateFn &voiceState = {});
     // Leaves edit or new mode; the array is never touched. Returns the record the row shows
     // again (the backup in edit mode), or null for an abandoned new record.
-    const TKtGlossary *cancel();
+    const GlossaryEntry *cancel();
 
 private:
-    TZefGlossary &m_glossary;
+    Glossary &m_glossary;
 };
 
 } // namespace verbo

@@ -6,7 +6,7 @@
 
 namespace verbo {
 
-void TZefGlossarySearch::build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order)
+void GlossarySearch::build(const std::vector<GlossaryEntry> &records, std::vector<qsizetype> order)
 {
     clear();
     if (order.empty() && !records.empty()) {
@@ -29,7 +29,7 @@ void TZefGlossarySearch::build(const std::vector<TKtGlossary> &records, std::vec
     m_built = true;
 }
 
-void TZefGlossarySearch::clear()
+void GlossarySearch::clear()
 {
     m_order.clear();
     m_starts.clear();
@@ -41,7 +41,7 @@ void TZefGlossarySearch::clear()
     m_hasLast = false;
 }
 
-const std::vector<qsizetype> &TZefGlossarySearch::listed(const QString &filter)
+const std::vector<qsizetype> &GlossarySearch::listed(const QString &filter)
 {
     const QString needle = filter.toLower();
     if (needle.isEmpty()) {
@@ -77,7 +77,7 @@ const std::vector<qsizetype> &TZefGlossarySearch::listed(const QString &filter)
     return m_lastListed;
 }
 
-std::vector<qsizetype> TZefGlossarySearch::match(const QString &filter)
+std::vector<qsizetype> GlossarySearch::match(const QString &filter)
 {
     std::vector<qsizetype> result;
     const std::vector<qsizetype> &listed = listed(filter);

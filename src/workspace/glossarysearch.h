@@ -10,11 +10,11 @@
 
 namespace verbo {
 
-class TZefGlossarySearch {
+class GlossarySearch {
 public:
     // Takes the records at the array positions of order, in that order (an empty order
     // with records: every record in array order).
-    void build(const std::vector<TKtGlossary> &records, std::vector<qsizetype> order);
+    void build(const std::vector<GlossaryEntry> &records, std::vector<qsizetype> order);
     // Forgets everything (the glossary or its order changed).
     void clear();
     bool isBuilt() const { return m_built; }

@@ -77,7 +77,7 @@ QString titleCase(const QString &text)
     return result;
 }
 
-QString TZefCaseCycle::next(const QString &fieldText)
+QString CaseCycle::next(const QString &fieldText)
 {
     const QString trimmed = fieldText.trimmed();
     if (base.toLower() != trimmed.toLower())

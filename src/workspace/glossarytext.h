@@ -32,7 +32,7 @@ std::vector<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &sent
 QString titleCase(const QString &text);
 
 // The change-case button of one field: it remembers the base text and a step 0..3.
-struct TZefCaseCycle {
+struct CaseCycle {
     QString base;
     int step = 0;
 

@@ -60,10 +60,10 @@ QString UnescapeTsvField(const QString &field)
     return out;
 }
 
-QByteArray GlossaryToTsv(const std::vector<TKtGlossary> &records)
+QByteArray GlossaryToTsv(const std::vector<GlossaryEntry> &records)
 {
     QString text;
-    for (const TKtGlossary &r : records) {
+    for (const GlossaryEntry &r : records) {
         text += EscapeTsvField(r.expression) + QLatin1Char('\t') + EscapeTsvField(r.translation) +
                 QLatin1Char('\t') + EscapeTsvField(r.comment) + QLatin1Char('\t') + EscapeTsvField(r.derived) +
                 QLatin1Char('\t') + EscapeTsvField(r.sentences) + QLatin1Char('\n');
@@ -71,9 +71,9 @@ QByteArray GlossaryToTsv(const std::vector<TKtGlossary> &records)
     return text.toUtf8();
 }
 
-TZefTsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
+TsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
 {
-    TZefTsvResult result;
+    TsvResult result;
     if (bytes.size() > maxBytes) {
         result.error = QStringLiteral("the file is too large");
         return result;
@@ -109,7 +109,7 @@ TZefTsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
             return result;
         }
         auto field = [&](int i) { return i < fields.size() ? UnescapeTsvField(fields.at(i)) : QString(); };
-        TKtGlossary item;
+        GlossaryEntry item;
         item.expression = field(0).trimmed();
         item.translation = field(1).trimmed();
         item.comment = normaliseLines(field(2));

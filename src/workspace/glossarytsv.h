@@ -14,10 +14,10 @@ namespace verbo {
 
 // One line per record (UTF-8, LF after each line); multi-line fields without their last
 // line break.
-QByteArray GlossaryToTsv(const std::vector<TKtGlossary> &records);
+QByteArray GlossaryToTsv(const std::vector<GlossaryEntry> &records);
 
-struct TZefTsvResult {
-    std::vector<TKtGlossary> items; // fields trimmed and line-normalised like typed ones
+struct TsvResult {
+    std::vector<GlossaryEntry> items; // fields trimmed and line-normalised like typed ones
     int skipped = 0;                // lines without an expression
     QString error;                  // why the text was refused (items then empty)
 };
@@ -25,7 +25,7 @@ struct TZefTsvResult {
 // Reads tab-separated lines. Empty lines and lines starting with "#" are passed over;
 // missing trailing fields are empty; a sixth field or more is refused. Invalid UTF-8, a
 // field too long for the glossary file, or text beyond maxBytes refuses the whole text.
-TZefTsvResult ParseGlossaryTsv(const QByteArray &text, qsizetype maxBytes = 256ll * 1024 * 1024);
+TsvResult ParseGlossaryTsv(const QByteArray &text, qsizetype maxBytes = 256ll * 1024 * 1024);
 
 QString EscapeTsvField(const QString &field);
 QString UnescapeTsvField(const QString &field);

@@ -53,9 +53,9 @@ bool isLanguageCode(const QString &code)
 
 } // namespace
 
-const std::vector<TZefSampleGlossary> &sampleGlossaries()
+const std::vector<SampleGlossary> &sampleGlossaries()
 {
-    static const std::vector<TZefSampleGlossary> table = {
+    static const std::vector<SampleGlossary> table = {
         {QStringLiteral("EN|*"), 4000},  {QStringLiteral("EN|DE"), 4001}, {QStringLiteral("EN|RU"), 4002},
         {QStringLiteral("EN|ES"), 4003}, {QStringLiteral("DE|*"), 4004},  {QStringLiteral("DE|EN"), 4005},
         {QStringLiteral("ES|*"), 4006},  {QStringLiteral("ES|EN"), 4007},
@@ -63,9 +63,9 @@ const std::vector<TZefSampleGlossary> &sampleGlossaries()
     return table;
 }
 
-const std::vector<TZefContributedGlossary> &contributedGlossaries()
+const std::vector<ContributedGlossary> &contributedGlossaries()
 {
-    static const std::vector<TZefContributedGlossary> table = {
+    static const std::vector<ContributedGlossary> table = {
         {4103, QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("spImportGlossary_ENES_1"),
          QStringLiteral("Travel and Everyday English by Lucía Ferrer")},
         {4104, QStringLiteral("EN"), QStringLiteral("ES"), QStringLiteral("spImportGlossary_ENES_2"),
@@ -78,7 +78,7 @@ const std::vector<TZefContributedGlossary> &contributedGlossaries()
 
 bool sampleExistsFor(const QString &target)
 {
-    for (const TZefSampleGlossary &sample : sampleGlossaries())
+    for (const SampleGlossary &sample : sampleGlossaries())
         if (sample.key.section(QLatin1Char('|'), 0, 0) == target)
             return true;
     return false;
@@ -88,10 +88,10 @@ int sampleResourceFor(const QString &target, const QString &native)
 {
     const QString exact = target + QLatin1Char('|') + native;
     const QString any = target + QLatin1String("|*");
-    for (const TZefSampleGlossary &sample : sampleGlossaries())
+    for (const SampleGlossary &sample : sampleGlossaries())
         if (sample.key == exact)
             return sample.resource;
-    for (const TZefSampleGlossary &sample : sampleGlossaries())
+    for (const SampleGlossary &sample : sampleGlossaries())
         if (sample.key == any)
             return sample.resource;
     return 0;

@@ -9,13 +9,13 @@
 namespace verbo {
 
 // One built-in sample: its language pair key ("EN|DE", "EN|*") and resource number.
-struct TZefSampleGlossary {
+struct SampleGlossary {
     QString key;
     int resource = 0;
 };
 
 // A contributed glossary, offered by name in the Transfer menu for one language pair.
-struct TZefContributedGlossary {
+struct ContributedGlossary {
     int resource = 0;
     QString target;
     QString native;
@@ -24,8 +24,8 @@ struct TZefContributedGlossary {
 };
 
 // The eight samples, in the order they are searched.
-const std::vector<TZefSampleGlossary> &sampleGlossaries();
-const std::vector<TZefContributedGlossary> &contributedGlossaries();
+const std::vector<SampleGlossary> &sampleGlossaries();
+const std::vector<ContributedGlossary> &contributedGlossaries();
 
 // True when some sample's key has target before the "|".
 bool sampleExistsFor(const QString &target);

@@ -43,10 +43,10 @@ QString transferErrorLine(const QString &path, const QString &message)
     return QFileInfo(path).fileName() + QLatin1String(": ") + message + QLatin1String("\r\n");
 }
 
-TZefTransferScan scanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
-                                              TZefTransferList &list, const TextLookupFn &text)
+TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user,
+                                              TransferList &list, const TextLookupFn &text)
 {
-    TZefTransferScan scan;
+    TransferScan scan;
     const QStringList files = transferFiles(transferDir, QStringLiteral("vrx"));
     for (const QString &path : files) {
         ++scan.filesFound;
@@ -59,10 +59,10 @@ TZefTransferScan scanTransferFolderGlossaries(const QString &transferDir, const 
     return scan;
 }
 
-void mergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
+void mergeSelected(Glossary &glossary, const TransferList &list, const std::vector<qsizetype> &selected,
                    const RequestVoicesFn &requestVoices)
 {
-    std::vector<TKtGlossary> items;
+    std::vector<GlossaryEntry> items;
     items.reserve(selected.size());
     for (qsizetype index : selected)
         if (index >= 0 && index < qsizetype(list.items.size()))

@@ -11,7 +11,7 @@
 
 namespace verbo {
 
-class TZefGlossary;
+class Glossary;
 
 // Looks up an interface text by key (localText in the program).
 using TextLookupFn = std::function<QString(const QString &key)>;
@@ -27,18 +27,18 @@ int deleteTransferFiles(const QString &dir, const QString &extension);
 // "name.vrx: message" followed by CR LF.
 QString transferErrorLine(const QString &path, const QString &message);
 
-struct TZefTransferScan {
+struct TransferScan {
     int filesFound = 0;     // ".vrx" files read
     QString errorLog;       // one transferErrorLine per rejected file
 };
 
 // Reads every ".vrx" file of transferDir into list (new items only) and then deletes them
 // all, whatever the learner chooses next. Rejected files are listed in the error log.
-TZefTransferScan scanTransferFolderGlossaries(const QString &transferDir, const TZefExchangeUser &user,
-                                              TZefTransferList &list, const TextLookupFn &text);
+TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user,
+                                              TransferList &list, const TextLookupFn &text);
 
 // Merges the chosen items of list into glossary (in list order) with mergeItems.
-void mergeSelected(TZefGlossary &glossary, const TZefTransferList &list, const std::vector<qsizetype> &selected,
+void mergeSelected(Glossary &glossary, const TransferList &list, const std::vector<qsizetype> &selected,
                    const RequestVoicesFn &requestVoices = {});
 
 } // namespace verbo

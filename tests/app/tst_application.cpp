@@ -20,7 +20,7 @@ QString configName(int no)
 }
 
 // A stand-in for a tool window that a later part of the program builds.
-class FakeWindow : public QWidget, public TZefToolWindowHooks {
+class FakeWindow : public QWidget, public ToolWindowHooks {
 public:
     explicit FakeWindow(int page) : pages{page} {}
     void selectPage(int page) override { pages.append(page); }
@@ -34,28 +34,28 @@ public:
 class TestDataModule : public QObject {
     Q_OBJECT
 
-    test::DataModuleFixture m_data;
+    test::ApplicationFixture m_data;
     QList<int> m_exits;
 
-    void start(bool minimized = true, QList<ToolWindow> plugged = {})
+    void start(bool minimized = true, QList<ToolWindowKind> plugged = {})
     {
         m_data.construct();
-        for (ToolWindow kind : plugged)
+        for (ToolWindowKind kind : plugged)
             plug(kind);
-        TdmZefData::StartOptions options = test::DataModuleFixture::quietStart();
+        Application::StartOptions options = test::ApplicationFixture::quietStart();
         options.minimized = minimized;
         m_data.start(options);
         // the fakes stand in for the program's own windows, which the start registers
-        for (ToolWindow kind : plugged)
+        for (ToolWindowKind kind : plugged)
             plug(kind);
     }
-    FakeWindow *plug(ToolWindow kind)
+    FakeWindow *plug(ToolWindowKind kind)
     {
         m_data->windows().registerWindow(kind, [](int page) { return new FakeWindow(page); });
         m_data->updateTrayActions();
         return nullptr;
     }
-    FakeWindow *fake(ToolWindow kind) { return dynamic_cast<FakeWindow *>(m_data->windows().window(kind)); }
+    FakeWindow *fake(ToolWindowKind kind) { return dynamic_cast<FakeWindow *>(m_data->windows().window(kind)); }
     void setGeneralOptions()
     {
         m_data->values().setValue(configName(100), QStringLiteral("Ann"));
@@ -66,7 +66,7 @@ class TestDataModule : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        TMyVerbosaurian::setExitHandler([this](int code) { m_exits.append(code); });
+        SessionWindow::setExitHandler([this](int code) { m_exits.append(code); });
     }
     void cleanup()
     {
@@ -76,8 +76,8 @@ private Q_SLOTS:
     void startsInTheTrayWithTheAlert()
     {
         m_data.construct();
-        QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
-        TdmZefData::StartOptions options = test::DataModuleFixture::quietStart();
+        QSignalSpy alerts(m_data.get(), &Application::alertRequested);
+        Application::StartOptions options = test::ApplicationFixture::quietStart();
         options.registerShell = true;
         m_data.start(options);
         QVERIFY(m_data->started);
@@ -106,41 +106,41 @@ private Q_SLOTS:
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_newnote"))->font().bold());
         QCOMPARE(m_data->trayAction(QStringLiteral("tp_web"))->text().trimmed(), QStringLiteral("https://www.verbosaurian.net"));
         // Windows that are not part of the program leave their entries off.
-        m_data->windows().registerWindow(ToolWindow::Glossary, {});
+        m_data->windows().registerWindow(ToolWindowKind::Glossary, {});
         m_data->updateTrayActions();
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
-        plug(ToolWindow::Glossary);
+        plug(ToolWindowKind::Glossary);
         QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
         QVERIFY(m_data->trayAction(QStringLiteral("tp_exit"))->isEnabled());
         // While the main window is open, the glossary entries wait.
         m_data->runAction(QStringLiteral("tp_main"));
-        QVERIFY(m_data->windows().exists(ToolWindow::Main));
+        QVERIFY(m_data->windows().exists(ToolWindowKind::Main));
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
-        m_data->windows().window(ToolWindow::Main)->close();
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Main));
+        m_data->windows().window(ToolWindowKind::Main)->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Main));
         QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
     }
 
     void mainWindowHubReturnsAfterTheChosenWindow()
     {
-        start(false, {ToolWindow::LearningCentre});
+        start(false, {ToolWindowKind::LearningCentre});
         setGeneralOptions();
-        QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
-        auto *main = qobject_cast<TwndZefMain *>(m_data->windows().window(ToolWindow::Main));
+        QSignalSpy alerts(m_data.get(), &Application::alertRequested);
+        auto *main = qobject_cast<MainWindow *>(m_data->windows().window(ToolWindowKind::Main));
         QVERIFY(main);
         // Choose "Learning Centre" (row 1) on the cover.
         QWidget *cover = main->findChild<QWidget *>(QStringLiteral("shpCover"));
         QVERIFY(cover);
-        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(10, TwndZefMain::kRowHeight + 5));
-        QTRY_VERIFY(fake(ToolWindow::LearningCentre));
+        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(10, MainWindow::kRowHeight + 5));
+        QTRY_VERIFY(fake(ToolWindowKind::LearningCentre));
         QCOMPARE(m_data->mainChoice, 1);
-        QVERIFY(!m_data->windows().exists(ToolWindow::Main));
-        QCOMPARE(fake(ToolWindow::LearningCentre)->pages, QList<int>{0});
-        fake(ToolWindow::LearningCentre)->close();
-        QTRY_VERIFY(m_data->windows().exists(ToolWindow::Main));
+        QVERIFY(!m_data->windows().exists(ToolWindowKind::Main));
+        QCOMPARE(fake(ToolWindowKind::LearningCentre)->pages, QList<int>{0});
+        fake(ToolWindowKind::LearningCentre)->close();
+        QTRY_VERIFY(m_data->windows().exists(ToolWindowKind::Main));
         QVERIFY(alerts.isEmpty());
         // Closing it without a choice leaves the program in the tray with the alert.
-        m_data->windows().window(ToolWindow::Main)->close();
+        m_data->windows().window(ToolWindowKind::Main)->close();
         QTRY_COMPARE(alerts.size(), 1);
         QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("Hi, I'm still running in the tray!"));
         QVERIFY(m_data->isIdle());
@@ -150,67 +150,67 @@ private Q_SLOTS:
     {
         start();
         setGeneralOptions();
-        plug(ToolWindow::Glossary);
+        plug(ToolWindowKind::Glossary);
         m_data->values().setValue(configName(123), QStringLiteral("3"));
         m_data->trayLeftClick();
-        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary)); // about 50 ms later
-        QTRY_VERIFY(fake(ToolWindow::Glossary));
-        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{1});
+        QVERIFY(!m_data->windows().exists(ToolWindowKind::Glossary)); // about 50 ms later
+        QTRY_VERIFY(fake(ToolWindowKind::Glossary));
+        QCOMPARE(fake(ToolWindowKind::Glossary)->pages, QList<int>{1});
         // A second click brings the open window forward; a tray entry turns its page.
         m_data->trayLeftClick();
         m_data->runAction(QStringLiteral("tp_workbook"));
-        QCOMPARE(fake(ToolWindow::Glossary)->pages, (QList<int>{1, 3}));
-        fake(ToolWindow::Glossary)->close();
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        QCOMPARE(fake(ToolWindowKind::Glossary)->pages, (QList<int>{1, 3}));
+        fake(ToolWindowKind::Glossary)->close();
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
         // 0 opens the main window.
         m_data->values().setValue(configName(123), QStringLiteral("0"));
         m_data->trayLeftClick();
-        QVERIFY(m_data->windows().exists(ToolWindow::Main));
+        QVERIFY(m_data->windows().exists(ToolWindowKind::Main));
     }
 
     void openingTurnsTheIconUntilShownAndTrayCommandsReachWindows()
     {
         start();
         setGeneralOptions();
-        plug(ToolWindow::Glossary);
+        plug(ToolWindowKind::Glossary);
         for (int i = 0; i < 60; ++i)
             m_data->mainTimerTick();
         QCOMPARE(m_data->trayAnimation().direction(), 0);
         m_data->openGlossaryWindow(0);
-        QVERIFY(fake(ToolWindow::Glossary));
+        QVERIFY(fake(ToolWindowKind::Glossary));
         QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,2")));
         QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,3")));
         m_data->QueueTrayCommand(1, TrayRefreshGlossary);
         m_data->mainTimerTick();
-        QCOMPARE(fake(ToolWindow::Glossary)->refreshes, 1);
+        QCOMPARE(fake(ToolWindowKind::Glossary)->refreshes, 1);
     }
 
     void osdOnlyInIdleMode()
     {
         start();
         setGeneralOptions();
-        plug(ToolWindow::Glossary);
-        plug(ToolWindow::Osd);
-        QSignalSpy alerts(m_data.get(), &TdmZefData::alertRequested);
+        plug(ToolWindowKind::Glossary);
+        plug(ToolWindowKind::Osd);
+        QSignalSpy alerts(m_data.get(), &Application::alertRequested);
         m_data->openGlossaryWindow(0);
         m_data->openOsdMenu();
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.at(0).at(0).toString(), QStringLiteral("The OSD menu is only available in idle mode."));
-        QVERIFY(!m_data->windows().exists(ToolWindow::Osd));
-        fake(ToolWindow::Glossary)->close();
+        QVERIFY(!m_data->windows().exists(ToolWindowKind::Osd));
+        fake(ToolWindowKind::Glossary)->close();
         QTRY_VERIFY(m_data->isIdle());
         // The OSD's choice runs once it has closed: 4 opens the notes.
         m_data->openOsdMenu();
-        QVERIFY(m_data->windows().exists(ToolWindow::Osd));
+        QVERIFY(m_data->windows().exists(ToolWindowKind::Osd));
         m_data->osdChoice = 4;
-        m_data->windows().window(ToolWindow::Osd)->close();
-        QTRY_VERIFY(fake(ToolWindow::Glossary));
-        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{4});
+        m_data->windows().window(ToolWindowKind::Osd)->close();
+        QTRY_VERIFY(fake(ToolWindowKind::Glossary));
+        QCOMPARE(fake(ToolWindowKind::Glossary)->pages, QList<int>{4});
     }
 
     void generalOptionsComeFirst()
     {
-        start(true, {ToolWindow::Glossary, ToolWindow::Preferences});
+        start(true, {ToolWindowKind::Glossary, ToolWindowKind::Preferences});
         PopupTestHook::clear();
         PopupTestHook::queueAnswer(6);
         m_data->openGlossaryWindow(3);
@@ -219,20 +219,20 @@ private Q_SLOTS:
         QCOMPARE(history.at(0).text, QStringLiteral("Before you launch the program please set the General options in Preferences."));
         QCOMPARE(history.at(0).kind, 1);
         QCOMPARE(history.at(0).height, 200);
-        QVERIFY(fake(ToolWindow::Preferences));
-        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        QVERIFY(fake(ToolWindowKind::Preferences));
+        QVERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
         // Closed without setting them: the glossary stays closed.
-        fake(ToolWindow::Preferences)->close();
+        fake(ToolWindowKind::Preferences)->close();
         QTRY_VERIFY(m_data->isIdle());
         QTest::qWait(20);
-        QVERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        QVERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
         // Set in the preferences: the glossary follows on the asked tab.
         PopupTestHook::queueAnswer(6);
         m_data->openGlossaryWindow(3);
         setGeneralOptions();
-        fake(ToolWindow::Preferences)->close();
-        QTRY_VERIFY(fake(ToolWindow::Glossary));
-        QCOMPARE(fake(ToolWindow::Glossary)->pages, QList<int>{3});
+        fake(ToolWindowKind::Preferences)->close();
+        QTRY_VERIFY(fake(ToolWindowKind::Glossary));
+        QCOMPARE(fake(ToolWindowKind::Glossary)->pages, QList<int>{3});
         PopupTestHook::clear();
     }
 
@@ -241,14 +241,14 @@ private Q_SLOTS:
         start();
         m_data->values().setValue(QStringLiteral("help_page_name"), QStringLiteral("#flashcards"));
         m_data->runAction(QStringLiteral("tp_help"));
-        QWidget *help = m_data->windows().window(ToolWindow::Help);
+        QWidget *help = m_data->windows().window(ToolWindowKind::Help);
         QVERIFY(help);
         QVERIFY(QFile::exists(m_data->values().getValue(QLatin1String(names::HelpDir)) + QStringLiteral("/help_glossary.htm")));
         QVERIFY(!m_data->values().contains(QStringLiteral("help_page_name")));
         // Help leaves the glossary entries off but the OSD and about on.
         QVERIFY(m_data->isIdle());
         help->close();
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Help));
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Help));
     }
 
     // Answers queue their saves; whoever reads the file next (a restore, a backup, the next
@@ -256,14 +256,14 @@ private Q_SLOTS:
     void learningStateSavesInTheBackground()
     {
         start();
-        TZefLearnState &state = m_data->learnState();
-        state.learnItems.push_back(TZefLearnItem{});
+        LearningState &state = m_data->learnState();
+        state.learnItems.push_back(LearningItem{});
         state.learnItems.back().id = 7;
         m_data->QueueLearningStateSave();
         state.learnItems.back().id = 8;
         m_data->QueueLearningStateSave();
         QVERIFY(m_data->flushSaves());
-        TZefLearnState loaded;
+        LearningState loaded;
         QVERIFY(loaded.loadLearn(m_data->values().getValue(QLatin1String(names::MyLearn))));
         QCOMPARE(loaded.learnItems.size(), std::size_t(1));
         QCOMPARE(loaded.learnItems.front().id, 8);

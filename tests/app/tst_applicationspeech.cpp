@@ -23,7 +23,7 @@ using test::FakeVoiceServer;
 class TestDataModuleSpeech : public QObject {
     Q_OBJECT
 
-    test::DataModuleFixture m_data;
+    test::ApplicationFixture m_data;
     std::unique_ptr<FakeVoiceServer> m_server;
     QByteArray m_voiceFile;
 
@@ -31,7 +31,7 @@ class TestDataModuleSpeech : public QObject {
     {
         m_data.start();
         // A plain stand-in for the glossary window: only its existence matters here.
-        m_data->windows().registerWindow(ToolWindow::Glossary, [](int) { return new QWidget; });
+        m_data->windows().registerWindow(ToolWindowKind::Glossary, [](int) { return new QWidget; });
     }
     void configure(std::initializer_list<std::pair<int, const char *>> values)
     {
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void voiceSlotsFollowTheConfiguration()
     {
         start();
-        TZefVoiceSlots *slots = m_data->voiceSlots();
+        VoiceSlots *slots = m_data->voiceSlots();
         // Saving the options reloads the voice settings.
         configure({{kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "2"}, {kCfgFirstVoice, ""}, {kCfgSecondVoice, "kal"}});
         QCOMPARE(slots->voiceMode(), 2);
@@ -106,10 +106,10 @@ private Q_SLOTS:
         m_data->values().setValue(configValueName(kCfgNativeLanguage), QStringLiteral("ES"));
         QVERIFY(m_data->generalOptionsSet());
         m_data->openGlossaryWindow(0);
-        QVERIFY(m_data->windows().window(ToolWindow::Glossary));
+        QVERIFY(m_data->windows().window(ToolWindowKind::Glossary));
         QCOMPARE(slots->voiceMode(), 0);
         QVERIFY(!slots->voice0()->isVisible());
-        m_data->windows().window(ToolWindow::Glossary)->close();
+        m_data->windows().window(ToolWindowKind::Glossary)->close();
 
         m_data->config().setConfigText(kCfgTargetLanguage, QStringLiteral("DE"));
         m_data->reloadVoiceSettings();
@@ -123,7 +123,7 @@ private Q_SLOTS:
         m_data->values().setValue(QLatin1String(kVoiceServerUrlName), m_server->url() + QLatin1Char('/'));
         configure({{kCfgNativeLanguage, "HU"}, {kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "1"},
                    {kCfgAutoDownloadVoices, ""}});
-        TZefVoiceCatalog *catalog = m_data->voiceCatalog();
+        VoiceCatalog *catalog = m_data->voiceCatalog();
         QVERIFY(catalog->add(QStringLiteral("dog")));
 
         // Without automatic download the five-minute mark sends nothing.
@@ -147,14 +147,14 @@ private Q_SLOTS:
         runFiveMinutes();
         QTest::qWait(150);
         QCOMPARE(m_server->voiceRequests().size(), 1);
-        m_data->windows().window(ToolWindow::Glossary)->close();
+        m_data->windows().window(ToolWindowKind::Glossary)->close();
         QTRY_VERIFY(m_data->isIdle());
 
         // Back in idle mode the waiting entry is polled; the server lists its two files.
         runFiveMinutes();
         QTRY_COMPARE(m_server->voiceRequests().size(), 2);
         QTRY_COMPARE(catalog->countWaiting(), 0);
-        const TZefVoiceCat entry = catalog->lookup(QStringLiteral("dog"));
+        const VoiceCatalogEntry entry = catalog->lookup(QStringLiteral("dog"));
         QCOMPARE(entry.files.split(','), m_server->namesFor(QStringLiteral("dog")));
         for (const QByteArray &name : entry.files.split(','))
             QVERIFY(QFile::exists(catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name)));
@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         start();
         m_data->values().setValue(QStringLiteral("config_test_engine"), QStringLiteral("No Such Voice"));
-        PopupTestHook::setOnShown([](TwndZefPopup &popup) {
+        PopupTestHook::setOnShown([](PopupDialog &popup) {
             popup.editVoiceTest->setText(QStringLiteral("hello"));
             popup.buttonVoiceTestClick();
             popup.buttonCancelClick();

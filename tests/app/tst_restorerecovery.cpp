@@ -17,7 +17,7 @@ using namespace verbo;
 class TestRestoreRecovery : public QObject {
     Q_OBJECT
 
-    test::DataModuleFixture m_app;
+    test::ApplicationFixture m_app;
 
 private Q_SLOTS:
     void cleanup()
@@ -32,7 +32,7 @@ private Q_SLOTS:
         NamedValues values;
         resolvePaths(values);
         ensureFolders(values);
-        const TZefBackupPaths paths = TZefBackupPaths::fromValues(values);
+        const BackupPaths paths = BackupPaths::fromValues(values);
         QVERIFY(ensureBackupDataFiles(paths));
         // The learner's configuration: interface in Spanish.
         {
@@ -47,7 +47,7 @@ private Q_SLOTS:
         }();
         // A restore that had begun writing when the program ended.
         {
-            TZefRestoreKeeper keeper(paths);
+            RestoreKeeper keeper(paths);
             QString error;
             QVERIFY(keeper.keep({QStringLiteral("0.vrs")}, &error));
             QVERIFY(keeper.startWriting(&error));

@@ -14,18 +14,18 @@ using namespace verbo;
 class TestVoiceCatalogFlush : public QObject {
     Q_OBJECT
 
-    test::DataModuleFixture m_data;
+    test::ApplicationFixture m_data;
 
     QString catalogPath() const { return m_data->values().getValue(QLatin1String(names::MyVoiceCatalog)); }
 
     // The texts stored in the catalog file right now.
     QStringList storedTexts() const
     {
-        TZefDatabaseInfo header;
-        std::vector<TZefVoiceCat> entries;
+        FileHeader header;
+        std::vector<VoiceCatalogEntry> entries;
         loadVoiceCatalogFile(catalogPath(), header, entries, true);
         QStringList texts;
-        for (const TZefVoiceCat &e : entries)
+        for (const VoiceCatalogEntry &e : entries)
             texts.append(e.text);
         return texts;
     }
@@ -36,10 +36,10 @@ class TestVoiceCatalogFlush : public QObject {
         NamedValues values;
         resolvePaths(values);
         ensureFolders(values);
-        std::vector<TZefVoiceCat> entries;
+        std::vector<VoiceCatalogEntry> entries;
         for (int i = 0; i < 60000; ++i)
             entries.push_back({QStringLiteral("expression number %1").arg(i), "EN", {}, 0});
-        TZefDatabaseInfo header = newHeader(kKindVoiceCatalog);
+        FileHeader header = newHeader(kKindVoiceCatalog);
         QVERIFY(saveVoiceCatalogFile(values.getValue(QLatin1String(names::MyVoiceCatalog)), header, entries));
         Config config(values);
         config.setConfigDefaults();
@@ -72,8 +72,8 @@ private Q_SLOTS:
         startWithLargeCatalog();
         QVERIFY(m_data->voiceCatalog()->markSent(QStringLiteral("expression number 5")));
         QVERIFY(m_data->voiceCatalog()->add(QStringLiteral("written at exit")));
-        // What TMyVerbosaurian::exitNow runs before the process ends without unwinding.
-        TZefBackgroundSaver::flushAll();
+        // What SessionWindow::exitNow runs before the process ends without unwinding.
+        BackgroundSaver::flushAll();
         QCOMPARE(storedTexts().last(), QStringLiteral("written at exit"));
     }
 

@@ -21,8 +21,8 @@ namespace {
 // A record stream of about bytes bytes; random texts keep it from compressing well.
 QByteArray streamOf(int tag, qsizetype bytes = 64)
 {
-    TZefStream s;
-    TZefDatabaseInfo h = newHeader(kKindGlossary, 45000);
+    RecordStream s;
+    FileHeader h = newHeader(kKindGlossary, 45000);
     h.lastId = tag;
     writeHeader(s, h);
     QString text(qMax<qsizetype>(1, bytes / 2), Qt::Uninitialized);
@@ -36,7 +36,7 @@ QByteArray streamOf(int tag, qsizetype bytes = 64)
 // The tag of the stream stored at path, -1 when it cannot be read.
 int storedTag(const QString &path)
 {
-    TZefStream s;
+    RecordStream s;
     if (!QFileInfo::exists(path) || !loadDataFile(path, s, QByteArray(), true))
         return -1;
     return readHeader(s).lastId;
@@ -54,8 +54,8 @@ private Q_SLOTS:
 
     void writesTheNewestSnapshotOfEachPath()
     {
-        TZefBackgroundSaver saver;
-        QSignalSpy saved(&saver, &TZefBackgroundSaver::saved);
+        BackgroundSaver saver;
+        QSignalSpy saved(&saver, &BackgroundSaver::saved);
         // The first, large snapshot is still being written while the others arrive: of
         // those only the newest reaches the disk.
         saver.save(path("0.vrs"), streamOf(1, 8 << 20));
@@ -77,11 +77,11 @@ private Q_SLOTS:
 
     void reportsOnTheOwningThreadWithoutFlush()
     {
-        TZefBackgroundSaver saver;
-        QSignalSpy saved(&saver, &TZefBackgroundSaver::saved);
+        BackgroundSaver saver;
+        QSignalSpy saved(&saver, &BackgroundSaver::saved);
         QThread *mine = QThread::currentThread();
         QThread *seen = nullptr;
-        connect(&saver, &TZefBackgroundSaver::saved, this, [&] { seen = QThread::currentThread(); });
+        connect(&saver, &BackgroundSaver::saved, this, [&] { seen = QThread::currentThread(); });
         saver.save(path("2.vrs"), streamOf(7));
         QVERIFY(saved.wait(5000));
         QCOMPARE(seen, mine);
@@ -90,8 +90,8 @@ private Q_SLOTS:
 
     void failedSaveKeepsTheOldFile()
     {
-        QVERIFY(saveDataFile(path("0.vrs"), TZefStream(streamOf(1))));
-        TZefBackgroundSaver saver;
+        QVERIFY(saveDataFile(path("0.vrs"), RecordStream(streamOf(1))));
+        BackgroundSaver saver;
         QStringList errors;
         saver.setErrorHandler([&](const QString &p, const QString &error) {
             QCOMPARE(QThread::currentThread(), qApp->thread());
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void crashWhileWritingLeavesAWholeFile()
     {
         const QString file = path("0.vrs");
-        QVERIFY(saveDataFile(file, TZefStream(streamOf(1))));
+        QVERIFY(saveDataFile(file, RecordStream(streamOf(1))));
         const QByteArray big = streamOf(2, 6 << 20);
         // The process dies at different moments of the write; the file is always either
         // the old one or the new one, never a part.
@@ -130,7 +130,7 @@ private Q_SLOTS:
             const pid_t child = fork();
             QVERIFY(child >= 0);
             if (child == 0) {
-                TZefBackgroundSaver saver;
+                BackgroundSaver saver;
                 saver.save(file, big);
                 usleep(useconds_t(delayMs) * 1000);
                 raise(SIGKILL);
@@ -146,10 +146,10 @@ private Q_SLOTS:
 
     void flushAllWaitsForEverySaver()
     {
-        TZefBackgroundSaver a, b;
+        BackgroundSaver a, b;
         a.save(path("3.vrs"), streamOf(4, 2 << 20));
         b.save(path("4.vrs"), streamOf(5, 2 << 20));
-        TZefBackgroundSaver::flushAll();
+        BackgroundSaver::flushAll();
         QVERIFY(!a.busy() && !b.busy());
         QCOMPARE(storedTag(path("3.vrs")), 4);
         QCOMPARE(storedTag(path("4.vrs")), 5);
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void destroyingTheSaverWritesWhatWaits()
     {
         {
-            TZefBackgroundSaver saver;
+            BackgroundSaver saver;
             saver.save(path("6.vrs"), streamOf(8, 1 << 20));
             saver.save(path("6.vrs"), streamOf(9));
         }
@@ -167,7 +167,7 @@ private Q_SLOTS:
 
     void withdrawLetsGoOfAWaitingSnapshotOnly()
     {
-        TZefBackgroundSaver saver;
+        BackgroundSaver saver;
         // The worker is held in the first write while the second snapshot waits.
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();

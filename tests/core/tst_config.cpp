@@ -25,10 +25,10 @@ QList<QByteArray> fileLines(const QString &path)
     return lines;
 }
 
-std::vector<TZefConfigCat> storedEntries(const QString &path, TZefDatabaseInfo *header = nullptr)
+std::vector<ConfigEntry> storedEntries(const QString &path, FileHeader *header = nullptr)
 {
-    TZefDatabaseInfo h;
-    std::vector<TZefConfigCat> records;
+    FileHeader h;
+    std::vector<ConfigEntry> records;
     if (!loadConfigFile(path, h, records, true))
         return {};
     if (header)
@@ -207,7 +207,7 @@ private Q_SLOTS:
         Config c(s.values);
         c.setConfigDefaults();
         QVERIFY(c.loadConfig());
-        TZefDatabaseInfo header;
+        FileHeader header;
         QVERIFY(QFileInfo::exists(s.path("MyConfig")));
         QVERIFY(storedEntries(s.path("MyConfig"), &header).empty());
         QCOMPARE(header.kind, 4);
@@ -215,7 +215,7 @@ private Q_SLOTS:
 
         c.setConfigText(kCfgUserName, QStringLiteral("  Anna Kovács "));
         QVERIFY(c.saveConfig());
-        const std::vector<TZefConfigCat> entries = storedEntries(s.path("MyConfig"), &header);
+        const std::vector<ConfigEntry> entries = storedEntries(s.path("MyConfig"), &header);
         QCOMPARE(int(entries.size()), 24);
         QCOMPARE(header.count, 24);
         QCOMPARE(header.version, QByteArray("1.3"));
@@ -229,9 +229,9 @@ private Q_SLOTS:
     void roundTripTrimsAndKeepsDefaultsForMissingKeys()
     {
         Setup s;
-        TZefDatabaseInfo header = newHeader(kKindConfig);
+        FileHeader header = newHeader(kKindConfig);
         // An older file: a few entries, one with spaces, one outside the known range.
-        const std::vector<TZefConfigCat> old{{100, QStringLiteral(" Ann ")}, {103, QStringLiteral("HU")},
+        const std::vector<ConfigEntry> old{{100, QStringLiteral(" Ann ")}, {103, QStringLiteral("HU")},
                                              {104, QString()}, {130, QStringLiteral("kept")}};
         QVERIFY(QDir().mkpath(s.path("AppDir")));
         QVERIFY(saveConfigFile(s.path("MyConfig"), header, old));

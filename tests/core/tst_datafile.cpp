@@ -44,9 +44,9 @@ QByteArray plainOf(const QString &path)
     return plain;
 }
 
-TKtGlossary sampleExpression(qint32 id)
+GlossaryEntry sampleExpression(qint32 id)
 {
-    TKtGlossary g;
+    GlossaryEntry g;
     g.id = id;
     g.status = 0x3FF;
     g.expression = QStringLiteral("árvíztűrő tükörfúrógép %1").arg(id);
@@ -83,11 +83,11 @@ private Q_SLOTS:
 
     void byteLayouts()
     {
-        TZefStream s;
+        RecordStream s;
         writeHeader(s, newHeader(kKindGlossary, 0));
         QCOMPARE(s.size(), 63);
         const qsizetype afterHeader = s.size();
-        TKtGlossary empty;
+        GlossaryEntry empty;
         writeGlossaryRecord(s, empty);
         QCOMPARE(s.size() - afterHeader, 56);
 
@@ -95,8 +95,8 @@ private Q_SLOTS:
         QVERIFY(ensureGlossaryFile(path(QStringLiteral("sub/dir/0.vrs"))));
         const QByteArray plain = plainOf(path(QStringLiteral("sub/dir/0.vrs")));
         QCOMPARE(plain.size(), 63);
-        TZefStream r(plain);
-        const TZefDatabaseInfo h = readHeader(r);
+        RecordStream r(plain);
+        const FileHeader h = readHeader(r);
         QCOMPARE(h.version, QByteArray("1.2"));
         QCOMPARE(h.kind, 0);
         QCOMPARE(h.count, 0);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path(QStringLiteral("sub/dir/0.vrs"))), before);
 
         // Numbers are little-endian, texts UTF-16LE after their byte length.
-        TZefStream t;
+        RecordStream t;
         t.writeInt(0x01020304);
         t.writeWide(QStringLiteral("Aé"));
         t.writeAnsi("xy");
@@ -173,7 +173,7 @@ private Q_SLOTS:
         // 8 KiB chunks give what one pass over the whole gives.
         const QByteArray big = randomBytes(3 * 8192 + 13, 2);
         QByteArray once = big;
-        TZefCipher whole(password);
+        Cipher whole(password);
         QVERIFY(whole.encrypt(once.data(), std::size_t(once.size())));
         QCOMPARE(EncipherData(big, password), once);
         QCOMPARE(DecipherData(once, password), big);
@@ -210,13 +210,13 @@ private Q_SLOTS:
     {
         // The header carries the creation time, so the compressed length varies from run to
         // run: add notes until the stream ends in a partial block.
-        TZefStream s;
+        RecordStream s;
         QByteArray compressed;
         for (int n = 50; n < 80; ++n) {
-            s = TZefStream();
+            s = RecordStream();
             writeHeader(s, newHeader(kKindNoteCatalog));
             for (int i = 0; i < n; ++i)
-                writeNoteCat(s, TZefNoteCat{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
+                writeNoteCat(s, NoteCatalogEntry{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
             QVERIFY(DeflateData(s.data(), &compressed));
             if (compressed.size() % 8 != 0)
                 break;
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path(QStringLiteral("len.vrs"))), EncipherData(compressed));
         // zlib wrapper with level 6 / window 32K: header bytes 78 9C.
         QCOMPARE(compressed.left(2).toHex(), QByteArray("789c"));
-        TZefStream back;
+        RecordStream back;
         QVERIFY(loadDataFile(path(QStringLiteral("len.vrs")), back));
         QCOMPARE(back.data(), s.data());
         QCOMPARE(back.position(), 0);
@@ -235,7 +235,7 @@ private Q_SLOTS:
 
     void readingRules()
     {
-        TZefStream s;
+        RecordStream s;
         s.writeInt(7);
         s.writeRaw("a\0b\0c\0d", 7);
         s.writeInt(42);
@@ -245,7 +245,7 @@ private Q_SLOTS:
 
         // Out-of-range lengths read as empty and are not skipped.
         for (qint32 bad : {0x80001, -1, std::numeric_limits<qint32>::min()}) {
-            TZefStream t;
+            RecordStream t;
             t.writeInt(bad);
             t.writeInt(99);
             QVERIFY(t.readWide().isEmpty());
@@ -255,7 +255,7 @@ private Q_SLOTS:
             QCOMPARE(t.readInt(), 99);
         }
         // A repeated text is shared with the previous one; a different one is read as usual.
-        TZefStream like;
+        RecordStream like;
         like.writeWide(QStringLiteral("Anna"));
         like.writeWide(QStringLiteral("Anne"));
         const QString anna = QStringLiteral("Anna");
@@ -266,21 +266,21 @@ private Q_SLOTS:
         QVERIFY(like.atEnd());
 
         // The largest accepted length.
-        TZefStream big;
+        RecordStream big;
         big.writeWide(QString(0x40000, QLatin1Char('x')));
         QCOMPARE(big.readWide().size(), 0x40000);
 
         // Past the end: zero numbers, empty texts; a text running past the end is empty.
-        TZefStream shortStream;
+        RecordStream shortStream;
         shortStream.writeInt(100);
         shortStream.writeRaw("ab", 2);
         QVERIFY(shortStream.readWide().isEmpty());
         QVERIFY(shortStream.atEnd());
         QCOMPARE(shortStream.readInt(), 0);
         QCOMPARE(shortStream.readDateTime(), 0.0);
-        TZefStream partial(QByteArray("\x05\x00", 2));
+        RecordStream partial(QByteArray("\x05\x00", 2));
         QCOMPARE(partial.readInt(), 0);
-        const TKtGlossary g = readGlossaryRecord(partial);
+        const GlossaryEntry g = readGlossaryRecord(partial);
         QCOMPARE(g.id, 0);
         QVERIFY(g.expression.isEmpty());
     }
@@ -288,7 +288,7 @@ private Q_SLOTS:
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        TZefStream s;
+        RecordStream s;
         writeHeader(s, newHeader(kKindGlossary));
         writeGlossaryRecord(s, sampleExpression(1));
         QByteArray good;
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QByteArray bomb;
         DeflateData(QByteArray(64 << 20, '\0'), &bomb);
         QTest::newRow("zlib bomb") << EncipherData(bomb);
-        TZefStream config;
+        RecordStream config;
         writeHeader(config, newHeader(kKindConfig));
         QByteArray otherKind;
         packData(config.data(), &otherKind);
@@ -318,8 +318,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QString file = path(QStringLiteral("damaged.vrs"));
         putFile(file, bytes);
-        TZefDatabaseInfo header;
-        std::vector<TKtGlossary> records(3);
+        FileHeader header;
+        std::vector<GlossaryEntry> records(3);
         QVERIFY(!loadGlossaryFile(file, header, records));
         QVERIFY(records.empty());
         QCOMPARE(header.count, 0);
@@ -334,15 +334,15 @@ private Q_SLOTS:
 
     void countThatCannotFit()
     {
-        TZefStream s;
-        TZefDatabaseInfo h = newHeader(kKindGlossary);
+        RecordStream s;
+        FileHeader h = newHeader(kKindGlossary);
         h.count = std::numeric_limits<qint32>::max();
         writeHeader(s, h);
         writeGlossaryRecord(s, sampleExpression(1));
         writeGlossaryRecord(s, sampleExpression(2));
         QVERIFY(saveDataFile(path(QStringLiteral("count.vrs")), s));
-        TZefDatabaseInfo header;
-        std::vector<TKtGlossary> records;
+        FileHeader header;
+        std::vector<GlossaryEntry> records;
         QVERIFY(loadGlossaryFile(path(QStringLiteral("count.vrs")), header, records));
         QCOMPARE(records.size(), std::size_t(2));
         QVERIFY(records.capacity() < 100);
@@ -355,12 +355,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("plain");
         std::mt19937 rng(5);
-        TZefStream records;
-        TZefDatabaseInfo h = newHeader(kKindGlossary);
+        RecordStream records;
+        FileHeader h = newHeader(kKindGlossary);
         h.count = 2500;
         writeHeader(records, h);
         for (int i = 0; i < 2500; ++i) {
-            TKtGlossary g = sampleExpression(i);
+            GlossaryEntry g = sampleExpression(i);
             g.expression = QString(int(rng() % 900), QChar(u'a' + i % 26));
             g.author = i % 7 ? QStringLiteral("Anna") : QStringLiteral("Zoé");
             if (i == 1200)
@@ -369,7 +369,7 @@ private Q_SLOTS:
         }
         QTest::newRow("records across windows") << records.data();
 
-        TZefStream overLimit;
+        RecordStream overLimit;
         h.count = 40;
         writeHeader(overLimit, h);
         for (int i = 0; i < 40; ++i) {
@@ -381,7 +381,7 @@ private Q_SLOTS:
         }
         QTest::newRow("lengths out of range") << overLimit.data();
 
-        TZefStream junk;
+        RecordStream junk;
         h.count = 100000;
         writeHeader(junk, h);
         junk.writeRaw(randomBytes(300000, 11).constData(), 300000);
@@ -391,30 +391,30 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, plain);
         const QString file = path(QStringLiteral("streamed.vrs"));
-        QVERIFY(saveDataFile(file, TZefStream(plain)));
+        QVERIFY(saveDataFile(file, RecordStream(plain)));
 
-        const auto readAll = [](TZefStream &s) {
-            TZefDatabaseInfo header = readHeader(s);
+        const auto readAll = [](RecordStream &s) {
+            FileHeader header = readHeader(s);
             QString author;
-            std::vector<TKtGlossary> out = readRecords<TKtGlossary>(s, header.count, kGlossaryRecordMinSize, [&](TZefStream &r) {
-                TKtGlossary g = readGlossaryRecord(r);
+            std::vector<GlossaryEntry> out = readRecords<GlossaryEntry>(s, header.count, kGlossaryRecordMinSize, [&](RecordStream &r) {
+                GlossaryEntry g = readGlossaryRecord(r);
                 author = g.author = r.readWideLike(author);
                 return g;
             });
             return std::make_pair(out, s.position());
         };
-        TZefStream whole;
+        RecordStream whole;
         QVERIFY(loadDataFile(file, whole));
         const auto expected = readAll(whole);
-        std::pair<std::vector<TKtGlossary>, qsizetype> streamed;
-        QVERIFY(readDataFile(file, [&](TZefStream &s) {
+        std::pair<std::vector<GlossaryEntry>, qsizetype> streamed;
+        QVERIFY(readDataFile(file, [&](RecordStream &s) {
             streamed = readAll(s);
             return true;
         }));
         QCOMPARE(streamed.second, expected.second);
         QCOMPARE(streamed.first.size(), expected.first.size());
         for (std::size_t i = 0; i < expected.first.size(); ++i) {
-            const TKtGlossary &a = expected.first[i], &b = streamed.first[i];
+            const GlossaryEntry &a = expected.first[i], &b = streamed.first[i];
             QVERIFY2(a.id == b.id && a.expression == b.expression && a.sentences == b.sentences &&
                          a.author == b.author && a.modified == b.modified && a.flags == b.flags,
                      qPrintable(QString::number(i)));
@@ -425,7 +425,7 @@ private Q_SLOTS:
         bool called = false;
         QVERIFY(!readDataFile(
             file,
-            [&](TZefStream &s) {
+            [&](RecordStream &s) {
                 called = !readAll(s).first.empty();
                 return true;
             },
@@ -437,15 +437,15 @@ private Q_SLOTS:
 
     void roundTrips()
     {
-        TZefDatabaseInfo h;
-        std::vector<TKtGlossary> glossary{sampleExpression(5), TKtGlossary(), sampleExpression(3)};
+        FileHeader h;
+        std::vector<GlossaryEntry> glossary{sampleExpression(5), GlossaryEntry(), sampleExpression(3)};
         glossary[1].id = 4;
         glossary[1].expression = QStringLiteral("x");
-        TZefDatabaseInfo gh = newHeader(kKindGlossary, 123.5);
+        FileHeader gh = newHeader(kKindGlossary, 123.5);
         gh.lastId = 2;
         QVERIFY(saveGlossaryFile(path(QStringLiteral("g.vrs")), gh, glossary));
         QCOMPARE(gh.lastId, 5); // raised to the highest id
-        std::vector<TKtGlossary> g2;
+        std::vector<GlossaryEntry> g2;
         QVERIFY(loadGlossaryFile(path(QStringLiteral("g.vrs")), h, g2));
         QCOMPARE(h.count, 3);
         QCOMPARE(h.lastId, 5);
@@ -453,28 +453,28 @@ private Q_SLOTS:
         QCOMPARE(h.version, QByteArray("1.2"));
         QCOMPARE(g2.size(), glossary.size());
         for (std::size_t i = 0; i < g2.size(); ++i) {
-            const TKtGlossary &a = glossary[i], &b = g2[i];
+            const GlossaryEntry &a = glossary[i], &b = g2[i];
             QVERIFY(a.id == b.id && a.status == b.status && a.expression == b.expression &&
                     a.derived == b.derived && a.sentences == b.sentences && a.translation == b.translation &&
                     a.comment == b.comment && a.author == b.author && a.created == b.created &&
                     a.modifier == b.modifier && a.modified == b.modified && a.flags == b.flags);
         }
 
-        std::vector<TZefNoteCat> notes{{1, QStringLiteral("Note ✓"), 45000.5}, {9, QString(), 0}};
-        TZefDatabaseInfo nh = newHeader(kKindNoteCatalog);
+        std::vector<NoteCatalogEntry> notes{{1, QStringLiteral("Note ✓"), 45000.5}, {9, QString(), 0}};
+        FileHeader nh = newHeader(kKindNoteCatalog);
         QVERIFY(saveNoteCatalogFile(path(QStringLiteral("2.vrs")), nh, notes));
-        std::vector<TZefNoteCat> n2;
+        std::vector<NoteCatalogEntry> n2;
         QVERIFY(loadNoteCatalogFile(path(QStringLiteral("2.vrs")), h, n2));
         QCOMPARE(n2.size(), std::size_t(2));
         QCOMPARE(n2[0].title, notes[0].title);
         QCOMPARE(n2[1].id, 9);
         QCOMPARE(n2[0].created, 45000.5);
 
-        std::vector<TZefBookCat> pages{{2, QStringLiteral("Page"), QStringLiteral("/a/b.mp3"),
+        std::vector<PageCatalogEntry> pages{{2, QStringLiteral("Page"), QStringLiteral("/a/b.mp3"),
                                         QStringLiteral("Artist - Title"), 45002.0}};
-        TZefDatabaseInfo bh = newHeader(kKindBookCatalog);
+        FileHeader bh = newHeader(kKindBookCatalog);
         QVERIFY(saveBookCatalogFile(path(QStringLiteral("3.vrs")), bh, pages));
-        std::vector<TZefBookCat> p2;
+        std::vector<PageCatalogEntry> p2;
         QVERIFY(loadBookCatalogFile(path(QStringLiteral("3.vrs")), h, p2));
         QCOMPARE(h.version, QByteArray("1.1"));
         QCOMPARE(p2.size(), std::size_t(1));
@@ -482,10 +482,10 @@ private Q_SLOTS:
         QCOMPARE(p2[0].podcastCaption, pages[0].podcastCaption);
         QCOMPARE(p2[0].created, 45002.0);
 
-        std::vector<TZefVoiceCat> voices{{QStringLiteral("Haus"), "DE", "a1.mp3\r\na2.mp3", 45003.0}};
-        TZefDatabaseInfo vh = newHeader(kKindVoiceCatalog);
+        std::vector<VoiceCatalogEntry> voices{{QStringLiteral("Haus"), "DE", "a1.mp3\r\na2.mp3", 45003.0}};
+        FileHeader vh = newHeader(kKindVoiceCatalog);
         QVERIFY(saveVoiceCatalogFile(path(QStringLiteral("1.vrs")), vh, voices));
-        std::vector<TZefVoiceCat> v2;
+        std::vector<VoiceCatalogEntry> v2;
         QVERIFY(loadVoiceCatalogFile(path(QStringLiteral("1.vrs")), h, v2));
         QCOMPARE(v2.size(), std::size_t(1));
         QCOMPARE(v2[0].text, voices[0].text);
@@ -493,12 +493,12 @@ private Q_SLOTS:
         QCOMPARE(v2[0].files, voices[0].files);
         QCOMPARE(v2[0].date, 45003.0);
 
-        std::vector<TZefConfigCat> config;
+        std::vector<ConfigEntry> config;
         for (qint32 key = kFirstConfigKey; key <= kLastConfigKey; ++key)
             config.push_back({key, key == 100 ? QStringLiteral("Anna") : QString()});
-        TZefDatabaseInfo ch = newHeader(kKindConfig);
+        FileHeader ch = newHeader(kKindConfig);
         QVERIFY(saveConfigFile(path(QStringLiteral("4.vrs")), ch, config));
-        std::vector<TZefConfigCat> c2;
+        std::vector<ConfigEntry> c2;
         QVERIFY(loadConfigFile(path(QStringLiteral("4.vrs")), h, c2));
         QCOMPARE(h.count, 24);
         QCOMPARE(h.version, QByteArray("1.3"));
@@ -516,13 +516,13 @@ private Q_SLOTS:
 
     void headerlessDocument()
     {
-        TZefStream s(randomBytes(20000, 9) + QByteArray(30000, 'r'));
+        RecordStream s(randomBytes(20000, 9) + QByteArray(30000, 'r'));
         QVERIFY(saveDataFile(path(QStringLiteral("0000000000000001")), s));
-        TZefStream back;
+        RecordStream back;
         QVERIFY(loadDataFile(path(QStringLiteral("0000000000000001")), back));
         QCOMPARE(back.data(), s.data());
         // A missing file leaves the stream as it was.
-        TZefStream untouched(QByteArray("keep"));
+        RecordStream untouched(QByteArray("keep"));
         QVERIFY(loadDataFile(path(QStringLiteral("none")), untouched));
         QCOMPARE(untouched.data(), QByteArray("keep"));
     }
@@ -530,11 +530,11 @@ private Q_SLOTS:
     void passwordFromEnvironment()
     {
         QVERIFY(DataPassword().size() == 4);
-        TZefStream s(QByteArray("secret words"));
+        RecordStream s(QByteArray("secret words"));
         qputenv("VERBOSAURIAN_DATA_PASSWORD", "another");
         QCOMPARE(DataPassword(), QByteArray("another"));
         QVERIFY(saveDataFile(path(QStringLiteral("pw.vrs")), s));
-        TZefStream back;
+        RecordStream back;
         QVERIFY(loadDataFile(path(QStringLiteral("pw.vrs")), back));
         QCOMPARE(back.data(), s.data());
         qunsetenv("VERBOSAURIAN_DATA_PASSWORD");
@@ -547,13 +547,13 @@ private Q_SLOTS:
     void atomicReplaceKeepsOldFileOnFailure()
     {
         const QString file = path(QStringLiteral("atomic/0.vrs"));
-        TZefDatabaseInfo h = newHeader(kKindGlossary);
+        FileHeader h = newHeader(kKindGlossary);
         QVERIFY(ensureGlossaryFile(file));
         QVERIFY(saveGlossaryFile(file, h, {sampleExpression(1)}));
         const QByteArray before = fileBytes(file);
 
         // A full disk: writes beyond 16 KiB fail.
-        TZefStream big(randomBytes(1 << 20, 4));
+        RecordStream big(randomBytes(1 << 20, 4));
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit old;
         getrlimit(RLIMIT_FSIZE, &old);
@@ -581,8 +581,8 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("rescue/0.vrs"));
         const QByteArray damaged = randomBytes(777, 5);
         putFile(file, damaged);
-        TZefDatabaseInfo h;
-        std::vector<TKtGlossary> records;
+        FileHeader h;
+        std::vector<GlossaryEntry> records;
         QVERIFY(!loadGlossaryFile(file, h, records));
         QVERIFY(saveGlossaryFile(file, h, {sampleExpression(8)}));
         const QStringList aside =
@@ -613,15 +613,15 @@ private Q_SLOTS:
         for (auto [ensure, kind] : kinds) {
             const QString file = path(QStringLiteral("ensure/%1.vrs").arg(kind));
             QVERIFY(ensure(file, nullptr));
-            TZefStream s(plainOf(file));
-            const TZefDatabaseInfo h = readHeader(s);
+            RecordStream s(plainOf(file));
+            const FileHeader h = readHeader(s);
             QCOMPARE(h.kind, kind);
             QCOMPARE(h.version, kindVersion(kind));
             QCOMPARE(h.count, 0);
             QVERIFY(s.atEnd());
         }
         QVERIFY(ensureLearnFile(path(QStringLiteral("ensure/6.vrs"))));
-        TZefStream s(plainOf(path(QStringLiteral("ensure/6.vrs"))));
+        RecordStream s(plainOf(path(QStringLiteral("ensure/6.vrs"))));
         QCOMPARE(s.size(), 126);
         QCOMPARE(readHeader(s).kind, 61);
         QCOMPARE(readHeader(s).kind, 62);

@@ -274,7 +274,7 @@ private Q_SLOTS:
 
     void languageListAndFlags()
     {
-        const std::vector<TZeflangList> list = loadLanguageList();
+        const std::vector<LanguageList> list = loadLanguageList();
         QCOMPARE(int(list.size()), 108);
         QSet<int> flags;
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -300,7 +300,7 @@ private Q_SLOTS:
 
     void languageListSkipsBrokenLines()
     {
-        const std::vector<TZeflangList> list =
+        const std::vector<LanguageList> list =
             parseLanguageList("AF;Afrikaans;9\r\nbroken line\r\nXX;No flag;0\r\nYY;Bad;n\r\n zu ; Zulu ; 108 \r\n");
         QCOMPARE(int(list.size()), 2);
         QCOMPARE(list[1].code, QByteArray("ZU"));

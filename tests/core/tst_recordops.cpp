@@ -84,7 +84,7 @@ private Q_SLOTS:
 
     void newIdNeverReuses()
     {
-        TZefDatabaseInfo header;
+        FileHeader header;
         QCOMPARE(newId(header), 1);
         QCOMPARE(newId(header), 2);
         QCOMPARE(header.lastId, 2);
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void expressionKey()
     {
-        TKtGlossary a;
+        GlossaryEntry a;
         a.expression = QStringLiteral("der Baum");
         a.derived = QStringLiteral("die Bäume");
         a.translation = QStringLiteral("the tree");
@@ -102,7 +102,7 @@ private Q_SLOTS:
         a.sentences = QStringLiteral("s1\r\ns2");
         QCOMPARE(expressionKey(a),
                  Md5::hex(QStringLiteral("der Baum*die Bäume*the tree*c*s1\r\ns2").toUtf8()));
-        TKtGlossary b = a;
+        GlossaryEntry b = a;
         b.author = QStringLiteral("someone");
         b.created = 45000.5;
         b.status = 0x3E0;
@@ -110,12 +110,12 @@ private Q_SLOTS:
         QCOMPARE(expressionKey(b), expressionKey(a));
         b.comment = QStringLiteral("d");
         QVERIFY(expressionKey(b) != expressionKey(a));
-        QCOMPARE(expressionKey(TKtGlossary()), Md5::hex("****"));
+        QCOMPARE(expressionKey(GlossaryEntry()), Md5::hex("****"));
     }
 
     void flagIndex()
     {
-        std::vector<TZeflangList> languages(3);
+        std::vector<LanguageList> languages(3);
         languages[0].code = "EN";
         languages[0].flagIndex = 4;
         languages[1].code = "HU";
@@ -180,14 +180,14 @@ private Q_SLOTS:
 
     void noteRows()
     {
-        TZefNoteCat note{7, QStringLiteral("Title"), 45000.25};
-        const TKtBasic row = noteCatToRow(note);
+        NoteCatalogEntry note{7, QStringLiteral("Title"), 45000.25};
+        const BasicRow row = noteCatToRow(note);
         QCOMPARE(row.id, 7);
         QCOMPARE(row.image, -1);
         QCOMPARE(row.text1, dateTimeToText(45000.25));
         QCOMPARE(row.text2, QStringLiteral("Title"));
         QVERIFY(row.text3.isEmpty() && row.text4.isEmpty());
-        const TZefNoteCat back = rowToNoteCat(row);
+        const NoteCatalogEntry back = rowToNoteCat(row);
         QCOMPARE(back.id, 7);
         QCOMPARE(back.title, note.title);
         QCOMPARE(back.created, note.created);
@@ -195,21 +195,21 @@ private Q_SLOTS:
 
     void bookRows()
     {
-        TZefFormatGuard guard;
-        TFormatSettings s;
+        FormatGuard guard;
+        FormatSettings s;
         s.decimalSeparator = QLatin1Char(',');
         s.shortDateFormat = QStringLiteral("dd.MM.yyyy");
         s.longTimeFormat = QStringLiteral("HH:mm:ss");
         setFormatSettings(s);
 
-        TZefBookCat page{3, QStringLiteral("Page"), QStringLiteral("/m/a*b.mp3"), QStringLiteral("A - B"), 1.75};
-        TKtBasic row = bookCatToRow(page);
+        PageCatalogEntry page{3, QStringLiteral("Page"), QStringLiteral("/m/a*b.mp3"), QStringLiteral("A - B"), 1.75};
+        BasicRow row = bookCatToRow(page);
         QCOMPARE(row.image, kPodcastImage);
         QCOMPARE(row.text1, QStringLiteral("Page"));
         QCOMPARE(row.text2, QStringLiteral("A - B"));
         QCOMPARE(row.text3, QStringLiteral("31.12.1899 18:00:00"));
         QCOMPARE(row.text4, QStringLiteral("1,75*/m/a*b.mp3"));
-        TZefBookCat back = rowToBookCat(row);
+        PageCatalogEntry back = rowToBookCat(row);
         QCOMPARE(back.podcast, page.podcast);
         QCOMPARE(back.created, page.created);
         QCOMPARE(back.podcastCaption, page.podcastCaption);
@@ -222,9 +222,9 @@ private Q_SLOTS:
     }
 
 private:
-    struct TZefFormatGuard {
-        TFormatSettings saved = formatSettings();
-        ~TZefFormatGuard() { setFormatSettings(saved); }
+    struct FormatGuard {
+        FormatSettings saved = formatSettings();
+        ~FormatGuard() { setFormatSettings(saved); }
     };
 };
 

@@ -10,10 +10,10 @@ class TestRecords : public QObject {
 private Q_SLOTS:
     void unfilledRecordsAreZero()
     {
-        TKtGlossary g;
+        GlossaryEntry g;
         QCOMPARE(g.id, 0);
         QVERIFY(g.expression.isEmpty());
-        TZefLearnItem item;
+        LearningItem item;
         for (qint32 s : item.score)
             QCOMPARE(s, kUnseenScore);
     }

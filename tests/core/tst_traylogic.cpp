@@ -3,7 +3,7 @@
 #include <QtTest>
 
 using namespace verbo;
-using W = ToolWindow;
+using W = ToolWindowKind;
 
 class TestTrayLogic : public QObject {
     Q_OBJECT

@@ -35,13 +35,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 struct DataFolder {
     QTemporaryDir tmp;
     NamedValues values;
-    TZefBackupPaths paths;
+    BackupPaths paths;
 
     explicit DataFolder(const QString &name = QStringLiteral("data"))
     {
         resolvePaths(values, tmp.path() + QLatin1Char('/') + name);
         ensureFolders(values);
-        paths = TZefBackupPaths::fromValues(values);
+        paths = BackupPaths::fromValues(values);
     }
     QString file(const QString &rel) const { return paths.appDir + QLatin1Char('/') + rel; }
 
@@ -62,8 +62,8 @@ struct DataFolder {
     void fill()
     {
         ensureBackupDataFiles(paths);
-        TZefDatabaseInfo h = newHeader(kKindBookCatalog);
-        std::vector<TZefBookCat> pages(2);
+        FileHeader h = newHeader(kKindBookCatalog);
+        std::vector<PageCatalogEntry> pages(2);
         pages[0].id = 3;
         pages[0].title = QStringLiteral("third");
         pages[1].id = 1;
@@ -73,8 +73,8 @@ struct DataFolder {
         writeFile(file(QStringLiteral("c/0000000000000002")), "page 1 editor");
         writeFile(file(QStringLiteral("c/0000000000000003")), "page 1 reading");
         writeFile(file(QStringLiteral("c/00000000000000FF")), "not in the catalog");
-        TZefDatabaseInfo n = newHeader(kKindNoteCatalog);
-        std::vector<TZefNoteCat> notes(2);
+        FileHeader n = newHeader(kKindNoteCatalog);
+        std::vector<NoteCatalogEntry> notes(2);
         notes[0].id = 26;
         notes[1].id = 2;
         QVERIFY(saveNoteCatalogFile(paths.noteCatalog, n, notes));
@@ -107,7 +107,7 @@ QByteArray entry(const QByteArray &path, const QByteArray &content)
     return text(path) + integer(qint32(content.size())) + content;
 }
 
-QStringList paths(const std::vector<TZefBackupEntry> &entries)
+QStringList paths(const std::vector<BackupEntry> &entries)
 {
     QStringList out;
     for (const auto &e : entries)
@@ -137,13 +137,13 @@ void TestBackupFile::freshInstallation()
 {
     DataFolder d;
     QVERIFY(ensureBackupDataFiles(d.paths));
-    std::vector<TZefBackupEntry> entries;
+    std::vector<BackupEntry> entries;
     QVERIFY(collectBackupEntries(d.paths, &entries));
     QCOMPARE(paths(entries), (QStringList{"0.vrs", "3.vrs", "2.vrs", "6.vrs"}));
     for (const auto &e : entries)
         QCOMPARE(e.content, readFile(d.file(e.path)));
 
-    TZefBackupImage image;
+    BackupImage image;
     image.version = QStringLiteral("1.2.1.0");
     image.created = 46000.5;
     image.entries = entries;
@@ -157,7 +157,7 @@ void TestBackupFile::freshInstallation()
     const QByteArray start = text("vrb") + text("1.2.1.0") + date + text("\x02") + text("0.vrs");
     QVERIFY(bytes.startsWith(start));
 
-    TZefBackupImage back;
+    BackupImage back;
     QCOMPARE(readBackupImage(bytes, &back), BackupReadResult::Ok);
     QCOMPARE(back.version, image.version);
     QCOMPARE(back.created, image.created);
@@ -168,7 +168,7 @@ void TestBackupFile::fullDataSetInOrder()
 {
     DataFolder d;
     d.fill();
-    std::vector<TZefBackupEntry> entries;
+    std::vector<BackupEntry> entries;
     QVERIFY(collectBackupEntries(d.paths, &entries));
     // Catalog order; page 3 has no reading page; files outside the catalogs stay out.
     QCOMPARE(paths(entries), (QStringList{"0.vrs", "3.vrs", "c\\0000000000000006", "c\\0000000000000002",
@@ -186,7 +186,7 @@ void TestBackupFile::restoreIntoEmptyFolder()
 {
     DataFolder from;
     from.fill();
-    TZefBackupImage image;
+    BackupImage image;
     QVERIFY(collectBackupEntries(from.paths, &image.entries));
     const QByteArray bytes = writeBackupImage(image);
 

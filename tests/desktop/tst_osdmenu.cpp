@@ -8,12 +8,12 @@ using namespace verbo;
 
 namespace {
 
-using Key = TZefOsdNavigation::Key;
+using Key = OsdNavigation::Key;
 
 // A menu that has faded in completely.
-TZefOsdNavigation readyMenu()
+OsdNavigation readyMenu()
 {
-    TZefOsdNavigation nav;
+    OsdNavigation nav;
     nav.start();
     int guard = 0;
     while (!nav.interactive() && ++guard < 100)
@@ -21,7 +21,7 @@ TZefOsdNavigation readyMenu()
     return nav;
 }
 
-void runToEnd(TZefOsdNavigation &nav)
+void runToEnd(OsdNavigation &nav)
 {
     int guard = 0;
     while ((nav.sliding() || nav.fadeStep() != 0) && ++guard < 1000)
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
 void TestOsdMenu::fadeInThenInteractive()
 {
-    TZefOsdNavigation nav;
+    OsdNavigation nav;
     nav.start();
     QCOMPARE(nav.alpha(), 0);
     QVERIFY(!nav.interactive());
@@ -100,7 +100,7 @@ void TestOsdMenu::keyboard()
     QFETCH(int, page);
     QFETCH(int, selected);
     QFETCH(int, chosen);
-    TZefOsdNavigation nav = readyMenu();
+    OsdNavigation nav = readyMenu();
     for (QChar c : keys) {
         nav.keyPress(keyFromName(char(c.unicode())));
         runToEnd(nav);
@@ -114,7 +114,7 @@ void TestOsdMenu::keyboard()
 
 void TestOsdMenu::keysIgnoredWhileFadingOrSliding()
 {
-    TZefOsdNavigation nav;
+    OsdNavigation nav;
     nav.start();
     QVERIFY(!nav.keyPress(Key::Down));
     QCOMPARE(nav.selected(), -1);
@@ -142,7 +142,7 @@ void TestOsdMenu::slideEasesBackAndKeepsRow()
         most = std::max(most, easeOutBack(t, 0, width, 60));
     QVERIFY(most > width * 1.05);
 
-    TZefOsdNavigation nav = readyMenu();
+    OsdNavigation nav = readyMenu();
     nav.keyPress(Key::Right);
     QCOMPARE(nav.arrivingPage(), 1);
     nav.tick();
@@ -161,14 +161,14 @@ void TestOsdMenu::slideEasesBackAndKeepsRow()
 
 void TestOsdMenu::mouse()
 {
-    TZefOsdGeometry g{120};
+    OsdGeometry g{120};
     QCOMPARE(g.width(), 193);
     QCOMPARE(g.rowAt({10, 50}), 0);
     QCOMPARE(g.rowAt({10, 85}), -1);
     QCOMPARE(g.rowAt({192, 84 + 37 * 8}), 8);
     QCOMPARE(g.rowAt({10, 30}), -1);
 
-    TZefOsdNavigation nav;
+    OsdNavigation nav;
     nav.start();
     QVERIFY(!nav.mouseDown(g.rowHitRect(2).center(), g)); // not yet interactive
     nav = readyMenu();

@@ -15,7 +15,7 @@ using namespace verbo;
 
 namespace {
 
-TZeflangList lang(const char *code, const char *name, int flag)
+LanguageList lang(const char *code, const char *name, int flag)
 {
     return {QByteArray(code), QByteArray(name), QByteArray(), flag};
 }
@@ -51,7 +51,7 @@ private Q_SLOTS:
 
     void languageChoicesAreSortedAndFoundWithoutCase()
     {
-        const std::vector<TZeflangList> list = {lang("HU", "Hungarian", 14), lang("DE", "German", 12),
+        const std::vector<LanguageList> list = {lang("HU", "Hungarian", 14), lang("DE", "German", 12),
                                                 lang("EN", "English", 3), lang("ES", "Spanish", 4)};
         const auto choices = languageChoices(list);
         QCOMPARE(choices.size(), size_t(4));
@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         setLanguageFolders({folder.path()});
-        const std::vector<TZeflangList> list = {lang("DE", "German", 12), lang("EN", "English", 3),
+        const std::vector<LanguageList> list = {lang("DE", "German", 12), lang("EN", "English", 3),
                                                 lang("ES", "Spanish", 4), lang("FR", "French", 20)};
         auto codes = [&] {
             QStringList result;

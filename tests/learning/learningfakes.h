@@ -11,7 +11,7 @@
 namespace verbo::testing {
 
 // Plays back queued numbers (clamped into the asked range), then falls back to a seeded generator.
-class ScriptedRandom : public TKtRandom {
+class ScriptedRandom : public RandomSource {
 public:
     explicit ScriptedRandom(quint32 seed = 1) : m_fallback(seed) {}
     void Queue(std::initializer_list<int> values) { m_queue.insert(m_queue.end(), values); }
@@ -28,12 +28,12 @@ public:
 
 private:
     std::deque<int> m_queue;
-    TKtStdRandom m_fallback;
+    StdRandomSource m_fallback;
 };
 
-inline TKtGlossary expr(qint32 id, const QString &expression, const QString &translation, TDateTime created = 0)
+inline GlossaryEntry expr(qint32 id, const QString &expression, const QString &translation, DateTime created = 0)
 {
-    TKtGlossary g;
+    GlossaryEntry g;
     g.id = id;
     g.expression = expression;
     g.translation = translation;
@@ -42,29 +42,29 @@ inline TKtGlossary expr(qint32 id, const QString &expression, const QString &tra
 }
 
 // A glossary of n expressions "e<i>" / "t<i>" with ids 1..n.
-inline std::vector<TKtGlossary> numbered(int n)
+inline std::vector<GlossaryEntry> numbered(int n)
 {
-    std::vector<TKtGlossary> out;
+    std::vector<GlossaryEntry> out;
     for (int i = 1; i <= n; ++i)
         out.push_back(expr(i, QStringLiteral("e%1").arg(i), QStringLiteral("t%1").arg(i)));
     return out;
 }
 
 // A state with one unseen item per expression.
-inline TZefLearnState stateFor(std::vector<TKtGlossary> &glossary)
+inline LearningState stateFor(std::vector<GlossaryEntry> &glossary)
 {
-    TZefLearnState state;
-    std::vector<TKtGlossary> copy = glossary;
+    LearningState state;
+    std::vector<GlossaryEntry> copy = glossary;
     state.syncLearnItems(copy);
     return state;
 }
 
-inline void setScore(TZefLearnState &state, qint32 id, int k, qint32 score)
+inline void setScore(LearningState &state, qint32 id, int k, qint32 score)
 {
     state.learnItems[size_t(state.findLearnItem(id))].score[size_t(k)] = score;
 }
 
-inline qint32 scoreOf(const TZefLearnState &state, qint32 id, int k)
+inline qint32 scoreOf(const LearningState &state, qint32 id, int k)
 {
     return state.learnItems[size_t(state.findLearnItem(id))].score[size_t(k)];
 }

@@ -7,9 +7,9 @@ using namespace verbo;
 
 namespace {
 
-TZefLearnDay active(TDateTime date, int asked = 1, int correct = 0)
+LearningDay active(DateTime date, int asked = 1, int correct = 0)
 {
-    TZefLearnDay d;
+    LearningDay d;
     d.date = date;
     d.task[0].asked = asked;
     d.task[0].correct = correct;
@@ -23,9 +23,9 @@ class TestAchievements : public QObject {
 private Q_SLOTS:
     void nothingPractised()
     {
-        const TZefAchievements a = computeAchievements({});
+        const AchievementSet a = computeAchievements({});
         QCOMPARE(a.points, qint64(0));
-        for (const TZefAchievement &item : a.items) {
+        for (const Achievement &item : a.items) {
             QCOMPARE(item.level, 0);
             QCOMPARE(item.value, qint64(0));
             QCOMPARE(item.levelDate, 0.0);
@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(int, asked);
         QFETCH(int, level);
-        const TZefAchievements a = computeAchievements({active(45000, asked, 2)});
+        const AchievementSet a = computeAchievements({active(45000, asked, 2)});
         QCOMPARE(a.items[0].level, level);
         QCOMPARE(a.items[0].levelDate, level ? 45000.0 : 0.0);
         QCOMPARE(a.items[1].value, qint64(2));
@@ -54,12 +54,12 @@ private Q_SLOTS:
     void levelsRiseOnTheRecordThatReachesThem()
     {
         // 200 + 200 questions: level I is reached on the second day.
-        const TZefAchievements a = computeAchievements({active(45000, 200), active(45001, 200)});
+        const AchievementSet a = computeAchievements({active(45000, 200), active(45001, 200)});
         QCOMPARE(a.items[0].level, 1);
         QCOMPARE(a.items[0].levelDate, 45001.0);
         QCOMPARE(a.items[0].snapshotValue, qint64(200));
         QCOMPARE(a.items[0].snapshotLevel, 0);
-        const TZefBadgeProgress p = badgeProgress(0, a.items[0]);
+        const BadgeProgress p = badgeProgress(0, a.items[0]);
         QVERIFY(p.rose);
         QCOMPARE(p.snapshot, 0);
         QCOMPARE(p.current, 5); // 20 of 380 on the way to II
@@ -78,24 +78,24 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, dates);
         QFETCH(int, longest);
-        std::vector<TZefLearnDay> days;
+        std::vector<LearningDay> days;
         for (int d : dates)
             days.push_back(active(45000 + std::abs(d), d > 0 ? 1 : 0));
-        const TZefAchievements a = computeAchievements(days);
+        const AchievementSet a = computeAchievements(days);
         QCOMPARE(a.items[5].value, qint64(longest));
         QCOMPARE(a.items[5].level, longest >= 3 ? 1 : 0);
     }
 
     void taskPointsAndTimeMeasures()
     {
-        TZefLearnDay d = active(45000);
+        LearningDay d = active(45000);
         d.task[4].points = 1999;
         d.task[0].points = 700;
         d.task[1].points = 400;
         d.netTimeMs = 2999;
-        TZefLearnDay e = active(45001);
+        LearningDay e = active(45001);
         e.netTimeMs = 1999;
-        const TZefAchievements a = computeAchievements({d, e});
+        const AchievementSet a = computeAchievements({d, e});
         QCOMPARE(a.items[8].value, qint64(1));  // 1999 / 1000
         QCOMPARE(a.items[6].value, qint64(1));  // (700 + 400) / 1000
         QCOMPARE(a.items[13].value, qint64(3)); // 3099 / 1000
@@ -104,14 +104,14 @@ private Q_SLOTS:
 
     void perfectAndCompleteDays()
     {
-        TZefLearnDay d = active(45000, 0);
+        LearningDay d = active(45000, 0);
         for (auto &t : d.task)
             t = {600, 10, 10};
         d.levelCount = {0, 0, 0, 5, 2, 1};
-        TZefLearnDay e = d;
+        LearningDay e = d;
         e.date = 45001;
         e.task[2].correct = 5;
-        const TZefAchievements a = computeAchievements({d, e});
+        const AchievementSet a = computeAchievements({d, e});
         QCOMPARE(a.items[2].value, qint64(2));
         QCOMPARE(a.items[14].value, qint64(1));
         QCOMPARE(a.items[14].level, 1);
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void badgeProgressAtTheTop()
     {
-        TZefAchievement a;
+        Achievement a;
         a.value = 60000;
         a.level = 12;
         a.snapshotValue = 55000;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(badgeProgress(0, a).snapshot, 100);
         a.snapshotLevel = 11;
         QCOMPARE(badgeProgress(0, a).snapshot, 0);
-        TZefAchievement mid;
+        Achievement mid;
         mid.value = 570;
         mid.level = 1;
         mid.snapshotValue = 475;
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(groupedNumber(0), QString("0"));
         QCOMPARE(achievementValueText(4, 3 * 3600 + 7 * 60 + 59), QString("3:07"));
         QCOMPARE(achievementValueText(0, 12345), QString("12,345"));
-        TZefAchievement a;
+        Achievement a;
         a.value = 5000;
         a.snapshotValue = 3000;
         QCOMPARE(achievementGainText(0, a), QString("+2,000"));

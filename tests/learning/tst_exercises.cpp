@@ -17,12 +17,12 @@ class TestExercises : public QObject {
 private Q_SLOTS:
     void searchListsAtMostSixteenMatches()
     {
-        std::vector<TKtGlossary> g;
+        std::vector<GlossaryEntry> g;
         for (int i = 0; i < 40; ++i)
             g.push_back(expr(i + 1, QStringLiteral("x%1").arg(i), i % 2 ? QStringLiteral("B%1anana").arg(i, 2, 10, QLatin1Char('0')) : QStringLiteral("cherry%1").arg(i)));
         g.push_back(expr(99, "y", "ANT"));
-        sortLearningGlossary(g, TZefTextField::Translation);
-        TZefSearchGrid grid;
+        sortLearningGlossary(g, TextField::Translation);
+        SearchGrid grid;
         grid.reset();
         QVERIFY(grid.search(g, "  An ", true));
         QCOMPARE(grid.total(), 21);
@@ -46,14 +46,14 @@ private Q_SLOTS:
 
     void equalNeighboursAppearOnce()
     {
-        std::vector<TKtGlossary> g{expr(1, "Haus", "house"), expr(2, "Heim", "House "), expr(3, "Maus", "mouse")};
-        sortLearningGlossary(g, TZefTextField::Translation);
+        std::vector<GlossaryEntry> g{expr(1, "Haus", "house"), expr(2, "Heim", "House "), expr(3, "Maus", "mouse")};
+        sortLearningGlossary(g, TextField::Translation);
         // Binary order puts "House " first, "house" next: neighbours, so one row.
-        TZefSearchGrid grid;
+        SearchGrid grid;
         grid.search(g, "ouse", false);
         QCOMPARE(grid.rows().size(), size_t(2));
         QCOMPARE(grid.total(), 2);
-        TZefSearchGrid byExpression(TZefTextField::Expression);
+        SearchGrid byExpression(TextField::Expression);
         byExpression.search(g, "aus", false);
         QCOMPARE(byExpression.total(), 2);
     }
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(bool, valid);
         QFETCH(QString, pool);
-        const TZefPoolCheck check = checkLetterPool(expression, input);
+        const PoolCheck check = checkLetterPool(expression, input);
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.pool, pool);
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(bool, valid);
         QFETCH(int, validated);
-        const TZefMaskCheck check = checkMask(expression, input, phase);
+        const MaskCheck check = checkMask(expression, input, phase);
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.validated, validated);
     }
@@ -169,7 +169,7 @@ private Q_SLOTS:
 
     void countdownEndsByTimeOrKey()
     {
-        TZefCountdown c;
+        Countdown c;
         QVERIFY(!c.running(0));
         c.start(1000);
         QVERIFY(c.running(3999));
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(buildOptions(kExSelectExpression, 1, g, random).empty());
         QCOMPARE(buildOptions(kExUnmatched, 1, g, random).size(), size_t(7));
         QVERIFY(buildOptions(kExMask, 1, g, random).empty());
-        const TKtGlossary e = expr(1, "Katze", "cat");
+        const GlossaryEntry e = expr(1, "Katze", "cat");
         QCOMPARE(optionText(kExSelectTranslation, {1, 0}, e), QString("cat"));
         QCOMPARE(optionText(kExSelectExpression, {1, 1}, e), QString("Katze"));
         QCOMPARE(optionText(kExRelated, {1, 0}, e), QString("cat"));

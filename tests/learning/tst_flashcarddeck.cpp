@@ -12,15 +12,15 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-TDateTime now()
+DateTime now()
 {
     return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
 }
 
 // Five cards created 0, 1, 7, 8 and 100 days before now (at 14:00 of that day).
-std::vector<TKtGlossary> datedCards()
+std::vector<GlossaryEntry> datedCards()
 {
-    std::vector<TKtGlossary> cards;
+    std::vector<GlossaryEntry> cards;
     const int ages[] = {0, 1, 7, 8, 100};
     for (int i = 0; i < 5; ++i)
         cards.push_back(testing::expr(i + 1, QStringLiteral("e%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1),
@@ -28,7 +28,7 @@ std::vector<TKtGlossary> datedCards()
     return cards;
 }
 
-std::vector<qint32> deckIds(const TZefFlashcardDeck &deck)
+std::vector<qint32> deckIds(const FlashcardDeck &deck)
 {
     std::vector<qint32> ids;
     for (int index : deck.order())
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(bool, onlyStarred);
         QFETCH(std::vector<qint32>, ids);
-        TZefFlashcardDeck deck;
+        FlashcardDeck deck;
         deck.setCards(datedCards());
         deck.setStarredText(QStringLiteral("5,2,"));
         testing::ScriptedRandom random;
@@ -76,7 +76,7 @@ private Q_SLOTS:
 
     void shuffleSwapsEachEntryWithADrawnOne()
     {
-        TZefFlashcardDeck deck;
+        FlashcardDeck deck;
         deck.setCards(testing::numbered(4));
         testing::ScriptedRandom random;
         random.Queue({3, 0, 3, 1});
@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void movingWrapsAroundBothWays()
     {
-        TZefFlashcardDeck deck;
+        FlashcardDeck deck;
         deck.setCards(testing::numbered(3));
         testing::ScriptedRandom random;
         random.Queue({0, 1, 2});
@@ -104,7 +104,7 @@ private Q_SLOTS:
         deck.move(true);
         QCOMPARE(deck.position(), 0);
 
-        TZefFlashcardDeck empty;
+        FlashcardDeck empty;
         QVERIFY(!empty.move(true));
         QVERIFY(!empty.move(false));
         QVERIFY(!empty.current());
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
     void starredListRoundTrip()
     {
-        TZefFlashcardDeck deck;
+        FlashcardDeck deck;
         deck.setCards(testing::numbered(5));
         // junk, zero, negative, unknown and repeated ids are dropped; order is kept
         deck.setStarredText(QStringLiteral(" 4, x,0,-2, 99,,2 ,4,1.5,3"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(!deck.toggleStar(2));
         QVERIFY(deck.toggleStar(1));
         QCOMPARE(deck.starredText(), QStringLiteral("4,3,1,"));
-        TZefFlashcardDeck reopened;
+        FlashcardDeck reopened;
         reopened.setCards(testing::numbered(5));
         reopened.setStarredText(deck.starredText());
         QCOMPARE(reopened.starred(), deck.starred());
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QFETCH(QString, sentences);
         QFETCH(int, sides);
         QFETCH(int, swappedFront);
-        TKtGlossary card = testing::expr(1, expression, translation);
+        GlossaryEntry card = testing::expr(1, expression, translation);
         card.sentences = sentences;
         const auto all = cardSides(card);
         QCOMPARE(int(all.size()), sides);

@@ -13,19 +13,19 @@ using namespace verbo::testing;
 
 namespace {
 
-const TDateTime kDay = 45000;
-const TDateTime kNow = 45000.5;
+const DateTime kDay = 45000;
+const DateTime kNow = 45000.5;
 
 // A glossary where 1 and 2 share the translation "hello", 3 and 4 do not.
-std::vector<TKtGlossary> sample()
+std::vector<GlossaryEntry> sample()
 {
     return {expr(1, "Hallo", "hello"), expr(2, "Servus", " Hello"), expr(3, "Katze", "cat"),
             expr(4, "Hund", "dog"), expr(5, "Maus", "mouse"), expr(6, "Haus", "house")};
 }
 
 struct Fixture {
-    std::vector<TKtGlossary> glossary = sample();
-    TZefLearnState state;
+    std::vector<GlossaryEntry> glossary = sample();
+    LearningState state;
     ScriptedRandom random{31};
     int saves = 0;
     bool saveFails = false;
@@ -35,7 +35,7 @@ struct Fixture {
         state.syncLearnItems(copy);
         state.ensureToday(kNow);
     }
-    TZefAnswerOutcome submit(const TZefQuestion &q, const TZefAnswer &a, qint32 netTime = 0)
+    AnswerOutcome submit(const Question &q, const Answer &a, qint32 netTime = 0)
     {
         return submitAnswer(state, glossary, q, a, kDay + 0.3, kNow, netTime, random, [this](QString *error) {
             ++saves;
@@ -44,9 +44,9 @@ struct Fixture {
             return !saveFails;
         });
     }
-    TZefQuestion Question(int k, qint32 asked, std::vector<TZefOption> options = {}, int phase = 0)
+    Question Question(int k, qint32 asked, std::vector<ExerciseOption> options = {}, int phase = 0)
     {
-        TZefQuestion q;
+        Question q;
         q.exercise = k;
         q.askedId = asked;
         q.asked = glossary[size_t(findGlossaryRecord(glossary, asked))];
@@ -54,11 +54,11 @@ struct Fixture {
         q.maskPhase = phase;
         return q;
     }
-    const TZefLearnTask &Task(int k) const { return state.learnDays.back().task[size_t(k)]; }
+    const LearningTask &Task(int k) const { return state.learnDays.back().task[size_t(k)]; }
 };
 
-TZefAnswer chose(qint32 id, int extra = -1) { return {id, extra, QString()}; }
-TZefAnswer typed(const QString &text) { return {kNothingChosen, -1, text}; }
+Answer chose(qint32 id, int extra = -1) { return {id, extra, QString()}; }
+Answer typed(const QString &text) { return {kNothingChosen, -1, text}; }
 
 } // namespace
 
@@ -69,7 +69,7 @@ private Q_SLOTS:
     {
         Fixture f;
         const auto out = f.submit(f.Question(0, 3), chose(3), 4200);
-        QCOMPARE(out.judgement.result, TZefResult::Correct);
+        QCOMPARE(out.judgement.result, AnswerResult::Correct);
         QCOMPARE(scoreOf(f.state, 3, 0), 5);
         QCOMPARE(f.Task(0).asked, 1);
         QCOMPARE(f.Task(0).correct, 1);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("scores"); // exercise k scores of ids 1..6 afterwards
         QTest::addColumn<QString>("spoken");
         const int U = kUnseenScore;
-        const int C = int(TZefResult::Correct), W = int(TZefResult::Wrong), S = int(TZefResult::Skipped);
+        const int C = int(AnswerResult::Correct), W = int(AnswerResult::Wrong), S = int(AnswerResult::Skipped);
         QTest::newRow("1 wrong row: group of the chosen -2")
             << 0 << 3 << 1 << "" << W << QList<int>{-2, -2, -5, U, U, U} << "";
         QTest::newRow("1 nothing chosen: only the asked") << 0 << 3 << -1 << "" << W << QList<int>{U, U, -5, U, U, U} << "";
@@ -123,8 +123,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, scores);
         QFETCH(QString, spoken);
         Fixture f;
-        TZefAnswer a{chosen, -1, input};
-        std::vector<TZefOption> options;
+        Answer a{chosen, -1, input};
+        std::vector<ExerciseOption> options;
         if (k == 2 || k == 3) // the chosen one among the options
             options = {{asked, k == 3}, {chosen < 0 ? 6 : chosen, k == 3}, {5, k == 3}, {6, k == 3}, {3, k == 3}};
         const auto out = f.submit(f.Question(k, asked, options), a);
@@ -133,8 +133,8 @@ private Q_SLOTS:
             QCOMPARE(scoreOf(f.state, id, k), scores[id - 1]);
         QCOMPARE(out.judgement.spokenText, spoken);
         QCOMPARE(f.Task(k).asked, 1);
-        QCOMPARE(f.Task(k).correct, result == int(TZefResult::Correct) ? 1 : 0);
-        if (result != int(TZefResult::Correct))
+        QCOMPARE(f.Task(k).correct, result == int(AnswerResult::Correct) ? 1 : 0);
+        if (result != int(AnswerResult::Correct))
             QCOMPARE(f.Task(k).points, 0);
         QVERIFY(out.judgement.answerText.startsWith("  "));
     }
@@ -142,11 +142,11 @@ private Q_SLOTS:
     void unmatchedLabel()
     {
         // Asked 3 shown as expression (side 1); distractors 1, 4, 5 twice each.
-        const std::vector<TZefOption> options{{1, 0}, {3, 1}, {4, 1}, {5, 0}, {1, 1}, {4, 0}, {5, 1}};
+        const std::vector<ExerciseOption> options{{1, 0}, {3, 1}, {4, 1}, {5, 0}, {1, 1}, {4, 0}, {5, 1}};
         {
             Fixture f;
             const auto out = f.submit(f.Question(7, 3, options), chose(3, 1));
-            QCOMPARE(out.judgement.result, TZefResult::Correct);
+            QCOMPARE(out.judgement.result, AnswerResult::Correct);
             QCOMPARE(out.judgement.answerText, QString("  Katze\r\r  (cat)"));
             QCOMPARE(out.judgement.spokenText, QString("Katze"));
             QCOMPARE(out.judgement.clickedOption, 1);
@@ -154,31 +154,31 @@ private Q_SLOTS:
         {
             Fixture f;
             const auto out = f.submit(f.Question(7, 3, options), chose(4, 1));
-            QCOMPARE(out.judgement.result, TZefResult::Wrong);
+            QCOMPARE(out.judgement.result, AnswerResult::Wrong);
             QCOMPARE(scoreOf(f.state, 3, 7), -5);
             QCOMPARE(scoreOf(f.state, 4, 7), -2);
         }
         {
             // Asked 1 ("hello") shown as translation; distractor 2 shares "hello", so clicking
             // 2's translation leaves six labels that pair up by translation: accepted.
-            const std::vector<TZefOption> shared{{1, 0}, {2, 0}, {2, 1}, {4, 0}, {4, 1}, {5, 0}, {5, 1}};
+            const std::vector<ExerciseOption> shared{{1, 0}, {2, 0}, {2, 1}, {4, 0}, {4, 1}, {5, 0}, {5, 1}};
             Fixture f;
             const auto out = f.submit(f.Question(7, 1, shared), chose(2, 0));
-            QCOMPARE(out.judgement.result, TZefResult::Correct);
+            QCOMPARE(out.judgement.result, AnswerResult::Correct);
             QCOMPARE(scoreOf(f.state, 2, 7), 5);
             QCOMPARE(out.judgement.answerText, QString("  hello\r\r  (Hallo)"));
             QVERIFY(out.judgement.spokenText.isEmpty());
             Fixture g;
-            QCOMPARE(g.submit(g.Question(7, 1, shared), chose(2, 1)).judgement.result, TZefResult::Wrong);
+            QCOMPARE(g.submit(g.Question(7, 1, shared), chose(2, 1)).judgement.result, AnswerResult::Wrong);
         }
     }
 
     void relatedPair()
     {
-        const std::vector<TZefOption> options{{4, 1}, {3, 0}, {5, 0}, {6, 0}, {3, 1}, {1, 1}};
+        const std::vector<ExerciseOption> options{{4, 1}, {3, 0}, {5, 0}, {6, 0}, {3, 1}, {1, 1}};
         Fixture f;
         const auto out = f.submit(f.Question(8, 3, options), chose(3, 0));
-        QCOMPARE(out.judgement.result, TZefResult::Correct);
+        QCOMPARE(out.judgement.result, AnswerResult::Correct);
         QCOMPARE(out.judgement.partnerOption, 4);
         QCOMPARE(out.judgement.clickedOption, 1);
         QCOMPARE(out.judgement.answerText, QString("  Katze\r\r  cat"));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(byExpression.judgement.partnerOption, 1);
         QCOMPARE(byExpression.judgement.spokenText, QString("Katze"));
         Fixture h;
-        QCOMPARE(h.submit(h.Question(8, 3, options), chose(5, 0)).judgement.result, TZefResult::Wrong);
+        QCOMPARE(h.submit(h.Question(8, 3, options), chose(5, 0)).judgement.result, AnswerResult::Wrong);
         QCOMPARE(scoreOf(h.state, 3, 8), -5);
         QCOMPARE(scoreOf(h.state, 5, 8), -2);
     }
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("sound");
         QTest::addColumn<QString>("say");
         QTest::addColumn<int>("kind");
-        const int M = int(TZefSoundMode::Mute), S = int(TZefSoundMode::Sounds), V = int(TZefSoundMode::Voices);
-        const int C = int(TZefResult::Correct), W = int(TZefResult::Wrong), K = int(TZefResult::Skipped);
+        const int M = int(SoundMode::Mute), S = int(SoundMode::Sounds), V = int(SoundMode::Voices);
+        const int C = int(AnswerResult::Correct), W = int(AnswerResult::Wrong), K = int(AnswerResult::Skipped);
         QTest::newRow("mute correct") << M << C << true << 0 << "" << 9;
         QTest::newRow("mute wrong") << M << W << true << 0 << "" << 10;
         QTest::newRow("sounds correct") << S << C << true << 8100 << "" << 9;
@@ -290,12 +290,12 @@ private Q_SLOTS:
         QFETCH(int, sound);
         QFETCH(QString, say);
         QFETCH(int, kind);
-        TZefAnswerOutcome out;
-        out.judgement.result = TZefResult(result);
+        AnswerOutcome out;
+        out.judgement.result = AnswerResult(result);
         out.judgement.spokenText = "Hallo";
         out.judgement.answerText = "  Hallo";
-        const TZefFeedbackTexts texts{"Correct!", "Wrong!", "Skipped...", "The correct answer is:"};
-        const auto f = answerFeedback(out, 1, TZefSoundMode(mode), [&](const QString &) { return voiceExists; }, texts);
+        const FeedbackTexts texts{"Correct!", "Wrong!", "Skipped...", "The correct answer is:"};
+        const auto f = answerFeedback(out, 1, SoundMode(mode), [&](const QString &) { return voiceExists; }, texts);
         QCOMPARE(f.sound, sound);
         QCOMPARE(f.say, say);
         QCOMPARE(f.kind, kind);
@@ -308,50 +308,50 @@ private Q_SLOTS:
 
     void completionSoundAndWait()
     {
-        TZefAnswerOutcome out;
-        out.judgement.result = TZefResult::Correct;
+        AnswerOutcome out;
+        out.judgement.result = AnswerResult::Correct;
         out.taskCompleted = true;
-        const TZefFeedbackTexts texts;
+        const FeedbackTexts texts;
         auto none = [](const QString &) { return false; };
-        QVERIFY(!answerFeedback(out, 0, TZefSoundMode::Mute, none, texts).completionSound);
-        QCOMPARE(answerFeedback(out, 5, TZefSoundMode::Voices, none, texts).completionWaitMs, 2600);
-        QCOMPARE(answerFeedback(out, 4, TZefSoundMode::Voices, none, texts).completionWaitMs, 0);
-        QCOMPARE(answerFeedback(out, 2, TZefSoundMode::Sounds, none, texts).completionWaitMs, 0);
-        QVERIFY(answerFeedback(out, 2, TZefSoundMode::Sounds, none, texts).completionSound);
+        QVERIFY(!answerFeedback(out, 0, SoundMode::Mute, none, texts).completionSound);
+        QCOMPARE(answerFeedback(out, 5, SoundMode::Voices, none, texts).completionWaitMs, 2600);
+        QCOMPARE(answerFeedback(out, 4, SoundMode::Voices, none, texts).completionWaitMs, 0);
+        QCOMPARE(answerFeedback(out, 2, SoundMode::Sounds, none, texts).completionWaitMs, 0);
+        QVERIFY(answerFeedback(out, 2, SoundMode::Sounds, none, texts).completionSound);
     }
 
     void aRunAsksFiveQuestions()
     {
         Fixture f;
         f.state.learnDays.back().netTimeMs = 61000; // earlier practice today
-        TZefExerciseRun run(f.state, f.glossary, f.random, [&f](QString *) { return ++f.saves > 0; });
-        std::vector<TKtGlossary> four(f.glossary.begin(), f.glossary.begin() + 4);
+        ExerciseRun run(f.state, f.glossary, f.random, [&f](QString *) { return ++f.saves > 0; });
+        std::vector<GlossaryEntry> four(f.glossary.begin(), f.glossary.begin() + 4);
         QVERIFY(!run.start(0, four, kNow));
         QVERIFY(run.start(1, f.glossary, kNow));
         QCOMPARE(f.glossary.front().expression, QString("Hallo")); // sorted by expression
         QCOMPARE(run.clockText(), QString("01:01"));
         qint64 tick = 1000;
         for (int round = 0; round < 5; ++round) {
-            const TZefQuestion &q = run.showQuestion(tick);
+            const Question &q = run.showQuestion(tick);
             QCOMPARE(q.askedId, run.Questions()[size_t(round)]);
             QCOMPARE(q.asked.id, q.askedId);
             QVERIFY(!run.tick(tick + 60000));
             if (round == 2) {
                 QVERIFY(run.tick(tick + 120001)); // the caller skips the question
                 const auto out = run.submit(chose(kSkipped), kNow, tick + 120001);
-                QCOMPARE(out.judgement.result, TZefResult::Skipped);
+                QCOMPARE(out.judgement.result, AnswerResult::Skipped);
                 tick += 120001;
             } else {
                 run.search().search(f.glossary, q.asked.expression, true);
                 const auto out = run.submit(chose(run.search().chosenId()), kNow, tick + 61000);
-                QCOMPARE(out.judgement.result, TZefResult::Correct);
+                QCOMPARE(out.judgement.result, AnswerResult::Correct);
                 QCOMPARE(out.runFinished, round == 4);
                 tick += 61000;
             }
         }
         QVERIFY(!run.running());
-        QCOMPARE(run.results()[2], TZefRoundResult::WrongOrSkipped);
-        QCOMPARE(run.results()[4], TZefRoundResult::Correct);
+        QCOMPARE(run.results()[2], RoundResult::WrongOrSkipped);
+        QCOMPARE(run.results()[4], RoundResult::Correct);
         QCOMPARE(f.Task(1).asked, 5);
         QCOMPARE(f.Task(1).correct, 4);
         QCOMPARE(f.state.learnDays.back().netTimeMs, 61000 + 4 * 61000 + 120001);

@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         QCOMPARE(minimumExpressionsMessage(),
                  QString("At least 5 expressions and translations needed to start learning."));
-        const TZefFeedbackTexts f = feedbackTexts();
+        const FeedbackTexts f = feedbackTexts();
         QCOMPARE(f.correct, QString("Correct!"));
         QCOMPARE(f.wrong + ' ' + f.correctAnswerIs, QString("Wrong! The correct answer is:"));
         QCOMPARE(f.skipped, QString("Skipped..."));
@@ -32,9 +32,9 @@ private Q_SLOTS:
 
     void searchLabel()
     {
-        std::vector<TKtGlossary> g{expr(1, "Banane", "banana"), expr(2, "Ameise", "ant")};
-        sortLearningGlossary(g, TZefTextField::Translation);
-        TZefSearchGrid grid;
+        std::vector<GlossaryEntry> g{expr(1, "Banane", "banana"), expr(2, "Ameise", "ant")};
+        sortLearningGlossary(g, TextField::Translation);
+        SearchGrid grid;
         grid.search(g, "An", true);
         QCOMPARE(searchResultLabel(grid), QString("Results 1 - 2 of 2 for \"an\""));
         grid.search(g, "x", true);
@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(pieCaptions(2, &slices)[1], QString("Memorized expressions"));
         QCOMPARE(slices, 2);
         QCOMPARE(lineLegendTexts().progress, QString("Learning progress"));
-        TZefAchievement a;
+        Achievement a;
         QCOMPARE(badgeTexts(5, a).shortName, QString("NGH"));
         QVERIFY(badgeTexts(5, a).dateText.isEmpty());
         a.levelDate = 46000; // 2025-12-09

@@ -27,7 +27,7 @@ bool near(const QColor &a, const QColor &b, int tolerance = 6)
     QVERIFY2(near(at(image, x, y), expected),                                                                \
              qPrintable(QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(at(image, x, y).name(QColor::HexArgb))))
 
-QPoint onTop(const TKtPieChart::Slice &s, double fraction)
+QPoint onTop(const PieChart::Slice &s, double fraction)
 {
     const double mid = (s.start + s.sweep / 2) * M_PI / 180.0;
     const QPointF c(118 + 5 * std::cos(mid), 65 + 5 * std::sin(mid));
@@ -50,27 +50,27 @@ class TestLearnPictures : public QObject {
 private Q_SLOTS:
     void pieSlices()
     {
-        const auto s = TKtPieChart::Slices({1, 1, 2});
+        const auto s = PieChart::Slices({1, 1, 2});
         QCOMPARE(s[0].start, 30.0);
         QCOMPARE(s[0].sweep, 90.0);
         QCOMPARE(s[1].start, 120.0);
         QCOMPARE(s[2].start + s[2].sweep, 390.0);
         QCOMPARE(s[2].percent, 50);
-        const auto empty = TKtPieChart::Slices({0, 0, 0});
+        const auto empty = PieChart::Slices({0, 0, 0});
         QCOMPARE(empty[0].sweep, 360.0);
         QCOMPARE(empty[0].percent, 100);
         QCOMPARE(empty[1].sweep, 0.0);
-        QCOMPARE(TKtPieChart::Slices({1, 0, 299})[0].percent, 0); // below 1%: no label
+        QCOMPARE(PieChart::Slices({1, 0, 299})[0].percent, 0); // below 1%: no label
     }
 
     void piePicture()
     {
-        const QImage image = TKtPieChart::draw({1, 1, 1});
+        const QImage image = PieChart::draw({1, 1, 1});
         dump(image, "pie");
-        dump(TKtPieChart::draw({12, 30, 200}), "pie2");
+        dump(PieChart::draw({12, 30, 200}), "pie2");
         QCOMPARE(image.size(), QSize(236, 140));
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // background "b1b1b100"
-        const auto s = TKtPieChart::Slices({1, 1, 1});
+        const auto s = PieChart::Slices({1, 1, 1});
         // Slice 0 spans 30..150 degrees: the front. Its top face, then its side below it.
         const QPoint top0 = onTop(s[0], 0.9);
         QVERIFY_COLOUR(image, top0.x(), top0.y(), QColor(0xe5, 0xb7, 0x4c));
@@ -81,14 +81,14 @@ private Q_SLOTS:
         const QPoint top1 = onTop(s[1], 0.8);
         QVERIFY_COLOUR(image, top1.x(), top1.y(), QColor(0xba, 0xcc, 0x51));
         // All zero: one whole slice of the first colour.
-        const QImage zero = TKtPieChart::draw({0, 0, 0});
+        const QImage zero = PieChart::draw({0, 0, 0});
         QVERIFY_COLOUR(zero, 118 + 60, 65, QColor(0xe5, 0xb7, 0x4c));
         QVERIFY_COLOUR(zero, 118 - 60, 65, QColor(0xe5, 0xb7, 0x4c));
     }
 
     void pieLegend()
     {
-        const QImage legend = TKtPieChart::drawLegend({"Rest expressions", "Memorized expressions", ""}, {5, 1, 0}, 2);
+        const QImage legend = PieChart::drawLegend({"Rest expressions", "Memorized expressions", ""}, {5, 1, 0}, 2);
         QCOMPARE(legend.size(), QSize(236, 140));
         // The first colour square at the left of the first row.
         QVERIFY_COLOUR(legend, 20, (140 - 72) / 2 + 16, QColor(0xe5, 0xb7, 0x4c));
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void lineChart()
     {
-        TZefMonthSeries series;
+        MonthSeries series;
         series.maximum = 100;
         series.rawMaximum = 97;
         for (int i = 0; i < 30; ++i) {
@@ -104,19 +104,19 @@ private Q_SLOTS:
             series.upper.push_back(60);
             series.efficiency.push_back(0.1);
         }
-        const QImage image = TKtLineChart::draw(series);
+        const QImage image = LineChart::draw(series);
         dump(image, "line");
         QCOMPARE(image.size(), QSize(870, 200));
-        const QRect plot = TKtLineChart::plotArea();
+        const QRect plot = LineChart::plotArea();
         QCOMPARE(plot, QRect(15, 20, 840, 160));
-        QCOMPARE(TKtLineChart::dayX(30), 855.0);
+        QCOMPARE(LineChart::dayX(30), 855.0);
         // Top band above every curve: its own shade.
         QVERIFY_COLOUR(image, plot.left() + 2, plot.top() + 3, QColor(0xF8, 0xF8, 0xF8));
         // The day dots: upper at 60, progress at 20, efficiency at 10.
-        const int x = int(TKtLineChart::dayX(10));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(10, 100)), QColor(0xf9, 0xbb, 0x2d));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(60, 100)), QColor(0xc0, 0xd6, 0x32));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(20, 100)), QColor(0x0c, 0xa0, 0xdb));
+        const int x = int(LineChart::dayX(10));
+        QVERIFY_COLOUR(image, x, int(LineChart::valueY(10, 100)), QColor(0xf9, 0xbb, 0x2d));
+        QVERIFY_COLOUR(image, x, int(LineChart::valueY(60, 100)), QColor(0xc0, 0xd6, 0x32));
+        QVERIFY_COLOUR(image, x, int(LineChart::valueY(20, 100)), QColor(0x0c, 0xa0, 0xdb));
         // Under the lowest curve three translucent areas tint the band.
         const QColor under = at(image, x + 14, plot.bottom() - 4);
         QVERIFY(under.blue() < 0xD0 && under.alpha() == 255);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     // before the drop instead of bulging above it, as if that day had been higher.
     void lineChartDoesNotOvershootBeforeADrop()
     {
-        TZefMonthSeries level, dropping;
+        MonthSeries level, dropping;
         level.maximum = dropping.maximum = 100;
         for (int i = 0; i < 12; ++i) {
             level.progress.push_back(0);
@@ -142,10 +142,10 @@ private Q_SLOTS:
         }
         dropping = level;
         dropping.upper.back() = 0;
-        const QImage a = TKtLineChart::draw(level), b = TKtLineChart::draw(dropping);
+        const QImage a = LineChart::draw(level), b = LineChart::draw(dropping);
         // Between the last two level days, just above the line.
-        const int top = int(TKtLineChart::valueY(60, 100));
-        for (double x = TKtLineChart::dayX(9); x <= TKtLineChart::dayX(10); x += 1)
+        const int top = int(LineChart::valueY(60, 100));
+        for (double x = LineChart::dayX(9); x <= LineChart::dayX(10); x += 1)
             for (int y = top - 8; y <= top - 2; ++y)
                 QVERIFY2(a.pixel(int(x), y) == b.pixel(int(x), y), qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
     }
@@ -153,41 +153,41 @@ private Q_SLOTS:
     void lineChartDrawsTheLowerOfProgressAndUpperInFront()
     {
         // Progress 0.5 x 100 = 50 and upper 50 end at the same point: the later one covers it.
-        TZefMonthSeries series;
+        MonthSeries series;
         series.maximum = 100;
         series.progress = {0.5, 0.5};
         series.upper = {50, 49};
         series.efficiency = {0.1, 0.1};
-        const QImage image = TKtLineChart::draw(series);
-        const int x = int(TKtLineChart::dayX(1));
-        QVERIFY_COLOUR(image, x, int(TKtLineChart::valueY(49.5, 100)), QColor(0xc0, 0xd6, 0x32));
+        const QImage image = LineChart::draw(series);
+        const int x = int(LineChart::dayX(1));
+        QVERIFY_COLOUR(image, x, int(LineChart::valueY(49.5, 100)), QColor(0xc0, 0xd6, 0x32));
         series.upper = {50, 51};
-        const QImage other = TKtLineChart::draw(series);
-        QVERIFY_COLOUR(other, x, int(TKtLineChart::valueY(50.5, 100)), QColor(0x0c, 0xa0, 0xdb));
+        const QImage other = LineChart::draw(series);
+        QVERIFY_COLOUR(other, x, int(LineChart::valueY(50.5, 100)), QColor(0x0c, 0xa0, 0xdb));
     }
 
     void lineLegend()
     {
-        TZefMonthSeries series;
+        MonthSeries series;
         series.maximum = 30;
         series.rawMaximum = 23;
         series.progress = {0.425};
         series.upper = {7.9};
         series.efficiency = {0.75};
-        const auto lines = TKtLineChart::legendLines(series, {"Efficiency", "Upper learning level expressions",
+        const auto lines = LineChart::legendLines(series, {"Efficiency", "Upper learning level expressions",
                                                               "Learning progress"});
         QCOMPARE(lines[0], QString("Efficiency (-100% - +100%)\n[+50.00%]"));
         QCOMPARE(lines[1], QString("Upper learning level expressions (0 - 23)\n[7]"));
         QCOMPARE(lines[2], QString("Learning progress (0% - 100%)\n[42.50%]"));
-        const QImage legend = TKtLineChart::drawLegend(series, {"Efficiency", "Upper", "Progress"});
+        const QImage legend = LineChart::drawLegend(series, {"Efficiency", "Upper", "Progress"});
         dump(legend, "linelegend");
         QCOMPARE(legend.size(), QSize(870, 200));
     }
 
     void calendar()
     {
-        std::vector<TZefLearnDay> days;
-        TZefLearnDay done;
+        std::vector<LearningDay> days;
+        LearningDay done;
         done.date = dateToLearnDay(QDate(2026, 6, 3));
         for (auto &t : done.task)
             t = {600, 10, 10};
@@ -240,14 +240,14 @@ private Q_SLOTS:
 
     void badge()
     {
-        TZefAchievement half;
+        Achievement half;
         half.value = 570; // halfway from I (380) to II (760)
         half.level = 1;
         half.snapshotValue = 380;
         half.snapshotLevel = 1;
         const QImage image = drawBadge(0, half, {"TBBX", "2026-06-10"});
         dump(image, "badge");
-        TZefAchievement risen = half;
+        Achievement risen = half;
         risen.level = 10;
         risen.value = 25000;
         dump(drawBadge(0, risen, {"TBB", "2026-06-10"}), "badge10");
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY2(filled.green() > 0x60 && filled.green() > filled.red(), qPrintable(filled.name()));
         QVERIFY(empty.green() < 0x40);
         // A fresh badge: nothing filled.
-        const QImage fresh = drawBadge(0, TZefAchievement(), {"TBB", QString()});
+        const QImage fresh = drawBadge(0, Achievement(), {"TBB", QString()});
         QVERIFY(at(fresh, 21 + 2, 120).green() < 0x40);
     }
 

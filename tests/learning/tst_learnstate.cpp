@@ -9,9 +9,9 @@ using namespace verbo;
 
 namespace {
 
-TZefLearnItem itemWith(std::initializer_list<qint32> scores, qint32 id = 1)
+LearningItem itemWith(std::initializer_list<qint32> scores, qint32 id = 1)
 {
-    TZefLearnItem item;
+    LearningItem item;
     item.id = id;
     std::size_t k = 0;
     for (qint32 s : scores)
@@ -19,17 +19,17 @@ TZefLearnItem itemWith(std::initializer_list<qint32> scores, qint32 id = 1)
     return item;
 }
 
-TKtGlossary expression(qint32 id, const QString &text = QStringLiteral("word"),
+GlossaryEntry expression(qint32 id, const QString &text = QStringLiteral("word"),
                        const QString &translation = QStringLiteral("Wort"))
 {
-    TKtGlossary g;
+    GlossaryEntry g;
     g.id = id;
     g.expression = text;
     g.translation = translation;
     return g;
 }
 
-std::vector<qint32> ids(const std::vector<TZefLearnItem> &items)
+std::vector<qint32> ids(const std::vector<LearningItem> &items)
 {
     std::vector<qint32> out;
     for (const auto &i : items)
@@ -39,7 +39,7 @@ std::vector<qint32> ids(const std::vector<TZefLearnItem> &items)
 
 } // namespace
 
-Q_DECLARE_METATYPE(verbo::TZefLearnItem)
+Q_DECLARE_METATYPE(verbo::LearningItem)
 
 class TestLearnState : public QObject {
     Q_OBJECT
@@ -57,7 +57,7 @@ private Q_SLOTS:
     {
         QFETCH(int, score);
         QFETCH(int, level);
-        TZefLearnItem item;
+        LearningItem item;
         item.score[4] = score;
         QCOMPARE(exerciseLevel(item, 4), level);
         QCOMPARE(exerciseLevel(item, 9), 0);
@@ -66,9 +66,9 @@ private Q_SLOTS:
 
     void overallLevel_data()
     {
-        QTest::addColumn<TZefLearnItem>("item");
+        QTest::addColumn<LearningItem>("item");
         QTest::addColumn<int>("level");
-        QTest::newRow("new") << TZefLearnItem() << 0;
+        QTest::newRow("new") << LearningItem() << 0;
         QTest::newRow("one answer, eight unseen") << itemWith({5}) << 0;
         QTest::newRow("five unseen") << itemWith({35, 35, 35, 35}) << 0;
         QTest::newRow("four unseen") << itemWith({35, 35, 35, 35, 35}) << 1;
@@ -84,7 +84,7 @@ private Q_SLOTS:
     }
     void overallLevel()
     {
-        QFETCH(TZefLearnItem, item);
+        QFETCH(LearningItem, item);
         QFETCH(int, level);
         QCOMPARE(overallLevel(item), level);
     }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(int, start);
         QFETCH(int, delta);
         QFETCH(int, result);
-        TZefLearnState state;
+        LearningState state;
         state.learnItems = {itemWith({}, 4), itemWith({}, 9)};
         state.learnItems[1].score[2] = start;
         state.applyScore(9, 2, delta);
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
     void applyScoreIgnoresUnknownIdsAndExercises()
     {
-        TZefLearnState state;
+        LearningState state;
         state.learnItems = {itemWith({}, 4)};
         const auto before = state.learnItems[0].score;
         state.applyScore(5, 0, 5);
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void findLearnItemFollowsChanges()
     {
-        TZefLearnState state;
+        LearningState state;
         state.learnItems = {itemWith({}, 10), itemWith({}, 20), itemWith({}, 10)};
         QCOMPARE(state.findLearnItem(10), 0); // the first match wins
         QCOMPARE(state.findLearnItem(20), 1);
@@ -144,8 +144,8 @@ private Q_SLOTS:
 
     void applyScoreByTranslation()
     {
-        TZefLearnState state;
-        std::vector<TKtGlossary> glossary = {expression(1, QStringLiteral("a"), QStringLiteral("  House ")),
+        LearningState state;
+        std::vector<GlossaryEntry> glossary = {expression(1, QStringLiteral("a"), QStringLiteral("  House ")),
                                              expression(2, QStringLiteral("b"), QStringLiteral("house")),
                                              expression(3, QStringLiteral("c"), QStringLiteral("houses"))};
         state.syncLearnItems(glossary);
@@ -157,8 +157,8 @@ private Q_SLOTS:
 
     void days()
     {
-        TZefLearnState state;
-        state.learnItems = {TZefLearnItem(), itemWith({5, 5, 5, 5, 5, 5, 5, 5, 5}, 2),
+        LearningState state;
+        state.learnItems = {LearningItem(), itemWith({5, 5, 5, 5, 5, 5, 5, 5, 5}, 2),
                             itemWith({30, 30, 30, 30, 30, 30, 30, 30, 30}, 3)};
         const double morning = 46000.25, evening = 46000.9;
         QCOMPARE(state.findDay(morning), -1);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(state.learnDays[0].firstActivity, 0.0);
         QVERIFY((state.learnDays[0].levelCount == std::array<qint32, 6>{1, 1, 0, 0, 0, 1}));
         // The same day again appends nothing but recounts.
-        state.learnItems.push_back(TZefLearnItem());
+        state.learnItems.push_back(LearningItem());
         QCOMPARE(state.ensureToday(evening), 0);
         QCOMPARE(state.learnDays.size(), std::size_t(1));
         QCOMPARE(state.learnDays[0].levelCount[0], 2);
@@ -178,10 +178,10 @@ private Q_SLOTS:
 
     void syncLearnItems()
     {
-        TZefLearnState state;
+        LearningState state;
         state.learnItems = {itemWith({7}, 30), itemWith({1}, 10), itemWith({2}, 20), itemWith({3}, 20),
                             itemWith({4}, 99)};
-        std::vector<TKtGlossary> glossary = {
+        std::vector<GlossaryEntry> glossary = {
             expression(40),                                           // new
             expression(20),                                           // kept (first item wins)
             expression(10, QStringLiteral("  "), QStringLiteral("x")), // lost its expression: dropped
@@ -191,7 +191,7 @@ private Q_SLOTS:
         state.syncLearnItems(glossary);
         QCOMPARE(ids(state.learnItems), (std::vector<qint32>{20, 5, 40}));
         QCOMPARE(state.learnItems[0].score[0], 2); // kept with its scores
-        QVERIFY(state.learnItems[1].score == TZefLearnItem().score);
+        QVERIFY(state.learnItems[1].score == LearningItem().score);
         QCOMPARE(glossary.front().id, 5); // the glossary is left sorted by id
         QCOMPARE(state.findLearnItem(40), 2);
         QCOMPARE(state.findLearnItem(99), -1);
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("data/6.vrs"));
-        TZefLearnState state;
+        LearningState state;
         QVERIFY(ensureLearnFile(file));
         QVERIFY(state.loadLearn(file));
         QVERIFY(state.learnDays.empty() && state.learnItems.empty());
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(state.headerB.kind, 62);
         const double created = state.headerA.created;
 
-        TZefLearnDay day;
+        LearningDay day;
         day.date = 46000;
         day.firstActivity = 46000.25;
         day.lastActivity = 46000.5;
@@ -223,13 +223,13 @@ private Q_SLOTS:
         day.levelCount = {1, 2, 3, 4, 5, 6};
         for (int k = 0; k < kExerciseCount; ++k)
             day.task[std::size_t(k)] = {100 + k, 200 + k, 300 + k};
-        state.learnDays = {day, TZefLearnDay()};
-        state.learnItems = {itemWith({5, -10, 35}, 7), TZefLearnItem()};
+        state.learnDays = {day, LearningDay()};
+        state.learnItems = {itemWith({5, -10, 35}, 7), LearningItem()};
         state.headerB.lastId = 77;
         QVERIFY(state.saveLearn(file));
 
         // The day record: 160 bytes, task[k] at 52 + 12k.
-        TZefStream s;
+        RecordStream s;
         WriteLearnDay(s, day);
         QCOMPARE(s.size(), 160);
         for (int k = 0; k < kExerciseCount; ++k) {
@@ -238,11 +238,11 @@ private Q_SLOTS:
             QCOMPARE(s.readInt(), 200 + k);
             QCOMPARE(s.readInt(), 300 + k);
         }
-        TZefStream item;
-        WriteLearnItem(item, TZefLearnItem());
+        RecordStream item;
+        WriteLearnItem(item, LearningItem());
         QCOMPARE(item.size(), 40);
 
-        TZefLearnState loaded;
+        LearningState loaded;
         loaded.learnItems = {itemWith({}, 1)};
         QVERIFY(loaded.loadLearn(file));
         QCOMPARE(loaded.headerA.count, 2);

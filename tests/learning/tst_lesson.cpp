@@ -38,7 +38,7 @@ private Q_SLOTS:
 
     void learningGlossaryKeepsUsableExpressions()
     {
-        std::vector<TKtGlossary> g{expr(1, "a", "x"), expr(2, "  ", "y"), expr(3, "b", " \t"), expr(4, " c ", "z")};
+        std::vector<GlossaryEntry> g{expr(1, "a", "x"), expr(2, "  ", "y"), expr(3, "b", " \t"), expr(4, " c ", "z")};
         const auto kept = learningGlossaryFrom(g);
         QCOMPARE(kept.size(), size_t(2));
         QCOMPARE(kept[0].id, 1);
@@ -49,11 +49,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("0.vrs");
-        std::vector<TKtGlossary> loaded{expr(9, "x", "y")};
+        std::vector<GlossaryEntry> loaded{expr(9, "x", "y")};
         QVERIFY(loadLearningGlossary(path, loaded, true)); // missing: created empty
         QVERIFY(loaded.empty());
         QVERIFY(QFileInfo::exists(path));
-        TZefDatabaseInfo header;
+        FileHeader header;
         QVERIFY(saveGlossaryFile(path, header, {expr(1, "Katze", "cat"), expr(2, "Hund", "")}));
         QVERIFY(loadLearningGlossary(path, loaded, true));
         QCOMPARE(loaded.size(), size_t(1));
@@ -75,7 +75,7 @@ private Q_SLOTS:
             for (int k = 0; k < kExerciseCount; ++k)
                 setScore(state, id, k, id);
         ScriptedRandom random(7);
-        const TZefLesson lesson = newLesson(g, state, 0, 45000, random);
+        const Lesson lesson = newLesson(g, state, 0, 45000, random);
         QCOMPARE(lesson.rows.size(), size_t(5));
         for (int i = 0; i < 5; ++i)
             QCOMPARE(lesson.rows[size_t(i)].id, i + 1); // weakest first
@@ -96,7 +96,7 @@ private Q_SLOTS:
             setScore(state, 5, k, 12); // 4 stays unseen: 10
         }
         ScriptedRandom random(3);
-        const TZefLesson lesson = newLesson(g, state, 0, 45000, random);
+        const Lesson lesson = newLesson(g, state, 0, 45000, random);
         QCOMPARE(lesson.rows.at(0).id, 3);
         QCOMPARE(lesson.rows.at(1).id, 4);
         QCOMPARE(lesson.rows.at(4).id, 5);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         ScriptedRandom random(11);
         g[0].derived = "went\r\ngone";
         for (int round = 0; round < 5; ++round) {
-            const TZefLesson lesson = newLesson(g, state, 0, 45000, random);
+            const Lesson lesson = newLesson(g, state, 0, 45000, random);
             QVERIFY(lesson.rows.size() >= 5 && lesson.rows.size() <= 45);
             std::set<qint32> ids;
             for (const auto &row : lesson.rows) {
@@ -166,11 +166,11 @@ private Q_SLOTS:
             e.created = e.id <= 6 ? 44999.2 : 44000;
         auto state = stateFor(g);
         ScriptedRandom random(2);
-        const TZefLesson lesson = newLesson(g, state, timeFilterDays(TZefTimeFilter::Last24Hours), 45000.5, random);
+        const Lesson lesson = newLesson(g, state, timeFilterDays(TimeFilter::Last24Hours), 45000.5, random);
         QCOMPARE(lesson.rows.size(), size_t(6));
         for (const auto &row : lesson.rows)
             QVERIFY(row.id <= 6);
-        const TZefLesson none = newLesson(g, state, 1, 46000.5, random);
+        const Lesson none = newLesson(g, state, 1, 46000.5, random);
         QVERIFY(none.rows.empty());
         for (bool r : none.recommended)
             QVERIFY(!r);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         const auto rec = recommendExercises(g, state, random);
         for (int k = 0; k < kExerciseCount; ++k)
             QCOMPARE(rec[size_t(k)], !(k == 0 || k == 2 || k == 5 || k == 8));
-        std::vector<TKtGlossary> four(g.begin(), g.begin() + 4);
+        std::vector<GlossaryEntry> four(g.begin(), g.begin() + 4);
         for (bool r : recommendExercises(four, state, random))
             QVERIFY(!r);
     }
@@ -209,9 +209,9 @@ private Q_SLOTS:
         ScriptedRandom random(4);
         const auto q = pickQuestions(g, state, 3, random);
         QCOMPARE(std::set<qint32>(q.begin(), q.end()), (std::set<qint32>{1, 2, 3, 4, 5}));
-        std::vector<TKtGlossary> four(g.begin(), g.begin() + 4);
+        std::vector<GlossaryEntry> four(g.begin(), g.begin() + 4);
         QVERIFY(pickQuestions(four, state, 3, random).empty());
-        std::vector<TKtGlossary> repeated{g[0], g[0], g[1], g[1], g[2], g[3]};
+        std::vector<GlossaryEntry> repeated{g[0], g[0], g[1], g[1], g[2], g[3]};
         QVERIFY(pickQuestions(repeated, state, 3, random).empty());
     }
 

@@ -7,9 +7,9 @@ using namespace verbo;
 
 namespace {
 
-TZefLearnDay day(const QDate &date, std::array<qint32, 6> levels = {}, int asked = 0, int correct = 0)
+LearningDay day(const QDate &date, std::array<qint32, 6> levels = {}, int asked = 0, int correct = 0)
 {
-    TZefLearnDay d;
+    LearningDay d;
     d.date = dateToLearnDay(date);
     d.levelCount = levels;
     d.task[0].asked = asked;
@@ -18,9 +18,9 @@ TZefLearnDay day(const QDate &date, std::array<qint32, 6> levels = {}, int asked
 }
 
 // All nine tasks completed with the given correct answers out of `asked` per exercise.
-TZefLearnDay fullDay(int asked, const std::array<int, 9> &correct)
+LearningDay fullDay(int asked, const std::array<int, 9> &correct)
 {
-    TZefLearnDay d;
+    LearningDay d;
     for (int k = 0; k < 9; ++k)
         d.task[size_t(k)] = {600, asked, correct[size_t(k)]};
     return d;
@@ -58,12 +58,12 @@ private Q_SLOTS:
 
     void dayGradeNeedsAllNineTasks()
     {
-        TZefLearnDay perfect = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
+        LearningDay perfect = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
         QCOMPARE(tasksCompleted(perfect), 9);
         QCOMPARE(dayGrade(perfect), kGradePerfect);
         QCOMPARE(weightedEfficiency(perfect), 100.0);
         // One wrong answer in exercise 1 (weight 10) out of 660 weighted: 98.5% -> A.
-        TZefLearnDay nearly = fullDay(10, {9, 10, 10, 10, 10, 10, 10, 10, 10});
+        LearningDay nearly = fullDay(10, {9, 10, 10, 10, 10, 10, 10, 10, 10});
         QCOMPARE(dayGrade(nearly), 10);
         nearly.task[4].points = 599;
         QCOMPARE(tasksCompleted(nearly), 8);
@@ -73,14 +73,14 @@ private Q_SLOTS:
 
     void dayValues()
     {
-        TZefLearnDay d;
+        LearningDay d;
         d.levelCount = {10, 0, 0, 0, 0, 10};
         QCOMPARE(learningProgress(d), 0.5);
         QCOMPARE(upperCount(d), 10);
         QCOMPARE(dayEfficiency(d), 0.5);
         d.task[3] = {0, 4, 3};
         QCOMPARE(dayEfficiency(d), 0.75);
-        QCOMPARE(learningProgress(TZefLearnDay()), 0.0);
+        QCOMPARE(learningProgress(LearningDay()), 0.0);
         QCOMPARE(pieValues(d, 0), (std::array<int, 3>{10, 0, 10}));
         d.levelCount = {1, 2, 3, 4, 5, 6};
         QCOMPARE(pieValues(d, 1), (std::array<int, 3>{2, 7, 11}));
@@ -89,12 +89,12 @@ private Q_SLOTS:
 
     void monthSeriesCarriesValues()
     {
-        std::vector<TZefLearnDay> days;
+        std::vector<LearningDay> days;
         days.push_back(day(QDate(2026, 2, 20), {0, 0, 0, 4, 0, 0}, 3, 3)); // before the month
         days.push_back(day(QDate(2026, 2, 10), {100, 0, 0, 0, 0, 0}, 3, 3)); // older, ignored
         days.push_back(day(QDate(2026, 3, 2), {0, 0, 0, 0, 0, 0}, 0, 0));   // nothing asked
         days.push_back(day(QDate(2026, 3, 3), {0, 0, 0, 5, 5, 13}, 4, 1));
-        const TZefMonthSeries s = monthSeries(days, 2026, 3, 5);
+        const MonthSeries s = monthSeries(days, 2026, 3, 5);
         QCOMPARE(s.progress.size(), size_t(5));
         // Days 1 and 2 carry February 20th: progress 3/5, upper 4.
         QCOMPARE(s.progress[0], 0.6);
@@ -110,7 +110,7 @@ private Q_SLOTS:
 
     void emptyMonthIsFlat()
     {
-        const TZefMonthSeries s = monthSeries({}, 2026, 4, 30);
+        const MonthSeries s = monthSeries({}, 2026, 4, 30);
         QCOMPARE(s.maximum, 10);
         QCOMPARE(s.rawMaximum, 0);
         for (size_t i = 0; i < 30; ++i) {
@@ -142,11 +142,11 @@ private Q_SLOTS:
 
     void calendarCells()
     {
-        std::vector<TZefLearnDay> days;
-        TZefLearnDay eight = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
+        std::vector<LearningDay> days;
+        LearningDay eight = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
         eight.task[8].points = 0;
         eight.date = dateToLearnDay(QDate(2026, 6, 3));
-        TZefLearnDay nine = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
+        LearningDay nine = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
         nine.date = dateToLearnDay(QDate(2026, 6, 4));
         days = {eight, nine};
         const auto cells = calendarCells(days, 2026, 6, 1, QDate(2026, 6, 4));
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void panelTexts()
     {
-        TZefLearnDay d;
+        LearningDay d;
         QCOMPARE(learningIntervalText(d), QString("-"));
         d.firstActivity = 45000 + (9 * 60 + 5) / 1440.0;
         d.lastActivity = 45000 + (22 * 60 + 40) / 1440.0;
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void previousDayRecord()
     {
-        std::vector<TZefLearnDay> days{day(QDate(2026, 1, 5)), day(QDate(2026, 1, 9)), day(QDate(2026, 1, 7))};
+        std::vector<LearningDay> days{day(QDate(2026, 1, 5)), day(QDate(2026, 1, 9)), day(QDate(2026, 1, 7))};
         QCOMPARE(previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 9)) + 0.5), 2);
         QCOMPARE(previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 5))), -1);
     }

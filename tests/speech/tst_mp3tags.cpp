@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, title);
-        const TKtId3v2Info info = readId3v2(file + audio());
+        const Id3v2Info info = readId3v2(file + audio());
         QVERIFY(info.exists);
         QCOMPARE(info.title, title);
     }
@@ -117,7 +117,7 @@ private Q_SLOTS:
             frame3("USLT", utf16(QStringLiteral("x")).left(1) + "eng" + utf16(QStringLiteral("d")).mid(1) +
                                utf16(QStringLiteral("La la")).mid(1)) +
             frame3("TCOM", latin("Comp")) + frame3("TLAN", latin("eng"));
-        const TKtId3v2Info info = readId3v2(tag(4, frames) + audio());
+        const Id3v2Info info = readId3v2(tag(4, frames) + audio());
         QCOMPARE(info.artist, QStringLiteral("Artist"));
         QCOMPARE(info.album, QStringLiteral("Album"));
         QCOMPARE(info.track, QStringLiteral("7/12"));
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void longFrameIsCutAndNextFrameFound()
     {
         QByteArray big = latin(QByteArray(5999, 'a'));
-        const TKtId3v2Info info = readId3v2(tag(3, frame3("COMM", latin("eng") + QByteArray(1, 0) + QByteArray(5995, 'c')) +
+        const Id3v2Info info = readId3v2(tag(3, frame3("COMM", latin("eng") + QByteArray(1, 0) + QByteArray(5995, 'c')) +
                                                       frame3("TIT2", big) + frame3("TPE1", latin("After"))) +
                                             audio());
         QCOMPARE(info.title.size(), 4999); // 5000 bytes less the encoding byte
@@ -157,7 +157,7 @@ private Q_SLOTS:
 
     void id3v1Versions()
     {
-        const TKtId3v1Info v11 = readId3v1(audio() + id3v1("Title", QByteArray(28, 'c'), 0, 7));
+        const Id3v1Info v11 = readId3v1(audio() + id3v1("Title", QByteArray(28, 'c'), 0, 7));
         QVERIFY(v11.exists);
         QVERIFY(v11.version11);
         QCOMPARE(v11.track, 7);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(v11.year, QStringLiteral("2009"));
         QCOMPARE(genreName(v11.genre), QStringLiteral("Rock"));
 
-        const TKtId3v1Info v10 = readId3v1(audio() + id3v1("T", QByteArray(28, 'c'), 'x', 'y'));
+        const Id3v1Info v10 = readId3v1(audio() + id3v1("T", QByteArray(28, 'c'), 'x', 'y'));
         QVERIFY(!v10.version11);
         QCOMPARE(v10.comment, QString(28, QLatin1Char('c')) + QStringLiteral("xy"));
         QCOMPARE(v10.track, 0);
@@ -182,7 +182,7 @@ private Q_SLOTS:
         const QByteArray block = lyrics3(lyrField("IND", "11") + lyrField("LYR", "  one\rtwo\r\nthree \r") +
                                          lyrField("ETT", QByteArray(40, 'T')) + lyrField("EAR", "short") +
                                          lyrField("AUT", "Me"));
-        TKtId3v1Info info = readId3v1(audio() + block + id3v1("Title", "c", 0, 1));
+        Id3v1Info info = readId3v1(audio() + block + id3v1("Title", "c", 0, 1));
         QVERIFY(info.hasLyrics3);
         QCOMPARE(info.lyrics3Lyrics, QStringLiteral("one\r\ntwo\r\nthree"));
         QCOMPARE(info.title(), QString(40, QLatin1Char('T')));

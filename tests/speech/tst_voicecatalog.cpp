@@ -11,10 +11,10 @@ using namespace verbo;
 
 namespace {
 
-TDateTime g_now = 45000.5;
-TDateTime fixedNow() { return g_now; }
+DateTime g_now = 45000.5;
+DateTime fixedNow() { return g_now; }
 
-QByteArray packed(const TZefStream &record)
+QByteArray packed(const RecordStream &record)
 {
     QByteArray out;
     packData(record.data(), &out);
@@ -30,7 +30,7 @@ class TestVoiceCatalog : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_language = QStringLiteral("EN");
 
-    TZefVoiceCatalog::Options options()
+    VoiceCatalog::Options options()
     {
         return {m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
                 [this] { return m_language; }};
@@ -58,12 +58,12 @@ private Q_SLOTS:
 
     void voiceFileRoundTrip()
     {
-        TKtVoiceInfo info;
+        VoiceInfo info;
         info.version = QStringLiteral("1.0");
         info.texts[6] = QStringLiteral("seventh");
         info.value2 = -7;
         info.audio = QByteArray(30000, '\x5A');
-        const TKtVoiceInfo back = decodeVoiceFile(encodeVoiceFile(info));
+        const VoiceInfo back = decodeVoiceFile(encodeVoiceFile(info));
         QCOMPARE(back.error, QString());
         QCOMPARE(back.texts[6], QStringLiteral("seventh"));
         QCOMPARE(back.value2, -7);
@@ -74,13 +74,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
-        TKtVoiceInfo v11;
+        VoiceInfo v11;
         v11.version = QStringLiteral("1.1");
         v11.audio = "mp3";
         QTest::newRow("version 1.1") << encodeVoiceFile(v11) << "Voice: Unsupported version";
         QTest::newRow("empty") << QByteArray() << "Zip: ";
         QTest::newRow("random bytes") << QByteArray(5000, '\x17') << "Zip: ";
-        TZefStream truncated;
+        RecordStream truncated;
         truncated.writeWide(QStringLiteral("1.0"));
         for (int i = 0; i < 7; ++i)
             truncated.writeWide(QString());
@@ -89,11 +89,11 @@ private Q_SLOTS:
         truncated.writeInt(100000);
         truncated.writeRaw("abc", 3);
         QTest::newRow("audio shorter than its size") << packed(truncated) << "Rec: ";
-        TZefStream negative = truncated;
+        RecordStream negative = truncated;
         negative.data().chop(7);
         negative.writeInt(-1);
         QTest::newRow("negative audio size") << packed(negative) << "Rec: ";
-        TZefStream cut;
+        RecordStream cut;
         cut.writeWide(QStringLiteral("1.0"));
         cut.writeWide(QStringLiteral("only one text"));
         QTest::newRow("record ends early") << packed(cut) << "Rec: ";
@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
-        const TKtVoiceInfo info = decodeVoiceFile(file);
+        const VoiceInfo info = decodeVoiceFile(file);
         QVERIFY2(info.error.startsWith(error), qPrintable(info.error));
         QVERIFY(info.audio.isEmpty());
     }
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void oversizedTextLengthIsNotSkipped()
     {
         // A text length beyond 0x80000 reads as empty and the next field starts right after it.
-        TZefStream s;
+        RecordStream s;
         s.writeWide(QStringLiteral("1.0"));
         s.writeInt(0x80001);
         for (int i = 0; i < 6; ++i)
@@ -119,7 +119,7 @@ private Q_SLOTS:
         s.writeInt(22);
         s.writeInt(3);
         s.writeRaw("mp3", 3);
-        const TKtVoiceInfo info = decodeVoiceFile(packed(s));
+        const VoiceInfo info = decodeVoiceFile(packed(s));
         QCOMPARE(info.error, QString());
         QCOMPARE(info.audio, QByteArray("mp3"));
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void entriesMoveThroughTheirStates()
     {
-        TZefVoiceCatalog catalog(options());
+        VoiceCatalog catalog(options());
         QVERIFY(catalog.add(QStringLiteral("dog")));
         QVERIFY(!catalog.add(QStringLiteral("dog")));
         QVERIFY(catalog.add(QStringLiteral("Dog"))); // case matters
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(catalog.lookup(QStringLiteral("dog")).files, name('a') + ',' + name('b'));
 
         // Everything was saved: a new catalog reads the same.
-        TZefVoiceCatalog again(options());
+        VoiceCatalog again(options());
         QCOMPARE(again.entries().size(), std::size_t(2));
         QCOMPARE(again.lookup(QStringLiteral("dog")).date, 45000.7);
         QCOMPARE(again.countWaiting(), 1);
@@ -159,7 +159,7 @@ private Q_SLOTS:
     void otherLanguagesAreIgnoredThenDropped()
     {
         {
-            TZefVoiceCatalog catalog(options());
+            VoiceCatalog catalog(options());
             catalog.add(QStringLiteral("dog"));
             m_language = QStringLiteral("DE");
             QCOMPARE(catalog.lookup(QStringLiteral("dog")).date, -1.0);
@@ -170,17 +170,17 @@ private Q_SLOTS:
             QVERIFY(!catalog.add(QStringLiteral("kutya")));
         }
         m_language = QStringLiteral("DE");
-        TZefVoiceCatalog catalog(options());
+        VoiceCatalog catalog(options());
         QCOMPARE(catalog.entries().size(), std::size_t(1));
         catalog.save();
         m_language = QStringLiteral("EN");
-        TZefVoiceCatalog english(options());
+        VoiceCatalog english(options());
         QCOMPARE(english.entries().size(), std::size_t(0));
     }
 
     void lookupChecksTheFiles()
     {
-        TZefVoiceCatalog catalog(options());
+        VoiceCatalog catalog(options());
         for (const char *t : {"three", "missing", "unsafe"})
             catalog.add(QString::fromLatin1(t));
         touch(name('a'));
@@ -191,11 +191,11 @@ private Q_SLOTS:
 
         // A wrong count resets the entry in memory only.
         QCOMPARE(catalog.lookup(QStringLiteral("three")).date, 0.0);
-        QCOMPARE(TZefVoiceCatalog(options()).entries().front().files.isEmpty(), false);
+        QCOMPARE(VoiceCatalog(options()).entries().front().files.isEmpty(), false);
         // A missing (or unsafe) file resets it and saves.
         QCOMPARE(catalog.lookup(QStringLiteral("missing")).files, QByteArray());
         QCOMPARE(catalog.lookup(QStringLiteral("unsafe")).date, 0.0);
-        QCOMPARE(TZefVoiceCatalog(options()).lookup(QStringLiteral("missing")).date, 0.0);
+        QCOMPARE(VoiceCatalog(options()).lookup(QStringLiteral("missing")).date, 0.0);
         QCOMPARE(catalog.firstNotSent(), QStringLiteral("three"));
     }
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
     // snapshot's end, however many entries lost their files.
     void snapshotSavesResetsOnce()
     {
-        TZefVoiceCatalog catalog(options());
+        VoiceCatalog catalog(options());
         for (char c : {'p', 'q', 'r'}) {
             catalog.add(QString(QLatin1Char(c)));
             touch(name(c));
@@ -213,15 +213,15 @@ private Q_SLOTS:
         QFile::remove(m_dir->filePath(QStringLiteral("a/") + QLatin1String(name('p'))));
         QFile::remove(m_dir->filePath(QStringLiteral("a/") + QLatin1String(name('r'))));
         {
-            TZefVoiceCatalog::FolderSnapshot snapshot(catalog);
+            VoiceCatalog::FolderSnapshot snapshot(catalog);
             qint32 status = 0;
             for (const char *text : {"p", "q", "r"}) {
                 getVoiceState(status, QString::fromLatin1(text), QString(), VoiceModeFiles, catalog);
                 QCOMPARE(status & VoiceStateMask, *text == 'q' ? int(VoiceReady) : int(VoiceNotSent));
             }
-            QCOMPARE(TZefVoiceCatalog(options()).countNotSent(), 0); // not saved yet
+            QCOMPARE(VoiceCatalog(options()).countNotSent(), 0); // not saved yet
         }
-        TZefVoiceCatalog reloaded(options());
+        VoiceCatalog reloaded(options());
         QCOMPARE(reloaded.countNotSent(), 2);
         QCOMPARE(reloaded.lookup(QStringLiteral("q")).files, name('q') + ',' + name('Q'));
     }
@@ -232,19 +232,19 @@ private Q_SLOTS:
     {
         const QString file = options().catalogPath;
         {
-            TZefVoiceCatalog catalog(options());
+            VoiceCatalog catalog(options());
             for (int i = 0; i < 200; ++i)
                 QVERIFY(catalog.add(QStringLiteral("text %1").arg(i)));
             QVERIFY(catalog.markSent(QStringLiteral("text 7")));
             QVERIFY(catalog.flush());
 
-            TZefStream written;
+            RecordStream written;
             QVERIFY(loadDataFile(file, written));
-            TZefDatabaseInfo header = readHeader(written);
+            FileHeader header = readHeader(written);
             header.count = 0; // set again by the writer
             const QString reference = m_dir->filePath(QStringLiteral("reference.vrs"));
             QVERIFY(saveVoiceCatalogFile(reference, header, catalog.entries()));
-            TZefStream expected;
+            RecordStream expected;
             QVERIFY(loadDataFile(reference, expected));
             QCOMPARE(written.data(), expected.data());
 
@@ -264,7 +264,7 @@ private Q_SLOTS:
             QVERIFY(error.isEmpty() && catalog.lastSaveError().isEmpty());
             QVERIFY(catalog.add(QStringLiteral("last")));
         } // the last change is written when the catalog goes
-        TZefVoiceCatalog reloaded(options());
+        VoiceCatalog reloaded(options());
         QCOMPARE(reloaded.entries().size(), std::size_t(202));
         QCOMPARE(reloaded.entries().back().text, QStringLiteral("last"));
         QVERIFY(reloaded.lookup(QStringLiteral("text 8")).date > 0);
@@ -294,13 +294,13 @@ private Q_SLOTS:
         // A catalog file made directly, with one entry of each state.
         touch(name('r'));
         touch(name('s'));
-        TZefDatabaseInfo header = newHeader(kKindVoiceCatalog);
-        const std::vector<TZefVoiceCat> entries = {{QStringLiteral("ready"), "EN", name('r') + ',' + name('s'), 2.0},
+        FileHeader header = newHeader(kKindVoiceCatalog);
+        const std::vector<VoiceCatalogEntry> entries = {{QStringLiteral("ready"), "EN", name('r') + ',' + name('s'), 2.0},
                                                    {QStringLiteral("waiting"), "EN", "", 3.0},
                                                    {QStringLiteral("notsent"), "EN", "", 0.0},
                                                    {QStringLiteral("bad"), "EN", "", -4.0}};
         QVERIFY(saveVoiceCatalogFile(options().catalogPath, header, entries));
-        TZefVoiceCatalog catalog(options());
+        VoiceCatalog catalog(options());
         qint32 status = 0x3E0 | VoiceStateMask;
         getVoiceState(status, expression, sentences, mode, catalog);
         QCOMPARE(status & VoiceStateMask, state);

@@ -1,13 +1,13 @@
 // The running program's data module for window tests, in a home of its own: the hidden form
-// and TdmZefData are created as the program creates them and torn down in the right order.
+// and Application are created as the program creates them and torn down in the right order.
 // Kept in this header because the data module lives with the windows: only tests that link
 // the windows include it.
 //
 //   class TestX : public QObject {
-//       test::DataModuleFixture m_app;          // the home is set up with the test object
+//       test::ApplicationFixture m_app;          // the home is set up with the test object
 //       void cleanup() { m_app.stop(); }
 //       void someCase() {
-//           TdmZefData &data = m_app.start();  // minimised, no tray icon, no desktop files
+//           Application &data = m_app.start();  // minimised, no tray icon, no desktop files
 //           m_app.setGeneralOptions();         // name and languages: the windows may open
 //           ...
 #pragma once
@@ -21,20 +21,20 @@
 
 namespace verbo::test {
 
-class DataModuleFixture {
+class ApplicationFixture {
 public:
     TestHome home;
 
-    DataModuleFixture() = default;
-    DataModuleFixture(const DataModuleFixture &) = delete;
-    DataModuleFixture &operator=(const DataModuleFixture &) = delete;
-    ~DataModuleFixture() { stop(); }
+    ApplicationFixture() = default;
+    ApplicationFixture(const ApplicationFixture &) = delete;
+    ApplicationFixture &operator=(const ApplicationFixture &) = delete;
+    ~ApplicationFixture() { stop(); }
 
     // How the tests start the program: minimised into the tray, without a tray icon and
     // without writing the desktop integration files.
-    static TdmZefData::StartOptions quietStart()
+    static Application::StartOptions quietStart()
     {
-        TdmZefData::StartOptions options;
+        Application::StartOptions options;
         options.minimized = true;
         options.showTrayIcon = false;
         options.registerShell = false;
@@ -43,17 +43,17 @@ public:
 
     // The hidden form and the data module, not started yet (to watch its signals or plug
     // windows in before the start).
-    TdmZefData &construct()
+    Application &construct()
     {
         stop();
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
+        m_hidden = std::make_unique<SessionWindow>();
+        m_data = std::make_unique<Application>(m_hidden.get());
         return *m_data;
     }
 
     // Runs the start-up sequence, constructing the data module first unless construct()
     // has just made one.
-    TdmZefData &start(const TdmZefData::StartOptions &options = quietStart())
+    Application &start(const Application::StartOptions &options = quietStart())
     {
         if (!m_data || m_started)
             construct();
@@ -79,15 +79,15 @@ public:
         m_data->config().setConfigText(kCfgTargetLanguage, target);
     }
 
-    TdmZefData *get() const { return m_data.get(); }
-    TdmZefData *operator->() const { return m_data.get(); }
-    TdmZefData &operator*() const { return *m_data; }
+    Application *get() const { return m_data.get(); }
+    Application *operator->() const { return m_data.get(); }
+    Application &operator*() const { return *m_data; }
     explicit operator bool() const { return bool(m_data); }
-    TMyVerbosaurian *hiddenForm() const { return m_hidden.get(); }
+    SessionWindow *hiddenForm() const { return m_hidden.get(); }
 
 private:
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
+    std::unique_ptr<SessionWindow> m_hidden;
+    std::unique_ptr<Application> m_data;
     bool m_started = false;
 };
 

@@ -10,10 +10,10 @@
 
 namespace verbo::test {
 
-inline TKtGlossary gridWord(qint32 id, const QString &expression, TDateTime created = 0,
+inline GlossaryEntry gridWord(qint32 id, const QString &expression, DateTime created = 0,
                             const QString &sentences = {})
 {
-    TKtGlossary g;
+    GlossaryEntry g;
     g.id = id;
     g.expression = expression;
     g.created = created;

@@ -70,7 +70,7 @@ SpokenMp3 speakToMp3(const QString &text)
 
 QByteArray makeVoiceFile(const QByteArray &mp3, const QString &version)
 {
-    TKtVoiceInfo info;
+    VoiceInfo info;
     info.version = version;
     for (int i = 0; i < int(info.texts.size()); ++i)
         info.texts[std::size_t(i)] = QStringLiteral("field %1").arg(i + 1);

@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void dumpsWhatTheProgramWrites()
     {
-        TZefLearnState state;
+        LearningState state;
         state.learnItems.resize(2);
         state.learnItems[1].id = 5;
         state.ensureToday(46000.5);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(json[QStringLiteral("headers")][1][QStringLiteral("kind")].toInt(), 62);
 
         // Raw bytes of a headerless document.
-        QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("doc")), TZefStream(QByteArray("{\\rtf1 hi}"))));
+        QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("doc")), RecordStream(QByteArray("{\\rtf1 hi}"))));
         QCOMPARE(run({QStringLiteral("dump"), QStringLiteral("--raw"), m_dir.filePath(QStringLiteral("doc"))}).out,
                  QByteArray("{\\rtf1 hi}"));
     }
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray(300, 'z'));
         bad.close();
-        QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("doc2")), TZefStream(QByteArray(200, '\x7f'))));
+        QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("doc2")), RecordStream(QByteArray(200, '\x7f'))));
         const Result r = run(args, input);
         QCOMPARE(r.status, status);
         QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());

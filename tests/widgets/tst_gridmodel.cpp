@@ -14,7 +14,7 @@ class TestKtGridModel : public QObject {
 private Q_SLOTS:
     void modelStaysConsistentThroughEveryChange()
     {
-        TKtGridModel m;
+        GridModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         m.setup(KtGridGlossary);
         m.addGlossary(gridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
@@ -30,7 +30,7 @@ private Q_SLOTS:
         m.insertGlossary(0, gridWord(4, "kiwi", 4, "x"));
         QCOMPARE(rowIds(m), (QList<int>{2, 4, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 3);
-        TKtGlossary changed = m.glossary(3);
+        GlossaryEntry changed = m.glossary(3);
         changed.sentences = "only one";
         QVERIFY(m.replaceGlossary(changed.rowNumber, changed));
         QCOMPARE(m.rowCount(m.index(3, 0)), 1);
@@ -42,9 +42,9 @@ private Q_SLOTS:
 
     void rowNumbersAddressRows()
     {
-        TKtGridModel m;
+        GridModel m;
         m.setup(KtGridBasic);
-        TKtBasic b;
+        BasicRow b;
         b.id = 10;
         b.rowNumber = 77; // the grid gives its own number
         QCOMPARE(m.addBasic(b), 0);
@@ -70,20 +70,20 @@ private Q_SLOTS:
 
     void columnTextsAndTheSingleSpaceRule()
     {
-        TKtGridModel m;
+        GridModel m;
         m.setup(KtGridGlossary);
         QCOMPARE(m.columnCount(), 8);
-        TKtGlossary g = gridWord(1, "house");
+        GlossaryEntry g = gridWord(1, "house");
         g.comment = "line one\r\nline two\rthree\nfour";
         m.addGlossary(g);
         QCOMPARE(m.data(m.index(0, 3)).toString(), QString("line one line two three four"));
         QCOMPARE(m.data(m.index(0, 2)).toString(), QString(" ")); // empty translation
         QCOMPARE(m.data(m.index(0, 0)).toString(), QString(" "));
-        QVERIFY(!m.setColumn(8, TKtGridColumn()));
+        QVERIFY(!m.setColumn(8, GridColumn()));
 
         m.setup(KtGridWebSearch);
         QCOMPARE(m.columnCount(), 6);
-        TKtWebSearch w;
+        DictionaryRow w;
         w.id = 7;
         w.name = "Dict";
         w.sortKey = 10003;
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sentences);
         QFETCH(QStringList, children);
-        TKtGridModel m;
+        GridModel m;
         m.setup(KtGridGlossary);
         m.addGlossary(gridWord(1, "w", 0, sentences));
         const QModelIndex parent = m.index(0, 0);
@@ -119,14 +119,14 @@ private Q_SLOTS:
             const QModelIndex child = m.index(i, 0, parent);
             QCOMPARE(m.data(child).toString(), children.at(i));
             QCOMPARE(m.data(m.index(i, 1, parent)).toString(), QString()); // nothing elsewhere
-            QCOMPARE(TKtGridModel::positionOf(child), 0);
-            QCOMPARE(TKtGridModel::subRowOf(child), i);
+            QCOMPARE(GridModel::positionOf(child), 0);
+            QCOMPARE(GridModel::subRowOf(child), i);
         }
     }
 
     void childTextFollowsTheMainColumn()
     {
-        TKtGridModel m;
+        GridModel m;
         m.setup(KtGridGlossary);
         m.addGlossary(gridWord(1, "w", 0, "first"));
         const QModelIndex parent = m.index(0, 0);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QList<int>, clicks);
         QFETCH(QList<int>, expected);
-        TKtGridModel m;
+        GridModel m;
         m.setup(kind);
         if (kind == KtGridGlossary) {
             const struct {
@@ -175,7 +175,7 @@ private Q_SLOTS:
             } rows[] = {{1, "cherry", 10, 0x20, "b\nz"}, {2, "apple", 30, 0x3E0, "b a"},
                         {3, "Banana", 20, 1, "a"}, {4, "\xC3\x84pfel", 5, 0x60, ""}};
             for (const auto &r : rows) {
-                TKtGlossary g = gridWord(r.id, QString::fromUtf8(r.expr), r.created);
+                GlossaryEntry g = gridWord(r.id, QString::fromUtf8(r.expr), r.created);
                 g.status = r.status;
                 g.comment = QString::fromUtf8(r.comment);
                 m.addGlossary(g);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         } else if (kind == KtGridWebSearch) {
             const struct { int id; const char *name; int key; } rows[] = {{100, "c", 20}, {9, "b", 10001}, {10, "a", 3}};
             for (const auto &r : rows) {
-                TKtWebSearch w;
+                DictionaryRow w;
                 w.id = r.id;
                 w.name = QString::fromUtf8(r.name);
                 w.sortKey = r.key;
@@ -192,7 +192,7 @@ private Q_SLOTS:
         } else {
             const struct { int id; const char *text; } rows[] = {{1, "b"}, {2, ""}, {3, "B"}};
             for (const auto &r : rows) {
-                TKtBasic b;
+                BasicRow b;
                 b.id = r.id;
                 b.text1 = QString::fromUtf8(r.text);
                 m.addBasic(b);
@@ -205,7 +205,7 @@ private Q_SLOTS:
 
     void clearForgetsTheSort()
     {
-        TKtGridModel m;
+        GridModel m;
         m.setup(KtGridGlossary);
         m.setSort(1, Qt::DescendingOrder);
         m.clear();

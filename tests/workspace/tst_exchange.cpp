@@ -10,7 +10,7 @@ using namespace verbo;
 
 namespace {
 
-const TZefExchangeUser kEnHu{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Anna")};
+const ExchangeUser kEnHu{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Anna")};
 
 QByteArray fileWith(const QByteArray &rootAttributes, const QByteArray &items = "<item><expression>house</expression></item>")
 {
@@ -23,9 +23,9 @@ QByteArray validFile(const QByteArray &items)
     return fileWith("langpair=\"EN|HU\" timestamp=\"20240131235959\" author=\"Bea\"", items);
 }
 
-TKtGlossary record(qint32 id, const QString &expression, const QString &translation = {})
+GlossaryEntry record(qint32 id, const QString &expression, const QString &translation = {})
 {
-    TKtGlossary r;
+    GlossaryEntry r;
     r.id = id;
     r.expression = expression;
     r.translation = translation;
@@ -56,12 +56,12 @@ private Q_SLOTS:
 
     void writesTheFormatExactly()
     {
-        std::vector<TKtGlossary> glossary = {record(1, "a&b", "x<y"), record(2, "skip"), record(3, "c")};
+        std::vector<GlossaryEntry> glossary = {record(1, "a&b", "x<y"), record(2, "skip"), record(3, "c")};
         glossary[2].derived = "d1\r\nd2\r\n";
-        TDateTime stamp = 0;
+        DateTime stamp = 0;
         QVERIFY(parseExchangeTimeStamp("20240229134501", &stamp));
         const QSet<qint32> ids{3, 1};
-        const TZefExchangeUser user{"EN", "HU", "  Anna \"A\"  "};
+        const ExchangeUser user{"EN", "HU", "  Anna \"A\"  "};
         const QByteArray text = glossaryFileText(glossary, &ids, user, stamp);
         QCOMPARE(text, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                   "<verbosaurian_glossary version=\"1.0\" langpair=\"EN|HU\" timestamp=\"20240229134501\" "
@@ -78,14 +78,14 @@ private Q_SLOTS:
 
     void roundTripKeepsTexts()
     {
-        TKtGlossary r = record(7, "façade ünnep", "homlokzat");
+        GlossaryEntry r = record(7, "façade ünnep", "homlokzat");
         r.derived = "a\r\nb\r\n";
         r.comment = "note with <tags> & \"quotes\"\r\n";
         r.sentences = "One.\r\nTwo \x01 ctrl.\r\n";
-        const TZefExchangeUser user{"EN", "HU", "Anna"};
-        TZefTransferList list;
+        const ExchangeUser user{"EN", "HU", "Anna"};
+        TransferList list;
         QCOMPARE(list.parseGlossaryData(glossaryFileText({r}, nullptr, user, 45000.5), kEnHu), 1);
-        const TKtGlossary &got = list.items.front();
+        const GlossaryEntry &got = list.items.front();
         QCOMPARE(got.expression, r.expression);
         QCOMPARE(got.derived, r.derived);
         QCOMPARE(got.comment, r.comment);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, data);
         QFETCH(int, result);
-        TZefTransferList list;
+        TransferList list;
         QCOMPARE(list.parseGlossaryData(data, kEnHu), result);
         QCOMPARE(int(list.items.size()), std::max(result, 0));
     }
@@ -170,18 +170,18 @@ private Q_SLOTS:
     void hostileFilesAreCorrupted()
     {
         QFETCH(QByteArray, data);
-        TZefTransferList list;
+        TransferList list;
         QCOMPARE(list.parseGlossaryData(data, kEnHu), int(kParseCorrupted));
         QVERIFY(list.items.empty());
     }
 
     void linesAreNormalisedAndDuplicatesDropped()
     {
-        TZefTransferList list;
+        TransferList list;
         const QByteArray item = "<item><expression> house </expression><translation> ház </translation>"
                                 "<derived>a\r\n \r\nb</derived><sentences>  s1  \n\n</sentences></item>";
         QCOMPARE(list.parseGlossaryData(validFile(item + item), kEnHu), 1);
-        const TKtGlossary &got = list.items.front();
+        const GlossaryEntry &got = list.items.front();
         QCOMPARE(got.expression, QString("house"));
         QCOMPARE(got.translation, QString::fromUtf8("ház"));
         QCOMPARE(got.derived, QString("a\r\nb\r\n"));
@@ -199,10 +199,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("g.vrx");
-        std::vector<TKtGlossary> glossary = {record(1, "one"), record(2, "two")};
+        std::vector<GlossaryEntry> glossary = {record(1, "one"), record(2, "two")};
         QString error;
         QVERIFY(writeGlossaryFile(path, glossary, nullptr, kEnHu, 45000.0, &error));
-        TZefTransferList list;
+        TransferList list;
         QCOMPARE(list.parseGlossaryFile(path, kEnHu), 2);
         QCOMPARE(list.parseGlossaryFile(dir.filePath("missing.vrx"), kEnHu), int(kParseCorrupted));
         QCOMPARE(list.parseGlossaryFile(dir.path(), kEnHu), int(kParseCorrupted));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(double, value);
-        TDateTime parsed = -1;
+        DateTime parsed = -1;
         QVERIFY(parseExchangeTimeStamp(text, &parsed));
         QCOMPARE(parsed, value);
         QCOMPARE(exchangeTimeStamp(value), text);
@@ -231,9 +231,9 @@ private Q_SLOTS:
 
     void mergeKeepsIdentityOfExistingExpressions()
     {
-        TZefGlossary glossary;
+        Glossary glossary;
         glossary.header.lastId = 10;
-        TKtGlossary house = record(4, "House", "ház");
+        GlossaryEntry house = record(4, "House", "ház");
         house.status = 0x3E0 | 0x05; // level bar and voice bits
         house.created = 100;
         house.author = "Original";
@@ -241,20 +241,20 @@ private Q_SLOTS:
         house.flags = 0;
         glossary.appendRecord(house);
 
-        TKtGlossary incoming = record(0, "House", "");
+        GlossaryEntry incoming = record(0, "House", "");
         incoming.author = "Importer";
         incoming.modifier = "Importer";
         incoming.created = 200;
         incoming.modified = 200;
         incoming.flags = 1; // selected in the transfer window
-        TKtGlossary lower = record(0, "house", "kis ház");
+        GlossaryEntry lower = record(0, "house", "kis ház");
         lower.created = 200;
 
         QStringList voiced;
-        mergeItems(glossary, {incoming, lower}, [&](const TKtGlossary &item) { voiced << item.expression; });
+        mergeItems(glossary, {incoming, lower}, [&](const GlossaryEntry &item) { voiced << item.expression; });
         QCOMPARE(voiced, QStringList({"House", "house"}));
         QCOMPARE(glossary.size(), 2);
-        const TKtGlossary &merged = glossary.at(0);
+        const GlossaryEntry &merged = glossary.at(0);
         QCOMPARE(merged.id, 4);
         QCOMPARE(merged.status, 0x3E0);
         QCOMPARE(merged.created, 100.0);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(merged.modifier, QString("Importer"));
         QCOMPARE(merged.modified, 200.0);
         QCOMPARE(merged.flags, 0);
-        const TKtGlossary &added = glossary.at(1); // case-sensitive: a second record
+        const GlossaryEntry &added = glossary.at(1); // case-sensitive: a second record
         QCOMPARE(added.id, 11);
         QCOMPARE(added.status, 0);
         QCOMPARE(added.created, 200.0);
@@ -274,9 +274,9 @@ private Q_SLOTS:
 
     void mergeOfRepeatedNewExpressionsKeepsOneRecord()
     {
-        TZefGlossary glossary;
-        TKtGlossary a = record(0, "word", "first");
-        TKtGlossary b = record(0, "word", "second");
+        Glossary glossary;
+        GlossaryEntry a = record(0, "word", "first");
+        GlossaryEntry b = record(0, "word", "second");
         mergeItems(glossary, {a, b});
         QCOMPARE(glossary.size(), 1);
         QCOMPARE(glossary.at(0).translation, QString("second"));

@@ -17,17 +17,17 @@ using namespace verbo;
 
 namespace {
 
-TKtGlossary record(qint32 id, const QString &expression)
+GlossaryEntry record(qint32 id, const QString &expression)
 {
-    TKtGlossary r;
+    GlossaryEntry r;
     r.id = id;
     r.expression = expression;
     return r;
 }
 
-TZefGlossary glossaryOf(const QStringList &expressions)
+Glossary glossaryOf(const QStringList &expressions)
 {
-    TZefGlossary g;
+    Glossary g;
     qint32 id = 0;
     for (const QString &e : expressions)
         g.appendRecord(record(++id, e));
@@ -60,17 +60,17 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(bool, duplicate);
         QFETCH(int, index);
-        TZefGlossary g = glossaryOf({"cat", "House", " Mouse "});
+        Glossary g = glossaryOf({"cat", "House", " Mouse "});
         QCOMPARE(g.isDuplicate(expression, id), duplicate);
         QCOMPARE(int(g.indexOfExpression(expression)), index);
     }
 
     void indexFollowsEveryChange()
     {
-        TZefGlossary g = glossaryOf({"a", "b", "a"}); // a stored file may hold repeats
+        Glossary g = glossaryOf({"a", "b", "a"}); // a stored file may hold repeats
         QCOMPARE(g.indexOfExpression("a"), 0);
         QVERIFY(g.isDuplicate("a", 1)); // record 3 still has it
-        TKtGlossary renamed = g.at(0);
+        GlossaryEntry renamed = g.at(0);
         renamed.expression = "z";
         QVERIFY(g.replaceRecord(renamed));
         QCOMPARE(g.indexOfExpression("a"), 2);
@@ -91,12 +91,12 @@ private Q_SLOTS:
 
     void removeMarkedKeepsOrder()
     {
-        TZefGlossary g = glossaryOf({"a", "b", "c", "d", "e"});
+        Glossary g = glossaryOf({"a", "b", "c", "d", "e"});
         g.setMark(1, true, kMarkedRowColor);
         g.setMark(3, true, kMarkedRowColor);
         QCOMPARE(g.removeMarked(), 2);
         QStringList left;
-        for (const TKtGlossary &r : g.records())
+        for (const GlossaryEntry &r : g.records())
             left << r.expression;
         QCOMPARE(left, QStringList({"a", "c", "e"}));
         g.setMark(0, true, kMarkedRowColor);
@@ -107,8 +107,8 @@ private Q_SLOTS:
 
     void filterIsCaseInsensitiveSubstringOfExpression()
     {
-        TZefGlossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT"});
-        TKtGlossary withTranslation = record(9, "cat");
+        Glossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT"});
+        GlossaryEntry withTranslation = record(9, "cat");
         withTranslation.translation = "house cat";
         g.appendRecord(withTranslation);
         QCOMPARE(g.filterIndexes("OU"), (std::vector<qsizetype>{0, 1, 3}));
@@ -120,13 +120,13 @@ private Q_SLOTS:
     // must list exactly what a fresh scan lists, in the list's order.
     void searchNarrowsLikeAFreshScan()
     {
-        const TZefGlossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT", "ÉTEL", "étterem", "cat"});
+        const Glossary g = glossaryOf({"house", "Mouse", "tree", "HOUSEBOAT", "ÉTEL", "étterem", "cat"});
         const std::vector<qsizetype> order{6, 4, 5, 3, 0, 1, 2}; // the list shows them in this order
-        TZefGlossarySearch search;
+        GlossarySearch search;
         search.build(g.records(), order);
         const QStringList typed{"o", "ou", "ous", "ouse", "ous", "o", "", "é", "ét", "éte", "t", "x", "xy", "E"};
         for (const QString &filter : typed) {
-            TZefGlossarySearch fresh;
+            GlossarySearch fresh;
             fresh.build(g.records(), order);
             std::vector<qsizetype> expected;
             for (qsizetype index : order)
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void changeCaseCycles()
     {
-        TZefCaseCycle cycle;
+        CaseCycle cycle;
         QString field = " new york ";
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
@@ -209,19 +209,19 @@ private Q_SLOTS:
 
     void newRecordSavedTrimmedThenDuplicateRefused()
     {
-        TZefGlossary g = glossaryOf({"cat"});
-        TZefGlossaryEditor editor(g);
+        Glossary g = glossaryOf({"cat"});
+        GlossaryEditor editor(g);
         editor.beginNew(100);
         QCOMPARE(editor.mode, int(kModeNew));
         QCOMPARE(editor.buffer.id, 2);
         editor.takeFields({" House ", " ház ", "a\n\n b ", " c ", "s1\n"}, 101);
         QStringList voiced;
-        QCOMPARE(editor.post(" Anna ", 102, [&](const TKtGlossary &r) { voiced << r.expression; },
-                             [](qint32 status, const TKtGlossary &) { return status | 2; }),
-                 TZefPostResult::Saved);
+        QCOMPARE(editor.post(" Anna ", 102, [&](const GlossaryEntry &r) { voiced << r.expression; },
+                             [](qint32 status, const GlossaryEntry &) { return status | 2; }),
+                 PostResult::Saved);
         QCOMPARE(voiced, QStringList({"House"}));
         QCOMPARE(editor.mode, int(kModeBrowse));
-        const TKtGlossary saved = g.findById(2);
+        const GlossaryEntry saved = g.findById(2);
         QCOMPARE(saved.expression, QString("House"));
         QCOMPARE(saved.translation, QString::fromUtf8("ház"));
         QCOMPARE(saved.derived, QString("a\r\nb\r\n"));
@@ -233,20 +233,20 @@ private Q_SLOTS:
 
         editor.beginNew(200);
         editor.takeFields({"House", "", "", "", ""}, 200);
-        QCOMPARE(editor.post("Anna", 201), TZefPostResult::Duplicate);
+        QCOMPARE(editor.post("Anna", 201), PostResult::Duplicate);
         QCOMPARE(editor.mode, int(kModeNew));
         editor.takeFields({"house", "", "", "", ""}, 200);
-        QCOMPARE(editor.post("Anna", 201), TZefPostResult::Saved);
+        QCOMPARE(editor.post("Anna", 201), PostResult::Saved);
         QCOMPARE(g.size(), 3);
     }
 
     void emptyExpressionRefusedAndCancelLeavesArray()
     {
-        TZefGlossary g = glossaryOf({"cat"});
-        TZefGlossaryEditor editor(g);
+        Glossary g = glossaryOf({"cat"});
+        GlossaryEditor editor(g);
         editor.beginNew(1);
         editor.takeFields({"   ", "t", "", "", ""}, 1);
-        QCOMPARE(editor.post("A", 2), TZefPostResult::Empty);
+        QCOMPARE(editor.post("A", 2), PostResult::Empty);
         QCOMPARE(editor.mode, int(kModeNew));
         QCOMPARE(editor.cancel(), nullptr);
         QCOMPARE(editor.mode, int(kModeBrowse));
@@ -256,19 +256,19 @@ private Q_SLOTS:
 
     void editSavesUnchangedRecordAndCancelRestores()
     {
-        TZefGlossary g = glossaryOf({"cat", "dog"});
-        TKtGlossary dog = g.at(1);
+        Glossary g = glossaryOf({"cat", "dog"});
+        GlossaryEntry dog = g.at(1);
         dog.status = levelToStatus(0, 3);
         dog.author = "Orig";
         dog.created = 5;
         g.replaceRecord(dog);
-        TZefGlossaryEditor editor(g);
+        GlossaryEditor editor(g);
         editor.loadBuffer(&g.at(1));
         editor.fillFields();
         editor.beginEdit();
         editor.takeFields({"dog", "kutya", "", "", ""}, 50);
-        QCOMPARE(editor.post("Bea", 51), TZefPostResult::Saved); // not a duplicate of itself
-        const TKtGlossary edited = g.findById(2);
+        QCOMPARE(editor.post("Bea", 51), PostResult::Saved); // not a duplicate of itself
+        const GlossaryEntry edited = g.findById(2);
         QCOMPARE(edited.translation, QString("kutya"));
         QCOMPARE(edited.author, QString("Orig"));
         QCOMPARE(edited.modifier, QString("Bea"));
@@ -279,7 +279,7 @@ private Q_SLOTS:
         editor.beginEdit();
         editor.takeFields({"cat", "macska", "", "", ""}, 60);
         QVERIFY(editor.bufferIsDuplicate());
-        const TKtGlossary *restored = editor.cancel();
+        const GlossaryEntry *restored = editor.cancel();
         QVERIFY(restored);
         QCOMPARE(restored->translation, QString("kutya"));
         QCOMPARE(g.findById(2).expression, QString("dog"));
@@ -291,19 +291,19 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("0.vrs");
-        TZefDatabaseInfo header = newHeader(kKindGlossary);
-        std::vector<TKtGlossary> stored = {record(3, "learnt"), record(5, "unseen")};
+        FileHeader header = newHeader(kKindGlossary);
+        std::vector<GlossaryEntry> stored = {record(3, "learnt"), record(5, "unseen")};
         stored[0].status = 0x7FFFFFFF; // whatever a file holds is ignored
         stored[1].status = 0x1F;
         QVERIFY(saveGlossaryFile(path, header, stored));
 
-        TZefLearnState learn;
-        TZefLearnItem item;
+        LearningState learn;
+        LearningItem item;
         item.id = 3;
         item.score.fill(20); // sum 180: level 3
         learn.learnItems.push_back(item);
 
-        TZefGlossary g;
+        Glossary g;
         QString error;
         QVERIFY(g.loadGlossary(path, LevelLookupFor(learn), &error));
         QCOMPARE(g.size(), 2);
@@ -318,15 +318,15 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("0.vrs");
-        TZefGlossary g = glossaryOf({"a", "b"});
+        Glossary g = glossaryOf({"a", "b"});
         g.header = newHeader(kKindGlossary);
-        TKtGlossary high = record(40, "c");
+        GlossaryEntry high = record(40, "c");
         g.appendRecord(high);
         QString error;
         QVERIFY(g.saveGlossary(path, &error));
         QCOMPARE(g.header.lastId, 40);
         QCOMPARE(g.header.count, 3);
-        TZefGlossary reread;
+        Glossary reread;
         QVERIFY(reread.loadGlossary(path, nullptr, &error));
         QCOMPARE(reread.header.lastId, 40);
         QCOMPARE(reread.size(), 3);
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(500, 'x'));
         f.close();
-        TZefGlossary g = glossaryOf({"keep"});
+        Glossary g = glossaryOf({"keep"});
         QString error;
         QVERIFY(!g.loadGlossary(path, nullptr, &error, true));
         QCOMPARE(g.size(), 0);
@@ -377,12 +377,12 @@ private Q_SLOTS:
 
     void tsvRoundTripKeepsRecords()
     {
-        TKtGlossary r = record(1, "a\\b");
+        GlossaryEntry r = record(1, "a\\b");
         r.translation = "t";
         r.comment = "c1\r\nc2\r\n";
         r.derived = "d\r\n";
         r.sentences = "s\tx\r\n";
-        const TZefTsvResult back = ParseGlossaryTsv("# comment line\n\n" + GlossaryToTsv({r, record(2, "b")}));
+        const TsvResult back = ParseGlossaryTsv("# comment line\n\n" + GlossaryToTsv({r, record(2, "b")}));
         QVERIFY(back.error.isEmpty());
         QCOMPARE(back.items.size(), size_t(2));
         QCOMPARE(back.items[0].expression, r.expression);
@@ -395,8 +395,8 @@ private Q_SLOTS:
 
     void overlongFieldsAreCapped()
     {
-        TZefGlossary g;
-        TZefGlossaryEditor editor(g);
+        Glossary g;
+        GlossaryEditor editor(g);
         editor.beginNew(1);
         editor.takeFields({"x", "", QString(kMaxFieldLength + 10, 'a'), "", ""}, 1);
         QCOMPARE(editor.buffer.derived.size(), kMaxFieldLength);

@@ -21,14 +21,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("native");
         QTest::addColumn<QString>("pair");
-        for (const TZefSampleGlossary &s : sampleGlossaries()) {
+        for (const SampleGlossary &s : sampleGlossaries()) {
             const QString target = s.key.section('|', 0, 0);
             QString native = s.key.section('|', 1, 1);
             if (native == "*")
                 native = target;
             QTest::newRow(qPrintable(s.key)) << s.resource << target << native << s.key;
         }
-        for (const TZefContributedGlossary &c : contributedGlossaries())
+        for (const ContributedGlossary &c : contributedGlossaries())
             QTest::newRow(qPrintable(c.actionName)) << c.resource << c.target << c.native
                                                     << c.target + "|" + c.native;
     }
@@ -42,13 +42,13 @@ private Q_SLOTS:
         QVERIFY2(!data.isEmpty(), "resource missing or damaged");
         QVERIFY(data.contains(QByteArray(QByteArray("langpair=\"") + pair.toUtf8() + "\"")));
 
-        TZefTransferList list;
+        TransferList list;
         const int count = list.parseGlossaryData(data, {target, native, {}});
         QVERIFY2(count >= 150, qPrintable(QString::number(count)));
         // Every expression once, every one translated; a good share explained further.
         QSet<QString> expressions;
         int derived = 0, comments = 0, sentences = 0;
-        for (const TKtGlossary &item : list.items) {
+        for (const GlossaryEntry &item : list.items) {
             QVERIFY2(!item.translation.isEmpty(), qPrintable(item.expression));
             QVERIFY2(!expressions.contains(item.expression), qPrintable(item.expression));
             expressions.insert(item.expression);
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(sentences >= count / 2);
         QVERIFY(!list.items.front().author.isEmpty());
         // A learner of another pair cannot take it.
-        TZefTransferList other;
+        TransferList other;
         QCOMPARE(other.parseGlossaryData(data, {"HU", "FR", {}}), int(kParseWrongLanguagePair));
     }
 

@@ -13,7 +13,7 @@ using namespace verbo;
 
 namespace {
 
-const TZefExchangeUser kUser{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Me")};
+const ExchangeUser kUser{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Me")};
 
 void put(const QString &path, const QByteArray &data)
 {
@@ -24,9 +24,9 @@ void put(const QString &path, const QByteArray &data)
 
 QByteArray exported(const QString &pair, const QStringList &expressions)
 {
-    std::vector<TKtGlossary> items;
+    std::vector<GlossaryEntry> items;
     for (const QString &e : expressions) {
-        TKtGlossary r;
+        GlossaryEntry r;
         r.expression = e;
         r.translation = e.toUpper();
         items.push_back(r);
@@ -59,11 +59,11 @@ private Q_SLOTS:
         put(dir + "/note.vrn", "not a glossary");
         QVERIFY(QDir().mkpath(dir + "/folder.vrx"));
 
-        TZefTransferList list;
-        const TZefTransferScan scan = scanTransferFolderGlossaries(dir, kUser, list, messageText);
+        TransferList list;
+        const TransferScan scan = scanTransferFolderGlossaries(dir, kUser, list, messageText);
         QCOMPARE(scan.filesFound, 6);
         QStringList expressions;
-        for (const TKtGlossary &item : list.items)
+        for (const GlossaryEntry &item : list.items)
             expressions << item.expression;
         QCOMPARE(expressions, QStringList({"one", "two", "three", "four"}));
         QCOMPARE(scan.errorLog, QString("d_foreign.vrx: msgInappropriateLanguagePair\r\n"
@@ -80,8 +80,8 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const QString dir = home.filePath("new/Transfer");
-        TZefTransferList list;
-        const TZefTransferScan scan = scanTransferFolderGlossaries(dir, kUser, list, messageText);
+        TransferList list;
+        const TransferScan scan = scanTransferFolderGlossaries(dir, kUser, list, messageText);
         QCOMPARE(scan.filesFound, 0);
         QVERIFY(scan.errorLog.isEmpty());
         QVERIFY(QDir(dir).exists()); // created on the way
@@ -95,7 +95,7 @@ private Q_SLOTS:
         const QString outside = home.filePath("precious.vrx");
         put(outside, exported("EN|HU", {"kept"}));
         QVERIFY(QFile::link(outside, dir + "/link.vrx"));
-        TZefTransferList list;
+        TransferList list;
         scanTransferFolderGlossaries(dir, kUser, list, messageText);
         QCOMPARE(int(list.items.size()), 1);
         QVERIFY(QFile::exists(outside));
@@ -104,9 +104,9 @@ private Q_SLOTS:
 
     void selectedItemsAreMerged()
     {
-        TZefTransferList list;
+        TransferList list;
         QCOMPARE(list.parseGlossaryData(exported("EN|HU", {"a", "b", "c"}), kUser), 3);
-        TZefGlossary glossary;
+        Glossary glossary;
         mergeSelected(glossary, list, {2, 0, 99});
         QCOMPARE(glossary.size(), 2);
         QCOMPARE(glossary.at(0).expression, QString("c"));

@@ -23,19 +23,19 @@ const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 
 } // namespace
 
-TZefSingleInstance::TZefSingleInstance(QString serverName, QObject *parent)
+SingleInstance::SingleInstance(QString serverName, QObject *parent)
     : QObject(parent), m_name(std::move(serverName))
 {
 }
 
-TZefSingleInstance::~TZefSingleInstance() = default;
+SingleInstance::~SingleInstance() = default;
 
-QString TZefSingleInstance::defaultName()
+QString SingleInstance::defaultName()
 {
     return programSocketName();
 }
 
-TZefSingleInstance::Outcome TZefSingleInstance::handOver(const QByteArray &request, int timeoutMs, bool *noServer)
+SingleInstance::Outcome SingleInstance::handOver(const QByteArray &request, int timeoutMs, bool *noServer)
 {
     *noServer = false;
     QLocalSocket socket;
@@ -60,7 +60,7 @@ TZefSingleInstance::Outcome TZefSingleInstance::handOver(const QByteArray &reque
     return answer.startsWith(kAnswer) ? Outcome::HandedOver : Outcome::NoAnswer;
 }
 
-TZefSingleInstance::Outcome TZefSingleInstance::start(const QByteArray &request, int timeoutMs)
+SingleInstance::Outcome SingleInstance::start(const QByteArray &request, int timeoutMs)
 {
     // The lock keeps two processes that start at the same moment from both listening.
     QLockFile lock(m_name + QStringLiteral(".lock"));
@@ -84,11 +84,11 @@ TZefSingleInstance::Outcome TZefSingleInstance::start(const QByteArray &request,
             return Outcome::Failed;
         }
     }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &TZefSingleInstance::acceptConnections);
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return Outcome::Primary;
 }
 
-void TZefSingleInstance::acceptConnections()
+void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         QPointer<QLocalSocket> guard(socket);

@@ -12,7 +12,7 @@ class QLocalServer;
 
 namespace verbo {
 
-class TZefSingleInstance : public QObject {
+class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
@@ -23,8 +23,8 @@ public:
     };
 
     // serverName: a socket path or a name; defaultName() gives the per-user one.
-    explicit TZefSingleInstance(QString serverName, QObject *parent = nullptr);
-    ~TZefSingleInstance() override;
+    explicit SingleInstance(QString serverName, QObject *parent = nullptr);
+    ~SingleInstance() override;
 
     // The socket in the user's runtime folder, distinct per data folder.
     static QString defaultName();

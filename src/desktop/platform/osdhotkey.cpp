@@ -52,16 +52,16 @@ quint16 xcbModifiers(int modifiers)
 
 } // namespace
 
-TZefOsdHotkeyGrab::TZefOsdHotkeyGrab(QObject *parent) : QObject(parent) {}
+OsdHotkeyGrab::OsdHotkeyGrab(QObject *parent) : QObject(parent) {}
 
-TZefOsdHotkeyGrab::~TZefOsdHotkeyGrab()
+OsdHotkeyGrab::~OsdHotkeyGrab()
 {
     release();
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void TZefOsdHotkeyGrab::release()
+void OsdHotkeyGrab::release()
 {
     xcb_connection_t *c = connection();
     if (c && !m_keycodes.empty()) {
@@ -76,10 +76,10 @@ void TZefOsdHotkeyGrab::release()
     m_index = -1;
 }
 
-bool TZefOsdHotkeyGrab::grab(int index, QString *error)
+bool OsdHotkeyGrab::grab(int index, QString *error)
 {
     release();
-    const TZefOsdHotkey *key = osdHotkey(index);
+    const OsdHotkey *key = osdHotkey(index);
     if (!key)
         return true;
     xcb_connection_t *c = connection();
@@ -133,7 +133,7 @@ bool TZefOsdHotkeyGrab::grab(int index, QString *error)
     return true;
 }
 
-bool TZefOsdHotkeyGrab::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool OsdHotkeyGrab::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (m_keycodes.empty() || eventType != "xcb_generic_event_t")
         return false;
@@ -148,7 +148,7 @@ bool TZefOsdHotkeyGrab::nativeEventFilter(const QByteArray &eventType, void *mes
     if (!ours || (key->state & kRelevantMasks) != m_modifiers)
         return false;
     if (type == XCB_KEY_PRESS)
-        QMetaObject::invokeMethod(this, &TZefOsdHotkeyGrab::pressed, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &OsdHotkeyGrab::pressed, Qt::QueuedConnection);
     return true;
 }
 

@@ -10,11 +10,11 @@
 
 namespace verbo {
 
-class TZefOsdHotkeyGrab : public QObject, public QAbstractNativeEventFilter {
+class OsdHotkeyGrab : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    explicit TZefOsdHotkeyGrab(QObject *parent = nullptr);
-    ~TZefOsdHotkeyGrab() override;
+    explicit OsdHotkeyGrab(QObject *parent = nullptr);
+    ~OsdHotkeyGrab() override;
 
     // Releases the current hotkey, then grabs the hotkey of index 0..5 (any other index
     // grabs nothing and succeeds). False with the reason in *error when the display

@@ -13,7 +13,7 @@
 
 namespace verbo {
 
-QString TwndZefAbout::legalNotice()
+QString AboutWindow::legalNotice()
 {
     return QStringLiteral(
         "Verbosaurian is a vocabulary trainer for learners of foreign languages.\n\n"
@@ -28,8 +28,8 @@ QString TwndZefAbout::legalNotice()
         "Verbosaurian uses Qt, zlib, libgcrypt, pugixml and libmpg123 under their own licences.");
 }
 
-TwndZefAbout::TwndZefAbout(const QString &versionText, const QString &webAddress, QWidget *owner)
-    : TwndZefWindow(owner), m_version(versionText)
+AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, QWidget *owner)
+    : ToolWindow(owner), m_version(versionText)
 {
     setObjectName(QStringLiteral("wndZefAbout"));
     resize(434, 400);
@@ -88,17 +88,17 @@ TwndZefAbout::TwndZefAbout(const QString &versionText, const QString &webAddress
     retranslateUi();
 }
 
-void TwndZefAbout::retranslateUi()
+void AboutWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_About_Caption")));
     m_labelVersion->setText(QStringLiteral("version ") + m_version);
 }
 
-bool TwndZefAbout::eventFilter(QObject *watched, QEvent *event)
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_richNote && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress))
         m_richNote->setCursorWidth(0);
-    return TwndZefWindow::eventFilter(watched, event);
+    return ToolWindow::eventFilter(watched, event);
 }
 
 } // namespace verbo

@@ -9,10 +9,10 @@ class QPushButton;
 
 namespace verbo {
 
-class TwndZefAbout : public TwndZefWindow {
+class AboutWindow : public ToolWindow {
     Q_OBJECT
 public:
-    TwndZefAbout(const QString &versionText, const QString &webAddress, QWidget *owner = nullptr);
+    AboutWindow(const QString &versionText, const QString &webAddress, QWidget *owner = nullptr);
 
     static QString legalNotice();
     void retranslateUi() override;

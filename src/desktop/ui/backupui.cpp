@@ -76,10 +76,10 @@ bool runBackup(QWidget *owner, const BackupEnvironment &env)
 {
     if (!env.values)
         return false;
-    const TZefBackupPaths paths = TZefBackupPaths::fromValues(*env.values);
+    const BackupPaths paths = BackupPaths::fromValues(*env.values);
     WaitCursor wait;
     QString error;
-    TZefBackupImage image;
+    BackupImage image;
     image.version = env.versionText;
     image.created = nowDateTime();
     if (!ensureBackupDataFiles(paths, &error) || !collectBackupEntries(paths, &image.entries, &error)) {
@@ -107,7 +107,7 @@ bool runRestore(QWidget *owner, const BackupEnvironment &env)
 {
     if (!env.values)
         return false;
-    const TZefBackupPaths paths = TZefBackupPaths::fromValues(*env.values);
+    const BackupPaths paths = BackupPaths::fromValues(*env.values);
     QString error;
     {
         WaitCursor wait;

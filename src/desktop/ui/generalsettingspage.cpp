@@ -40,8 +40,8 @@ QLabel *warningLabel(QWidget *parent, const QString &name)
 
 } // namespace
 
-TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_general"), "[Options General]", parent)
+GeneralSettingsPage::GeneralSettingsPage(PreferencesEnvironment &env, QWidget *parent)
+    : SettingsPage(env, QStringLiteral("frmZefConfig_general"), "[Options General]", parent)
 {
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -80,7 +80,7 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
                    "imageGUIlang", nullptr);
     body()->addLayout(grid);
 
-    const std::vector<TZeflangList> languages = loadLanguageList();
+    const std::vector<LanguageList> languages = loadLanguageList();
     m_languages = languageChoices(languages);
     m_interfaceLanguages = interfaceLanguageChoices(languages, interfaceLanguages());
     fill(comboOwnlang, m_languages);
@@ -96,7 +96,7 @@ TfrmZefConfig_general::TfrmZefConfig_general(PreferencesEnvironment &env, QWidge
     });
 }
 
-void TfrmZefConfig_general::fill(QComboBox *combo, const std::vector<LanguageChoice> &choices)
+void GeneralSettingsPage::fill(QComboBox *combo, const std::vector<LanguageChoice> &choices)
 {
     const bool was = m_loading;
     m_loading = true;
@@ -107,26 +107,26 @@ void TfrmZefConfig_general::fill(QComboBox *combo, const std::vector<LanguageCho
     m_loading = was;
 }
 
-void TfrmZefConfig_general::select(QComboBox *combo, QLabel *flag, const std::vector<LanguageChoice> &choices,
+void GeneralSettingsPage::select(QComboBox *combo, QLabel *flag, const std::vector<LanguageChoice> &choices,
                                    const QString &code)
 {
     combo->setCurrentIndex(findLanguageChoice(choices, code));
     showFlag(combo, flag);
 }
 
-void TfrmZefConfig_general::showFlag(QComboBox *combo, QLabel *flag)
+void GeneralSettingsPage::showFlag(QComboBox *combo, QLabel *flag)
 {
     const int flagIndex = combo->currentIndex() < 0 ? -1 : combo->currentData().toInt();
     const QString path = flagImagePath(flagIndex);
     flag->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
 }
 
-QString TfrmZefConfig_general::chosenCode(const QComboBox *combo)
+QString GeneralSettingsPage::chosenCode(const QComboBox *combo)
 {
     return combo->currentIndex() < 0 ? QString() : languageItemCode(combo->currentText());
 }
 
-void TfrmZefConfig_general::loadFrame(bool captionsOnly)
+void GeneralSettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelGeneral_Caption"));
     m_labelName->setText(text("labelName_Caption"));
@@ -143,7 +143,7 @@ void TfrmZefConfig_general::loadFrame(bool captionsOnly)
     m_loading = false;
 }
 
-void TfrmZefConfig_general::saveFrame()
+void GeneralSettingsPage::saveFrame()
 {
     config().setConfigText(kCfgUserName, editusername->text());
     config().setConfigText(kCfgNativeLanguage, chosenCode(comboOwnlang));
@@ -151,7 +151,7 @@ void TfrmZefConfig_general::saveFrame()
     config().setConfigText(kCfgInterfaceLanguage, chosenCode(comboGUIlang));
 }
 
-void TfrmZefConfig_general::blinkWarnings()
+void GeneralSettingsPage::blinkWarnings()
 {
     m_blinkOn = !m_blinkOn && isVisible();
     warningName->setVisible(m_blinkOn && editusername->text().trimmed().isEmpty());
@@ -159,7 +159,7 @@ void TfrmZefConfig_general::blinkWarnings()
     warningTargetlang->setVisible(m_blinkOn && comboTargetlang->currentIndex() < 0);
 }
 
-void TfrmZefConfig_general::hideFilledWarnings()
+void GeneralSettingsPage::hideFilledWarnings()
 {
     if (!editusername->text().trimmed().isEmpty())
         warningName->hide();

@@ -13,10 +13,10 @@ class QLineEdit;
 
 namespace verbo {
 
-class TfrmZefConfig_general : public TfrmZefConfigFrame {
+class GeneralSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    explicit TfrmZefConfig_general(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit GeneralSettingsPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
 
     void loadFrame(bool captionsOnly) override;
     void saveFrame() override;

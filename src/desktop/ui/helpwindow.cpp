@@ -12,7 +12,7 @@
 
 namespace verbo {
 
-const QStringList &TwndZefHelp::chapters()
+const QStringList &HelpWindow::chapters()
 {
     static const QStringList chapters = {
         QStringLiteral("verbosaurian"), QStringLiteral("glossary"), QStringLiteral("onlinedictionaries"),
@@ -22,7 +22,7 @@ const QStringList &TwndZefHelp::chapters()
     return chapters;
 }
 
-TwndZefHelp::TwndZefHelp(const QString &helpDir, const QString &anchor, QWidget *owner) : TwndZefWindow(owner)
+HelpWindow::HelpWindow(const QString &helpDir, const QString &anchor, QWidget *owner) : ToolWindow(owner)
 {
     setObjectName(QStringLiteral("wndZefHelp"));
     setCaptionButtons(CaptionButtons{true, true, true, false});
@@ -51,7 +51,7 @@ TwndZefHelp::TwndZefHelp(const QString &helpDir, const QString &anchor, QWidget 
     showAnchor(anchor);
 }
 
-void TwndZefHelp::buildMenu()
+void HelpWindow::buildMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("SpTBXHelpPopupMenu"));
@@ -62,7 +62,7 @@ void TwndZefHelp::buildMenu()
     }
 }
 
-void TwndZefHelp::retranslateUi()
+void HelpWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Help Window]windowHelp_Caption")));
     setStatusText(localText(QStringLiteral("[Help Window]labelRightClick_Caption")));
@@ -83,7 +83,7 @@ void TwndZefHelp::retranslateUi()
     }
 }
 
-void TwndZefHelp::showAnchor(const QString &anchor)
+void HelpWindow::showAnchor(const QString &anchor)
 {
     QUrl url = QUrl::fromLocalFile(m_page);
     if (m_browser->source() != url)

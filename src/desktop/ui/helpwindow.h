@@ -9,14 +9,14 @@ class QTextBrowser;
 
 namespace verbo {
 
-class TwndZefHelp : public TwndZefWindow, public TZefToolWindowHooks {
+class HelpWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
 public:
     // The chapters of the table of contents, in menu order.
     static const QStringList &chapters();
 
     // helpDir holds help_glossary.htm; anchor is "#chapter" or "" for the top.
-    TwndZefHelp(const QString &helpDir, const QString &anchor, QWidget *owner = nullptr);
+    HelpWindow(const QString &helpDir, const QString &anchor, QWidget *owner = nullptr);
 
     void showAnchor(const QString &anchor);
     QTextBrowser *browser() const { return m_browser; }

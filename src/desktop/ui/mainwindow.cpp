@@ -20,7 +20,7 @@ constexpr int kMenuTop = 150;      // y of the first icon
 constexpr int kLabelLeft = kMenuLeft + 44;
 constexpr int kIconSize = 32;
 
-const char *const kEntryIcons[TwndZefMain::kEntries] = {"tp_glossary", "tp_centre", "tp_flashcards",
+const char *const kEntryIcons[MainWindow::kEntries] = {"tp_glossary", "tp_centre", "tp_flashcards",
                                                         "tp_options",  "tp_help",   "tp_exit"};
 const char *const kFlagCodes[3] = {"EN", "ES", "HU"};
 const char *const kFlagNames[3] = {"flagUS", "flagES", "flagHU"};
@@ -34,7 +34,7 @@ QPixmap picture(const QString &path)
 
 } // namespace
 
-TwndZefMain::TwndZefMain(Environment env, QWidget *parent)
+MainWindow::MainWindow(Environment env, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_env(std::move(env))
@@ -121,13 +121,13 @@ TwndZefMain::TwndZefMain(Environment env, QWidget *parent)
 
     m_timerWarning.setObjectName(QStringLiteral("timerWarning"));
     m_timerWarning.setInterval(800);
-    connect(&m_timerWarning, &QTimer::timeout, this, &TwndZefMain::blink);
+    connect(&m_timerWarning, &QTimer::timeout, this, &MainWindow::blink);
     m_timerWarning.start();
 
     retranslate();
 }
 
-QString TwndZefMain::entryCaption(int row) const
+QString MainWindow::entryCaption(int row) const
 {
     static const char *const keys[kEntries] = {"menuTray_Glossary_Caption", "menuTray_LearningCentre_Caption",
                                                "menuTray_Flashcards_Caption", "menuTray_Options_Caption",
@@ -135,7 +135,7 @@ QString TwndZefMain::entryCaption(int row) const
     return localText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(keys[row]));
 }
 
-void TwndZefMain::retranslate()
+void MainWindow::retranslate()
 {
     m_welcome->setText(localText(QStringLiteral("[Welcome Window]labelWelcomeTo_Caption")));
     int widest = 0;
@@ -159,7 +159,7 @@ void TwndZefMain::retranslate()
     blink();
 }
 
-void TwndZefMain::buildHighlight()
+void MainWindow::buildHighlight()
 {
     // Left edge, stretched middle and right edge of the strip.
     const QPixmap strip(QStringLiteral(":/images/main/highlight.png"));
@@ -182,12 +182,12 @@ void TwndZefMain::buildHighlight()
         setHover(m_hoverRow);
 }
 
-int TwndZefMain::rowAt(int y)
+int MainWindow::rowAt(int y)
 {
     return std::clamp(y / kRowHeight, 0, kEntries - 1);
 }
 
-void TwndZefMain::setHover(int row)
+void MainWindow::setHover(int row)
 {
     m_hoverRow = row;
     if (row < 0) {
@@ -199,7 +199,7 @@ void TwndZefMain::setHover(int row)
     m_highlight->lower();
 }
 
-void TwndZefMain::choose(int row)
+void MainWindow::choose(int row)
 {
     if (row < 0 || row >= kEntries || !m_labels[row]->isEnabled() || m_choice >= 0)
         return;
@@ -208,7 +208,7 @@ void TwndZefMain::choose(int row)
     close();
 }
 
-void TwndZefMain::blink()
+void MainWindow::blink()
 {
     m_blinkOn = !m_blinkOn;
     const bool optionsMissing = m_env.generalOptionsSet && !m_env.generalOptionsSet();
@@ -217,7 +217,7 @@ void TwndZefMain::blink()
     m_warningGlossary->setVisible(glossaryEmpty && m_blinkOn);
 }
 
-bool TwndZefMain::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cover) {
         switch (event->type()) {
@@ -251,7 +251,7 @@ bool TwndZefMain::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TwndZefMain::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Up:
@@ -272,7 +272,7 @@ void TwndZefMain::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void TwndZefMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Centred on the desktop.
@@ -282,7 +282,7 @@ void TwndZefMain::showEvent(QShowEvent *event)
     }
 }
 
-void TwndZefMain::paintEvent(QPaintEvent *)
+void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());

@@ -11,7 +11,7 @@ class QLabel;
 
 namespace verbo {
 
-class TwndZefMain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // What the window needs to know about the rest of the program.
@@ -29,7 +29,7 @@ public:
     static constexpr int kRowHeight = 40;
     static constexpr int kEntries = 6;
 
-    explicit TwndZefMain(Environment env, QWidget *parent = nullptr);
+    explicit MainWindow(Environment env, QWidget *parent = nullptr);
 
     // The entry chosen (0 Glossary, 1 Learning Centre, 2 Flashcards, 3 Preferences, 4 Help,
     // 5 Exit), -1 while none.

@@ -19,8 +19,8 @@
 
 namespace verbo {
 
-TfrmZefConfig_OSD::TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_OSD"), "[Options OSD menu]", parent)
+OsdSettingsPage::OsdSettingsPage(PreferencesEnvironment &env, QWidget *parent)
+    : SettingsPage(env, QStringLiteral("frmZefConfig_OSD"), "[Options OSD menu]", parent)
 {
     cbOSDEnabled = addCheckBox(QStringLiteral("cbOSDEnabled"));
     body()->addWidget(cbOSDEnabled);
@@ -58,7 +58,7 @@ TfrmZefConfig_OSD::TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *paren
     body()->addWidget(m_labelShortcut);
 }
 
-void TfrmZefConfig_OSD::loadFrame(bool captionsOnly)
+void OsdSettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelOSD_Caption"));
     cbOSDEnabled->setText(text("labelOSDEnabled_Caption"));
@@ -79,19 +79,19 @@ void TfrmZefConfig_OSD::loadFrame(bool captionsOnly)
     showKeys();
 }
 
-void TfrmZefConfig_OSD::saveFrame()
+void OsdSettingsPage::saveFrame()
 {
     config().setConfigBool(kCfgOsdHotkeyEnabled, cbOSDEnabled->isChecked());
     config().setConfigInt(kCfgOsdHotkey, std::max(0, m_group->checkedId()));
 }
 
-void TfrmZefConfig_OSD::showKeys()
+void OsdSettingsPage::showKeys()
 {
     const QImage picture = keyCapsPicture(hotkeyKeyCaps(m_group->checkedId()));
     imageKeys->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
 }
 
-QImage TfrmZefConfig_OSD::keyCapsPicture(const QStringList &caps)
+QImage OsdSettingsPage::keyCapsPicture(const QStringList &caps)
 {
     if (caps.isEmpty())
         return QImage();
@@ -137,7 +137,7 @@ QImage TfrmZefConfig_OSD::keyCapsPicture(const QStringList &caps)
     return image;
 }
 
-QImage TfrmZefConfig_OSD::osdPreviewPicture()
+QImage OsdSettingsPage::osdPreviewPicture()
 {
     constexpr int w = 150, h = 170;
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);

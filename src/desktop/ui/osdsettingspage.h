@@ -15,10 +15,10 @@ class QRadioButton;
 
 namespace verbo {
 
-class TfrmZefConfig_OSD : public TfrmZefConfigFrame {
+class OsdSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    explicit TfrmZefConfig_OSD(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit OsdSettingsPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void loadFrame(bool captionsOnly) override;
     void saveFrame() override;
 

@@ -10,20 +10,20 @@
 
 namespace verbo {
 
-TZefLayer::TZefLayer(TwndZefOSD *owner) : m_owner(owner)
+OsdLayer::OsdLayer(OsdWindow *owner) : m_owner(owner)
 {
     // The window shows its own picture with per-pixel alpha.
     m_owner->setAttribute(Qt::WA_TranslucentBackground, true);
     m_owner->setAttribute(Qt::WA_NoSystemBackground, true);
 }
 
-void TZefLayer::update(int alpha)
+void OsdLayer::update(int alpha)
 {
     m_alpha = std::clamp(alpha, 0, 255);
     m_owner->update();
 }
 
-TwndZefOSD::TwndZefOSD(Environment env, QWidget *owner) : TwndZefWindow(owner), m_env(std::move(env))
+OsdWindow::OsdWindow(Environment env, QWidget *owner) : ToolWindow(owner), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("wndZefOSD"));
     setInert(true);
@@ -42,7 +42,7 @@ TwndZefOSD::TwndZefOSD(Environment env, QWidget *owner) : TwndZefWindow(owner), 
     m_timer->setObjectName(QStringLiteral("osdTimer"));
     m_timer->setInterval(m_env.interval);
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &TwndZefOSD::osdTimerTick);
+    connect(m_timer, &QTimer::timeout, this, &OsdWindow::osdTimerTick);
 
     m_nav.start();
     m_pictures.compose(m_layer.bitmap(), m_nav);
@@ -50,18 +50,18 @@ TwndZefOSD::TwndZefOSD(Environment env, QWidget *owner) : TwndZefWindow(owner), 
     m_timer->start();
 }
 
-TwndZefOSD::~TwndZefOSD()
+OsdWindow::~OsdWindow()
 {
     releaseKeyboard();
 }
 
-void TwndZefOSD::redraw()
+void OsdWindow::redraw()
 {
     m_pictures.compose(m_layer.bitmap(), m_nav);
     m_layer.update(m_nav.alpha());
 }
 
-void TwndZefOSD::osdTimerTick()
+void OsdWindow::osdTimerTick()
 {
     const bool wasInteractive = m_nav.interactive();
     if (!m_nav.tick())
@@ -87,7 +87,7 @@ void TwndZefOSD::osdTimerTick()
     keepOnTop();
 }
 
-void TwndZefOSD::keepOnTop()
+void OsdWindow::keepOnTop()
 {
     // Other windows must not cover the menu while it is up (the offscreen test platform
     // has no window order).
@@ -96,20 +96,20 @@ void TwndZefOSD::keepOnTop()
         raise();
 }
 
-void TwndZefOSD::finishAnimation()
+void OsdWindow::finishAnimation()
 {
     for (int guard = 0; guard < 1000 && m_timer->isActive() && (m_nav.fadeStep() != 0 || m_nav.sliding()); ++guard)
         osdTimerTick();
 }
 
-void TwndZefOSD::cancel()
+void OsdWindow::cancel()
 {
     m_nav.cancel();
     if (!m_timer->isActive())
         m_timer->start();
 }
 
-void TwndZefOSD::paintEvent(QPaintEvent *)
+void OsdWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -119,9 +119,9 @@ void TwndZefOSD::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, m_layer.bitmap());
 }
 
-void TwndZefOSD::keyPressEvent(QKeyEvent *event)
+void OsdWindow::keyPressEvent(QKeyEvent *event)
 {
-    using Key = TZefOsdNavigation::Key;
+    using Key = OsdNavigation::Key;
     Key key = Key::Other;
     switch (event->key()) {
     case Qt::Key_Up: key = Key::Up; break;
@@ -142,7 +142,7 @@ void TwndZefOSD::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void TwndZefOSD::mouseMoveEvent(QMouseEvent *event)
+void OsdWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (!isActiveWindow())
         activateWindow();
@@ -151,21 +151,21 @@ void TwndZefOSD::mouseMoveEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TwndZefOSD::mousePressEvent(QMouseEvent *event)
+void OsdWindow::mousePressEvent(QMouseEvent *event)
 {
     if (m_nav.mouseDown(event->position().toPoint(), m_pictures.geometry()))
         redraw();
     event->accept();
 }
 
-void TwndZefOSD::showEvent(QShowEvent *event)
+void OsdWindow::showEvent(QShowEvent *event)
 {
-    TwndZefWindow::showEvent(event);
+    ToolWindow::showEvent(event);
     keepOnTop();
     activateWindow();
 }
 
-void TwndZefOSD::closeEvent(QCloseEvent *event)
+void OsdWindow::closeEvent(QCloseEvent *event)
 {
     // Closed from outside (the tray's right click): no command.
     m_timer->stop();
@@ -174,7 +174,7 @@ void TwndZefOSD::closeEvent(QCloseEvent *event)
         m_reported = true;
         Q_EMIT chosen(-1);
     }
-    TwndZefWindow::closeEvent(event);
+    ToolWindow::closeEvent(event);
 }
 
 } // namespace verbo

@@ -10,13 +10,13 @@
 
 namespace verbo {
 
-class TwndZefOSD;
+class OsdWindow;
 
 // The window's drawing layer: a 32-bit ARGB picture of the window's size shown with its
 // per-pixel alpha and one constant alpha over all.
-class TZefLayer {
+class OsdLayer {
 public:
-    explicit TZefLayer(TwndZefOSD *owner);
+    explicit OsdLayer(OsdWindow *owner);
     QImage &bitmap() { return m_bitmap; }
     const QImage &bitmap() const { return m_bitmap; }
     int alpha() const { return m_alpha; }
@@ -24,26 +24,26 @@ public:
     void update(int alpha);
 
 private:
-    TwndZefOSD *m_owner;
+    OsdWindow *m_owner;
     QImage m_bitmap;
     int m_alpha = 0;
 };
 
-class TwndZefOSD : public TwndZefWindow {
+class OsdWindow : public ToolWindow {
     Q_OBJECT
 public:
     struct Environment {
-        TZefOsdTexts texts;
+        OsdTexts texts;
         // Milliseconds between animation steps.
         int interval = 15;
     };
 
-    explicit TwndZefOSD(Environment env, QWidget *owner = nullptr);
-    ~TwndZefOSD() override;
+    explicit OsdWindow(Environment env, QWidget *owner = nullptr);
+    ~OsdWindow() override;
 
-    const TZefOsdNavigation &navigation() const { return m_nav; }
-    const TZefOsdPictures &pictures() const { return m_pictures; }
-    const TZefLayer &layer() const { return m_layer; }
+    const OsdNavigation &navigation() const { return m_nav; }
+    const OsdPictures &pictures() const { return m_pictures; }
+    const OsdLayer &layer() const { return m_layer; }
     QTimer *timer() const { return m_timer; }
 
     // One animation step at once, and the animation to its next still state at once
@@ -68,15 +68,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend class TZefLayer;
+    friend class OsdLayer;
     void osdTimerTick();
     void redraw();
     void keepOnTop();
 
     Environment m_env;
-    TZefOsdPictures m_pictures;
-    TZefOsdNavigation m_nav;
-    TZefLayer m_layer{this};
+    OsdPictures m_pictures;
+    OsdNavigation m_nav;
+    OsdLayer m_layer{this};
     QTimer *m_timer = nullptr;
     bool m_reported = false;
 };

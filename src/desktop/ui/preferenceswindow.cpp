@@ -41,8 +41,8 @@ constexpr TreeNode kTree[] = {
 
 } // namespace
 
-TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, QWidget *owner)
-    : TwndZefWindow(owner), m_env(std::move(env)), m_wantedTab(wantedTab)
+PreferencesWindow::PreferencesWindow(PreferencesEnvironment env, int wantedTab, QWidget *owner)
+    : ToolWindow(owner), m_env(std::move(env)), m_wantedTab(wantedTab)
 {
     Q_ASSERT(m_env.config);
     setObjectName(QStringLiteral("wndZefPreference"));
@@ -50,7 +50,7 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     buttons.help = true;
     setCaptionButtons(buttons);
     resize(680, 500);
-    connect(this, &TwndZefWindow::commandClick, this, [this] {
+    connect(this, &ToolWindow::commandClick, this, [this] {
         if (m_env.help)
             m_env.help();
     });
@@ -98,31 +98,31 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     buttonYes->setIcon(QIcon(QPixmap::fromImage(skin().buttonYes)));
     buttonYes->setDefault(true);
     buttonYes->setMinimumWidth(96);
-    connect(buttonYes, &QPushButton::clicked, this, &TwndZefPreference::buttonYesClick);
+    connect(buttonYes, &QPushButton::clicked, this, &PreferencesWindow::buttonYesClick);
     bottom->addWidget(buttonYes);
     optionsLayout->addLayout(bottom);
     tabsPreferences->addTab(options, QString());
 
     // The pages are created and loaded in this order.
-    frameGeneral = new TfrmZefConfig_general(m_env, framesConfig);
-    frameStartup = new TfrmZefConfig_startup(m_env, framesConfig);
-    frameVoices = new TfrmZefConfig_voice(m_env, framesConfig);
-    frameOSD = new TfrmZefConfig_OSD(m_env, framesConfig);
-    frameUserCommands = new TfrmZefConfig_usercmd(m_env, framesConfig);
-    frameTray = new TfrmZefConfig_tray(m_env, framesConfig);
-    for (TfrmZefConfigFrame *frame : saveOrder()) {
+    frameGeneral = new GeneralSettingsPage(m_env, framesConfig);
+    frameStartup = new StartupSettingsPage(m_env, framesConfig);
+    frameVoices = new VoiceSettingsPage(m_env, framesConfig);
+    frameOSD = new OsdSettingsPage(m_env, framesConfig);
+    frameUserCommands = new UserCommandSettingsPage(m_env, framesConfig);
+    frameTray = new TraySettingsPage(m_env, framesConfig);
+    for (SettingsPage *frame : saveOrder()) {
         framesConfig->addWidget(frame);
         frame->loadFrame(false);
     }
-    connect(frameGeneral, &TfrmZefConfig_general::interfaceLanguagePicked, this,
-            &TwndZefPreference::previewInterfaceLanguage);
+    connect(frameGeneral, &GeneralSettingsPage::interfaceLanguagePicked, this,
+            &PreferencesWindow::previewInterfaceLanguage);
     buildTree();
 
-    pageUpdate = new TZefUpdatePage(m_env, tabsPreferences);
+    pageUpdate = new UpdatePage(m_env, tabsPreferences);
     tabsPreferences->addTab(pageUpdate, QString());
-    pageBackup = new TZefBackupPage(m_env, tabsPreferences);
+    pageBackup = new BackupPage(m_env, tabsPreferences);
     tabsPreferences->addTab(pageBackup, QString());
-    pageSupport = new TZefSupportPage(m_env, tabsPreferences);
+    pageSupport = new SupportPage(m_env, tabsPreferences);
     tabsPreferences->addTab(pageSupport, QString());
     connect(tabsPreferences, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == UpdateTab)
@@ -139,19 +139,19 @@ TwndZefPreference::TwndZefPreference(PreferencesEnvironment env, int wantedTab, 
     selectPage(m_wantedTab);
 }
 
-TwndZefPreference::~TwndZefPreference()
+PreferencesWindow::~PreferencesWindow()
 {
     // Left without Done (also when freed without closing): the previewed language goes.
     if (m_previewed && !m_done)
         restoreInterfaceLanguage();
 }
 
-QList<TfrmZefConfigFrame *> TwndZefPreference::saveOrder() const
+QList<SettingsPage *> PreferencesWindow::saveOrder() const
 {
     return {frameGeneral, frameStartup, frameVoices, frameOSD, frameUserCommands, frameTray};
 }
 
-void TwndZefPreference::buildTree()
+void PreferencesWindow::buildTree()
 {
     m_treeModel = new QStandardItemModel(this);
     QHash<int, QStandardItem *> items;
@@ -175,9 +175,9 @@ void TwndZefPreference::buildTree()
             });
 }
 
-void TwndZefPreference::showOptionPage(int pageNumber)
+void PreferencesWindow::showOptionPage(int pageNumber)
 {
-    TfrmZefConfigFrame *frame = nullptr;
+    SettingsPage *frame = nullptr;
     switch (pageNumber) {
     case 0: frame = frameGeneral; break;
     case 1: frame = frameStartup; break;
@@ -195,25 +195,25 @@ void TwndZefPreference::showOptionPage(int pageNumber)
         vstConfig->setCurrentIndex(found.first());
 }
 
-int TwndZefPreference::currentOptionPage() const
+int PreferencesWindow::currentOptionPage() const
 {
     const QModelIndex current = vstConfig->currentIndex();
     return current.isValid() ? current.data(kPageRole).toInt() : -1;
 }
 
-void TwndZefPreference::selectPage(int page)
+void PreferencesWindow::selectPage(int page)
 {
     const int tab = page >= 0 && page < tabsPreferences->count() ? page : OptionsTab;
     tabsPreferences->setCurrentIndex(tab);
 }
 
-void TwndZefPreference::refreshFromTray()
+void PreferencesWindow::refreshFromTray()
 {
     if (isVisible() && tabsPreferences->currentIndex() == UpdateTab)
         pageUpdate->reload();
 }
 
-void TwndZefPreference::retranslateUi()
+void PreferencesWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Preferences Window]windowPreferences_Caption")) + QStringLiteral(" - ") +
                QStringLiteral("Verbosaurian"));
@@ -228,14 +228,14 @@ void TwndZefPreference::retranslateUi()
             m_treeModel->setData(found.first(), localText(QLatin1String(node.key)), Qt::DisplayRole);
     }
     buttonYes->setText(localText(QStringLiteral("[Options Button]buttonDone_Caption")));
-    for (TfrmZefConfigFrame *frame : saveOrder())
+    for (SettingsPage *frame : saveOrder())
         frame->loadFrame(true);
     pageUpdate->retranslate();
     pageBackup->retranslate();
     pageSupport->retranslate();
 }
 
-void TwndZefPreference::previewInterfaceLanguage(const QString &code)
+void PreferencesWindow::previewInterfaceLanguage(const QString &code)
 {
     if (code.isEmpty())
         return;
@@ -246,7 +246,7 @@ void TwndZefPreference::previewInterfaceLanguage(const QString &code)
     retranslateUi();
 }
 
-void TwndZefPreference::restoreInterfaceLanguage()
+void PreferencesWindow::restoreInterfaceLanguage()
 {
     const QString code = m_env.config->configText(kCfgInterfaceLanguage);
     loadLanguage(QStringLiteral("EN"));
@@ -255,11 +255,11 @@ void TwndZefPreference::restoreInterfaceLanguage()
     m_previewed = false;
 }
 
-void TwndZefPreference::buttonYesClick()
+void PreferencesWindow::buttonYesClick()
 {
     Config &config = *m_env.config;
     const QString languageBefore = config.configText(kCfgInterfaceLanguage);
-    for (TfrmZefConfigFrame *frame : saveOrder()) {
+    for (SettingsPage *frame : saveOrder()) {
         frame->saveFrame();
         if (frame != frameGeneral)
             continue;
@@ -295,9 +295,9 @@ void TwndZefPreference::buttonYesClick()
     setModalResult(popup::Yes);
 }
 
-void TwndZefPreference::showEvent(QShowEvent *event)
+void PreferencesWindow::showEvent(QShowEvent *event)
 {
-    TwndZefWindow::showEvent(event);
+    ToolWindow::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -306,9 +306,9 @@ void TwndZefPreference::showEvent(QShowEvent *event)
         m_env.windowShown();
 }
 
-void TwndZefPreference::closeEvent(QCloseEvent *event)
+void PreferencesWindow::closeEvent(QCloseEvent *event)
 {
-    TwndZefWindow::closeEvent(event);
+    ToolWindow::closeEvent(event);
     if (event->isAccepted() && m_previewed && !m_done)
         restoreInterfaceLanguage();
 }

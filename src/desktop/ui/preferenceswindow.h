@@ -18,25 +18,25 @@ class QTreeView;
 
 namespace verbo {
 
-class TfrmZefConfigFrame;
-class TfrmZefConfig_general;
-class TfrmZefConfig_startup;
-class TfrmZefConfig_tray;
-class TfrmZefConfig_voice;
-class TfrmZefConfig_OSD;
-class TfrmZefConfig_usercmd;
-class TZefUpdatePage;
-class TZefBackupPage;
-class TZefSupportPage;
+class SettingsPage;
+class GeneralSettingsPage;
+class StartupSettingsPage;
+class TraySettingsPage;
+class VoiceSettingsPage;
+class OsdSettingsPage;
+class UserCommandSettingsPage;
+class UpdatePage;
+class BackupPage;
+class SupportPage;
 
-class TwndZefPreference : public TwndZefWindow, public TZefToolWindowHooks {
+class PreferencesWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
 public:
     // The tabs a caller can ask for.
     enum Tab { OptionsTab = 0, UpdateTab = 1, BackupTab = 2, SupportTab = 3 };
 
-    explicit TwndZefPreference(PreferencesEnvironment env, int wantedTab = OptionsTab, QWidget *owner = nullptr);
-    ~TwndZefPreference() override;
+    explicit PreferencesWindow(PreferencesEnvironment env, int wantedTab = OptionsTab, QWidget *owner = nullptr);
+    ~PreferencesWindow() override;
 
     // Turns to a tab (0 options, 1 update, 2 backup, 3 support).
     void selectPage(int page) override;
@@ -59,15 +59,15 @@ public:
     QStackedWidget *framesConfig = nullptr;
     QPushButton *buttonYes = nullptr;
     QTimer *prefTimer = nullptr;
-    TfrmZefConfig_general *frameGeneral = nullptr;
-    TfrmZefConfig_startup *frameStartup = nullptr;
-    TfrmZefConfig_voice *frameVoices = nullptr;
-    TfrmZefConfig_OSD *frameOSD = nullptr;
-    TfrmZefConfig_usercmd *frameUserCommands = nullptr;
-    TfrmZefConfig_tray *frameTray = nullptr;
-    TZefUpdatePage *pageUpdate = nullptr;
-    TZefBackupPage *pageBackup = nullptr;
-    TZefSupportPage *pageSupport = nullptr;
+    GeneralSettingsPage *frameGeneral = nullptr;
+    StartupSettingsPage *frameStartup = nullptr;
+    VoiceSettingsPage *frameVoices = nullptr;
+    OsdSettingsPage *frameOSD = nullptr;
+    UserCommandSettingsPage *frameUserCommands = nullptr;
+    TraySettingsPage *frameTray = nullptr;
+    UpdatePage *pageUpdate = nullptr;
+    BackupPage *pageBackup = nullptr;
+    SupportPage *pageSupport = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -76,7 +76,7 @@ protected:
 private:
     void buildTree();
     void restoreInterfaceLanguage();
-    QList<TfrmZefConfigFrame *> saveOrder() const;
+    QList<SettingsPage *> saveOrder() const;
 
     PreferencesEnvironment m_env;
     QStandardItemModel *m_treeModel = nullptr;

@@ -23,7 +23,7 @@ QLabel *preferencesHeading(QWidget *parent, const QString &objectName)
     return label;
 }
 
-TfrmZefConfigFrame::TfrmZefConfigFrame(PreferencesEnvironment &env, const QString &objectName, const char *section,
+SettingsPage::SettingsPage(PreferencesEnvironment &env, const QString &objectName, const char *section,
                                        QWidget *parent)
     : QWidget(parent), m_env(env), m_section(section)
 {
@@ -43,7 +43,7 @@ TfrmZefConfigFrame::TfrmZefConfigFrame(PreferencesEnvironment &env, const QStrin
     layout->addStretch(1);
 }
 
-QLabel *TfrmZefConfigFrame::addLabel(const QString &name, bool wrap)
+QLabel *SettingsPage::addLabel(const QString &name, bool wrap)
 {
     auto *label = new QLabel(this);
     label->setObjectName(name);
@@ -51,27 +51,27 @@ QLabel *TfrmZefConfigFrame::addLabel(const QString &name, bool wrap)
     return label;
 }
 
-QCheckBox *TfrmZefConfigFrame::addCheckBox(const QString &name)
+QCheckBox *SettingsPage::addCheckBox(const QString &name)
 {
     auto *box = new QCheckBox(this);
     box->setObjectName(name);
     return box;
 }
 
-QRadioButton *TfrmZefConfigFrame::addRadio(const QString &name)
+QRadioButton *SettingsPage::addRadio(const QString &name)
 {
     auto *button = new QRadioButton(this);
     button->setObjectName(name);
     return button;
 }
 
-QLineEdit *TfrmZefConfigFrame::framedEdit(const QString &name, int maxLength, QWidget **frame)
+QLineEdit *SettingsPage::framedEdit(const QString &name, int maxLength, QWidget **frame)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
     edit->setMinimumHeight(24);
-    auto *wrapped = new TKtEditFrame(this);
+    auto *wrapped = new FramedEdit(this);
     wrapped->setObjectName(name + QStringLiteral("Frame"));
     wrapped->setEdit(edit);
     wrapped->setMinimumHeight(27);
@@ -79,7 +79,7 @@ QLineEdit *TfrmZefConfigFrame::framedEdit(const QString &name, int maxLength, QW
     return edit;
 }
 
-QString TfrmZefConfigFrame::text(const char *key) const
+QString SettingsPage::text(const char *key) const
 {
     return localText(QLatin1String(m_section) + QLatin1String(key));
 }

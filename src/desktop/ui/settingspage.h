@@ -19,11 +19,11 @@ class Config;
 // The title of a page of the preferences: large, bold and white.
 QLabel *preferencesHeading(QWidget *parent, const QString &objectName);
 
-class TfrmZefConfigFrame : public QWidget {
+class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     // section: the language file section of the page's texts, e.g. "[Options Voices]".
-    TfrmZefConfigFrame(PreferencesEnvironment &env, const QString &objectName, const char *section,
+    SettingsPage(PreferencesEnvironment &env, const QString &objectName, const char *section,
                        QWidget *parent = nullptr);
 
     // Sets the captions and, unless captionsOnly, fills the controls from the configuration.

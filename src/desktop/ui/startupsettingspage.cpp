@@ -11,8 +11,8 @@
 
 namespace verbo {
 
-TfrmZefConfig_startup::TfrmZefConfig_startup(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_startup"), "[Options Startup]", parent)
+StartupSettingsPage::StartupSettingsPage(PreferencesEnvironment &env, QWidget *parent)
+    : SettingsPage(env, QStringLiteral("frmZefConfig_startup"), "[Options Startup]", parent)
 {
     cbWinStart = addCheckBox(QStringLiteral("cbWinStart"));
     cbAutoUpdateCheck = addCheckBox(QStringLiteral("cbAutoUpdateCheck"));
@@ -20,7 +20,7 @@ TfrmZefConfig_startup::TfrmZefConfig_startup(PreferencesEnvironment &env, QWidge
     body()->addWidget(cbAutoUpdateCheck);
 }
 
-void TfrmZefConfig_startup::loadFrame(bool captionsOnly)
+void StartupSettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelStartup_Caption"));
     cbWinStart->setText(text("labelWinStartup_Caption"));
@@ -31,14 +31,14 @@ void TfrmZefConfig_startup::loadFrame(bool captionsOnly)
     cbAutoUpdateCheck->setChecked(config().configBool(kCfgReceiveNews));
 }
 
-void TfrmZefConfig_startup::saveFrame()
+void StartupSettingsPage::saveFrame()
 {
     config().setConfigBool(kCfgRunAtLogin, cbWinStart->isChecked());
     config().setConfigBool(kCfgReceiveNews, cbAutoUpdateCheck->isChecked());
 }
 
-TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_tray"), "[Options Tray options]", parent)
+TraySettingsPage::TraySettingsPage(PreferencesEnvironment &env, QWidget *parent)
+    : SettingsPage(env, QStringLiteral("frmZefConfig_tray"), "[Options Tray options]", parent)
 {
     m_labelLeftClick = addLabel(QStringLiteral("labelLeftClick"), true);
     body()->addWidget(m_labelLeftClick);
@@ -50,7 +50,7 @@ TfrmZefConfig_tray::TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *par
     }
 }
 
-void TfrmZefConfig_tray::loadFrame(bool captionsOnly)
+void TraySettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelTray_Caption"));
     m_labelLeftClick->setText(text("labelLeftClick_Caption"));
@@ -67,7 +67,7 @@ void TfrmZefConfig_tray::loadFrame(bool captionsOnly)
         rbKey[size_t(choice)]->setChecked(true);
 }
 
-void TfrmZefConfig_tray::saveFrame()
+void TraySettingsPage::saveFrame()
 {
     // A stored value that no button stands for stays as it is until one is chosen.
     if (m_group->checkedId() >= 0)

@@ -14,10 +14,10 @@ class QRadioButton;
 
 namespace verbo {
 
-class TfrmZefConfig_startup : public TfrmZefConfigFrame {
+class StartupSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    explicit TfrmZefConfig_startup(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit StartupSettingsPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void loadFrame(bool captionsOnly) override;
     void saveFrame() override;
 
@@ -25,10 +25,10 @@ public:
     QCheckBox *cbAutoUpdateCheck = nullptr;
 };
 
-class TfrmZefConfig_tray : public TfrmZefConfigFrame {
+class TraySettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    explicit TfrmZefConfig_tray(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit TraySettingsPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void loadFrame(bool captionsOnly) override;
     void saveFrame() override;
 

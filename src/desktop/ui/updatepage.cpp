@@ -49,7 +49,7 @@ QString readNewsPage(const QString &path)
 void tint(QWidget *field, bool missing)
 {
     QPalette pal = field->palette();
-    pal.setColor(QPalette::Base, missing ? TZefSupportPage::missingColour() : QColor(Qt::white));
+    pal.setColor(QPalette::Base, missing ? SupportPage::missingColour() : QColor(Qt::white));
     field->setPalette(pal);
     if (field->parentWidget())
         field->parentWidget()->update();
@@ -59,7 +59,7 @@ void tint(QWidget *field, bool missing)
 
 // --- update and news
 
-TZefUpdatePage::TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
+UpdatePage::UpdatePage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("tabUpdate"));
     auto *layout = new QVBoxLayout(this);
@@ -108,7 +108,7 @@ TZefUpdatePage::TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent) : Q
     reload();
 }
 
-void TZefUpdatePage::retranslate()
+void UpdatePage::retranslate()
 {
     m_heading->setText(localText(QStringLiteral("[Update]labelUpdate_Caption")));
     update_refresh->setToolTip(localText(QStringLiteral("[Update]buttonCheckUpdates_Hint")));
@@ -116,7 +116,7 @@ void TZefUpdatePage::retranslate()
     labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
 }
 
-void TZefUpdatePage::reload()
+void UpdatePage::reload()
 {
     dateUpdate->setText(m_env.updateDate ? m_env.updateDate() : QString());
     labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
@@ -130,7 +130,7 @@ void TZefUpdatePage::reload()
 
 // --- backup and restore
 
-TZefBackupPage::TZefBackupPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
+BackupPage::BackupPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("tabBackup"));
     auto *layout = new QVBoxLayout(this);
@@ -168,7 +168,7 @@ TZefBackupPage::TZefBackupPage(PreferencesEnvironment &env, QWidget *parent) : Q
     retranslate();
 }
 
-void TZefBackupPage::retranslate()
+void BackupPage::retranslate()
 {
     m_labelBackup->setText(localText(QStringLiteral("[Backup]labelBackup_Caption")));
     m_labelBackupNote->setText(localText(QStringLiteral("[Backup]labelBackupNote_Caption")));
@@ -179,7 +179,7 @@ void TZefBackupPage::retranslate()
 
 // --- support
 
-TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
+SupportPage::SupportPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("tabSupport"));
     auto *layout = new QVBoxLayout(this);
@@ -216,7 +216,7 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     editUserEmail->setObjectName(QStringLiteral("editUserEmail"));
     editUserEmail->setMaxLength(kMaxEmail);
     editUserEmail->setMinimumHeight(24);
-    auto *emailFrame = new TKtEditFrame(this);
+    auto *emailFrame = new FramedEdit(this);
     emailFrame->setEdit(editUserEmail);
     emailFrame->setMinimumHeight(27);
     grid->addWidget(m_labelSubject, 0, 0);
@@ -231,7 +231,7 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     editUserMsg = new QTextEdit(this);
     editUserMsg->setObjectName(QStringLiteral("editUserMsg"));
     editUserMsg->setAcceptRichText(false);
-    auto *messageFrame = new TKtEditFrame(this);
+    auto *messageFrame = new FramedEdit(this);
     messageFrame->setEdit(editUserMsg);
     layout->addWidget(messageFrame, 1);
     // The message is limited like the address: extra text is cut off as it arrives.
@@ -258,13 +258,13 @@ TZefSupportPage::TZefSupportPage(PreferencesEnvironment &env, QWidget *parent) :
     SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
     SpTBXButton1->setIcon(QIcon(QStringLiteral(":/images/icons/tp_support.png")));
     SpTBXButton1->setEnabled(bool(m_env.sendSupport));
-    connect(SpTBXButton1, &QPushButton::clicked, this, &TZefSupportPage::sendClick);
+    connect(SpTBXButton1, &QPushButton::clicked, this, &SupportPage::sendClick);
     bottom->addWidget(SpTBXButton1);
     layout->addLayout(bottom);
     retranslate();
 }
 
-void TZefSupportPage::retranslate()
+void SupportPage::retranslate()
 {
     m_heading->setText(localText(QStringLiteral("[Support]labelSupport_Caption")));
     m_labelSubject->setText(localText(QStringLiteral("[Support]labelSubject_Caption")));
@@ -273,7 +273,7 @@ void TZefSupportPage::retranslate()
     SpTBXButton1->setText(localText(QStringLiteral("[Support]buttonSend_Caption")));
 }
 
-void TZefSupportPage::sendClick()
+void SupportPage::sendClick()
 {
     const bool noSubject = comboSubject->currentIndex() < 0;
     const bool noEmail = editUserEmail->text().trimmed().isEmpty();

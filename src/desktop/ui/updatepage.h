@@ -16,10 +16,10 @@ class QToolButton;
 
 namespace verbo {
 
-class TZefUpdatePage : public QWidget {
+class UpdatePage : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefUpdatePage(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit UpdatePage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void retranslate();
     // Shows the stored update information and news page again.
     void reload();
@@ -35,10 +35,10 @@ private:
     QLabel *m_heading = nullptr;
 };
 
-class TZefBackupPage : public QWidget {
+class BackupPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefBackupPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit BackupPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void retranslate();
 
     QPushButton *buttonBackup = nullptr;
@@ -51,7 +51,7 @@ private:
     QLabel *m_labelRestore = nullptr;
 };
 
-class TZefSupportPage : public QWidget {
+class SupportPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxEmail = 320;
@@ -59,7 +59,7 @@ public:
     // The tint of a field that must be filled in (the skin's 14540287).
     static QColor missingColour() { return QColor(0xFF, 0xDD, 0xDD); }
 
-    explicit TZefSupportPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit SupportPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void retranslate();
     // Send: tints the empty fields, or sends the message and clears the fields.
     void sendClick();

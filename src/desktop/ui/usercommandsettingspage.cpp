@@ -38,8 +38,8 @@ QImage rowGlyph(bool run)
 
 } // namespace
 
-TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_usercmd"), "[Options User Commands]", parent)
+UserCommandSettingsPage::UserCommandSettingsPage(PreferencesEnvironment &env, QWidget *parent)
+    : SettingsPage(env, QStringLiteral("frmZefConfig_usercmd"), "[Options User Commands]", parent)
 {
     m_labelTitleAndPath = addLabel(QStringLiteral("labelTitleAndPath"), true);
     body()->addWidget(m_labelTitleAndPath);
@@ -55,11 +55,11 @@ TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidge
         inputuc[r] = framedEdit(QStringLiteral("inputuc%1").arg(row), 24, &titleFrame);
         inputup[r] = framedEdit(QStringLiteral("inputup%1").arg(row), 200, &pathFrame);
         titleFrame->setFixedWidth(130);
-        butExec[r] = new TKtSkinButton(rowGlyph(true), this);
+        butExec[r] = new SkinButton(rowGlyph(true), this);
         butExec[r]->setObjectName(QStringLiteral("butExec%1").arg(row));
-        butOpen[r] = new TKtSkinButton(rowGlyph(false), this);
+        butOpen[r] = new SkinButton(rowGlyph(false), this);
         butOpen[r]->setObjectName(QStringLiteral("butOpen%1").arg(row));
-        for (TKtSkinButton *b : {butExec[r], butOpen[r]})
+        for (SkinButton *b : {butExec[r], butOpen[r]})
             b->setFixedSize(26, 26);
         grid->addWidget(number, row, 0);
         grid->addWidget(titleFrame, row, 1);
@@ -72,7 +72,7 @@ TfrmZefConfig_usercmd::TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidge
     body()->addLayout(grid);
 }
 
-void TfrmZefConfig_usercmd::loadFrame(bool captionsOnly)
+void UserCommandSettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelUserCommands_Caption"));
     m_labelTitleAndPath->setText(text("labelTitleAndPath_Caption"));
@@ -84,7 +84,7 @@ void TfrmZefConfig_usercmd::loadFrame(bool captionsOnly)
         show(readUserCommands(config()));
 }
 
-void TfrmZefConfig_usercmd::saveFrame()
+void UserCommandSettingsPage::saveFrame()
 {
     UserCommands commands = rows();
     applyUserCommandDefaults(commands);
@@ -92,7 +92,7 @@ void TfrmZefConfig_usercmd::saveFrame()
     writeUserCommands(config(), commands);
 }
 
-UserCommands TfrmZefConfig_usercmd::rows() const
+UserCommands UserCommandSettingsPage::rows() const
 {
     UserCommands commands;
     for (size_t r = 0; r < commands.size(); ++r)
@@ -100,7 +100,7 @@ UserCommands TfrmZefConfig_usercmd::rows() const
     return commands;
 }
 
-void TfrmZefConfig_usercmd::show(const UserCommands &commands)
+void UserCommandSettingsPage::show(const UserCommands &commands)
 {
     for (size_t r = 0; r < commands.size(); ++r) {
         inputuc[r]->setText(commands[r].title);
@@ -108,7 +108,7 @@ void TfrmZefConfig_usercmd::show(const UserCommands &commands)
     }
 }
 
-void TfrmZefConfig_usercmd::execute(int row)
+void UserCommandSettingsPage::execute(int row)
 {
     const QString path = inputup[size_t(row)]->text().trimmed();
     const bool opened = m_env.openPath ? m_env.openPath(path) : openUserCommand(path);
@@ -116,7 +116,7 @@ void TfrmZefConfig_usercmd::execute(int row)
         showPopup(window(), QStringLiteral("Path is not correct!"), 0, 0, popup::Error);
 }
 
-void TfrmZefConfig_usercmd::chooseFile(int row)
+void UserCommandSettingsPage::chooseFile(int row)
 {
     const QString file =
         chooseOpenFile(window(), localText(QStringLiteral("[Common Dialog]dialogOpen_Caption")), QStringLiteral("(*)"), QString());

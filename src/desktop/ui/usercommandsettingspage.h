@@ -12,12 +12,12 @@ class QLineEdit;
 
 namespace verbo {
 
-class TKtSkinButton;
+class SkinButton;
 
-class TfrmZefConfig_usercmd : public TfrmZefConfigFrame {
+class UserCommandSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    explicit TfrmZefConfig_usercmd(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit UserCommandSettingsPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void loadFrame(bool captionsOnly) override;
     void saveFrame() override;
 
@@ -28,8 +28,8 @@ public:
 
     std::array<QLineEdit *, kUserCommandCount> inputuc{};
     std::array<QLineEdit *, kUserCommandCount> inputup{};
-    std::array<TKtSkinButton *, kUserCommandCount> butExec{};
-    std::array<TKtSkinButton *, kUserCommandCount> butOpen{};
+    std::array<SkinButton *, kUserCommandCount> butExec{};
+    std::array<SkinButton *, kUserCommandCount> butOpen{};
 
 private:
     UserCommands rows() const;

@@ -20,8 +20,8 @@
 
 namespace verbo {
 
-TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *parent)
-    : TfrmZefConfigFrame(env, QStringLiteral("TfrmZefConfig_voice"), "[Options Voices]", parent)
+VoiceSettingsPage::VoiceSettingsPage(PreferencesEnvironment &env, QWidget *parent)
+    : SettingsPage(env, QStringLiteral("frmZefConfig_voice"), "[Options Voices]", parent)
 {
     auto *group = new QButtonGroup(this);
     rbOnline = addRadio(QStringLiteral("rbOnline"));
@@ -37,7 +37,7 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
     online->setContentsMargins(24, 0, 0, 0);
     m_labelSupported = addLabel(QStringLiteral("labelSupportedLanguages"));
     online->addWidget(m_labelSupported);
-    const std::vector<TZeflangList> languages = loadLanguageList();
+    const std::vector<LanguageList> languages = loadLanguageList();
     for (const char *code : {"EN", "ES", "FR", "DE"}) {
         auto *flag = addLabel(QStringLiteral("imageFlag") + QLatin1String(code));
         flag->setPixmap(QPixmap(flagImagePath(flagIndex(languages, QLatin1String(code)))));
@@ -58,13 +58,13 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
     lists->setContentsMargins(24, 0, 0, 6);
     lists->setColumnStretch(1, 1);
     auto addList = [&](int row, QLabel *&label, const char *labelName, QComboBox *&combo, const char *comboName,
-                       TKtSkinButton *&test, const char *testName) {
+                       SkinButton *&test, const char *testName) {
         label = addLabel(QLatin1String(labelName));
         combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(comboName));
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
-        test = new TKtSkinButton(skin().buttonSpeaker, this);
+        test = new SkinButton(skin().buttonSpeaker, this);
         test->setObjectName(QLatin1String(testName));
         test->setFixedSize(28, 28);
         lists->addWidget(label, row, 0);
@@ -94,7 +94,7 @@ TfrmZefConfig_voice::TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *p
     });
 }
 
-void TfrmZefConfig_voice::loadFrame(bool captionsOnly)
+void VoiceSettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelVoices_Caption"));
     rbOnline->setText(text("labelOnlineVoices_Caption"));
@@ -125,7 +125,7 @@ void TfrmZefConfig_voice::loadFrame(bool captionsOnly)
         ->setChecked(true);
 }
 
-void TfrmZefConfig_voice::saveFrame()
+void VoiceSettingsPage::saveFrame()
 {
     const VoiceSelection::Mode mode = rbOnline->isChecked() ? VoiceSelection::Online
                                       : rbSAPI->isChecked() ? VoiceSelection::Installed
@@ -140,7 +140,7 @@ void TfrmZefConfig_voice::saveFrame()
                        combo2ndvoice->currentText());
 }
 
-void TfrmZefConfig_voice::testVoice(QComboBox *list)
+void VoiceSettingsPage::testVoice(QComboBox *list)
 {
     config().values().setValue(QStringLiteral("config_test_engine"), list->currentText());
     showPopup(window(), localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0, popup::VoiceTest);

@@ -11,12 +11,12 @@ class QRadioButton;
 
 namespace verbo {
 
-class TKtSkinButton;
+class SkinButton;
 
-class TfrmZefConfig_voice : public TfrmZefConfigFrame {
+class VoiceSettingsPage : public SettingsPage {
     Q_OBJECT
 public:
-    explicit TfrmZefConfig_voice(PreferencesEnvironment &env, QWidget *parent = nullptr);
+    explicit VoiceSettingsPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void loadFrame(bool captionsOnly) override;
     void saveFrame() override;
 
@@ -29,8 +29,8 @@ public:
     QCheckBox *cbAutoDownload = nullptr;
     QComboBox *combo1stvoice = nullptr;
     QComboBox *combo2ndvoice = nullptr;
-    TKtSkinButton *butTest1 = nullptr;
-    TKtSkinButton *butTest2 = nullptr;
+    SkinButton *butTest1 = nullptr;
+    SkinButton *butTest2 = nullptr;
     QLabel *labelNoVoices = nullptr;
 
 private:

@@ -16,14 +16,14 @@ QByteArray learnSoundData(int id)
     return file.readAll();
 }
 
-TZefLearnSounds::TZefLearnSounds(QObject *parent) : QObject(parent) {}
+LearningSounds::LearningSounds(QObject *parent) : QObject(parent) {}
 
-TZefLearnSounds::~TZefLearnSounds()
+LearningSounds::~LearningSounds()
 {
     stop();
 }
 
-void TZefLearnSounds::stop()
+void LearningSounds::stop()
 {
     if (m_player) {
         m_player->stop();
@@ -31,13 +31,13 @@ void TZefLearnSounds::stop()
     }
 }
 
-void TZefLearnSounds::playSound(int id)
+void LearningSounds::playSound(int id)
 {
     stop();
     const QByteArray data = learnSoundData(id);
     if (data.isEmpty())
         return;
-    m_player = std::make_unique<TKtPlayer>();
+    m_player = std::make_unique<Mp3Player>();
     m_player->loadStream(data);
     m_player->play();
 }

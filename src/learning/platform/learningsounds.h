@@ -9,22 +9,22 @@
 
 namespace verbo {
 
-class TKtPlayer;
+class Mp3Player;
 
 // The MP3 data of a sound by its id (8100..8103); empty for an unknown id.
 QByteArray learnSoundData(int id);
 
-class TZefLearnSounds : public QObject {
+class LearningSounds : public QObject {
     Q_OBJECT
 public:
-    explicit TZefLearnSounds(QObject *parent = nullptr);
-    ~TZefLearnSounds() override;
+    explicit LearningSounds(QObject *parent = nullptr);
+    ~LearningSounds() override;
     // Stops and frees the current sound, then plays the one with that id.
     void playSound(int id);
     void stop();
 
 private:
-    std::unique_ptr<TKtPlayer> m_player;
+    std::unique_ptr<Mp3Player> m_player;
 };
 
 } // namespace verbo

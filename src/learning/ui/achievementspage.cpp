@@ -58,7 +58,7 @@ QChar GroupSeparator()
 
 } // namespace
 
-TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
+AchievementsPage::AchievementsPage(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabAchievements"));
     setAutoFillBackground(true);
@@ -140,22 +140,22 @@ TZefAchievementsTab::TZefAchievementsTab(Environment env, QWidget *parent) : QWi
     layout->addLayout(column);
     layout->addStretch();
 
-    m_progress = new TZefRefreshProgress(QStringLiteral("progressAchievements"), this);
+    m_progress = new RefreshProgress(QStringLiteral("progressAchievements"), this);
 }
 
-void TZefAchievementsTab::refreshAchievements()
+void AchievementsPage::refreshAchievements()
 {
     if (m_stale)
         refresh();
 }
 
-void TZefAchievementsTab::retranslate()
+void AchievementsPage::retranslate()
 {
     if (m_drawn)
         refresh();
 }
 
-void TZefAchievementsTab::refresh()
+void AchievementsPage::refresh()
 {
     m_stale = false;
     m_drawn = true;
@@ -163,7 +163,7 @@ void TZefAchievementsTab::refresh()
     m_userName->setText(m_env.userName ? m_env.userName() : QString());
     m_progress->step(0);
     m_progress->step(10);
-    static const std::vector<TZefLearnDay> kNoDays;
+    static const std::vector<LearningDay> kNoDays;
     m_result = computeAchievements(m_env.learnState ? m_env.learnState->learnDays : kNoDays);
     const QChar separator = GroupSeparator();
     m_points->setText(groupedNumber(m_result.points, separator));
@@ -171,7 +171,7 @@ void TZefAchievementsTab::refresh()
                               ? QString(QStringLiteral("+") + groupedNumber(m_result.points - m_result.snapshotPoints, separator))
                               : QString());
     for (int k = 0; k < kAchievementCount; ++k) {
-        const TZefAchievement &a = m_result.items[size_t(k)];
+        const Achievement &a = m_result.items[size_t(k)];
         m_badges[size_t(k)]->setPixmap(QPixmap::fromImage(drawBadge(k, a, badgeTexts(k, a))));
         m_progress->step(16 + 6 * k);
     }
@@ -182,7 +182,7 @@ void TZefAchievementsTab::refresh()
     m_progress->finish(0);
 }
 
-bool TZefAchievementsTab::eventFilter(QObject *watched, QEvent *event)
+bool AchievementsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         for (int k = 0; k < kAchievementCount; ++k) {
@@ -198,17 +198,17 @@ bool TZefAchievementsTab::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString TZefAchievementsTab::pointsText() const
+QString AchievementsPage::pointsText() const
 {
     return m_points->text();
 }
 
-QString TZefAchievementsTab::pointsGainText() const
+QString AchievementsPage::pointsGainText() const
 {
     return m_pointsGain->text();
 }
 
-QString TZefAchievementsTab::captionText() const
+QString AchievementsPage::captionText() const
 {
     return m_caption->text();
 }

@@ -23,18 +23,18 @@ class QLabel;
 
 namespace verbo {
 
-class TZefRefreshProgress;
+class RefreshProgress;
 
-class TZefAchievementsTab : public QWidget {
+class AchievementsPage : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
-        const TZefLearnState *learnState = nullptr; // required
+        const LearningState *learnState = nullptr; // required
         std::function<QString()> userName;          // configuration value 100
-        std::function<TDateTime()> now;             // default: the system clock
+        std::function<DateTime()> now;             // default: the system clock
     };
 
-    explicit TZefAchievementsTab(Environment env, QWidget *parent = nullptr);
+    explicit AchievementsPage(Environment env, QWidget *parent = nullptr);
 
     void markStale() { m_stale = true; }
     bool isStale() const { return m_stale; }
@@ -42,7 +42,7 @@ public:
     void refresh();
     void retranslate();
 
-    const TZefAchievements &achievements() const { return m_result; }
+    const AchievementSet &achievements() const { return m_result; }
     QString pointsText() const;
     QString pointsGainText() const;
     QString captionText() const;
@@ -55,7 +55,7 @@ private:
     Environment m_env;
     bool m_stale = true;
     bool m_drawn = false;
-    TZefAchievements m_result;
+    AchievementSet m_result;
     QLabel *m_dateTime = nullptr;
     QLabel *m_userName = nullptr;
     QLabel *m_coin = nullptr;
@@ -63,7 +63,7 @@ private:
     QLabel *m_pointsGain = nullptr;
     std::array<QLabel *, kAchievementCount> m_badges{};
     QLabel *m_caption = nullptr;
-    TZefRefreshProgress *m_progress = nullptr;
+    RefreshProgress *m_progress = nullptr;
 };
 
 } // namespace verbo

@@ -9,19 +9,19 @@
 
 namespace verbo {
 
-TZefAnswerEdit::TZefAnswerEdit(QWidget *parent) : QLineEdit(parent)
+AnswerEdit::AnswerEdit(QWidget *parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("inputAnswer"));
     QFont f = font();
     f.setPointSize(14);
     setFont(f);
     setMinimumHeight(30);
-    m_frame = TKtEditFrame::wrap(this, QStringLiteral("frameAnswer"));
+    m_frame = FramedEdit::wrap(this, QStringLiteral("frameAnswer"));
     m_frame->setMinimumHeight(34);
     setTint(Qt::white);
 }
 
-void TZefAnswerEdit::setTint(const QColor &colour)
+void AnswerEdit::setTint(const QColor &colour)
 {
     m_tint = colour;
     QPalette pal = palette();
@@ -31,19 +31,19 @@ void TZefAnswerEdit::setTint(const QColor &colour)
         m_frame->update();
 }
 
-void TZefAnswerEdit::focusInEvent(QFocusEvent *event)
+void AnswerEdit::focusInEvent(QFocusEvent *event)
 {
     setTint(tintValid());
     QLineEdit::focusInEvent(event);
 }
 
-void TZefAnswerEdit::focusOutEvent(QFocusEvent *event)
+void AnswerEdit::focusOutEvent(QFocusEvent *event)
 {
     setTint(Qt::white);
     QLineEdit::focusOutEvent(event);
 }
 
-void TZefAnswerEdit::keyPressEvent(QKeyEvent *event)
+void AnswerEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown) {
         Q_EMIT downPressed();
@@ -57,9 +57,9 @@ void TZefAnswerEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
 }
 
-TZefAnswerCaption newAnswerCaption(QWidget *parent)
+AnswerCaption newAnswerCaption(QWidget *parent)
 {
-    TZefAnswerCaption c;
+    AnswerCaption c;
     c.caption = new QLabel(parent);
     c.caption->setObjectName(QStringLiteral("labelAnswer"));
     QFont bold = c.caption->font();

@@ -10,23 +10,23 @@ class QLabel;
 namespace verbo {
 
 // The line above an answer input: the flag of the answer's language and a bold caption.
-struct TZefAnswerCaption {
+struct AnswerCaption {
     QLabel *flag = nullptr;
     QLabel *caption = nullptr;
     QHBoxLayout *row = nullptr; // holds both, left-aligned
 };
-TZefAnswerCaption newAnswerCaption(QWidget *parent);
+AnswerCaption newAnswerCaption(QWidget *parent);
 
-class TKtEditFrame;
+class FramedEdit;
 
-class TZefAnswerEdit : public QLineEdit {
+class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TZefAnswerEdit(QWidget *parent = nullptr);
+    explicit AnswerEdit(QWidget *parent = nullptr);
     void setTint(const QColor &colour);
     QColor tint() const { return m_tint; }
     // The frame the edit sits in (created with the edit).
-    TKtEditFrame *frame() const { return m_frame; }
+    FramedEdit *frame() const { return m_frame; }
 
 Q_SIGNALS:
     // Down or Page Down.
@@ -39,7 +39,7 @@ protected:
 
 private:
     QColor m_tint = Qt::white;
-    TKtEditFrame *m_frame = nullptr;
+    FramedEdit *m_frame = nullptr;
 };
 
 } // namespace verbo

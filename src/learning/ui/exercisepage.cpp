@@ -15,24 +15,24 @@
 
 namespace verbo {
 
-TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(k)
+ExercisePage::ExercisePage(int k, QWidget *parent) : QWidget(parent), m_k(k)
 {
     setObjectName(QStringLiteral("tabExercise%1").arg(k + 1));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(6);
 
-    menu = new TfrmZefPuzzleMenu(this);
+    menu = new PuzzleMenu(this);
     layout->addWidget(menu);
     if (k <= kExMask) {
-        panel = new TfrmZefPuzzlePanel(this);
+        panel = new PuzzlePanel(this);
         layout->addWidget(panel);
         panel->hide(); // shown with the first question; an empty box would only puzzle the learner
     }
 
     buttonStartPrompt = new QToolButton(this);
     buttonStartPrompt->setObjectName(QStringLiteral("buttonStartPrompt"));
-    buttonStartPrompt->setIcon(learnGlyph(TZefLearnGlyph::Start, 32));
+    buttonStartPrompt->setIcon(learnGlyph(LearningGlyph::Start, 32));
     buttonStartPrompt->setIconSize(QSize(32, 32));
     buttonStartPrompt->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buttonStartPrompt->setAutoRaise(true);
@@ -49,11 +49,11 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
 
     QWidget *answer = nullptr;
     if (k == kExTypeTranslation || k == kExTypeExpression)
-        answer = search = new TZefSearchAnswer(this);
+        answer = search = new SearchAnswer(this);
     else if (exerciseHasOptions(k))
-        answer = options = new TZefOptionAnswer(this);
+        answer = options = new OptionAnswer(this);
     else
-        answer = typed = new TZefTypedAnswer(k, this);
+        answer = typed = new TypedAnswer(k, this);
     layout->addWidget(answer, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -77,32 +77,32 @@ TZefExerciseTab::TZefExerciseTab(int k, QWidget *parent) : QWidget(parent), m_k(
     hideInputs();
 }
 
-void TZefExerciseTab::setRound(const std::array<TZefRoundResult, 5> &results)
+void ExercisePage::setRound(const std::array<RoundResult, 5> &results)
 {
     imgRound->setPixmap(QPixmap::fromImage(drawRoundIndicator(results)));
 }
 
-void TZefExerciseTab::setCounter(int correct, int asked)
+void ExercisePage::setCounter(int correct, int asked)
 {
     labelCounter->setText(QStringLiteral("%1/%2").arg(correct).arg(asked));
 }
 
-QString TZefExerciseTab::counterText() const
+QString ExercisePage::counterText() const
 {
     return labelCounter->text();
 }
 
-void TZefExerciseTab::hideStartPrompt()
+void ExercisePage::hideStartPrompt()
 {
     buttonStartPrompt->hide();
 }
 
-void TZefExerciseTab::setStartPromptText(const QString &text)
+void ExercisePage::setStartPromptText(const QString &text)
 {
     buttonStartPrompt->setText(text);
 }
 
-void TZefExerciseTab::hideInputs()
+void ExercisePage::hideInputs()
 {
     buttonStartPrompt->show();
     if (search)

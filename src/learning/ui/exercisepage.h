@@ -12,19 +12,19 @@ class QToolButton;
 
 namespace verbo {
 
-class TfrmZefPuzzleMenu;
-class TfrmZefPuzzlePanel;
-class TZefOptionAnswer;
-class TZefSearchAnswer;
-class TZefTypedAnswer;
+class PuzzleMenu;
+class PuzzlePanel;
+class OptionAnswer;
+class SearchAnswer;
+class TypedAnswer;
 
-class TZefExerciseTab : public QWidget {
+class ExercisePage : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefExerciseTab(int k, QWidget *parent = nullptr);
+    explicit ExercisePage(int k, QWidget *parent = nullptr);
 
     int exercise() const { return m_k; }
-    void setRound(const std::array<TZefRoundResult, 5> &results);
+    void setRound(const std::array<RoundResult, 5> &results);
     // "correct/asked" of the exercise day.
     void setCounter(int correct, int asked);
     QString counterText() const;
@@ -34,11 +34,11 @@ public:
     void hideStartPrompt();
     void setStartPromptText(const QString &text);
 
-    TfrmZefPuzzleMenu *menu = nullptr;
-    TfrmZefPuzzlePanel *panel = nullptr;  // exercises 1..7
-    TZefSearchAnswer *search = nullptr;   // exercises 1, 2
-    TZefOptionAnswer *options = nullptr;  // exercises 3, 4, 8, 9
-    TZefTypedAnswer *typed = nullptr;     // exercises 5, 6, 7
+    PuzzleMenu *menu = nullptr;
+    PuzzlePanel *panel = nullptr;  // exercises 1..7
+    SearchAnswer *search = nullptr;   // exercises 1, 2
+    OptionAnswer *options = nullptr;  // exercises 3, 4, 8, 9
+    TypedAnswer *typed = nullptr;     // exercises 5, 6, 7
     QLabel *imgRound = nullptr;
     QLabel *labelCounter = nullptr;
     // The large start button in the empty answer area between runs; it does what the

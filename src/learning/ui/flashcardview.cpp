@@ -22,7 +22,7 @@ const QColor kText(0x20, 0x2a, 0x36);
 
 } // namespace
 
-TZefFlashCardView::TZefFlashCardView(QWidget *parent) : QWidget(parent)
+FlashcardView::FlashcardView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panelCard"));
     setMouseTracking(true);
@@ -30,17 +30,17 @@ TZefFlashCardView::TZefFlashCardView(QWidget *parent) : QWidget(parent)
     m_timer.setObjectName(QStringLiteral("AniTimer"));
     m_timer.setInterval(kStepInterval);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &TZefFlashCardView::advance);
+    connect(&m_timer, &QTimer::timeout, this, &FlashcardView::advance);
 }
 
-double TZefFlashCardView::backEase(double u)
+double FlashcardView::backEase(double u)
 {
     constexpr double c = 1.70158;
     const double v = u - 1;
     return v * v * ((c + 1) * v + c) + 1;
 }
 
-QPoint TZefFlashCardView::distance(Slide slide) const
+QPoint FlashcardView::distance(Slide slide) const
 {
     switch (slide) {
     case Slide::FromRight:
@@ -57,7 +57,7 @@ QPoint TZefFlashCardView::distance(Slide slide) const
     return QPoint();
 }
 
-void TZefFlashCardView::showText(const QString &text, Slide slide)
+void FlashcardView::showText(const QString &text, Slide slide)
 {
     m_outgoing = m_incoming;
     m_incoming = text;
@@ -71,7 +71,7 @@ void TZefFlashCardView::showText(const QString &text, Slide slide)
     update();
 }
 
-void TZefFlashCardView::finishSlide()
+void FlashcardView::finishSlide()
 {
     m_timer.stop();
     m_step = kSteps;
@@ -79,7 +79,7 @@ void TZefFlashCardView::finishSlide()
     update();
 }
 
-void TZefFlashCardView::advance()
+void FlashcardView::advance()
 {
     if (++m_step >= kSteps) {
         finishSlide();
@@ -88,7 +88,7 @@ void TZefFlashCardView::advance()
     update();
 }
 
-void TZefFlashCardView::clearCard()
+void FlashcardView::clearCard()
 {
     m_timer.stop();
     m_outgoing.clear();
@@ -100,44 +100,44 @@ void TZefFlashCardView::clearCard()
     update();
 }
 
-void TZefFlashCardView::setDots(int count, int current)
+void FlashcardView::setDots(int count, int current)
 {
     m_dotCount = std::clamp(count, 0, 10);
     m_currentDot = current;
     update();
 }
 
-void TZefFlashCardView::setStar(bool filled)
+void FlashcardView::setStar(bool filled)
 {
     m_starFilled = filled;
     update();
 }
 
-void TZefFlashCardView::setSign(const QImage &sign)
+void FlashcardView::setSign(const QImage &sign)
 {
     m_sign = sign;
     update();
 }
 
-void TZefFlashCardView::setCounter(const QString &text)
+void FlashcardView::setCounter(const QString &text)
 {
     m_counter = text;
     update();
 }
 
-void TZefFlashCardView::setHelpLines(const QStringList &lines)
+void FlashcardView::setHelpLines(const QStringList &lines)
 {
     m_help = lines;
     update();
 }
 
-QRect TZefFlashCardView::starRect() const
+QRect FlashcardView::starRect() const
 {
     return QRect(width() - kMargin - 10 - FlashcardPictures::kStarSize, kMargin + 8, FlashcardPictures::kStarSize,
                  FlashcardPictures::kStarSize);
 }
 
-QRect TZefFlashCardView::dotRect(int i) const
+QRect FlashcardView::dotRect(int i) const
 {
     using namespace FlashcardPictures;
     const int total = m_dotCount > 0 ? (m_dotCount - 1) * kDotPitch + kDotSize : 0;
@@ -146,20 +146,20 @@ QRect TZefFlashCardView::dotRect(int i) const
     return QRect(left + i * kDotPitch, top, kDotSize, kDotSize);
 }
 
-QRect TZefFlashCardView::signRect() const
+QRect FlashcardView::signRect() const
 {
     return QRect(width() - kMargin - 10 - kSignPictureSize, (height() - kSignPictureSize) / 2, kSignPictureSize,
                  kSignPictureSize);
 }
 
-QRect TZefFlashCardView::textRect(QPoint offset) const
+QRect FlashcardView::textRect(QPoint offset) const
 {
     const QRect area(kMargin + kTextMargin, kMargin + 10, width() - 2 * (kMargin + kTextMargin),
                      height() - 2 * kMargin - kBottomArea - 10);
     return area.translated(offset);
 }
 
-QFont TZefFlashCardView::fittingFont(const QString &text, const QRect &area) const
+QFont FlashcardView::fittingFont(const QString &text, const QRect &area) const
 {
     const auto cached = m_fontCache.constFind(text);
     if (cached != m_fontCache.constEnd())
@@ -178,7 +178,7 @@ QFont TZefFlashCardView::fittingFont(const QString &text, const QRect &area) con
     return f;
 }
 
-void TZefFlashCardView::drawCardText(QPainter &p, const QString &text, QPoint offset, bool shadow) const
+void FlashcardView::drawCardText(QPainter &p, const QString &text, QPoint offset, bool shadow) const
 {
     if (text.isEmpty())
         return;
@@ -193,7 +193,7 @@ void TZefFlashCardView::drawCardText(QPainter &p, const QString &text, QPoint of
     p.drawText(r, flags, text);
 }
 
-void TZefFlashCardView::paintEvent(QPaintEvent *)
+void FlashcardView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -243,7 +243,7 @@ void TZefFlashCardView::paintEvent(QPaintEvent *)
                Qt::AlignRight | Qt::AlignVCenter, m_counter);
 }
 
-void TZefFlashCardView::mouseReleaseEvent(QMouseEvent *event)
+void FlashcardView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         if (starRect().contains(event->position().toPoint()))
@@ -256,7 +256,7 @@ void TZefFlashCardView::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
-void TZefFlashCardView::mouseMoveEvent(QMouseEvent *event)
+void FlashcardView::mouseMoveEvent(QMouseEvent *event)
 {
     int dot = -1;
     for (int i = 0; i < m_dotCount; ++i)
@@ -272,13 +272,13 @@ void TZefFlashCardView::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
-void TZefFlashCardView::leaveEvent(QEvent *event)
+void FlashcardView::leaveEvent(QEvent *event)
 {
     m_hoverDot = -1;
     QWidget::leaveEvent(event);
 }
 
-void TZefFlashCardView::wheelEvent(QWheelEvent *event)
+void FlashcardView::wheelEvent(QWheelEvent *event)
 {
     // one card per notch; touchpads send smaller steps that add up
     m_wheelRemainder += event->angleDelta().y();
@@ -293,7 +293,7 @@ void TZefFlashCardView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void TZefFlashCardView::resizeEvent(QResizeEvent *event)
+void FlashcardView::resizeEvent(QResizeEvent *event)
 {
     m_fontCache.clear();
     finishSlide();

@@ -13,7 +13,7 @@
 
 namespace verbo {
 
-class TZefFlashCardView : public QWidget {
+class FlashcardView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSteps = 60;        // steps of one slide
@@ -22,7 +22,7 @@ public:
 
     enum class Slide { None, FromRight, FromLeft, FromBelow, FromAbove };
 
-    explicit TZefFlashCardView(QWidget *parent = nullptr);
+    explicit FlashcardView(QWidget *parent = nullptr);
 
     // Shows text, sliding it in as asked (None: at once).
     void showText(const QString &text, Slide slide);

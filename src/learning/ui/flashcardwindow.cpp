@@ -45,18 +45,18 @@ QString menuCaption(const QString &text)
 
 } // namespace
 
-TwndZefFlashCard::TwndZefFlashCard(Environment env, QWidget *owner) : TwndZefWindow(owner), m_env(std::move(env))
+FlashcardWindow::FlashcardWindow(Environment env, QWidget *owner) : ToolWindow(owner), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("wndZefFlashCard"));
     if (!m_env.now)
         m_env.now = [] { return nowDateTime(); };
     if (!m_env.random) {
-        m_ownRandom = std::make_unique<TKtStdRandom>(TKtStdRandom::clockSeed());
+        m_ownRandom = std::make_unique<StdRandomSource>(StdRandomSource::clockSeed());
         m_env.random = m_ownRandom.get();
     }
     setCaptionButtons(CaptionButtons{true, true, true, bool(m_env.openHelp)});
     resize(680, 470);
-    connect(this, &TwndZefWindow::commandClick, this, [this] {
+    connect(this, &ToolWindow::commandClick, this, [this] {
         if (m_env.openHelp)
             m_env.openHelp();
     });
@@ -85,9 +85,9 @@ TwndZefFlashCard::TwndZefFlashCard(Environment env, QWidget *owner) : TwndZefWin
     updateEnabling();
 }
 
-TwndZefFlashCard::~TwndZefFlashCard() = default;
+FlashcardWindow::~FlashcardWindow() = default;
 
-QAction *TwndZefFlashCard::action(const QString &name) const
+QAction *FlashcardWindow::action(const QString &name) const
 {
     for (QAction *a : m_actions)
         if (a->objectName() == name)
@@ -95,7 +95,7 @@ QAction *TwndZefFlashCard::action(const QString &name) const
     return nullptr;
 }
 
-void TwndZefFlashCard::buildActions()
+void FlashcardWindow::buildActions()
 {
     auto make = [this](const char *name, bool checkable = false) {
         auto *a = new QAction(this);
@@ -145,7 +145,7 @@ void TwndZefFlashCard::buildActions()
     settings->setMenu(m_settingsMenu);
 }
 
-void TwndZefFlashCard::buildCardTab()
+void FlashcardWindow::buildCardTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabFlashcards"));
@@ -183,29 +183,29 @@ void TwndZefFlashCard::buildCardTab()
     m_toolbar->addWidget(m_settingsButton);
     layout->addWidget(m_toolbar);
 
-    m_view = new TZefFlashCardView(page);
+    m_view = new FlashcardView(page);
     m_view->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_view, 1);
-    connect(m_view, &TZefFlashCardView::leftReleased, this, [this] { moveCard(0); });
-    connect(m_view, &TZefFlashCardView::rightReleased, this, [this] { say(); });
-    connect(m_view, &TZefFlashCardView::starClicked, this, [this] { toggleStar(); });
-    connect(m_view, &TZefFlashCardView::wheelNext, this, [this] { moveCard(0); });
-    connect(m_view, &TZefFlashCardView::wheelPrevious, this, [this] { moveCard(1); });
-    connect(m_view, &TZefFlashCardView::dotEntered, this, [this](int i) { showSide(i); });
+    connect(m_view, &FlashcardView::leftReleased, this, [this] { moveCard(0); });
+    connect(m_view, &FlashcardView::rightReleased, this, [this] { say(); });
+    connect(m_view, &FlashcardView::starClicked, this, [this] { toggleStar(); });
+    connect(m_view, &FlashcardView::wheelNext, this, [this] { moveCard(0); });
+    connect(m_view, &FlashcardView::wheelPrevious, this, [this] { moveCard(1); });
+    connect(m_view, &FlashcardView::dotEntered, this, [this](int i) { showSide(i); });
     m_tabs->addTab(page, QString());
 }
 
-void TwndZefFlashCard::buildStarredTab()
+void FlashcardWindow::buildStarredTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabStarred"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_grid = new TKtGrid(page);
+    m_grid = new GridView(page);
     m_grid->setObjectName(QStringLiteral("gridStarred"));
     layout->addWidget(m_grid);
-    connect(m_grid, &TKtGrid::onCellDblClick, this, [this](int row, int, int) {
-        const TKtGlossary card = m_grid->glossary(row);
+    connect(m_grid, &GridView::onCellDblClick, this, [this](int row, int, int) {
+        const GlossaryEntry card = m_grid->glossary(row);
         if (canSpeak() && !card.expression.isEmpty())
             m_env.speak(card.expression);
     });
@@ -213,12 +213,12 @@ void TwndZefFlashCard::buildStarredTab()
     setupGrid();
 }
 
-void TwndZefFlashCard::setupGrid()
+void FlashcardWindow::setupGrid()
 {
     m_grid->setup(KtGridGlossary);
     const int widths[] = {80, 230, 250, 1, 1, 1, 1, 1};
     for (int i = 0; i < 8; ++i) {
-        TKtGridColumn c = m_grid->column(i);
+        GridColumn c = m_grid->column(i);
         c.defaultWidth = widths[i];
         if (i == 0)
             c.caption.clear();
@@ -231,10 +231,10 @@ void TwndZefFlashCard::setupGrid()
         }
         m_grid->setColumn(i, c);
     }
-    m_grid->setMenuCaptions(TKtGrid::commonMenuCaptions());
+    m_grid->setMenuCaptions(GridView::commonMenuCaptions());
 }
 
-void TwndZefFlashCard::retranslateUi()
+void FlashcardWindow::retranslateUi()
 {
     setCaption(text(QStringLiteral("Tray Popup Menu"), "menuTray_Flashcards_Caption") + QStringLiteral(" - ") +
                QStringLiteral("Verbosaurian"));
@@ -255,31 +255,31 @@ void TwndZefFlashCard::retranslateUi()
         m_filters[i]->setText(menuCaption(text(QStringLiteral("Common Settings Menu"), kFilterCaptions[i])));
     action(QStringLiteral("fc_onlystarred"))->setText(menuCaption(text(toolbar, "menuSettings_Starred_Caption")));
     const QString grid = QStringLiteral("Glossary Grid");
-    TKtGridColumn expression = m_grid->column(1);
+    GridColumn expression = m_grid->column(1);
     expression.caption = text(grid, "gridExpression_Caption");
     m_grid->setColumn(1, expression);
-    TKtGridColumn translation = m_grid->column(2);
+    GridColumn translation = m_grid->column(2);
     translation.caption = text(grid, "gridTranslation_Caption");
     m_grid->setColumn(2, translation);
-    m_grid->setMenuCaptions(TKtGrid::commonMenuCaptions());
+    m_grid->setMenuCaptions(GridView::commonMenuCaptions());
     refreshMeaning();
 }
 
-void TwndZefFlashCard::showEvent(QShowEvent *event)
+void FlashcardWindow::showEvent(QShowEvent *event)
 {
-    TwndZefWindow::showEvent(event);
+    ToolWindow::showEvent(event);
     if (!event->spontaneous())
         prepareForShow();
 }
 
-void TwndZefFlashCard::prepareForShow()
+void FlashcardWindow::prepareForShow()
 {
     m_tabs->setCurrentIndex(0);
     action(QStringLiteral("fc_showmeaning"))->setChecked(false);
     action(QStringLiteral("fc_swap"))->setChecked(false);
     action(QStringLiteral("fc_onlystarred"))->setChecked(false);
     m_filters.first()->setChecked(true);
-    m_deck.setCards(m_env.loadGlossary ? m_env.loadGlossary() : std::vector<TKtGlossary>());
+    m_deck.setCards(m_env.loadGlossary ? m_env.loadGlossary() : std::vector<GlossaryEntry>());
     buildDeck();
     // the stored starred list keeps only the ids of existing expressions
     m_deck.setStarredText(m_savedStarred);
@@ -292,7 +292,7 @@ void TwndZefFlashCard::prepareForShow()
     m_view->setFocus();
 }
 
-int TwndZefFlashCard::filterDays() const
+int FlashcardWindow::filterDays() const
 {
     for (int i = 0; i < m_filters.size(); ++i)
         if (m_filters[i]->isChecked())
@@ -300,12 +300,12 @@ int TwndZefFlashCard::filterDays() const
     return 0;
 }
 
-bool TwndZefFlashCard::canSpeak() const
+bool FlashcardWindow::canSpeak() const
 {
     return m_env.speak && (!m_env.voiceMode || m_env.voiceMode() != 0);
 }
 
-void TwndZefFlashCard::buildDeck()
+void FlashcardWindow::buildDeck()
 {
     m_deck.build(filterDays(), action(QStringLiteral("fc_onlystarred"))->isChecked(), m_env.now(), *m_env.random);
     m_sides.clear();
@@ -319,13 +319,13 @@ void TwndZefFlashCard::buildDeck()
     updateEnabling();
 }
 
-void TwndZefFlashCard::rebuildAndShowFirst()
+void FlashcardWindow::rebuildAndShowFirst()
 {
     buildDeck();
     moveCard(0);
 }
 
-void TwndZefFlashCard::updateEnabling()
+void FlashcardWindow::updateEnabling()
 {
     const bool cards = !m_deck.isEmpty();
     for (const char *name : {"fc_shuffle", "fc_next", "fc_prev"})
@@ -333,14 +333,14 @@ void TwndZefFlashCard::updateEnabling()
     action(QStringLiteral("fc_say"))->setEnabled(cards && canSpeak());
 }
 
-void TwndZefFlashCard::moveCard(int direction)
+void FlashcardWindow::moveCard(int direction)
 {
     if (!m_deck.move(direction == 0))
         return;
-    const TKtGlossary &card = *m_deck.current();
+    const GlossaryEntry &card = *m_deck.current();
     const bool swap = action(QStringLiteral("fc_swap"))->isChecked();
     m_view->showText(cardFrontText(card, swap),
-                     direction == 0 ? TZefFlashCardView::Slide::FromBelow : TZefFlashCardView::Slide::FromAbove);
+                     direction == 0 ? FlashcardView::Slide::FromBelow : FlashcardView::Slide::FromAbove);
     m_sides = cardSides(card);
     m_side = cardFrontSide(card, swap);
     m_view->setDots(int(m_sides.size()), m_side);
@@ -350,19 +350,19 @@ void TwndZefFlashCard::moveCard(int direction)
     m_view->setStar(m_deck.isStarred(card.id));
 }
 
-void TwndZefFlashCard::showSide(int i)
+void FlashcardWindow::showSide(int i)
 {
     if (i < 0 || i >= int(m_sides.size()) || i == m_side)
         return;
     m_view->showText(m_sides[size_t(i)].text,
-                     i > m_side ? TZefFlashCardView::Slide::FromRight : TZefFlashCardView::Slide::FromLeft);
+                     i > m_side ? FlashcardView::Slide::FromRight : FlashcardView::Slide::FromLeft);
     m_side = i;
     m_view->setDots(int(m_sides.size()), m_side);
 }
 
-void TwndZefFlashCard::swapChanged()
+void FlashcardWindow::swapChanged()
 {
-    const TKtGlossary *card = m_deck.current();
+    const GlossaryEntry *card = m_deck.current();
     if (card) {
         if (action(QStringLiteral("fc_swap"))->isChecked()) {
             if (!card->translation.isEmpty())
@@ -374,18 +374,18 @@ void TwndZefFlashCard::swapChanged()
     refreshMeaning();
 }
 
-void TwndZefFlashCard::refreshMeaning()
+void FlashcardWindow::refreshMeaning()
 {
-    const TKtGlossary *card = m_deck.current();
+    const GlossaryEntry *card = m_deck.current();
     if (action(QStringLiteral("fc_showmeaning"))->isChecked() && card)
         setStatusText(cardMeaningText(*card, action(QStringLiteral("fc_swap"))->isChecked()));
     else
         setStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
 }
 
-void TwndZefFlashCard::toggleStar()
+void FlashcardWindow::toggleStar()
 {
-    const TKtGlossary *card = m_deck.current();
+    const GlossaryEntry *card = m_deck.current();
     if (!card)
         return;
     const bool starred = m_deck.toggleStar(card->id);
@@ -397,17 +397,17 @@ void TwndZefFlashCard::toggleStar()
     m_savedStarred = m_deck.starredText();
 }
 
-void TwndZefFlashCard::addStarredRow(const TKtGlossary &card)
+void FlashcardWindow::addStarredRow(const GlossaryEntry &card)
 {
-    TKtGlossary row = card;
+    GlossaryEntry row = card;
     row.derived.clear();
     m_grid->addGlossary(row);
 }
 
-void TwndZefFlashCard::removeStarredRow(qint32 id)
+void FlashcardWindow::removeStarredRow(qint32 id)
 {
     for (int position = 0; position < m_grid->rowCount(); ++position) {
-        const TKtGlossary row = m_grid->glossary(position);
+        const GlossaryEntry row = m_grid->glossary(position);
         if (row.id == id) {
             m_grid->deleteRow(row.rowNumber);
             return;
@@ -415,14 +415,14 @@ void TwndZefFlashCard::removeStarredRow(qint32 id)
     }
 }
 
-void TwndZefFlashCard::say()
+void FlashcardWindow::say()
 {
     if (!m_deck.current() || !canSpeak() || m_side < 0 || m_side >= int(m_sides.size()))
         return;
     m_env.speak(m_sides[size_t(m_side)].speech);
 }
 
-void TwndZefFlashCard::keyPressEvent(QKeyEvent *event)
+void FlashcardWindow::keyPressEvent(QKeyEvent *event)
 {
     if (m_tabs->currentIndex() == 0) {
         switch (event->key()) {
@@ -449,10 +449,10 @@ void TwndZefFlashCard::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    TwndZefWindow::keyPressEvent(event);
+    ToolWindow::keyPressEvent(event);
 }
 
-bool TwndZefFlashCard::QueryClose()
+bool FlashcardWindow::QueryClose()
 {
     m_view->finishSlide();
     if (m_env.saveStarred)

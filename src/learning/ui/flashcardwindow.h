@@ -1,4 +1,4 @@
-// TwndZefFlashCard: leafing through the glossary one expression at a time. The first tab
+// FlashcardWindow: leafing through the glossary one expression at a time. The first tab
 // shows the card with its toolbar (shuffle, previous, next, pronounce, settings); the second
 // lists the starred expressions. Filters and settings reset each time the window is shown;
 // the starred list is written back when the window closes.
@@ -24,14 +24,14 @@ class QToolButton;
 
 namespace verbo {
 
-class TKtGrid;
-class TZefFlashCardView;
+class GridView;
+class FlashcardView;
 
-class TwndZefFlashCard : public TwndZefWindow {
+class FlashcardWindow : public ToolWindow {
     Q_OBJECT
 public:
     struct Environment {
-        std::function<std::vector<TKtGlossary>()> loadGlossary; // every expression, in file order
+        std::function<std::vector<GlossaryEntry>()> loadGlossary; // every expression, in file order
         std::function<QString()> loadStarred;                   // the stored starred list
         std::function<void(const QString &)> saveStarred;       // stores it and saves the configuration
         std::function<void(const QString &)> speak;             // pronounces an expression; may be empty
@@ -39,14 +39,14 @@ public:
         QList<QAction *> voiceActions;                          // the two voice slots of the speaker menu
         std::function<void()> openHelp;                         // the manual at the flashcards chapter
         std::function<QString()> defaultStatusText;
-        std::function<TDateTime()> now;                         // default: the system clock
-        TKtRandom *random = nullptr;                            // default: seeded from the clock
+        std::function<DateTime()> now;                         // default: the system clock
+        RandomSource *random = nullptr;                            // default: seeded from the clock
         int targetFlag = -1;                                    // flag pictures of the grid header
         int nativeFlag = -1;
     };
 
-    explicit TwndZefFlashCard(Environment env, QWidget *owner = nullptr);
-    ~TwndZefFlashCard() override;
+    explicit FlashcardWindow(Environment env, QWidget *owner = nullptr);
+    ~FlashcardWindow() override;
 
     // Commands (the toolbar's and the menu's actions run these).
     void buildDeck();
@@ -55,10 +55,10 @@ public:
     void toggleStar();
     void say();
 
-    const TZefFlashcardDeck &deck() const { return m_deck; }
+    const FlashcardDeck &deck() const { return m_deck; }
     int currentSide() const { return m_side; }
-    TZefFlashCardView *cardView() const { return m_view; }
-    TKtGrid *starredGrid() const { return m_grid; }
+    FlashcardView *cardView() const { return m_view; }
+    GridView *starredGrid() const { return m_grid; }
     QTabWidget *tabs() const { return m_tabs; }
     QAction *action(const QString &name) const;
 
@@ -79,16 +79,16 @@ private:
     void swapChanged();
     void refreshMeaning();
     void updateEnabling();
-    void addStarredRow(const TKtGlossary &card);
+    void addStarredRow(const GlossaryEntry &card);
     void removeStarredRow(qint32 id);
     int filterDays() const;
     bool canSpeak() const;
 
     Environment m_env;
-    std::unique_ptr<TKtRandom> m_ownRandom;
-    TZefFlashcardDeck m_deck;
+    std::unique_ptr<RandomSource> m_ownRandom;
+    FlashcardDeck m_deck;
     QString m_savedStarred;
-    std::vector<TZefCardSide> m_sides;
+    std::vector<CardSide> m_sides;
     int m_side = 0;
 
     QTabWidget *m_tabs = nullptr;
@@ -99,8 +99,8 @@ private:
     QActionGroup *m_filterGroup = nullptr;
     QList<QAction *> m_actions;
     QList<QAction *> m_filters;
-    TZefFlashCardView *m_view = nullptr;
-    TKtGrid *m_grid = nullptr;
+    FlashcardView *m_view = nullptr;
+    GridView *m_grid = nullptr;
 };
 
 } // namespace verbo

@@ -42,16 +42,16 @@ namespace verbo {
 
 namespace {
 
-TZefLearnState &requiredState(TwndZefLearn::Environment &env)
+LearningState &requiredState(LearningCentreWindow::Environment &env)
 {
     Q_ASSERT(env.state);
     return *env.state;
 }
 
-std::shared_ptr<TKtRandom> randomOf(TwndZefLearn::Environment &env)
+std::shared_ptr<RandomSource> randomOf(LearningCentreWindow::Environment &env)
 {
     if (!env.random)
-        env.random = std::make_shared<TKtStdRandom>(TKtStdRandom::clockSeed());
+        env.random = std::make_shared<StdRandomSource>(StdRandomSource::clockSeed());
     return env.random;
 }
 
@@ -59,7 +59,7 @@ constexpr int kTabPadding = 10; // left and right of a tab's caption or picture
 
 // The exercise tabs carry only their numbered picture: they are as wide as the picture
 // needs, so all twelve tabs fit side by side even at the window's smallest width.
-class TZefLearnTabBar : public QTabBar {
+class LearningTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
 
@@ -79,15 +79,15 @@ private:
     }
 };
 
-class TZefLearnTabs : public QTabWidget {
+class LearningTabs : public QTabWidget {
 public:
-    explicit TZefLearnTabs(QWidget *parent) : QTabWidget(parent) { setTabBar(new TZefLearnTabBar(this)); }
+    explicit LearningTabs(QWidget *parent) : QTabWidget(parent) { setTabBar(new LearningTabBar(this)); }
 };
 
 } // namespace
 
-TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
-    : TwndZefWindow(owner),
+LearningCentreWindow::LearningCentreWindow(Environment env, int page, QWidget *owner)
+    : ToolWindow(owner),
       m_env(std::move(env)),
       m_state(requiredState(m_env)),
       m_random(randomOf(m_env)),
@@ -100,15 +100,15 @@ TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
     setCaptionButtons(CaptionButtons{true, false, true, false});
     resize(1010, 720);
     m_languages = loadLanguageList();
-    m_sounds = new TZefLearnSounds(this);
+    m_sounds = new LearningSounds(this);
 
     timerClock = new QTimer(this);
     timerClock->setObjectName(QStringLiteral("timerClock"));
     timerClock->setInterval(100);
-    connect(timerClock, &QTimer::timeout, this, &TwndZefLearn::timerClockTimer);
+    connect(timerClock, &QTimer::timeout, this, &LearningCentreWindow::timerClockTimer);
     timerCountdown = new QTimer(this);
     timerCountdown->setInterval(50);
-    connect(timerCountdown, &QTimer::timeout, this, &TwndZefLearn::timerCountdownTimer);
+    connect(timerCountdown, &QTimer::timeout, this, &LearningCentreWindow::timerCountdownTimer);
 
     buildTabs();
     // Never smaller than the pages need: the exercise toolbars and answer grids stay whole.
@@ -147,11 +147,11 @@ TwndZefLearn::TwndZefLearn(Environment env, int page, QWidget *owner)
     centreOn(nullptr);
 }
 
-TwndZefLearn::~TwndZefLearn() = default;
+LearningCentreWindow::~LearningCentreWindow() = default;
 
-void TwndZefLearn::buildTabs()
+void LearningCentreWindow::buildTabs()
 {
-    ZefTab = new TZefLearnTabs(clientArea());
+    ZefTab = new LearningTabs(clientArea());
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
     ZefTab->setIconSize(QSize(22, 22));
@@ -168,45 +168,45 @@ void TwndZefLearn::buildTabs()
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(ZefTab);
 
-    TZefOverviewTab::Environment overview;
+    OverviewPage::Environment overview;
     overview.learnState = &m_state;
     overview.now = [this] { return now(); };
-    overviewPage = new TZefOverviewTab(std::move(overview), ZefTab);
+    overviewPage = new OverviewPage(std::move(overview), ZefTab);
     overviewPage->setObjectName(QStringLiteral("tabOverview"));
     ZefTab->addTab(overviewPage, QString());
 
-    lessonTab = new TZefLessonTab(ZefTab);
+    lessonTab = new LessonPage(ZefTab);
     ZefTab->addTab(lessonTab, QString());
     for (int k = 0; k < kExerciseCount; ++k) {
-        auto *tab = new TZefExerciseTab(k, ZefTab);
+        auto *tab = new ExercisePage(k, ZefTab);
         exerciseTabs[size_t(k)] = tab;
         ZefTab->addTab(tab, exerciseTabIcon(k), QString());
         wireExerciseTab(tab);
     }
-    TZefAchievementsTab::Environment achievements;
+    AchievementsPage::Environment achievements;
     achievements.learnState = &m_state;
     achievements.userName = [this] { return m_env.configText ? m_env.configText(kCfgUserName) : QString(); };
     achievements.now = [this] { return now(); };
-    achievementsPage = new TZefAchievementsTab(std::move(achievements), ZefTab);
+    achievementsPage = new AchievementsPage(std::move(achievements), ZefTab);
     achievementsPage->setObjectName(QStringLiteral("tabAchievements"));
     ZefTab->addTab(achievementsPage, QString());
-    connect(ZefTab, &QTabWidget::currentChanged, this, &TwndZefLearn::tabChanged);
+    connect(ZefTab, &QTabWidget::currentChanged, this, &LearningCentreWindow::tabChanged);
 
-    connect(lessonTab->le_shuffle, &QAction::triggered, this, &TwndZefLearn::newLesson);
+    connect(lessonTab->le_shuffle, &QAction::triggered, this, &LearningCentreWindow::newLesson);
     for (QAction *a : lessonTab->timeFilters)
-        connect(a, &QAction::triggered, this, &TwndZefLearn::newLesson);
+        connect(a, &QAction::triggered, this, &LearningCentreWindow::newLesson);
     connect(lessonTab->le_say, &QAction::triggered, this, [this] {
         if (m_env.speak && !lessonTab->lessonSpeech().trimmed().isEmpty())
             m_env.speak(lessonTab->lessonSpeech());
     });
-    connect(lessonTab, &TZefLessonTab::sayNow, this, [this](const QString &text) {
+    connect(lessonTab, &LessonPage::sayNow, this, [this](const QString &text) {
         if (m_env.speak && !text.trimmed().isEmpty() && lessonTab->le_say->isEnabled())
             m_env.speak(text);
     });
     lessonTab->setVoiceActions(m_env.voice0, m_env.voice1);
 }
 
-void TwndZefLearn::wireExerciseTab(TZefExerciseTab *tab)
+void LearningCentreWindow::wireExerciseTab(ExercisePage *tab)
 {
     const int k = tab->exercise();
     tab->menu->OnStartClick = [this, k](QObject *) { startExercise(k); };
@@ -215,43 +215,43 @@ void TwndZefLearn::wireExerciseTab(TZefExerciseTab *tab)
     tab->menu->setVoiceActions(m_env.voice0, m_env.voice1);
     if (tab->search) {
         tab->search->bind(&m_run.search(), &m_glossary);
-        connect(tab->search, &TZefSearchAnswer::submitRequested, this, [this, tab] {
-            TZefAnswer a;
+        connect(tab->search, &SearchAnswer::submitRequested, this, [this, tab] {
+            Answer a;
             a.chosenId = tab->search->chosenId();
             a.chosenExtra = tab->search->chosenIndex();
             submitAnswer(a);
         });
     }
     if (tab->options) {
-        connect(tab->options, &TZefOptionAnswer::optionClicked, this, [this](int index) {
-            const TZefQuestion &q = m_run.Question();
+        connect(tab->options, &OptionAnswer::optionClicked, this, [this](int index) {
+            const Question &q = m_run.Question();
             if (!m_run.QuestionOpen() || index < 0 || index >= int(q.options.size()))
                 return;
-            TZefAnswer a;
+            Answer a;
             a.chosenId = q.options[size_t(index)].id;
             a.chosenExtra = q.options[size_t(index)].side;
             submitAnswer(a);
         });
     }
     if (tab->typed) {
-        connect(tab->typed, &TZefTypedAnswer::submitRequested, this, [this, tab] {
-            TZefAnswer a;
+        connect(tab->typed, &TypedAnswer::submitRequested, this, [this, tab] {
+            Answer a;
             a.input = tab->typed->input();
             submitAnswer(a);
         });
-        connect(tab->typed, &TZefTypedAnswer::countdownKey, this, [this](const QString &text) {
+        connect(tab->typed, &TypedAnswer::countdownKey, this, [this](const QString &text) {
             if (m_countdownActive)
                 endCountdown(m_countdown.end(text.isEmpty() ? QChar() : text.at(0)));
         });
     }
 }
 
-void TwndZefLearn::applyVoiceMode()
+void LearningCentreWindow::applyVoiceMode()
 {
     const int mode = m_env.voiceMode ? m_env.voiceMode() : 0;
     const bool voices = mode != 0;
     lessonTab->le_say->setEnabled(voices);
-    for (TZefExerciseTab *tab : exerciseTabs)
+    for (ExercisePage *tab : exerciseTabs)
         tab->menu->buttonSay->setEnabled(voices);
     lessonTab->le_voices->setEnabled(voices);
     if (voices)
@@ -260,7 +260,7 @@ void TwndZefLearn::applyVoiceMode()
         lessonTab->le_sounds->setChecked(true);
 }
 
-void TwndZefLearn::retranslateUi()
+void LearningCentreWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_LearningCentre_Caption")) +
                QStringLiteral(" - Verbosaurian"));
@@ -271,7 +271,7 @@ void TwndZefLearn::retranslateUi()
     for (int k = 0; k < kExerciseCount; ++k) {
         const QString hint = localText(exerciseHintKey(k));
         ZefTab->setTabToolTip(PageFirstExercise + k, hint);
-        TZefExerciseTab *tab = exerciseTabs[size_t(k)];
+        ExercisePage *tab = exerciseTabs[size_t(k)];
         tab->menu->setupMenu(hint);
         tab->setStartPromptText(localText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
         if (k == kExTypeTranslation)
@@ -290,24 +290,24 @@ void TwndZefLearn::retranslateUi()
     achievementsPage->retranslate();
 }
 
-TZefSoundMode TwndZefLearn::soundMode() const
+SoundMode LearningCentreWindow::soundMode() const
 {
     if (lessonTab->le_mute->isChecked())
-        return TZefSoundMode::Mute;
+        return SoundMode::Mute;
     if (lessonTab->le_voices->isChecked())
-        return TZefSoundMode::Voices;
-    return TZefSoundMode::Sounds;
+        return SoundMode::Voices;
+    return SoundMode::Sounds;
 }
 
-void TwndZefLearn::newLesson()
+void LearningCentreWindow::newLesson()
 {
     int filter = 0;
     for (int i = 0; i < 6; ++i)
         if (lessonTab->timeFilters[size_t(i)]->isChecked())
             filter = i;
-    TZefLesson lesson = verbo::newLesson(m_glossary, m_state, kTimeFilterDays[size_t(filter)], now(), *m_random);
+    Lesson lesson = verbo::newLesson(m_glossary, m_state, kTimeFilterDays[size_t(filter)], now(), *m_random);
     if (m_env.voiceState)
-        for (TKtGlossary &row : lesson.rows)
+        for (GlossaryEntry &row : lesson.rows)
             m_env.voiceState(row);
     m_lessonRows = std::move(lesson.rows);
     lessonTab->setRows(m_lessonRows);
@@ -316,12 +316,12 @@ void TwndZefLearn::newLesson()
     m_lessonStale = false;
 }
 
-bool TwndZefLearn::acceptsPage(int page) const
+bool LearningCentreWindow::acceptsPage(int page) const
 {
     return page >= 0 && page < PageCount;
 }
 
-void TwndZefLearn::selectPage(int page)
+void LearningCentreWindow::selectPage(int page)
 {
     // Never away from the tab of a running exercise: that would only bring the refusal up.
     if (!acceptsPage(page) || running() || m_judging)
@@ -336,7 +336,7 @@ void TwndZefLearn::selectPage(int page)
         ZefTab->setCurrentIndex(page);
 }
 
-void TwndZefLearn::tabChanged(int index)
+void LearningCentreWindow::tabChanged(int index)
 {
     if (m_revertingTab)
         return;
@@ -362,7 +362,7 @@ void TwndZefLearn::tabChanged(int index)
     refreshPage(index);
 }
 
-void TwndZefLearn::refreshPage(int index)
+void LearningCentreWindow::refreshPage(int index)
 {
     if (m_overviewStale)
         overviewPage->markStale();
@@ -377,14 +377,14 @@ void TwndZefLearn::refreshPage(int index)
     }
 }
 
-void TwndZefLearn::showCantLeave()
+void LearningCentreWindow::showCantLeave()
 {
     showPopup(this, localText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
     // The learner goes on answering where they left off (a refused tab change has moved the
     // focus away with the page that was briefly shown).
     if (!running())
         return;
-    TZefExerciseTab *tab = exerciseTabs[size_t(m_run.exercise())];
+    ExercisePage *tab = exerciseTabs[size_t(m_run.exercise())];
     QWidget *answer = tab;
     if (tab->search && tab->search->inputAnswer->isVisible())
         answer = tab->search->inputAnswer;
@@ -393,7 +393,7 @@ void TwndZefLearn::showCantLeave()
     answer->setFocus(Qt::OtherFocusReason);
 }
 
-void TwndZefLearn::formActivate()
+void LearningCentreWindow::formActivate()
 {
     m_overviewStale = true;
     m_achievementsStale = true;
@@ -411,7 +411,7 @@ void TwndZefLearn::formActivate()
     refreshPage(ZefTab->currentIndex());
 }
 
-bool TwndZefLearn::event(QEvent *event)
+bool LearningCentreWindow::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
@@ -433,10 +433,10 @@ bool TwndZefLearn::event(QEvent *event)
     default:
         break;
     }
-    return TwndZefWindow::event(event);
+    return ToolWindow::event(event);
 }
 
-void TwndZefLearn::keyPressEvent(QKeyEvent *event)
+void LearningCentreWindow::keyPressEvent(QKeyEvent *event)
 {
     if (m_countdownActive) {
         endCountdown(m_countdown.end(event->text().isEmpty() ? QChar() : event->text().at(0)));
@@ -444,7 +444,7 @@ void TwndZefLearn::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (running()) {
-        TZefExerciseTab *tab = exerciseTabs[size_t(m_run.exercise())];
+        ExercisePage *tab = exerciseTabs[size_t(m_run.exercise())];
         if (tab->options && m_run.QuestionOpen() && !m_judging && tab->options->chooseByKey(event->key())) {
             event->accept();
             return;
@@ -459,10 +459,10 @@ void TwndZefLearn::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    TwndZefWindow::keyPressEvent(event);
+    ToolWindow::keyPressEvent(event);
 }
 
-bool TwndZefLearn::QueryClose()
+bool LearningCentreWindow::QueryClose()
 {
     if (running() || m_judging) {
         showCantLeave();
@@ -471,9 +471,9 @@ bool TwndZefLearn::QueryClose()
     return true;
 }
 
-void TwndZefLearn::closeEvent(QCloseEvent *event)
+void LearningCentreWindow::closeEvent(QCloseEvent *event)
 {
-    TwndZefWindow::closeEvent(event);
+    ToolWindow::closeEvent(event);
     if (event->isAccepted()) {
         timerClock->stop();
         timerCountdown->stop();
@@ -481,16 +481,16 @@ void TwndZefLearn::closeEvent(QCloseEvent *event)
     }
 }
 
-void TwndZefLearn::say(const QString &text, bool force)
+void LearningCentreWindow::say(const QString &text, bool force)
 {
     if (text.trimmed().isEmpty())
         return;
-    if ((force || soundMode() == TZefSoundMode::Voices) && m_env.speak)
+    if ((force || soundMode() == SoundMode::Voices) && m_env.speak)
         m_env.speak(text);
     m_lastSpoken = text;
 }
 
-void TwndZefLearn::playSound(int id)
+void LearningCentreWindow::playSound(int id)
 {
     if (m_env.playSound)
         m_env.playSound(id);
@@ -498,52 +498,52 @@ void TwndZefLearn::playSound(int id)
         m_sounds->playSound(id);
 }
 
-qint64 TwndZefLearn::tick() const
+qint64 LearningCentreWindow::tick() const
 {
     return m_env.tick ? m_env.tick() : m_elapsed.elapsed();
 }
 
-TDateTime TwndZefLearn::now() const
+DateTime LearningCentreWindow::now() const
 {
     return m_env.now ? m_env.now() : nowDateTime();
 }
 
-int TwndZefLearn::flagIndexOf(bool target) const
+int LearningCentreWindow::flagIndexOf(bool target) const
 {
     if (!m_env.configText)
         return -1;
     return flagIndex(m_languages, m_env.configText(target ? kCfgTargetLanguage : kCfgNativeLanguage).trimmed());
 }
 
-QPixmap TwndZefLearn::flagOf(bool target) const
+QPixmap LearningCentreWindow::flagOf(bool target) const
 {
     const int index = flagIndexOf(target);
     return index >= 0 ? KtGridPictures::flag(index) : QPixmap();
 }
 
-void TwndZefLearn::drawTaskBar(int k)
+void LearningCentreWindow::drawTaskBar(int k)
 {
     const int di = m_state.findDay(m_currentDate);
     const qint64 points = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)].points : 0;
     exerciseTabs[size_t(k)]->menu->setTaskBar(drawTaskBar(points, exerciseCompletedText()));
 }
 
-void TwndZefLearn::drawCounters()
+void LearningCentreWindow::drawCounters()
 {
-    const TDateTime day = running() ? m_run.exerciseDay() : m_currentDate;
+    const DateTime day = running() ? m_run.exerciseDay() : m_currentDate;
     const int di = m_state.findDay(day);
     for (int k = 0; k < kExerciseCount; ++k) {
-        const TZefLearnTask task = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)] : TZefLearnTask();
+        const LearningTask task = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)] : LearningTask();
         exerciseTabs[size_t(k)]->setCounter(task.correct, task.asked);
     }
 }
 
-void TwndZefLearn::drawClocks()
+void LearningCentreWindow::drawClocks()
 {
     const int di = m_state.findDay(m_currentDate);
     const qint32 net = running() ? m_run.netTimeMs() : (di >= 0 ? m_state.learnDays[size_t(di)].netTimeMs : 0);
     const QString text = clockTextOf(net);
-    for (TZefExerciseTab *tab : exerciseTabs)
+    for (ExercisePage *tab : exerciseTabs)
         tab->menu->setClock(text);
 }
 

@@ -26,30 +26,30 @@ class QTimer;
 
 namespace verbo {
 
-class TKtRandom;
-class TZefAchievementsTab;
-class TZefExerciseTab;
-class TZefLearnSounds;
-class TZefLearnState;
-class TZefLessonTab;
-class TZefOverviewTab;
+class RandomSource;
+class AchievementsPage;
+class ExercisePage;
+class LearningSounds;
+class LearningState;
+class LessonPage;
+class OverviewPage;
 
-class TwndZefLearn : public TwndZefWindow, public TZefToolWindowHooks {
+class LearningCentreWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
 public:
     enum Page { PageOverview = 0, PageLesson = 1, PageFirstExercise = 2, PageAchievements = 11, PageCount = 12 };
 
     // What the window needs from the rest of the program; only state is required.
     struct Environment {
-        TZefLearnState *state = nullptr;
+        LearningState *state = nullptr;
         // The glossary file; when glossary is set it is used instead of reading the file.
         QString glossaryPath;
-        std::optional<std::vector<TKtGlossary>> glossary;
+        std::optional<std::vector<GlossaryEntry>> glossary;
         // Writes the learning state; false with the reason.
         std::function<bool(QString *error)> save;
-        std::shared_ptr<TKtRandom> random;    // default: seeded from the clock
+        std::shared_ptr<RandomSource> random;    // default: seeded from the clock
         std::function<qint64()> tick;         // monotonic milliseconds
-        std::function<TDateTime()> now;       // local date and time
+        std::function<DateTime()> now;       // local date and time
         std::function<QString(int no)> configText;
         // Speech: 0 none, 1 voice files, 2 installed voices.
         std::function<int()> voiceMode;
@@ -57,7 +57,7 @@ public:
         // Whether a correct answer's text can be pronounced (voice files or installed voices).
         std::function<bool(const QString &text)> hasVoice;
         // Sets the voice-file status bits of a lesson row.
-        std::function<void(TKtGlossary &row)> voiceState;
+        std::function<void(GlossaryEntry &row)> voiceState;
         QAction *voice0 = nullptr;
         QAction *voice1 = nullptr;
         // Plays an answer sound (default: the built-in MP3s).
@@ -71,10 +71,10 @@ public:
         std::function<void(QWidget *window)> resetStatusText;
     };
 
-    explicit TwndZefLearn(Environment env, int page = 0, QWidget *owner = nullptr);
-    ~TwndZefLearn() override;
+    explicit LearningCentreWindow(Environment env, int page = 0, QWidget *owner = nullptr);
+    ~LearningCentreWindow() override;
 
-    // TZefToolWindowHooks: every tab, the achievements included, can be asked for again.
+    // ToolWindowHooks: every tab, the achievements included, can be asked for again.
     bool acceptsPage(int page) const override;
     void selectPage(int page) override;
 
@@ -83,21 +83,21 @@ public:
     // Window state.
     bool running() const;
     int currentExercise() const { return m_run.exercise(); }
-    const TZefExerciseRun &run() const { return m_run; }
+    const ExerciseRun &run() const { return m_run; }
     bool countdownActive() const { return m_countdownActive; }
     QString lastSpoken() const { return m_lastSpoken; }
     bool overviewStale() const { return m_overviewStale; }
     bool lessonStale() const { return m_lessonStale; }
     bool achievementsStale() const { return m_achievementsStale; }
-    const std::vector<TKtGlossary> &learningGlossary() const { return m_glossary; }
-    const std::vector<TKtGlossary> &lessonRows() const { return m_lessonRows; }
-    TZefSoundMode soundMode() const;
+    const std::vector<GlossaryEntry> &learningGlossary() const { return m_glossary; }
+    const std::vector<GlossaryEntry> &lessonRows() const { return m_lessonRows; }
+    SoundMode soundMode() const;
 
     // The actions of the window.
     void newLesson();
     void startExercise(int k);
     // Books the open question with this answer (chosenId -2 skips it).
-    void submitAnswer(const TZefAnswer &answer);
+    void submitAnswer(const Answer &answer);
     void skip();
     // Say: hands text to the speech when forced or when voices are on; remembers it.
     void say(const QString &text, bool force);
@@ -109,10 +109,10 @@ public:
     void formActivate();
 
     QTabWidget *ZefTab = nullptr;
-    TZefLessonTab *lessonTab = nullptr;
-    std::array<TZefExerciseTab *, kExerciseCount> exerciseTabs{};
-    TZefOverviewTab *overviewPage = nullptr;
-    TZefAchievementsTab *achievementsPage = nullptr;
+    LessonPage *lessonTab = nullptr;
+    std::array<ExercisePage *, kExerciseCount> exerciseTabs{};
+    OverviewPage *overviewPage = nullptr;
+    AchievementsPage *achievementsPage = nullptr;
     QTimer *timerClock = nullptr;
     QTimer *timerCountdown = nullptr;
 
@@ -124,7 +124,7 @@ protected:
 
 private:
     void buildTabs();
-    void wireExerciseTab(TZefExerciseTab *tab);
+    void wireExerciseTab(ExercisePage *tab);
     void applyVoiceMode();
     void tabChanged(int index);
     void showCantLeave();
@@ -132,29 +132,29 @@ private:
     void openQuestion();
     void endCountdown(const QString &firstText);
     void endRun();
-    void fillQuestionPanel(TZefExerciseTab *tab, const TKtGlossary &asked);
-    void fillOptions(TZefExerciseTab *tab, const TZefQuestion &q);
-    void markOptions(TZefExerciseTab *tab, const TZefAnswerOutcome &out);
+    void fillQuestionPanel(ExercisePage *tab, const GlossaryEntry &asked);
+    void fillOptions(ExercisePage *tab, const Question &q);
+    void markOptions(ExercisePage *tab, const AnswerOutcome &out);
     void drawCounters();
     void drawTaskBar(int k);
     void drawClocks();
     void refreshPage(int index);
     qint64 tick() const;
-    TDateTime now() const;
+    DateTime now() const;
     QPixmap flagOf(bool target) const;
     int flagIndexOf(bool target) const;
-    const TKtGlossary *recordOf(qint32 id) const;
+    const GlossaryEntry *recordOf(qint32 id) const;
 
     Environment m_env;
-    TZefLearnState &m_state;
-    std::shared_ptr<TKtRandom> m_random;
-    std::vector<TKtGlossary> m_glossary;
-    std::vector<TKtGlossary> m_lessonRows;
-    TZefExerciseRun m_run;
-    TZefCountdown m_countdown;
+    LearningState &m_state;
+    std::shared_ptr<RandomSource> m_random;
+    std::vector<GlossaryEntry> m_glossary;
+    std::vector<GlossaryEntry> m_lessonRows;
+    ExerciseRun m_run;
+    Countdown m_countdown;
     bool m_countdownActive = false;
     bool m_judging = false;
-    TDateTime m_currentDate = 0;
+    DateTime m_currentDate = 0;
     bool m_overviewStale = false;
     bool m_lessonStale = false;
     bool m_achievementsStale = false;
@@ -164,8 +164,8 @@ private:
     int m_requestedPage = 0;
     QString m_lastSpoken;
     QElapsedTimer m_elapsed;
-    TZefLearnSounds *m_sounds = nullptr;
-    std::vector<TZeflangList> m_languages;
+    LearningSounds *m_sounds = nullptr;
+    std::vector<LanguageList> m_languages;
 };
 
 } // namespace verbo

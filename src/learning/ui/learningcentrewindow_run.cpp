@@ -26,18 +26,18 @@
 
 namespace verbo {
 
-bool TwndZefLearn::running() const
+bool LearningCentreWindow::running() const
 {
     return m_run.running();
 }
 
-const TKtGlossary *TwndZefLearn::recordOf(qint32 id) const
+const GlossaryEntry *LearningCentreWindow::recordOf(qint32 id) const
 {
     const int i = findGlossaryRecord(m_glossary, id);
     return i >= 0 ? &m_glossary[size_t(i)] : nullptr;
 }
 
-void TwndZefLearn::startExercise(int k)
+void LearningCentreWindow::startExercise(int k)
 {
     if (k < 0 || k >= kExerciseCount || running() || m_judging)
         return;
@@ -52,7 +52,7 @@ void TwndZefLearn::startExercise(int k)
         showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
         return;
     }
-    TZefExerciseTab *tab = exerciseTabs[size_t(k)];
+    ExercisePage *tab = exerciseTabs[size_t(k)];
     tab->setRound(m_run.results());
     drawCounters();
     drawClocks();
@@ -60,10 +60,10 @@ void TwndZefLearn::startExercise(int k)
     showQuestion();
 }
 
-void TwndZefLearn::showQuestion()
+void LearningCentreWindow::showQuestion()
 {
     const int k = m_run.exercise();
-    TZefExerciseTab *tab = exerciseTabs[size_t(k)];
+    ExercisePage *tab = exerciseTabs[size_t(k)];
     tab->menu->buttonStart->setEnabled(false);
     tab->hideStartPrompt();
     if (k != kExCountdown) {
@@ -73,8 +73,8 @@ void TwndZefLearn::showQuestion()
     // The expression is flashed first; the question opens (and its clock starts) once the
     // countdown has ended or a key was pressed.
     const qint32 askedId = m_run.Questions()[size_t(m_run.round())];
-    const TKtGlossary *asked = recordOf(askedId);
-    TKtGlossary record = asked ? *asked : TKtGlossary();
+    const GlossaryEntry *asked = recordOf(askedId);
+    GlossaryEntry record = asked ? *asked : GlossaryEntry();
     fillQuestionPanel(tab, record);
     tab->menu->buttonGiveUp->setEnabled(false);
     m_countdownActive = true;
@@ -84,7 +84,7 @@ void TwndZefLearn::showQuestion()
     timerCountdown->start();
 }
 
-void TwndZefLearn::timerCountdownTimer()
+void LearningCentreWindow::timerCountdownTimer()
 {
     if (!m_countdownActive) {
         timerCountdown->stop();
@@ -98,7 +98,7 @@ void TwndZefLearn::timerCountdownTimer()
     endCountdown(m_countdown.end());
 }
 
-void TwndZefLearn::endCountdown(const QString &firstText)
+void LearningCentreWindow::endCountdown(const QString &firstText)
 {
     if (!m_countdownActive)
         return;
@@ -108,11 +108,11 @@ void TwndZefLearn::endCountdown(const QString &firstText)
     openQuestion();
 }
 
-void TwndZefLearn::openQuestion()
+void LearningCentreWindow::openQuestion()
 {
     const int k = m_run.exercise();
-    TZefExerciseTab *tab = exerciseTabs[size_t(k)];
-    const TZefQuestion &q = m_run.showQuestion(tick());
+    ExercisePage *tab = exerciseTabs[size_t(k)];
+    const Question &q = m_run.showQuestion(tick());
     if (k != kExCountdown)
         fillQuestionPanel(tab, q.asked);
     if (tab->search)
@@ -128,7 +128,7 @@ void TwndZefLearn::openQuestion()
     timerClock->start();
 }
 
-void TwndZefLearn::fillQuestionPanel(TZefExerciseTab *tab, const TKtGlossary &asked)
+void LearningCentreWindow::fillQuestionPanel(ExercisePage *tab, const GlossaryEntry &asked)
 {
     if (!tab->panel)
         return;
@@ -142,14 +142,14 @@ void TwndZefLearn::fillQuestionPanel(TZefExerciseTab *tab, const TKtGlossary &as
     tab->panel->show();
 }
 
-void TwndZefLearn::fillOptions(TZefExerciseTab *tab, const TZefQuestion &q)
+void LearningCentreWindow::fillOptions(ExercisePage *tab, const Question &q)
 {
     const int k = tab->exercise();
-    std::vector<TZefOptionAnswer::Option> shown;
+    std::vector<OptionAnswer::Option> shown;
     shown.reserve(q.options.size());
-    for (const TZefOption &option : q.options) {
-        const TKtGlossary *record = recordOf(option.id);
-        TZefOptionAnswer::Option o;
+    for (const ExerciseOption &option : q.options) {
+        const GlossaryEntry *record = recordOf(option.id);
+        OptionAnswer::Option o;
         if (record)
             o.text = optionText(k, option, *record);
         bool expressionSide = false;
@@ -165,7 +165,7 @@ void TwndZefLearn::fillOptions(TZefExerciseTab *tab, const TZefQuestion &q)
     tab->options->setOptions(shown);
 }
 
-void TwndZefLearn::timerClockTimer()
+void LearningCentreWindow::timerClockTimer()
 {
     if (!m_run.QuestionOpen()) {
         timerClock->stop();
@@ -177,41 +177,41 @@ void TwndZefLearn::timerClockTimer()
         skip();
 }
 
-void TwndZefLearn::skip()
+void LearningCentreWindow::skip()
 {
-    TZefAnswer a;
+    Answer a;
     a.chosenId = kSkipped;
     submitAnswer(a);
 }
 
-void TwndZefLearn::markOptions(TZefExerciseTab *tab, const TZefAnswerOutcome &out)
+void LearningCentreWindow::markOptions(ExercisePage *tab, const AnswerOutcome &out)
 {
     if (!tab->options)
         return;
     tab->options->setLocked(true);
-    const TZefJudgement &j = out.judgement;
-    if (j.result == TZefResult::Skipped)
+    const Judgement &j = out.judgement;
+    if (j.result == AnswerResult::Skipped)
         return;
     tab->options->setLook(j.clickedOption,
-                          j.result == TZefResult::Correct ? TZefOptionLook::Correct : TZefOptionLook::Wrong);
-    if (j.result == TZefResult::Correct && j.partnerOption >= 0)
-        tab->options->setLook(j.partnerOption, TZefOptionLook::Correct);
+                          j.result == AnswerResult::Correct ? OptionLook::Correct : OptionLook::Wrong);
+    if (j.result == AnswerResult::Correct && j.partnerOption >= 0)
+        tab->options->setLook(j.partnerOption, OptionLook::Correct);
 }
 
-void TwndZefLearn::submitAnswer(const TZefAnswer &answer)
+void LearningCentreWindow::submitAnswer(const Answer &answer)
 {
     if (!m_run.QuestionOpen() || m_judging || m_countdownActive)
         return;
     m_judging = true;
     timerClock->stop();
     const int k = m_run.exercise();
-    TZefExerciseTab *tab = exerciseTabs[size_t(k)];
-    const TZefAnswerOutcome out = m_run.submit(answer, now(), tick());
+    ExercisePage *tab = exerciseTabs[size_t(k)];
+    const AnswerOutcome out = m_run.submit(answer, now(), tick());
     if (!out.booked) {
         m_judging = false;
         return;
     }
-    const QPointer<TwndZefLearn> alive(this);
+    const QPointer<LearningCentreWindow> alive(this);
     tab->menu->buttonGiveUp->setEnabled(false);
     tab->menu->setClock(m_run.clockText());
     tab->setRound(m_run.results());
@@ -228,7 +228,7 @@ void TwndZefLearn::submitAnswer(const TZefAnswer &answer)
     if (out.dayMissing)
         showPopup(this, QStringLiteral("errX004"), 0, 0, popup::Error);
 
-    const TZefFeedback f = answerFeedback(
+    const Feedback f = answerFeedback(
         out, k, soundMode(),
         [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; }, feedbackTexts());
     if (!f.say.isEmpty())
@@ -279,10 +279,10 @@ void TwndZefLearn::submitAnswer(const TZefAnswer &answer)
         showQuestion();
 }
 
-void TwndZefLearn::endRun()
+void LearningCentreWindow::endRun()
 {
     const int k = m_run.exercise();
-    TZefExerciseTab *tab = exerciseTabs[size_t(k)];
+    ExercisePage *tab = exerciseTabs[size_t(k)];
     timerClock->stop();
     m_lessonStale = m_overviewStale = m_achievementsStale = true;
     drawCounters();

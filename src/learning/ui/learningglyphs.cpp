@@ -41,7 +41,7 @@ QImage NumberedTile(int size, int number, const QColor &fill, const QColor &text
 
 } // namespace
 
-QIcon learnGlyph(TZefLearnGlyph glyph, int size)
+QIcon learnGlyph(LearningGlyph glyph, int size)
 {
     QImage image = paint::NewImage(size, size);
     QPainter p(&image);
@@ -50,14 +50,14 @@ QIcon learnGlyph(TZefLearnGlyph glyph, int size)
     const QColor ink = paint::Hex("d6e4f0");
     p.setPen(QPen(ink, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     switch (glyph) {
-    case TZefLearnGlyph::Start: {
+    case LearningGlyph::Start: {
         p.setBrush(paint::Hex("3a9a5b"));
         p.setPen(QPen(paint::Hex("24663b"), 1));
         QPolygonF tri({QPointF(s * 0.28, s * 0.18), QPointF(s * 0.82, s * 0.5), QPointF(s * 0.28, s * 0.82)});
         p.drawPolygon(tri);
         break;
     }
-    case TZefLearnGlyph::Skip: {
+    case LearningGlyph::Skip: {
         p.setBrush(paint::Hex("c8782a"));
         p.setPen(QPen(paint::Hex("8a4f15"), 1));
         p.drawPolygon(QPolygonF({QPointF(s * 0.14, s * 0.22), QPointF(s * 0.5, s * 0.5), QPointF(s * 0.14, s * 0.78)}));
@@ -65,7 +65,7 @@ QIcon learnGlyph(TZefLearnGlyph glyph, int size)
         p.drawRect(QRectF(s * 0.8, s * 0.22, s * 0.08, s * 0.56));
         break;
     }
-    case TZefLearnGlyph::Speaker: {
+    case LearningGlyph::Speaker: {
         p.setBrush(ink);
         p.setPen(QPen(ink, 1));
         p.drawPolygon(QPolygonF({QPointF(s * 0.12, s * 0.38), QPointF(s * 0.3, s * 0.38), QPointF(s * 0.52, s * 0.18),
@@ -76,7 +76,7 @@ QIcon learnGlyph(TZefLearnGlyph glyph, int size)
         p.drawArc(QRectF(s * 0.4, s * 0.18, s * 0.5, s * 0.64), -50 * 16, 100 * 16);
         break;
     }
-    case TZefLearnGlyph::Shuffle: {
+    case LearningGlyph::Shuffle: {
         p.setBrush(Qt::NoBrush);
         QPainterPath a;
         a.moveTo(s * 0.12, s * 0.28);
@@ -91,7 +91,7 @@ QIcon learnGlyph(TZefLearnGlyph glyph, int size)
         p.drawPolygon(QPolygonF({QPointF(s * 0.74, s * 0.6), QPointF(s * 0.92, s * 0.72), QPointF(s * 0.74, s * 0.84)}));
         break;
     }
-    case TZefLearnGlyph::Settings: {
+    case LearningGlyph::Settings: {
         p.setBrush(ink);
         p.setPen(Qt::NoPen);
         const QPointF c(s / 2, s / 2);
@@ -149,7 +149,7 @@ QImage drawClock(const QString &text)
     return image;
 }
 
-QImage drawRoundIndicator(const std::array<TZefRoundResult, 5> &results)
+QImage drawRoundIndicator(const std::array<RoundResult, 5> &results)
 {
     QImage image = paint::NewImage(kRoundIndicatorWidth, kRoundIndicatorHeight);
     QPainter p(&image);
@@ -159,13 +159,13 @@ QImage drawRoundIndicator(const std::array<TZefRoundResult, 5> &results)
     for (int i = 0; i < 5; ++i) {
         QColor fill;
         switch (results[size_t(i)]) {
-        case TZefRoundResult::Open:
+        case RoundResult::Open:
             fill = paint::Hex("d8dde2");
             break;
-        case TZefRoundResult::WrongOrSkipped:
+        case RoundResult::WrongOrSkipped:
             fill = paint::Hex("d04a3c");
             break;
-        case TZefRoundResult::Correct:
+        case RoundResult::Correct:
             fill = paint::Hex("3fa65a");
             break;
         }

@@ -12,10 +12,10 @@
 
 namespace verbo {
 
-enum class TZefLearnGlyph { Start, Skip, Speaker, Shuffle, Settings };
+enum class LearningGlyph { Start, Skip, Speaker, Shuffle, Settings };
 
 // A toolbar glyph at the given size (22 for the exercise toolbars).
-QIcon learnGlyph(TZefLearnGlyph glyph, int size = 22);
+QIcon learnGlyph(LearningGlyph glyph, int size = 22);
 // The picture of exercise k on its tab (a numbered tile).
 QIcon exerciseTabIcon(int k);
 // The lesson tab's icon of exercise k: coloured when recommended, grey otherwise.
@@ -27,6 +27,6 @@ QImage drawClock(const QString &text);
 // Five dots, one per round: open, wrong or skipped, correct.
 constexpr int kRoundIndicatorWidth = 110;
 constexpr int kRoundIndicatorHeight = 22;
-QImage drawRoundIndicator(const std::array<TZefRoundResult, 5> &results);
+QImage drawRoundIndicator(const std::array<RoundResult, 5> &results);
 
 } // namespace verbo

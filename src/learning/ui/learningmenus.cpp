@@ -12,7 +12,7 @@ QMenu *newSkinnedMenu(QWidget *parent, const char *objectName)
     if (objectName)
         menu->setObjectName(QLatin1String(objectName));
     // The style is created after the menu under the same owner, so it outlives the menu.
-    auto *style = new TKtGridMenuStyle;
+    auto *style = new GridMenuStyle;
     style->setParent(parent ? static_cast<QObject *>(parent) : menu);
     menu->setStyle(style);
     return menu;

@@ -36,7 +36,7 @@ QAction *checkAction(QObject *parent, const char *name, QActionGroup *group)
 
 } // namespace
 
-TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
+LessonPage::LessonPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tabLesson"));
 
@@ -44,10 +44,10 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     toolbarLesson->setObjectName(QStringLiteral("toolbarLesson"));
     toolbarLesson->setIconSize(QSize(22, 22));
     toolbarLesson->setStyleSheet(darkToolButtonStyle());
-    le_shuffle = toolbarLesson->addAction(learnGlyph(TZefLearnGlyph::Shuffle), QString());
+    le_shuffle = toolbarLesson->addAction(learnGlyph(LearningGlyph::Shuffle), QString());
     le_shuffle->setObjectName(QStringLiteral("le_shuffle"));
 
-    le_say = new QAction(learnGlyph(TZefLearnGlyph::Speaker), QString(), this);
+    le_say = new QAction(learnGlyph(LearningGlyph::Speaker), QString(), this);
     le_say->setObjectName(QStringLiteral("le_say"));
     buttonSay = new QToolButton(toolbarLesson);
     buttonSay->setObjectName(QStringLiteral("buttonSay"));
@@ -78,7 +78,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
 
     buttonSettings = new QToolButton(toolbarLesson);
     buttonSettings->setObjectName(QStringLiteral("le_settings"));
-    buttonSettings->setIcon(learnGlyph(TZefLearnGlyph::Settings));
+    buttonSettings->setIcon(learnGlyph(LearningGlyph::Settings));
     buttonSettings->setIconSize(QSize(22, 22));
     buttonSettings->setAutoRaise(true);
     buttonSettings->setPopupMode(QToolButton::InstantPopup);
@@ -94,7 +94,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     labelHelp->setObjectName(QStringLiteral("labelHelp_Lesson"));
     labelHelp->setFont(bold);
 
-    gridLesson = new TKtGrid(this);
+    gridLesson = new GridView(this);
     gridLesson->setObjectName(QStringLiteral("gridLesson"));
     gridLesson->setup(KtGridGlossary);
 
@@ -126,8 +126,8 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     layout->addWidget(labelRecommended);
     layout->addLayout(icons);
 
-    connect(gridLesson, &TKtGrid::onRowChange, this, &TZefLessonTab::rowChanged);
-    connect(gridLesson, &TKtGrid::onCellDblClick, this, [this](int row, int subRow, int) {
+    connect(gridLesson, &GridView::onRowChange, this, &LessonPage::rowChanged);
+    connect(gridLesson, &GridView::onCellDblClick, this, [this](int row, int subRow, int) {
         m_lessonSpeech = speechOf(row, subRow);
         Q_EMIT sayNow(m_lessonSpeech);
     });
@@ -135,7 +135,7 @@ TZefLessonTab::TZefLessonTab(QWidget *parent) : QWidget(parent)
     retranslate();
 }
 
-void TZefLessonTab::setupGrid(int targetFlag, int nativeFlag)
+void LessonPage::setupGrid(int targetFlag, int nativeFlag)
 {
     m_targetFlag = targetFlag;
     m_nativeFlag = nativeFlag;
@@ -143,7 +143,7 @@ void TZefLessonTab::setupGrid(int targetFlag, int nativeFlag)
     retranslate(); // the columns with their captions and flags
 }
 
-void TZefLessonTab::retranslate()
+void LessonPage::retranslate()
 {
     le_shuffle->setToolTip(text("[Lesson Toolbar]toolbarNewLesson_Hint"));
     le_shuffle->setText(text("[Lesson Toolbar]toolbarNewLesson_Hint"));
@@ -166,11 +166,11 @@ void TZefLessonTab::retranslate()
     gridLesson->setGlossaryColumns(m_targetFlag, m_nativeFlag);
 }
 
-void TZefLessonTab::setRows(const std::vector<TKtGlossary> &rows)
+void LessonPage::setRows(const std::vector<GlossaryEntry> &rows)
 {
     gridLesson->setUpdatesEnabled(false);
     gridLesson->clear();
-    for (const TKtGlossary &row : rows)
+    for (const GlossaryEntry &row : rows)
         gridLesson->addGlossary(row);
     gridLesson->setUpdatesEnabled(true);
     m_lessonSpeech.clear();
@@ -178,11 +178,11 @@ void TZefLessonTab::setRows(const std::vector<TKtGlossary> &rows)
         gridLesson->selectFirst();
 }
 
-void TZefLessonTab::refreshLevels(const std::function<int(qint32 id)> &levelOf)
+void LessonPage::refreshLevels(const std::function<int(qint32 id)> &levelOf)
 {
     const int n = gridLesson->rowCount();
     for (int i = 0; i < n; ++i) {
-        TKtGlossary row = gridLesson->glossary(i);
+        GlossaryEntry row = gridLesson->glossary(i);
         const qint32 status = levelToStatus(row.status, levelOf(row.id));
         if (status != row.status) {
             row.status = status;
@@ -192,19 +192,19 @@ void TZefLessonTab::refreshLevels(const std::function<int(qint32 id)> &levelOf)
     gridLesson->viewport()->update();
 }
 
-void TZefLessonTab::setRecommended(const std::array<bool, kExerciseCount> &recommended)
+void LessonPage::setRecommended(const std::array<bool, kExerciseCount> &recommended)
 {
     m_recommended = recommended;
     for (int k = 0; k < kExerciseCount; ++k)
         iconLesson[size_t(k)]->setPixmap(QPixmap::fromImage(lessonExerciseIcon(k, recommended[size_t(k)])));
 }
 
-void TZefLessonTab::setCounter(int rows, int total)
+void LessonPage::setCounter(int rows, int total)
 {
     labelCounter->setText(QStringLiteral("%1 / %2").arg(rows).arg(total));
 }
 
-void TZefLessonTab::setVoiceActions(QAction *voice0, QAction *voice1)
+void LessonPage::setVoiceActions(QAction *voice0, QAction *voice1)
 {
     if (!voice0 && !voice1) {
         buttonSay->setMenu(nullptr);
@@ -216,12 +216,12 @@ void TZefLessonTab::setVoiceActions(QAction *voice0, QAction *voice1)
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
-void TZefLessonTab::rowChanged(int row, int subRow)
+void LessonPage::rowChanged(int row, int subRow)
 {
     m_lessonSpeech = speechOf(row, subRow);
 }
 
-QString TZefLessonTab::speechOf(int row, int subRow) const
+QString LessonPage::speechOf(int row, int subRow) const
 {
     if (row < 0)
         return QString();

@@ -20,16 +20,16 @@ class QToolButton;
 
 namespace verbo {
 
-class TKtGrid;
+class GridView;
 
-class TZefLessonTab : public QWidget {
+class LessonPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefLessonTab(QWidget *parent = nullptr);
+    explicit LessonPage(QWidget *parent = nullptr);
 
     // The grid's columns with the flags of the two languages (flag indexes, -1 none).
     void setupGrid(int targetFlag, int nativeFlag);
-    void setRows(const std::vector<TKtGlossary> &rows);
+    void setRows(const std::vector<GlossaryEntry> &rows);
     // Refreshes the level bits of every row from levelOf(id).
     void refreshLevels(const std::function<int(qint32 id)> &levelOf);
     void setRecommended(const std::array<bool, kExerciseCount> &recommended);
@@ -56,7 +56,7 @@ public:
     QAction *le_hideexpr = nullptr;
     QLabel *labelCounter = nullptr;
     QLabel *labelHelp = nullptr;
-    TKtGrid *gridLesson = nullptr;
+    GridView *gridLesson = nullptr;
     QLabel *labelRecommended = nullptr;
     std::array<QLabel *, kExerciseCount> iconLesson{};
 

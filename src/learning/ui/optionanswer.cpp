@@ -14,16 +14,16 @@ struct LookColours {
     QColor fill, border, text;
 };
 
-LookColours coloursOf(TZefOptionLook look)
+LookColours coloursOf(OptionLook look)
 {
     switch (look) {
-    case TZefOptionLook::Hover:
+    case OptionLook::Hover:
         return {QColor(0xdc, 0xec, 0xfa), QColor(0x6f, 0xa3, 0xd0), QColor(0x1d, 0x3f, 0x5e)};
-    case TZefOptionLook::Correct:
+    case OptionLook::Correct:
         return {QColor(0xdd, 0xf3, 0xdc), QColor(0x4f, 0xa0, 0x55), QColor(0x00, 0x50, 0x00)};
-    case TZefOptionLook::Wrong:
+    case OptionLook::Wrong:
         return {QColor(0xf8, 0xdc, 0xda), QColor(0xc0, 0x55, 0x4c), QColor(0x50, 0x00, 0x00)};
-    case TZefOptionLook::Normal:
+    case OptionLook::Normal:
         break;
     }
     return {QColor(0xfb, 0xfc, 0xfd), QColor(0xc5, 0xcf, 0xd8), QColor(0x20, 0x20, 0x20)};
@@ -31,7 +31,7 @@ LookColours coloursOf(TZefOptionLook look)
 
 } // namespace
 
-TZefOptionPanel::TZefOptionPanel(int index, QWidget *parent) : QWidget(parent), m_index(index)
+OptionPanel::OptionPanel(int index, QWidget *parent) : QWidget(parent), m_index(index)
 {
     setObjectName(QStringLiteral("panelOption%1").arg(index));
     setCursor(Qt::PointingHandCursor);
@@ -60,21 +60,21 @@ TZefOptionPanel::TZefOptionPanel(int index, QWidget *parent) : QWidget(parent), 
     row->addWidget(m_flag);
     row->addWidget(m_text, 1);
     row->addWidget(m_key);
-    setLook(TZefOptionLook::Normal);
+    setLook(OptionLook::Normal);
 }
 
-void TZefOptionPanel::setOption(const QString &text, const QPixmap &flag)
+void OptionPanel::setOption(const QString &text, const QPixmap &flag)
 {
     m_text->setText(text);
     m_flag->setPixmap(flag);
 }
 
-QString TZefOptionPanel::text() const
+QString OptionPanel::text() const
 {
     return m_text->text();
 }
 
-void TZefOptionPanel::setLook(TZefOptionLook look)
+void OptionPanel::setLook(OptionLook look)
 {
     m_look = look;
     QPalette pal = m_text->palette();
@@ -83,7 +83,7 @@ void TZefOptionPanel::setLook(TZefOptionLook look)
     update();
 }
 
-void TZefOptionPanel::paintEvent(QPaintEvent *)
+void OptionPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -93,52 +93,52 @@ void TZefOptionPanel::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
 
-void TZefOptionPanel::enterEvent(QEnterEvent *event)
+void OptionPanel::enterEvent(QEnterEvent *event)
 {
     if (!m_locked)
-        setLook(TZefOptionLook::Hover);
+        setLook(OptionLook::Hover);
     QWidget::enterEvent(event);
 }
 
-void TZefOptionPanel::leaveEvent(QEvent *event)
+void OptionPanel::leaveEvent(QEvent *event)
 {
     if (!m_locked)
-        setLook(TZefOptionLook::Normal);
+        setLook(OptionLook::Normal);
     QWidget::leaveEvent(event);
 }
 
-void TZefOptionPanel::mouseReleaseEvent(QMouseEvent *event)
+void OptionPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_locked)
         Q_EMIT clicked(m_index);
     QWidget::mouseReleaseEvent(event);
 }
 
-TZefOptionAnswer::TZefOptionAnswer(QWidget *parent) : QWidget(parent)
+OptionAnswer::OptionAnswer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("optionAnswer"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(6);
     for (int i = 0; i < kMaxOptions; ++i) {
-        auto *panel = new TZefOptionPanel(i, this);
+        auto *panel = new OptionPanel(i, this);
         panel->hide();
-        connect(panel, &TZefOptionPanel::clicked, this, &TZefOptionAnswer::optionClicked);
+        connect(panel, &OptionPanel::clicked, this, &OptionAnswer::optionClicked);
         layout->addWidget(panel);
         m_panels[size_t(i)] = panel;
     }
     layout->addStretch(1);
 }
 
-void TZefOptionAnswer::setOptions(const std::vector<Option> &options)
+void OptionAnswer::setOptions(const std::vector<Option> &options)
 {
     m_count = std::min<int>(int(options.size()), kMaxOptions);
     for (int i = 0; i < kMaxOptions; ++i) {
-        TZefOptionPanel *panel = m_panels[size_t(i)];
+        OptionPanel *panel = m_panels[size_t(i)];
         if (i < m_count) {
             panel->setOption(options[size_t(i)].text, options[size_t(i)].flag);
             panel->setLocked(false);
-            panel->setLook(panel->underMouse() ? TZefOptionLook::Hover : TZefOptionLook::Normal);
+            panel->setLook(panel->underMouse() ? OptionLook::Hover : OptionLook::Normal);
             panel->show();
         } else {
             panel->hide();
@@ -146,7 +146,7 @@ void TZefOptionAnswer::setOptions(const std::vector<Option> &options)
     }
 }
 
-bool TZefOptionAnswer::chooseByKey(int key)
+bool OptionAnswer::chooseByKey(int key)
 {
     const int index = key - Qt::Key_1;
     if (index < 0 || index >= m_count || m_panels[size_t(index)]->locked())
@@ -155,21 +155,21 @@ bool TZefOptionAnswer::chooseByKey(int key)
     return true;
 }
 
-void TZefOptionAnswer::setLook(int index, TZefOptionLook look)
+void OptionAnswer::setLook(int index, OptionLook look)
 {
     if (index >= 0 && index < m_count)
         m_panels[size_t(index)]->setLook(look);
 }
 
-void TZefOptionAnswer::setLocked(bool on)
+void OptionAnswer::setLocked(bool on)
 {
-    for (TZefOptionPanel *panel : m_panels)
+    for (OptionPanel *panel : m_panels)
         panel->setLocked(on);
 }
 
-void TZefOptionAnswer::hideOptions()
+void OptionAnswer::hideOptions()
 {
-    for (TZefOptionPanel *panel : m_panels)
+    for (OptionPanel *panel : m_panels)
         panel->hide();
     m_count = 0;
 }

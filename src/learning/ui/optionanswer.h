@@ -12,15 +12,15 @@ class QLabel;
 
 namespace verbo {
 
-enum class TZefOptionLook { Normal, Hover, Correct, Wrong };
+enum class OptionLook { Normal, Hover, Correct, Wrong };
 
-class TZefOptionPanel : public QWidget {
+class OptionPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefOptionPanel(int index, QWidget *parent = nullptr);
+    explicit OptionPanel(int index, QWidget *parent = nullptr);
     void setOption(const QString &text, const QPixmap &flag);
-    void setLook(TZefOptionLook look);
-    TZefOptionLook look() const { return m_look; }
+    void setLook(OptionLook look);
+    OptionLook look() const { return m_look; }
     QString text() const;
     // While locked the mouse no longer changes the look and clicks are ignored.
     void setLocked(bool on) { m_locked = on; }
@@ -40,11 +40,11 @@ private:
     QLabel *m_flag;
     QLabel *m_text;
     QLabel *m_key; // the number key that chooses the panel
-    TZefOptionLook m_look = TZefOptionLook::Normal;
+    OptionLook m_look = OptionLook::Normal;
     bool m_locked = false;
 };
 
-class TZefOptionAnswer : public QWidget {
+class OptionAnswer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxOptions = 7;
@@ -53,10 +53,10 @@ public:
         QPixmap flag;
     };
 
-    explicit TZefOptionAnswer(QWidget *parent = nullptr);
+    explicit OptionAnswer(QWidget *parent = nullptr);
     // Shows the options on the first panels in the normal look and hides the others.
     void setOptions(const std::vector<Option> &options);
-    void setLook(int index, TZefOptionLook look);
+    void setLook(int index, OptionLook look);
     // Locks every panel (an answer was chosen) or unlocks them.
     void setLocked(bool on);
     void hideOptions();
@@ -64,13 +64,13 @@ public:
     // The number keys 1 to 7 choose the shown options as a click does; false when the key
     // chooses nothing.
     bool chooseByKey(int key);
-    TZefOptionPanel *panel(int index) const { return m_panels[size_t(index)]; }
+    OptionPanel *panel(int index) const { return m_panels[size_t(index)]; }
 
 Q_SIGNALS:
     void optionClicked(int index);
 
 private:
-    std::array<TZefOptionPanel *, kMaxOptions> m_panels{};
+    std::array<OptionPanel *, kMaxOptions> m_panels{};
     int m_count = 0;
 };
 

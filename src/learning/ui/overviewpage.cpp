@@ -78,15 +78,15 @@ QFrame *Rule(QWidget *parent)
 
 } // namespace
 
-// --- TZefLegendPicture
+// --- LegendPicture
 
-TZefLegendPicture::TZefLegendPicture(QWidget *parent) : QLabel(parent)
+LegendPicture::LegendPicture(QWidget *parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }
 
-void TZefLegendPicture::setPictures(const QImage &chart, const QImage &legend)
+void LegendPicture::setPictures(const QImage &chart, const QImage &legend)
 {
     m_chart = chart;
     m_legend = legend;
@@ -95,29 +95,29 @@ void TZefLegendPicture::setPictures(const QImage &chart, const QImage &legend)
     showCurrent();
 }
 
-void TZefLegendPicture::enterEvent(QEnterEvent *event)
+void LegendPicture::enterEvent(QEnterEvent *event)
 {
     m_hover = true;
     showCurrent();
     QLabel::enterEvent(event);
 }
 
-void TZefLegendPicture::leaveEvent(QEvent *event)
+void LegendPicture::leaveEvent(QEvent *event)
 {
     m_hover = false;
     showCurrent();
     QLabel::leaveEvent(event);
 }
 
-void TZefLegendPicture::showCurrent()
+void LegendPicture::showCurrent()
 {
     const QImage &image = m_hover && !m_legend.isNull() ? m_legend : m_chart;
     setPixmap(QPixmap::fromImage(image));
 }
 
-// --- TZefOverviewTab
+// --- OverviewPage
 
-TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
+OverviewPage::OverviewPage(Environment env, QWidget *parent) : QWidget(parent), m_env(std::move(env))
 {
     setObjectName(QStringLiteral("tabOverview"));
     setAutoFillBackground(true);
@@ -128,7 +128,7 @@ TZefOverviewTab::TZefOverviewTab(Environment env, QWidget *parent) : QWidget(par
     retranslate();
 }
 
-void TZefOverviewTab::buildPanel()
+void OverviewPage::buildPanel()
 {
     // today's panel
     auto *panel = new QFrame(this);
@@ -223,9 +223,9 @@ void TZefOverviewTab::buildPanel()
     auto *pieColumn = new QVBoxLayout;
     pieColumn->setSpacing(0);
     for (int i = 0; i < 3; ++i) {
-        m_pies[size_t(i)] = new TZefLegendPicture(this);
+        m_pies[size_t(i)] = new LegendPicture(this);
         m_pies[size_t(i)]->setObjectName(QStringLiteral("imagePie%1").arg(i));
-        m_pies[size_t(i)]->setFixedSize(TKtPieChart::kWidth, TKtPieChart::kHeight);
+        m_pies[size_t(i)]->setFixedSize(PieChart::kWidth, PieChart::kHeight);
         pieColumn->addWidget(m_pies[size_t(i)]);
     }
     pieColumn->addStretch();
@@ -236,9 +236,9 @@ void TZefOverviewTab::buildPanel()
     upper->addLayout(calendarColumn);
     upper->addLayout(pieColumn);
 
-    m_lineChart = new TZefLegendPicture(this);
+    m_lineChart = new LegendPicture(this);
     m_lineChart->setObjectName(QStringLiteral("imageLineChart"));
-    m_lineChart->setFixedSize(TKtLineChart::kWidth, TKtLineChart::kHeight);
+    m_lineChart->setFixedSize(LineChart::kWidth, LineChart::kHeight);
 
     auto *layout = new QVBoxLayout(this);
     // fits the Learning Centre's page of about 1000 x 640
@@ -248,10 +248,10 @@ void TZefOverviewTab::buildPanel()
     layout->addWidget(m_lineChart, 0, Qt::AlignHCenter);
     layout->addStretch();
 
-    m_progress = new TZefRefreshProgress(QStringLiteral("progressOverview"), this);
+    m_progress = new RefreshProgress(QStringLiteral("progressOverview"), this);
 }
 
-void TZefOverviewTab::retranslate()
+void OverviewPage::retranslate()
 {
     // the number of an exercise names it on hover
     for (int k = 0; k < 9; ++k)
@@ -265,22 +265,22 @@ void TZefOverviewTab::retranslate()
         refresh();
 }
 
-void TZefOverviewTab::refreshOverview()
+void OverviewPage::refreshOverview()
 {
     if (m_stale)
         refresh();
 }
 
-void TZefOverviewTab::refresh()
+void OverviewPage::refresh()
 {
     m_stale = false;
     if (!m_env.learnState)
         return;
     m_progress->step(0);
     m_currentDate = m_env.now();
-    TZefLearnState &state = *m_env.learnState;
+    LearningState &state = *m_env.learnState;
     const int index = state.ensureToday(m_currentDate);
-    const TZefLearnDay today = state.learnDays[size_t(index)];
+    const LearningDay today = state.learnDays[size_t(index)];
     const int grade = dayGrade(today);
     m_grade->setPixmap(grade ? QPixmap::fromImage(drawGradePicture(grade)) : QPixmap());
     m_grade->setVisible(grade != 0);
@@ -297,7 +297,7 @@ void TZefOverviewTab::refresh()
     m_progress->finish(100);
 }
 
-void TZefOverviewTab::drawToday(const TZefLearnDay &today)
+void OverviewPage::drawToday(const LearningDay &today)
 {
     m_date->setText(fromDateTime(today.date).toString(formatSettings().shortDateFormat));
     m_interval->setText(WindowText("labelLearningInterval_Caption") + QLatin1Char(' ') +
@@ -305,7 +305,7 @@ void TZefOverviewTab::drawToday(const TZefLearnDay &today)
     m_time->setText(WindowText("labelLearningTime_Caption") + QLatin1Char(' ') + learningTimeText(today.netTimeMs));
     const QString completed = WindowText("labelCompleted_Caption");
     for (int k = 0; k < 9; ++k) {
-        const TZefLearnTask &t = today.task[size_t(k)];
+        const LearningTask &t = today.task[size_t(k)];
         m_taskCounts[size_t(k)]->setText(QString::number(t.correct) + QLatin1Char('/') + QString::number(t.asked));
         const bool done = t.points >= 600;
         m_taskDone[size_t(k)]->setText(done ? completed : QStringLiteral("-"));
@@ -316,14 +316,14 @@ void TZefOverviewTab::drawToday(const TZefLearnDay &today)
     for (int l = 0; l < 6; ++l) {
         const int now = today.levelCount[size_t(l)];
         const int before = previous >= 0 ? days[size_t(previous)].levelCount[size_t(l)] : 0;
-        const TZefLevelChange change = levelChange(now, before);
+        const LevelChange change = levelChange(now, before);
         m_levelCounts[size_t(l)]->setText(QString::number(now));
         m_levelChanges[size_t(l)]->setText(change.text);
         SetColour(m_levelChanges[size_t(l)], change.colour);
     }
 }
 
-void TZefOverviewTab::drawCalendar()
+void OverviewPage::drawCalendar()
 {
     const QDate today = fromDateTime(m_currentDate).date();
     m_month->setText(calendarTitle(today.year(), today.month()));
@@ -332,7 +332,7 @@ void TZefOverviewTab::drawCalendar()
     m_calendar->setPixmap(QPixmap::fromImage(DrawCalendar(cells)));
 }
 
-void TZefOverviewTab::drawPies(const TZefLearnDay &today)
+void OverviewPage::drawPies(const LearningDay &today)
 {
     for (int i = 0; i < 3; ++i) {
         const std::array<int, 3> values = pieValues(today, i);
@@ -342,25 +342,25 @@ void TZefOverviewTab::drawPies(const TZefLearnDay &today)
         const bool pie0 = i == 0;
         const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
         const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
-        m_pies[size_t(i)]->setPictures(TKtPieChart::draw(values),
-                                       TKtPieChart::drawLegend(captions, counts, slices, sliceOf));
+        m_pies[size_t(i)]->setPictures(PieChart::draw(values),
+                                       PieChart::drawLegend(captions, counts, slices, sliceOf));
     }
 }
 
-void TZefOverviewTab::drawLineChart()
+void OverviewPage::drawLineChart()
 {
     const QDate today = fromDateTime(m_currentDate).date();
-    const TZefMonthSeries series =
+    const MonthSeries series =
         monthSeries(m_env.learnState->learnDays, today.year(), today.month(), today.day());
-    m_lineChart->setPictures(TKtLineChart::draw(series), TKtLineChart::drawLegend(series, lineLegendTexts()));
+    m_lineChart->setPictures(LineChart::draw(series), LineChart::drawLegend(series, lineLegendTexts()));
 }
 
-QString TZefOverviewTab::levelText(int level) const
+QString OverviewPage::levelText(int level) const
 {
     return level >= 0 && level < 6 ? m_levelCounts[size_t(level)]->text() : QString();
 }
 
-QString TZefOverviewTab::levelChangeText(int level) const
+QString OverviewPage::levelChangeText(int level) const
 {
     return level >= 0 && level < 6 ? m_levelChanges[size_t(level)]->text() : QString();
 }

@@ -25,13 +25,13 @@ class QGridLayout;
 
 namespace verbo {
 
-class TZefRefreshProgress;
+class RefreshProgress;
 
 // A picture that turns into its legend while the mouse is over it.
-class TZefLegendPicture : public QLabel {
+class LegendPicture : public QLabel {
     Q_OBJECT
 public:
-    explicit TZefLegendPicture(QWidget *parent = nullptr);
+    explicit LegendPicture(QWidget *parent = nullptr);
     void setPictures(const QImage &chart, const QImage &legend);
     bool showingLegend() const { return m_hover; }
     const QImage &chart() const { return m_chart; }
@@ -48,15 +48,15 @@ private:
     bool m_hover = false;
 };
 
-class TZefOverviewTab : public QWidget {
+class OverviewPage : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
-        TZefLearnState *learnState = nullptr; // required; today's record may be appended
-        std::function<TDateTime()> now;       // the current date and time (default: the system clock)
+        LearningState *learnState = nullptr; // required; today's record may be appended
+        std::function<DateTime()> now;       // the current date and time (default: the system clock)
     };
 
-    explicit TZefOverviewTab(Environment env, QWidget *parent = nullptr);
+    explicit OverviewPage(Environment env, QWidget *parent = nullptr);
 
     void markStale() { m_stale = true; }
     bool isStale() const { return m_stale; }
@@ -64,7 +64,7 @@ public:
     void refreshOverview();
     void refresh();
     void retranslate();
-    TDateTime currentDate() const { return m_currentDate; }
+    DateTime currentDate() const { return m_currentDate; }
 
     // The level count texts of today's panel (level 0..5): count and change, for tests.
     QString levelText(int level) const;
@@ -72,14 +72,14 @@ public:
 
 private:
     void buildPanel();
-    void drawToday(const TZefLearnDay &today);
+    void drawToday(const LearningDay &today);
     void drawCalendar();
-    void drawPies(const TZefLearnDay &today);
+    void drawPies(const LearningDay &today);
     void drawLineChart();
 
     Environment m_env;
     bool m_stale = true;
-    TDateTime m_currentDate = 0;
+    DateTime m_currentDate = 0;
 
     QLabel *m_grade = nullptr;
     QLabel *m_date = nullptr;
@@ -92,9 +92,9 @@ private:
     QLabel *m_month = nullptr;
     std::array<QLabel *, 7> m_dayHeaders{};
     QLabel *m_calendar = nullptr;
-    std::array<TZefLegendPicture *, 3> m_pies{};
-    TZefLegendPicture *m_lineChart = nullptr;
-    TZefRefreshProgress *m_progress = nullptr;
+    std::array<LegendPicture *, 3> m_pies{};
+    LegendPicture *m_lineChart = nullptr;
+    RefreshProgress *m_progress = nullptr;
 };
 
 } // namespace verbo

@@ -16,7 +16,7 @@ namespace verbo {
 
 namespace {
 
-QToolButton *ToolbarButton(QWidget *parent, const char *name, TZefLearnGlyph glyph)
+QToolButton *ToolbarButton(QWidget *parent, const char *name, LearningGlyph glyph)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -30,16 +30,16 @@ QToolButton *ToolbarButton(QWidget *parent, const char *name, TZefLearnGlyph gly
 
 } // namespace
 
-TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
+PuzzleMenu::PuzzleMenu(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPuzzleMenu"));
     setFixedHeight(kHeight);
     setMinimumWidth(kWidth);
 
-    buttonStart = ToolbarButton(this, "buttonStart", TZefLearnGlyph::Start);
-    buttonGiveUp = ToolbarButton(this, "buttonGiveUp", TZefLearnGlyph::Skip);
+    buttonStart = ToolbarButton(this, "buttonStart", LearningGlyph::Start);
+    buttonGiveUp = ToolbarButton(this, "buttonGiveUp", LearningGlyph::Skip);
     buttonGiveUp->setEnabled(false);
-    buttonSay = ToolbarButton(this, "buttonSay", TZefLearnGlyph::Speaker);
+    buttonSay = ToolbarButton(this, "buttonSay", LearningGlyph::Speaker);
     buttonSay->setFixedSize(46, 34);
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
     m_sayMenu = newSkinnedMenu(buttonSay, "menuVoices");
@@ -95,7 +95,7 @@ TfrmZefPuzzleMenu::TfrmZefPuzzleMenu(QWidget *parent) : QWidget(parent)
     setTaskBar(drawTaskBar(0, QString()));
 }
 
-void TfrmZefPuzzleMenu::setupMenu(const QString &hint)
+void PuzzleMenu::setupMenu(const QString &hint)
 {
     labelHint->setText(QLatin1Char(' ') + hint);
     buttonStart->setToolTip(localText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));
@@ -104,7 +104,7 @@ void TfrmZefPuzzleMenu::setupMenu(const QString &hint)
     buttonSay->setToolTip(localText(QStringLiteral("[Common Speaker Button]buttonSpeaker_Hint")));
 }
 
-void TfrmZefPuzzleMenu::setVoiceActions(QAction *voice0, QAction *voice1)
+void PuzzleMenu::setVoiceActions(QAction *voice0, QAction *voice1)
 {
     m_sayMenu->clear();
     if (voice0)
@@ -115,7 +115,7 @@ void TfrmZefPuzzleMenu::setVoiceActions(QAction *voice0, QAction *voice1)
     buttonSay->setMenu(m_sayMenu->isEmpty() ? nullptr : m_sayMenu);
 }
 
-void TfrmZefPuzzleMenu::setClock(const QString &text)
+void PuzzleMenu::setClock(const QString &text)
 {
     if (text == m_clock)
         return;
@@ -123,7 +123,7 @@ void TfrmZefPuzzleMenu::setClock(const QString &text)
     imgClock->setPixmap(QPixmap::fromImage(drawClock(text)));
 }
 
-void TfrmZefPuzzleMenu::setTaskBar(const QImage &picture)
+void PuzzleMenu::setTaskBar(const QImage &picture)
 {
     m_taskBar = picture;
     imgProgress->setPixmap(QPixmap::fromImage(picture));

@@ -14,13 +14,13 @@ class QToolButton;
 
 namespace verbo {
 
-class TfrmZefPuzzleMenu : public QWidget {
+class PuzzleMenu : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 872;
     static constexpr int kHeight = 59;
 
-    explicit TfrmZefPuzzleMenu(QWidget *parent = nullptr);
+    explicit PuzzleMenu(QWidget *parent = nullptr);
 
     // Shows " " + hint and renews the button hints from the interface language.
     void setupMenu(const QString &hint);

@@ -7,7 +7,7 @@
 
 namespace verbo {
 
-TfrmZefPuzzlePanel::TfrmZefPuzzlePanel(QWidget *parent) : QWidget(parent)
+PuzzlePanel::PuzzlePanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPuzzlePanel"));
     setFixedHeight(kHeight);
@@ -45,7 +45,7 @@ TfrmZefPuzzlePanel::TfrmZefPuzzlePanel(QWidget *parent) : QWidget(parent)
     row->addWidget(imageSignPanel);
 }
 
-void TfrmZefPuzzlePanel::setQuestion(const QString &realText, const QString &maskText, bool masked)
+void PuzzlePanel::setQuestion(const QString &realText, const QString &maskText, bool masked)
 {
     m_realText = realText;
     m_maskText = maskText;
@@ -53,12 +53,12 @@ void TfrmZefPuzzlePanel::setQuestion(const QString &realText, const QString &mas
     labelAsk->setText(masked ? maskText : realText);
 }
 
-void TfrmZefPuzzlePanel::setFlag(const QPixmap &flag)
+void PuzzlePanel::setFlag(const QPixmap &flag)
 {
     flagAsk->setIcon(QIcon(flag));
 }
 
-void TfrmZefPuzzlePanel::setSign(const QImage &sign)
+void PuzzlePanel::setSign(const QImage &sign)
 {
     if (sign.isNull()) {
         imageSignPanel->clear();
@@ -69,25 +69,25 @@ void TfrmZefPuzzlePanel::setSign(const QImage &sign)
     imageSignPanel->show();
 }
 
-void TfrmZefPuzzlePanel::reveal()
+void PuzzlePanel::reveal()
 {
     if (m_masked)
         labelAsk->setText(m_realText);
     m_masked = false;
 }
 
-void TfrmZefPuzzlePanel::clear()
+void PuzzlePanel::clear()
 {
     setQuestion(QString(), QString(), false);
     setSign(QImage());
 }
 
-QString TfrmZefPuzzlePanel::shownText() const
+QString PuzzlePanel::shownText() const
 {
     return labelAsk->text();
 }
 
-bool TfrmZefPuzzlePanel::eventFilter(QObject *watched, QEvent *event)
+bool PuzzlePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == labelAsk && m_masked) {
         if (event->type() == QEvent::Enter)

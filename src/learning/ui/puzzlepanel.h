@@ -11,13 +11,13 @@ class QToolButton;
 
 namespace verbo {
 
-class TfrmZefPuzzlePanel : public QWidget {
+class PuzzlePanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 964;
     static constexpr int kHeight = 82;
 
-    explicit TfrmZefPuzzlePanel(QWidget *parent = nullptr);
+    explicit PuzzlePanel(QWidget *parent = nullptr);
 
     // A new question: the texts, whether it starts masked, and the caption shown now.
     void setQuestion(const QString &realText, const QString &maskText, bool masked);

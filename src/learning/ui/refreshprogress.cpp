@@ -5,7 +5,7 @@
 
 namespace verbo {
 
-TZefRefreshProgress::TZefRefreshProgress(const QString &name, QWidget *page) : QProgressBar(page)
+RefreshProgress::RefreshProgress(const QString &name, QWidget *page) : QProgressBar(page)
 {
     setObjectName(name);
     setRange(0, 100);
@@ -13,7 +13,7 @@ TZefRefreshProgress::TZefRefreshProgress(const QString &name, QWidget *page) : Q
     hide();
 }
 
-void TZefRefreshProgress::step(int value)
+void RefreshProgress::step(int value)
 {
     const QWidget *page = parentWidget();
     // along the bottom edge, clear of the page's title lines
@@ -23,7 +23,7 @@ void TZefRefreshProgress::step(int value)
     raise();
 }
 
-void TZefRefreshProgress::finish(int delayMs)
+void RefreshProgress::finish(int delayMs)
 {
     QWidget *page = parentWidget();
     if (page->layout())

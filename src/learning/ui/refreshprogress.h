@@ -5,10 +5,10 @@
 
 namespace verbo {
 
-class TZefRefreshProgress : public QProgressBar {
+class RefreshProgress : public QProgressBar {
     Q_OBJECT
 public:
-    TZefRefreshProgress(const QString &name, QWidget *page);
+    RefreshProgress(const QString &name, QWidget *page);
     // Shows the bar at value (0..100) over the middle half of the page's bottom edge.
     void step(int value);
     // The redraw is over: lays the page's new texts out at once (not with the next round of

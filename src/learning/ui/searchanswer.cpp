@@ -13,13 +13,13 @@
 
 namespace verbo {
 
-TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
+SearchAnswer::SearchAnswer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("searchAnswer"));
-    const TZefAnswerCaption caption = newAnswerCaption(this);
+    const AnswerCaption caption = newAnswerCaption(this);
     labelAnswer = caption.caption;
     flagAnswer = caption.flag;
-    inputAnswer = new TZefAnswerEdit(this);
+    inputAnswer = new AnswerEdit(this);
     labelChosen = new QLabel(this);
     labelChosen->setObjectName(QStringLiteral("labelChosen"));
     labelChosen->setTextFormat(Qt::PlainText);
@@ -32,20 +32,20 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
     labelResults->setObjectName(QStringLiteral("labelResults"));
     labelResults->setTextFormat(Qt::PlainText);
 
-    gridSearch = new TKtGrid(this);
+    gridSearch = new GridView(this);
     gridSearch->setObjectName(QStringLiteral("gridSearch"));
     gridSearch->setup(KtGridBasic);
     gridSearch->setHeaderVisible(false);
     gridSearch->setHeaderMenu(false);
     for (int c = 0; c < 4; ++c) {
-        TKtGridColumn col = gridSearch->column(c);
+        GridColumn col = gridSearch->column(c);
         col.visibility = c == 0 ? KtColumnAlwaysVisible : KtColumnNeverShown;
         col.sortable = 0;
         col.draggable = 0;
         col.defaultWidth = c == 0 ? 600 : 0;
         gridSearch->setColumn(c, col);
     }
-    gridSearch->setMinimumHeight(16 * TKtGrid::kRowHeight + 4);
+    gridSearch->setMinimumHeight(16 * GridView::kRowHeight + 4);
 
     auto *inputRow = new QHBoxLayout;
     inputRow->setSpacing(12);
@@ -64,15 +64,15 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
         if (chosenIndex() >= 0)
             Q_EMIT submitRequested();
     });
-    connect(inputAnswer, &TZefAnswerEdit::downPressed, this, [this] {
+    connect(inputAnswer, &AnswerEdit::downPressed, this, [this] {
         if (gridSearch->rowCount() == 0)
             return;
         gridSearch->setFocus();
         if (chosenIndex() < 0)
             gridSearch->selectFirst();
     });
-    connect(gridSearch, &TKtGrid::onRowChange, this, [this](int row, int) { rowChanged(row); });
-    connect(gridSearch, &TKtGrid::onCellDblClick, this, [this](int row, int, int) {
+    connect(gridSearch, &GridView::onRowChange, this, [this](int row, int) { rowChanged(row); });
+    connect(gridSearch, &GridView::onCellDblClick, this, [this](int row, int, int) {
         if (row < 0)
             return;
         if (chosenIndex() != row)
@@ -82,19 +82,19 @@ TZefSearchAnswer::TZefSearchAnswer(QWidget *parent) : QWidget(parent)
     gridSearch->installEventFilter(this);
 }
 
-void TZefSearchAnswer::setCaption(const QString &caption, const QPixmap &flag)
+void SearchAnswer::setCaption(const QString &caption, const QPixmap &flag)
 {
     labelAnswer->setText(caption);
     flagAnswer->setPixmap(flag);
 }
 
-void TZefSearchAnswer::bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary)
+void SearchAnswer::bind(SearchGrid *search, const std::vector<GlossaryEntry> *glossary)
 {
     m_search = search;
     m_glossary = glossary;
 }
 
-void TZefSearchAnswer::newQuestion()
+void SearchAnswer::newQuestion()
 {
     inputAnswer->clear();
     labelChosen->clear();
@@ -105,7 +105,7 @@ void TZefSearchAnswer::newQuestion()
     inputAnswer->setFocus();
 }
 
-void TZefSearchAnswer::setInputsVisible(bool on)
+void SearchAnswer::setInputsVisible(bool on)
 {
     for (QWidget *w : {static_cast<QWidget *>(flagAnswer), static_cast<QWidget *>(labelAnswer),
                        static_cast<QWidget *>(inputAnswer->frame()), static_cast<QWidget *>(labelChosen),
@@ -113,29 +113,29 @@ void TZefSearchAnswer::setInputsVisible(bool on)
         w->setVisible(on);
 }
 
-void TZefSearchAnswer::setEnabledInput(bool on)
+void SearchAnswer::setEnabledInput(bool on)
 {
     inputAnswer->setEnabled(on);
     gridSearch->setEnabled(on);
 }
 
-qint32 TZefSearchAnswer::chosenId() const
+qint32 SearchAnswer::chosenId() const
 {
     return m_search ? m_search->chosenId() : kNothingChosen;
 }
 
-int TZefSearchAnswer::chosenIndex() const
+int SearchAnswer::chosenIndex() const
 {
     return m_search ? m_search->selected() : -1;
 }
 
-void TZefSearchAnswer::typeText(const QString &text)
+void SearchAnswer::typeText(const QString &text)
 {
     inputAnswer->setText(text);
     search(true);
 }
 
-void TZefSearchAnswer::search(bool selectFirst)
+void SearchAnswer::search(bool selectFirst)
 {
     if (!m_search || !m_glossary)
         return;
@@ -148,14 +148,14 @@ void TZefSearchAnswer::search(bool selectFirst)
     inputAnswer->setTint(m_search->inputTint());
 }
 
-void TZefSearchAnswer::fillGrid()
+void SearchAnswer::fillGrid()
 {
     m_filling = true;
     const int selected = m_search->selected();
     gridSearch->setUpdatesEnabled(false);
     gridSearch->clear();
-    for (const TZefSearchRow &row : m_search->rows()) {
-        TKtBasic b;
+    for (const SearchRow &row : m_search->rows()) {
+        BasicRow b;
         b.id = row.id;
         b.text1 = row.text;
         gridSearch->addBasic(b);
@@ -169,7 +169,7 @@ void TZefSearchAnswer::fillGrid()
     labelChosen->setText(m_search->selectedText());
 }
 
-void TZefSearchAnswer::rowChanged(int row)
+void SearchAnswer::rowChanged(int row)
 {
     if (m_filling || !m_search)
         return;
@@ -177,13 +177,13 @@ void TZefSearchAnswer::rowChanged(int row)
     labelChosen->setText(m_search->selectedText());
 }
 
-void TZefSearchAnswer::focusInputAtEnd()
+void SearchAnswer::focusInputAtEnd()
 {
     inputAnswer->setFocus();
     inputAnswer->setCursorPosition(int(inputAnswer->text().size()));
 }
 
-bool TZefSearchAnswer::eventFilter(QObject *watched, QEvent *event)
+bool SearchAnswer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == gridSearch && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

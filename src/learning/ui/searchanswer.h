@@ -13,18 +13,18 @@ class QLabel;
 
 namespace verbo {
 
-class TKtGrid;
-class TZefAnswerEdit;
-class TZefSearchGrid;
+class GridView;
+class AnswerEdit;
+class SearchGrid;
 
-class TZefSearchAnswer : public QWidget {
+class SearchAnswer : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefSearchAnswer(QWidget *parent = nullptr);
+    explicit SearchAnswer(QWidget *parent = nullptr);
 
     void setCaption(const QString &caption, const QPixmap &flag);
     // The search and the glossary it walks (sorted by the searched field); both outlive this.
-    void bind(TZefSearchGrid *search, const std::vector<TKtGlossary> *glossary);
+    void bind(SearchGrid *search, const std::vector<GlossaryEntry> *glossary);
     // A new question: empty input, the whole list, nothing selected, the input focused.
     void newQuestion();
     // Shows or hides the input, the grid and the labels.
@@ -38,10 +38,10 @@ public:
 
     QLabel *labelAnswer = nullptr;
     QLabel *flagAnswer = nullptr;
-    TZefAnswerEdit *inputAnswer = nullptr;
+    AnswerEdit *inputAnswer = nullptr;
     QLabel *labelChosen = nullptr;
     QLabel *labelResults = nullptr;
-    TKtGrid *gridSearch = nullptr;
+    GridView *gridSearch = nullptr;
 
 Q_SIGNALS:
     // Enter on a selected row, or a double-click on a row.
@@ -56,8 +56,8 @@ private:
     void rowChanged(int row);
     void focusInputAtEnd();
 
-    TZefSearchGrid *m_search = nullptr;
-    const std::vector<TKtGlossary> *m_glossary = nullptr;
+    SearchGrid *m_search = nullptr;
+    const std::vector<GlossaryEntry> *m_glossary = nullptr;
     bool m_filling = false;
 };
 

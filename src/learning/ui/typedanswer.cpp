@@ -37,14 +37,14 @@ QFont maskFont(const QFont &base)
 
 } // namespace
 
-TZefMaskView::TZefMaskView(QWidget *parent) : QWidget(parent)
+MaskView::MaskView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("viewMask"));
     setCursor(Qt::PointingHandCursor);
     setFont(maskFont(font()));
 }
 
-void TZefMaskView::setMask(const QString &mask, int validated)
+void MaskView::setMask(const QString &mask, int validated)
 {
     m_mask = mask;
     m_validated = std::clamp(validated, 0, int(mask.size()));
@@ -52,13 +52,13 @@ void TZefMaskView::setMask(const QString &mask, int validated)
     update();
 }
 
-QSize TZefMaskView::sizeHint() const
+QSize MaskView::sizeHint() const
 {
     const QFontMetrics fm(font());
     return QSize(fm.horizontalAdvance(m_mask) + 24, fm.height() + 16);
 }
 
-void TZefMaskView::paintEvent(QPaintEvent *)
+void MaskView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -79,21 +79,21 @@ void TZefMaskView::paintEvent(QPaintEvent *)
     p.drawText(QRect(x, y, width() - x, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, m_mask);
 }
 
-void TZefMaskView::mouseReleaseEvent(QMouseEvent *event)
+void MaskView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
     QWidget::mouseReleaseEvent(event);
 }
 
-TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(k)
+TypedAnswer::TypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(k)
 {
     setObjectName(QStringLiteral("typedAnswer"));
     setFocusPolicy(Qt::StrongFocus);
-    const TZefAnswerCaption caption = newAnswerCaption(this);
+    const AnswerCaption caption = newAnswerCaption(this);
     labelAnswer = caption.caption;
     flagAnswer = caption.flag;
-    inputAnswer = new TZefAnswerEdit(this);
+    inputAnswer = new AnswerEdit(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -127,8 +127,8 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
         labelPool->setStyleSheet(QLatin1String(kCardStyle));
         layout->addWidget(labelPool);
     } else if (k == kExMask) {
-        viewMask = new TZefMaskView(this);
-        connect(viewMask, &TZefMaskView::clicked, this, [this] {
+        viewMask = new MaskView(this);
+        connect(viewMask, &MaskView::clicked, this, [this] {
             if (!m_expression.isEmpty())
                 Q_EMIT submitRequested();
         });
@@ -143,13 +143,13 @@ TZefTypedAnswer::TZefTypedAnswer(int k, QWidget *parent) : QWidget(parent), m_k(
     });
 }
 
-void TZefTypedAnswer::setCaption(const QString &caption, const QPixmap &flag)
+void TypedAnswer::setCaption(const QString &caption, const QPixmap &flag)
 {
     labelAnswer->setText(caption);
     flagAnswer->setPixmap(flag);
 }
 
-void TZefTypedAnswer::newQuestion(const QString &expression, int phase)
+void TypedAnswer::newQuestion(const QString &expression, int phase)
 {
     m_expression = expression;
     m_phase = phase;
@@ -170,13 +170,13 @@ void TZefTypedAnswer::newQuestion(const QString &expression, int phase)
     inputAnswer->setFocus();
 }
 
-void TZefTypedAnswer::setCountdown(int seconds)
+void TypedAnswer::setCountdown(int seconds)
 {
     if (labelCountdown)
         labelCountdown->setText(QString::number(seconds));
 }
 
-void TZefTypedAnswer::endCountdown(const QString &firstText)
+void TypedAnswer::endCountdown(const QString &firstText)
 {
     m_countdown = false;
     if (labelFlash) {
@@ -190,7 +190,7 @@ void TZefTypedAnswer::endCountdown(const QString &firstText)
     inputAnswer->setCursorPosition(int(firstText.size()));
 }
 
-void TZefTypedAnswer::setInputsVisible(bool on)
+void TypedAnswer::setInputsVisible(bool on)
 {
     flagAnswer->setVisible(on);
     labelAnswer->setVisible(on);
@@ -207,27 +207,27 @@ void TZefTypedAnswer::setInputsVisible(bool on)
         m_countdown = false;
 }
 
-QString TZefTypedAnswer::input() const
+QString TypedAnswer::input() const
 {
     return inputAnswer->text();
 }
 
-void TZefTypedAnswer::typeText(const QString &text)
+void TypedAnswer::typeText(const QString &text)
 {
     inputAnswer->setText(text);
     check();
 }
 
-void TZefTypedAnswer::check()
+void TypedAnswer::check()
 {
     const QString input = inputAnswer->text();
     if (m_k == kExLetterPool) {
-        const TZefPoolCheck c = checkLetterPool(m_expression, input);
+        const PoolCheck c = checkLetterPool(m_expression, input);
         m_valid = c.valid;
         labelPool->setText(c.pool);
         inputAnswer->setTint(c.valid ? tintValid() : tintInvalid());
     } else if (m_k == kExMask) {
-        const TZefMaskCheck c = checkMask(m_expression, input, m_phase);
+        const MaskCheck c = checkMask(m_expression, input, m_phase);
         m_valid = c.valid;
         viewMask->setMask(maskOf(m_expression, m_phase), c.validated);
         inputAnswer->setTint(c.valid ? tintValid() : tintInvalid());
@@ -236,7 +236,7 @@ void TZefTypedAnswer::check()
     }
 }
 
-void TZefTypedAnswer::keyPressEvent(QKeyEvent *event)
+void TypedAnswer::keyPressEvent(QKeyEvent *event)
 {
     if (m_countdown) {
         Q_EMIT countdownKey(event->text());

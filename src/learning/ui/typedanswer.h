@@ -10,13 +10,13 @@ class QLabel;
 
 namespace verbo {
 
-class TZefAnswerEdit;
+class AnswerEdit;
 
 // The mask of exercise 7, with a highlight over the positions typed correctly so far.
-class TZefMaskView : public QWidget {
+class MaskView : public QWidget {
     Q_OBJECT
 public:
-    explicit TZefMaskView(QWidget *parent = nullptr);
+    explicit MaskView(QWidget *parent = nullptr);
     void setMask(const QString &mask, int validated);
     QString mask() const { return m_mask; }
     int validated() const { return m_validated; }
@@ -34,11 +34,11 @@ private:
     int m_validated = 0;
 };
 
-class TZefTypedAnswer : public QWidget {
+class TypedAnswer : public QWidget {
     Q_OBJECT
 public:
     // k is 4, 5 or 6 (exercises 5, 6 and 7).
-    explicit TZefTypedAnswer(int k, QWidget *parent = nullptr);
+    explicit TypedAnswer(int k, QWidget *parent = nullptr);
 
     void setCaption(const QString &caption, const QPixmap &flag);
     // A new question about expression; phase is the mask phase of exercise 7. Exercise 6
@@ -57,11 +57,11 @@ public:
 
     QLabel *labelAnswer = nullptr;
     QLabel *flagAnswer = nullptr;
-    TZefAnswerEdit *inputAnswer = nullptr;
+    AnswerEdit *inputAnswer = nullptr;
     QLabel *labelPool = nullptr;      // exercise 5
     QLabel *labelFlash = nullptr;     // exercise 6
     QLabel *labelCountdown = nullptr; // exercise 6
-    TZefMaskView *viewMask = nullptr; // exercise 7
+    MaskView *viewMask = nullptr; // exercise 7
 
 Q_SIGNALS:
     // Enter with a non-empty input, or a click on the mask.

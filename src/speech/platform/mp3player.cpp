@@ -36,7 +36,7 @@ private:
     Mp3Decoder &m_decoder;
 };
 
-TKtPlayer::TKtPlayer(QObject *parent) : QObject(parent), m_decoder(std::make_unique<Mp3Decoder>())
+Mp3Player::Mp3Player(QObject *parent) : QObject(parent), m_decoder(std::make_unique<Mp3Decoder>())
 {
     m_posTimer = new QTimer(this);
     m_posTimer->setInterval(100);
@@ -50,12 +50,12 @@ TKtPlayer::TKtPlayer(QObject *parent) : QObject(parent), m_decoder(std::make_uni
     });
 }
 
-TKtPlayer::~TKtPlayer()
+Mp3Player::~Mp3Player()
 {
     releaseSink();
 }
 
-void TKtPlayer::clearTexts()
+void Mp3Player::clearTexts()
 {
     m_artist.clear();
     m_title.clear();
@@ -65,7 +65,7 @@ void TKtPlayer::clearTexts()
     m_startPosition = 0;
 }
 
-void TKtPlayer::releaseSink()
+void Mp3Player::releaseSink()
 {
     m_posTimer->stop();
     if (m_sink) {
@@ -78,7 +78,7 @@ void TKtPlayer::releaseSink()
     m_source = nullptr;
 }
 
-void TKtPlayer::openData(QByteArray data, const QString &errorPrefix)
+void Mp3Player::openData(QByteArray data, const QString &errorPrefix)
 {
     releaseSink();
     m_status = Closed;
@@ -89,7 +89,7 @@ void TKtPlayer::openData(QByteArray data, const QString &errorPrefix)
     m_status = Stopped;
 }
 
-void TKtPlayer::loadFile(const QString &path)
+void Mp3Player::loadFile(const QString &path)
 {
     clearTexts();
     releaseSink();
@@ -105,8 +105,8 @@ void TKtPlayer::loadFile(const QString &path)
         m_lastError = QStringLiteral("ID3v2: ") + file.errorString();
         return;
     }
-    const TKtId3v2Info v2 = readId3v2(bytes);
-    const TKtId3v1Info v1 = readId3v1(bytes);
+    const Id3v2Info v2 = readId3v2(bytes);
+    const Id3v1Info v1 = readId3v1(bytes);
     if (v2.exists) {
         m_artist = trimTagText(v2.artist);
         m_title = trimTagText(v2.title);
@@ -123,13 +123,13 @@ void TKtPlayer::loadFile(const QString &path)
     openData(bytes, QStringLiteral("Open file: "));
 }
 
-void TKtPlayer::loadStream(const QByteArray &data)
+void Mp3Player::loadStream(const QByteArray &data)
 {
     clearTexts();
     openData(data, QStringLiteral("Open stream: "));
 }
 
-void TKtPlayer::loadStream(QIODevice &stream)
+void Mp3Player::loadStream(QIODevice &stream)
 {
     clearTexts();
     if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly)) {
@@ -141,7 +141,7 @@ void TKtPlayer::loadStream(QIODevice &stream)
     openData(stream.readAll(), QStringLiteral("Open stream: "));
 }
 
-void TKtPlayer::play()
+void Mp3Player::play()
 {
     m_lastError.clear();
     if (!m_decoder->isOpen()) {
@@ -170,7 +170,7 @@ void TKtPlayer::play()
     m_source->open(QIODevice::ReadOnly);
     m_sink = new QAudioSink(device, format, this);
     m_sink->setVolume(1.0);
-    connect(m_sink, &QAudioSink::stateChanged, this, &TKtPlayer::sinkStateChanged);
+    connect(m_sink, &QAudioSink::stateChanged, this, &Mp3Player::sinkStateChanged);
     m_processedAtSeekUs = 0;
     m_sink->start(m_source);
     if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
@@ -184,21 +184,21 @@ void TKtPlayer::play()
     m_posTimer->start();
 }
 
-void TKtPlayer::sinkStateChanged()
+void Mp3Player::sinkStateChanged()
 {
     if (!m_sink)
         return;
     const QAudio::State state = m_sink->state();
     if (state == QAudio::IdleState && m_decoder->atEnd()) {
         // Deferred: the sink may not be deleted inside its own signal.
-        QTimer::singleShot(0, this, &TKtPlayer::finishPlay);
+        QTimer::singleShot(0, this, &Mp3Player::finishPlay);
     } else if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError && m_status == Playing) {
         m_lastError = QStringLiteral("Play: the audio output stopped with an error");
-        QTimer::singleShot(0, this, &TKtPlayer::finishPlay);
+        QTimer::singleShot(0, this, &Mp3Player::finishPlay);
     }
 }
 
-void TKtPlayer::finishPlay()
+void Mp3Player::finishPlay()
 {
     if (m_status != Playing)
         return;
@@ -209,7 +209,7 @@ void TKtPlayer::finishPlay()
     Q_EMIT onPlayFinished();
 }
 
-void TKtPlayer::pauseResume()
+void Mp3Player::pauseResume()
 {
     if (!m_sink)
         return;
@@ -224,7 +224,7 @@ void TKtPlayer::pauseResume()
     }
 }
 
-void TKtPlayer::stop()
+void Mp3Player::stop()
 {
     m_startPosition = 0;
     releaseSink();
@@ -232,7 +232,7 @@ void TKtPlayer::stop()
         m_status = Stopped;
 }
 
-void TKtPlayer::close()
+void Mp3Player::close()
 {
     clearTexts();
     releaseSink();
@@ -240,7 +240,7 @@ void TKtPlayer::close()
     m_status = Closed;
 }
 
-void TKtPlayer::setPosition(qint64 ms)
+void Mp3Player::setPosition(qint64 ms)
 {
     m_startPosition = qBound<qint64>(0, ms, length());
     if (m_sink && m_decoder->seekMs(m_startPosition)) {
@@ -249,9 +249,9 @@ void TKtPlayer::setPosition(qint64 ms)
     }
 }
 
-qint64 TKtPlayer::length() const { return m_decoder->lengthMs(); }
+qint64 Mp3Player::length() const { return m_decoder->lengthMs(); }
 
-qint64 TKtPlayer::position() const
+qint64 Mp3Player::position() const
 {
     if (!m_sink)
         return m_startPosition;

@@ -18,14 +18,14 @@ namespace verbo {
 class Mp3Decoder;
 class PcmSource;
 
-class TKtPlayer : public QObject {
+class Mp3Player : public QObject {
     Q_OBJECT
 public:
     enum Status { Closed, Stopped, Playing, Paused };
     Q_ENUM(Status)
 
-    explicit TKtPlayer(QObject *parent = nullptr);
-    ~TKtPlayer() override;
+    explicit Mp3Player(QObject *parent = nullptr);
+    ~Mp3Player() override;
 
     void loadFile(const QString &path);
     void loadStream(const QByteArray &data);

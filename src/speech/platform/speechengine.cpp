@@ -23,7 +23,7 @@ QString emphasizedText(const QString &text, const QString &emphasize, bool engin
     return QStringLiteral("<emph level=\"") + emphasize + QStringLiteral("\">") + text + QStringLiteral("</emph>");
 }
 
-QString TKtVoice::defaultEngine()
+QString SpeechEngine::defaultEngine()
 {
     const QStringList engines = QTextToSpeech::availableEngines();
     if (engines.contains(QLatin1String("speechd")) &&
@@ -32,29 +32,29 @@ QString TKtVoice::defaultEngine()
     return QStringLiteral("flite");
 }
 
-TKtVoice::TKtVoice(const QString &engine, QObject *parent) : QObject(parent), m_engineName(engine)
+SpeechEngine::SpeechEngine(const QString &engine, QObject *parent) : QObject(parent), m_engineName(engine)
 {
-    m_player = new TKtPlayer(this);
-    connect(m_player, &TKtPlayer::onPlayFinished, this, [this] {
+    m_player = new Mp3Player(this);
+    connect(m_player, &Mp3Player::onPlayFinished, this, [this] {
         m_fileFinished = true;
         Q_EMIT voiceFileFinished();
     });
 }
 
-void TKtVoice::ensureEngine() const
+void SpeechEngine::ensureEngine() const
 {
     if (!m_engineLoaded)
-        const_cast<TKtVoice *>(this)->loadEngine();
+        const_cast<SpeechEngine *>(this)->loadEngine();
 }
 
-void TKtVoice::loadEngine()
+void SpeechEngine::loadEngine()
 {
     m_engineLoaded = true;
     if (m_engineName.isEmpty())
         m_engineName = defaultEngine();
     if (QTextToSpeech::availableEngines().contains(m_engineName)) {
         m_speech = new QTextToSpeech(m_engineName, this);
-        connect(m_speech, &QTextToSpeech::stateChanged, this, &TKtVoice::speechStateChanged);
+        connect(m_speech, &QTextToSpeech::stateChanged, this, &SpeechEngine::speechStateChanged);
         // Every voice of every language, enumerated once, in the engine's order.
         const QLocale initial = m_speech->locale();
         for (const QLocale &locale : m_speech->availableLocales()) {
@@ -72,25 +72,25 @@ void TKtVoice::loadEngine()
     m_voice = m_voiceNames.value(0);
 }
 
-QString TKtVoice::engineName() const
+QString SpeechEngine::engineName() const
 {
     ensureEngine();
     return m_engineName;
 }
 
-const QStringList &TKtVoice::voiceNames() const
+const QStringList &SpeechEngine::voiceNames() const
 {
     ensureEngine();
     return m_voiceNames;
 }
 
-QString TKtVoice::voice() const
+QString SpeechEngine::voice() const
 {
     ensureEngine();
     return m_voice;
 }
 
-TKtVoice::~TKtVoice()
+SpeechEngine::~SpeechEngine()
 {
     m_waiting.clear();
     if (m_speech) {
@@ -99,40 +99,40 @@ TKtVoice::~TKtVoice()
     }
 }
 
-void TKtVoice::setVoice(const QString &voice)
+void SpeechEngine::setVoice(const QString &voice)
 {
     ensureEngine();
     if (voice != m_voice)
         m_voice = voice;
 }
 
-void TKtVoice::setVolume(int volume)
+void SpeechEngine::setVolume(int volume)
 {
     if (volume != m_volume)
         m_volume = qBound(0, volume, 100);
 }
 
-void TKtVoice::setSpeed(int speed)
+void SpeechEngine::setSpeed(int speed)
 {
     if (speed != m_speed)
         m_speed = qBound(-10, speed, 10);
 }
 
-void TKtVoice::setEmphasize(const QString &level)
+void SpeechEngine::setEmphasize(const QString &level)
 {
     if (level != m_emphasize)
         m_emphasize = level;
 }
 
-void TKtVoice::setFlags(int flags)
+void SpeechEngine::setFlags(int flags)
 {
     if (flags != m_flags)
         m_flags = flags;
 }
 
-bool TKtVoice::isSpeaking() const { return m_busy || !m_waiting.isEmpty(); }
+bool SpeechEngine::isSpeaking() const { return m_busy || !m_waiting.isEmpty(); }
 
-void TKtVoice::speak(const QString &text)
+void SpeechEngine::speak(const QString &text)
 {
     ensureEngine();
     m_sapiFinished = false;
@@ -158,7 +158,7 @@ void TKtVoice::speak(const QString &text)
     start(u);
 }
 
-void TKtVoice::stopSpeaking()
+void SpeechEngine::stopSpeaking()
 {
     m_waiting.clear();
     if (m_speech && m_busy)
@@ -167,7 +167,7 @@ void TKtVoice::stopSpeaking()
     m_sapiFinished = true;
 }
 
-void TKtVoice::start(const Utterance &u)
+void SpeechEngine::start(const Utterance &u)
 {
     m_busy = true;
     m_sapiFinished = false;
@@ -189,7 +189,7 @@ void TKtVoice::start(const Utterance &u)
     });
 }
 
-void TKtVoice::speechStateChanged()
+void SpeechEngine::speechStateChanged()
 {
     const QTextToSpeech::State state = m_speech->state();
     if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused)
@@ -200,7 +200,7 @@ void TKtVoice::speechStateChanged()
         finishUtterance(state != QTextToSpeech::Error);
 }
 
-void TKtVoice::finishUtterance(bool goOn)
+void SpeechEngine::finishUtterance(bool goOn)
 {
     m_busy = false;
     Q_EMIT utteranceFinished();
@@ -212,7 +212,7 @@ void TKtVoice::finishUtterance(bool goOn)
     m_sapiFinished = true;
 }
 
-void TKtVoice::playVoiceFile(const QString &path)
+void SpeechEngine::playVoiceFile(const QString &path)
 {
     // Voice files are downloads of at most a megabyte; anything far larger is not one.
     constexpr qint64 kLargestVoiceFile = 16 * kVoiceFileMaxBytes;
@@ -228,13 +228,13 @@ void TKtVoice::playVoiceFile(const QString &path)
     playVoiceStream(file.read(kLargestVoiceFile));
 }
 
-void TKtVoice::playVoiceStream(const QByteArray &data)
+void SpeechEngine::playVoiceStream(const QByteArray &data)
 {
     if (!m_fileFinished)
         m_player->stop();
     m_fileFinished = false;
     m_lastError.clear();
-    const TKtVoiceInfo info = decodeVoiceFile(data);
+    const VoiceInfo info = decodeVoiceFile(data);
     if (!info.error.isEmpty()) {
         m_lastError = info.error;
         m_fileFinished = true;

@@ -14,20 +14,20 @@ class QTextToSpeech;
 
 namespace verbo {
 
-class TKtPlayer;
+class Mp3Player;
 
 // The text handed to a speech engine: wrapped in an emph element when an emphasis level
 // other than "none" is set and the engine reads speech markup, else the bare text.
 QString emphasizedText(const QString &text, const QString &emphasize, bool engineReadsMarkup);
 
-class TKtVoice : public QObject {
+class SpeechEngine : public QObject {
     Q_OBJECT
 public:
     // engine: a Qt TextToSpeech engine name; empty picks defaultEngine(). The engine is
     // loaded and its voices enumerated at the first call that needs them (voiceNames,
     // Voice, setVoice, Speak, engineName), so that creating the component costs nothing.
-    explicit TKtVoice(const QString &engine = QString(), QObject *parent = nullptr);
-    ~TKtVoice() override;
+    explicit SpeechEngine(const QString &engine = QString(), QObject *parent = nullptr);
+    ~SpeechEngine() override;
 
     // "speechd" when speech-dispatcher is installed, else "flite".
     static QString defaultEngine();
@@ -60,7 +60,7 @@ public:
     bool sapiFinished() const { return m_sapiFinished; }
     bool fileFinished() const { return m_fileFinished; }
     QString lastError() const { return m_lastError; }
-    TKtPlayer *player() const { return m_player; }
+    Mp3Player *player() const { return m_player; }
 
 Q_SIGNALS:
     // An utterance ended (also when it failed).
@@ -90,7 +90,7 @@ private:
     QQueue<Utterance> m_waiting;
     bool m_busy = false;
     quint64 m_serial = 0; // counts started utterances
-    TKtPlayer *m_player = nullptr;
+    Mp3Player *m_player = nullptr;
 
     QString m_lastError;
     bool m_sapiFinished = true;

@@ -64,25 +64,25 @@ private:
 
 } // namespace
 
-TZefVoiceHttp::TZefVoiceHttp(QNetworkAccessManager *manager)
+VoiceHttp::VoiceHttp(QNetworkAccessManager *manager)
     : m_manager(manager ? manager : new QNetworkAccessManager), m_ownManager(manager == nullptr)
 {
 }
 
-TZefVoiceHttp::~TZefVoiceHttp()
+VoiceHttp::~VoiceHttp()
 {
     abort();
     if (m_ownManager)
         delete m_manager;
 }
 
-void TZefVoiceHttp::abort()
+void VoiceHttp::abort()
 {
     if (m_current)
         m_current->abort();
 }
 
-QByteArray TZefVoiceHttp::postForm(const QString &url, const Form &fields, int timeoutMs)
+QByteArray VoiceHttp::postForm(const QString &url, const Form &fields, int timeoutMs)
 {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto &field : fields) {
@@ -115,7 +115,7 @@ QByteArray TZefVoiceHttp::postForm(const QString &url, const Form &fields, int t
     return body;
 }
 
-std::unique_ptr<IVoiceDownload> TZefVoiceHttp::open(const QString &url, QString *error)
+std::unique_ptr<IVoiceDownload> VoiceHttp::open(const QString &url, QString *error)
 {
     const QUrl address(url);
     if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {

@@ -11,11 +11,11 @@ class QNetworkReply;
 
 namespace verbo {
 
-class TZefVoiceHttp : public IVoiceServer {
+class VoiceHttp : public IVoiceServer {
 public:
     // manager: shared with the rest of the program, or null to make one of our own.
-    explicit TZefVoiceHttp(QNetworkAccessManager *manager = nullptr);
-    ~TZefVoiceHttp() override;
+    explicit VoiceHttp(QNetworkAccessManager *manager = nullptr);
+    ~VoiceHttp() override;
 
     QByteArray postForm(const QString &url, const Form &fields, int timeoutMs) override;
     std::unique_ptr<IVoiceDownload> open(const QString &url, QString *error) override;

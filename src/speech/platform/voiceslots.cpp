@@ -8,7 +8,7 @@
 
 namespace verbo {
 
-TZefVoiceSlots::TZefVoiceSlots(std::function<QString(int)> configText,
+VoiceSlots::VoiceSlots(std::function<QString(int)> configText,
                                std::function<QString(const QString &)> localText, QObject *parent)
     : QObject(parent), m_configText(std::move(configText)), m_localText(std::move(localText))
 {
@@ -25,7 +25,7 @@ TZefVoiceSlots::TZefVoiceSlots(std::function<QString(int)> configText,
     }
 }
 
-void TZefVoiceSlots::loadVoiceSettings()
+void VoiceSlots::loadVoiceSettings()
 {
     bool ok = false;
     m_mode = m_configText(106).trimmed().toInt(&ok);
@@ -63,7 +63,7 @@ void TZefVoiceSlots::loadVoiceSettings()
     Q_EMIT downloadActionEnabledChanged(downloadActionEnabled());
 }
 
-void TZefVoiceSlots::speakExpression(const QString &rawText)
+void VoiceSlots::speakExpression(const QString &rawText)
 {
     const QString text = rawText.trimmed();
     if (text.isEmpty() || m_mode == 0 || !m_voice)
@@ -81,7 +81,7 @@ void TZefVoiceSlots::speakExpression(const QString &rawText)
     if (m_mode != 1 || !m_catalog || !isOnlineVoiceLanguage(m_configText(102).trimmed()))
         return;
     const int slot = m_voice0->isChecked() ? 0 : 1;
-    const TZefVoiceCat entry = m_catalog->lookup(text);
+    const VoiceCatalogEntry entry = m_catalog->lookup(text);
     if (entry.files.isEmpty())
         return; // not downloaded: silent, and no request
     const QByteArray name = entry.files.split(',').value(slot);

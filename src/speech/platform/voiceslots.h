@@ -13,19 +13,19 @@ class QActionGroup;
 
 namespace verbo {
 
-class TKtVoice;
-class TZefVoiceCatalog;
+class SpeechEngine;
+class VoiceCatalog;
 
-class TZefVoiceSlots : public QObject {
+class VoiceSlots : public QObject {
     Q_OBJECT
 public:
     // configText: a configuration value by number (100..123); localText: an interface text.
-    TZefVoiceSlots(std::function<QString(int)> configText, std::function<QString(const QString &)> localText,
+    VoiceSlots(std::function<QString(int)> configText, std::function<QString(const QString &)> localText,
                    QObject *parent = nullptr);
 
     // The speech component and the catalog, once they exist (both may stay null).
-    void setVoice(TKtVoice *voice) { m_voice = voice; }
-    void setCatalog(TZefVoiceCatalog *catalog) { m_catalog = catalog; }
+    void setVoice(SpeechEngine *voice) { m_voice = voice; }
+    void setCatalog(VoiceCatalog *catalog) { m_catalog = catalog; }
 
     // Reads values 102, 106, 108 and 109 and refreshes the two actions.
     void loadVoiceSettings();
@@ -50,8 +50,8 @@ Q_SIGNALS:
 private:
     std::function<QString(int)> m_configText;
     std::function<QString(const QString &)> m_localText;
-    TKtVoice *m_voice = nullptr;
-    TZefVoiceCatalog *m_catalog = nullptr;
+    SpeechEngine *m_voice = nullptr;
+    VoiceCatalog *m_catalog = nullptr;
     QActionGroup *m_group;
     QAction *m_voice0;
     QAction *m_voice1;

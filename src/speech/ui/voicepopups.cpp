@@ -9,7 +9,7 @@
 
 namespace verbo {
 
-int showBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
+int showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::vector<GlossaryEntry> records,
                            std::function<void(bool)> checked)
 {
     PopupOptions options;
@@ -18,7 +18,7 @@ int showBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vecto
                      popup::VoiceDownload, options);
 }
 
-int showSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download)
+int showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download)
 {
     PopupOptions options;
     options.job = makeSingleVoiceJob(service, record, download);
@@ -27,9 +27,9 @@ int showSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKt
                      popup::SingleVoiceDownload, options);
 }
 
-void installVoiceTestSpeaker(TKtVoice &voice)
+void installVoiceTestSpeaker(SpeechEngine &voice)
 {
-    QPointer<TKtVoice> guard(&voice);
+    QPointer<SpeechEngine> guard(&voice);
     setVoiceTestSpeaker([guard](const QString &name, const QString &text) {
         if (!guard)
             return;

@@ -11,15 +11,15 @@ class QWidget;
 
 namespace verbo {
 
-class TKtVoice;
-class TZefVoiceService;
+class SpeechEngine;
+class VoiceService;
 
 // The glossary's "Download voice files": the popup of kind 2 over all records.
-int showBatchVoiceDownload(QWidget *owner, TZefVoiceService &service, std::vector<TKtGlossary> records,
+int showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::vector<GlossaryEntry> records,
                            std::function<void(bool)> checked = {});
 // After saving an expression: the nearly invisible popup of kind 12.
-int showSingleVoiceDownload(QWidget *owner, TZefVoiceService &service, const TKtGlossary &record, bool download);
+int showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download);
 // The voice test popup (kind 5) pronounces with this speech component.
-void installVoiceTestSpeaker(TKtVoice &voice);
+void installVoiceTestSpeaker(SpeechEngine &voice);
 
 } // namespace verbo

@@ -20,16 +20,16 @@ constexpr int kAlertWidth = 297;
 constexpr int kAlertHeight = 115;
 const QRect kTextRect(76, 10, 208, 95);
 
-QPointer<TwndKtAlert> &currentAlert()
+QPointer<AlertToast> &currentAlert()
 {
-    static QPointer<TwndKtAlert> alert;
+    static QPointer<AlertToast> alert;
     return alert;
 }
 } // namespace
 
-TwndKtAlert::TwndKtAlert(QWidget *owner) : TwndZefWindow(owner)
+AlertToast::AlertToast(QWidget *owner) : ToolWindow(owner)
 {
-    setObjectName(QStringLiteral("TwndKtAlert"));
+    setObjectName(QStringLiteral("wndKtAlert"));
     setInert(true);
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -66,30 +66,30 @@ TwndKtAlert::TwndKtAlert(QWidget *owner) : TwndZefWindow(owner)
     tmrAnim = new QTimer(this);
     tmrAnim->setObjectName(QStringLiteral("tmrAnim"));
     tmrAnim->setInterval(25);
-    connect(tmrAnim, &QTimer::timeout, this, &TwndKtAlert::animTick);
+    connect(tmrAnim, &QTimer::timeout, this, &AlertToast::animTick);
     tmrGen = new QTimer(this);
     tmrGen->setObjectName(QStringLiteral("tmrGen"));
     tmrGen->setInterval(100);
-    connect(tmrGen, &QTimer::timeout, this, &TwndKtAlert::genTick);
+    connect(tmrGen, &QTimer::timeout, this, &AlertToast::genTick);
 }
 
-void TwndKtAlert::setText(const QString &text)
+void AlertToast::setText(const QString &text)
 {
     msgTxt->setText(popupDisplayText(text));
     msgTxtSh->setText(popupDisplayText(text));
 }
 
-QString TwndKtAlert::text() const
+QString AlertToast::text() const
 {
     return msgTxt->text();
 }
 
-bool TwndKtAlert::animating() const
+bool AlertToast::animating() const
 {
     return tmrAnim->isActive();
 }
 
-void TwndKtAlert::start(int ticks)
+void AlertToast::start(int ticks)
 {
     m_remaining = ticks;
     m_autoClose = ticks > 0;
@@ -108,18 +108,18 @@ void TwndKtAlert::start(int ticks)
     tmrAnim->start();
 }
 
-int TwndKtAlert::movingCoordinate() const
+int AlertToast::movingCoordinate() const
 {
     return m_path.horizontal ? x() : y();
 }
 
-void TwndKtAlert::setAlpha(int alpha)
+void AlertToast::setAlpha(int alpha)
 {
     m_alpha = alpha;
     setWindowOpacity(alpha / 255.0);
 }
 
-void TwndKtAlert::animTick()
+void AlertToast::animTick()
 {
     ++m_step;
     const double pos = bounceEaseOut(m_step, m_from, m_change, kAlertSteps);
@@ -139,7 +139,7 @@ void TwndKtAlert::animTick()
     hide();
 }
 
-void TwndKtAlert::genTick()
+void AlertToast::genTick()
 {
     --m_remaining;
     const bool active = isActiveWindow();
@@ -150,7 +150,7 @@ void TwndKtAlert::genTick()
         close();
 }
 
-void TwndKtAlert::slideBack()
+void AlertToast::slideBack()
 {
     tmrGen->stop();
     m_slidingBack = true;
@@ -160,7 +160,7 @@ void TwndKtAlert::slideBack()
     tmrAnim->start();
 }
 
-bool TwndKtAlert::QueryClose()
+bool AlertToast::QueryClose()
 {
     if (m_stage == Visible && isVisible()) {
         if (!m_slidingBack)
@@ -170,7 +170,7 @@ bool TwndKtAlert::QueryClose()
     return true;
 }
 
-void TwndKtAlert::paintEvent(QPaintEvent *)
+void AlertToast::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -184,32 +184,32 @@ void TwndKtAlert::paintEvent(QPaintEvent *)
         p.drawImage(18, (height() - s.alertIcon.height()) / 2, s.alertIcon);
 }
 
-void TwndKtAlert::mousePressEvent(QMouseEvent *event)
+void AlertToast::mousePressEvent(QMouseEvent *event)
 {
     // a click acknowledges the alert
     if (event->button() == Qt::LeftButton)
         close();
 }
 
-bool TwndKtAlert::event(QEvent *event)
+bool AlertToast::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         m_wasActive = true;
-    return TwndZefWindow::event(event);
+    return ToolWindow::event(event);
 }
 
 void showAlert(const QString &text, int ticks, QWidget *owner)
 {
-    QPointer<TwndKtAlert> &alert = currentAlert();
+    QPointer<AlertToast> &alert = currentAlert();
     if (alert && alert->isVisible())
         return;
     delete alert.data();
-    alert = new TwndKtAlert(owner);
+    alert = new AlertToast(owner);
     alert->setText(text);
     alert->start(ticks);
 }
 
-TwndKtAlert *currentAlert()
+AlertToast *currentAlert()
 {
     return currentAlert().data();
 }

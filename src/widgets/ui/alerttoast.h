@@ -10,12 +10,12 @@ class QTimer;
 
 namespace verbo {
 
-class TwndKtAlert : public TwndZefWindow {
+class AlertToast : public ToolWindow {
     Q_OBJECT
 public:
     enum CloseStage { Visible = 1, Finished = 2 };
 
-    explicit TwndKtAlert(QWidget *owner = nullptr);
+    explicit AlertToast(QWidget *owner = nullptr);
 
     void setText(const QString &text);
     QString text() const;
@@ -65,6 +65,6 @@ private:
 // a hidden old alert is freed first. ticks of 100 ms; 0 or less: it stays until clicked.
 void showAlert(const QString &text, int ticks, QWidget *owner = nullptr);
 // The alert of the last showAlert while it exists.
-TwndKtAlert *currentAlert();
+AlertToast *currentAlert();
 
 } // namespace verbo

@@ -4,11 +4,11 @@
 
 namespace verbo {
 
-TZefAppStyle::TZefAppStyle() : QProxyStyle(QApplication::style() ? QApplication::style()->name() : QString())
+AppStyle::AppStyle() : QProxyStyle(QApplication::style() ? QApplication::style()->name() : QString())
 {
 }
 
-int TZefAppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                             QStyleHintReturn *returnData) const
 {
     if (hint == SH_ComboBox_Popup)
@@ -18,7 +18,7 @@ int TZefAppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QW
 
 void installAppStyle()
 {
-    QApplication::setStyle(new TZefAppStyle);
+    QApplication::setStyle(new AppStyle);
 }
 
 } // namespace verbo

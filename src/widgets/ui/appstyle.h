@@ -5,11 +5,11 @@
 
 namespace verbo {
 
-class TZefAppStyle : public QProxyStyle {
+class AppStyle : public QProxyStyle {
     Q_OBJECT
 public:
     // Wraps the style the application would use anyway.
-    TZefAppStyle();
+    AppStyle();
 
     // Drop-down lists open below their box and show a page of items with a scroll bar,
     // instead of a list as tall as the screen (a hundred languages would otherwise cover it).
@@ -17,7 +17,7 @@ public:
                   QStyleHintReturn *returnData) const override;
 };
 
-// Installs TZefAppStyle on the running application.
+// Installs AppStyle on the running application.
 void installAppStyle();
 
 } // namespace verbo

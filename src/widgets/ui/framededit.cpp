@@ -8,13 +8,13 @@
 
 namespace verbo {
 
-TKtEditFrame::TKtEditFrame(QWidget *parent) : QWidget(parent) {}
+FramedEdit::FramedEdit(QWidget *parent) : QWidget(parent) {}
 
-TKtEditFrame *TKtEditFrame::wrap(QWidget *edit, const QString &frameName)
+FramedEdit *FramedEdit::wrap(QWidget *edit, const QString &frameName)
 {
     if (!edit)
         return nullptr;
-    auto *frame = new TKtEditFrame(edit->parentWidget());
+    auto *frame = new FramedEdit(edit->parentWidget());
     frame->setObjectName(frameName);
     frame->setGeometry(edit->geometry());
     frame->setSizePolicy(edit->sizePolicy());
@@ -23,7 +23,7 @@ TKtEditFrame *TKtEditFrame::wrap(QWidget *edit, const QString &frameName)
     return frame;
 }
 
-void TKtEditFrame::setEdit(QWidget *edit)
+void FramedEdit::setEdit(QWidget *edit)
 {
     m_edit = edit;
     if (!edit)
@@ -38,12 +38,12 @@ void TKtEditFrame::setEdit(QWidget *edit)
     update();
 }
 
-QRect TKtEditFrame::editRectFor(QSize frame)
+QRect FramedEdit::editRectFor(QSize frame)
 {
     return QRect(2, 2, std::max(0, frame.width() - 3), std::max(0, frame.height() - 3));
 }
 
-void TKtEditFrame::paintEvent(QPaintEvent *)
+void FramedEdit::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QColor fill = (m_edit ? m_edit->palette() : palette()).color(QPalette::Base);
@@ -52,7 +52,7 @@ void TKtEditFrame::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TKtEditFrame::resizeEvent(QResizeEvent *event)
+void FramedEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_edit)

@@ -9,16 +9,16 @@
 
 namespace verbo {
 
-class TKtEditFrame : public QWidget {
+class FramedEdit : public QWidget {
     Q_OBJECT
 public:
     // The pen colour of the frame (the skin's 10000536, a mid grey).
     static QColor penColour() { return QColor(152, 152, 152); }
 
     // Puts edit inside a new frame that takes the edit's place, bounds and parent.
-    static TKtEditFrame *wrap(QWidget *edit, const QString &frameName = QString());
+    static FramedEdit *wrap(QWidget *edit, const QString &frameName = QString());
 
-    explicit TKtEditFrame(QWidget *parent = nullptr);
+    explicit FramedEdit(QWidget *parent = nullptr);
     // Places the edit inside this frame; the edit loses its own border.
     void setEdit(QWidget *edit);
     QWidget *edit() const { return m_edit; }

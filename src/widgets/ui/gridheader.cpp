@@ -9,7 +9,7 @@
 
 namespace verbo {
 
-TKtGridHeader::TKtGridHeader(TKtGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+GridHeader::GridHeader(GridView *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
 {
     m_font = QFont(QStringLiteral("Arial"));
     m_font.setPixelSize(12);
@@ -23,23 +23,23 @@ TKtGridHeader::TKtGridHeader(TKtGrid *grid) : QHeaderView(Qt::Horizontal, grid),
     setStretchLastSection(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QHeaderView::sectionMoved, this, &TKtGridHeader::sectionWasMoved);
+    connect(this, &QHeaderView::sectionMoved, this, &GridHeader::sectionWasMoved);
 }
 
-QSize TKtGridHeader::sizeHint() const
+QSize GridHeader::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
-    size.setHeight(TKtGrid::kHeaderHeight);
+    size.setHeight(GridView::kHeaderHeight);
     return size;
 }
 
-int TKtGridHeader::columnAt(const QPoint &pos) const
+int GridHeader::columnAt(const QPoint &pos) const
 {
     const int column = logicalIndexAt(pos);
     return (column >= 0 && !isSectionHidden(column)) ? column : -1;
 }
 
-void TKtGridHeader::paintEvent(QPaintEvent *)
+void GridHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QPixmap background = KtGridPictures::picture(QStringLiteral("tableheaderbg"));
@@ -62,7 +62,7 @@ void TKtGridHeader::paintEvent(QPaintEvent *)
     }
 }
 
-void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const QPixmap background = KtGridPictures::picture(QStringLiteral("tableheaderbg"));
     if (background.isNull())
@@ -74,7 +74,7 @@ void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     if (!separator.isNull())
         painter->drawPixmap(QRect(rect.right() - 1, rect.top(), 2, rect.height()), separator);
 
-    const TKtGridColumn column = m_grid->column(logicalIndex);
+    const GridColumn column = m_grid->column(logicalIndex);
     int left = rect.left() + 5;
     int right = rect.right() - 4;
     if (column.imageIndex >= 0) {
@@ -114,7 +114,7 @@ void TKtGridHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     }
 }
 
-void TKtGridHeader::mousePressEvent(QMouseEvent *event)
+void GridHeader::mousePressEvent(QMouseEvent *event)
 {
     // a column that may not be dragged keeps its place
     const int column = logicalIndexAt(event->position().toPoint());
@@ -125,7 +125,7 @@ void TKtGridHeader::mousePressEvent(QMouseEvent *event)
     QHeaderView::mousePressEvent(event);
 }
 
-void TKtGridHeader::mouseReleaseEvent(QMouseEvent *event)
+void GridHeader::mouseReleaseEvent(QMouseEvent *event)
 {
     QHeaderView::mouseReleaseEvent(event);
     if (m_restoreMovable) {
@@ -135,7 +135,7 @@ void TKtGridHeader::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void TKtGridHeader::sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
+void GridHeader::sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
     if (m_reverting)
         return;

@@ -6,12 +6,12 @@
 
 namespace verbo {
 
-class TKtGrid;
+class GridView;
 
-class TKtGridHeader : public QHeaderView {
+class GridHeader : public QHeaderView {
     Q_OBJECT
 public:
-    explicit TKtGridHeader(TKtGrid *grid);
+    explicit GridHeader(GridView *grid);
 
     QSize sizeHint() const override;
     // Logical column under a point of the header, -1 when none.
@@ -26,7 +26,7 @@ protected:
 private:
     void sectionWasMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
 
-    TKtGrid *m_grid;
+    GridView *m_grid;
     QFont m_font;
     bool m_restoreMovable = false;
     bool m_reverting = false;

@@ -31,7 +31,7 @@ QString plainCaption(QString text)
 
 } // namespace
 
-TKtGridMenuStyle::TKtGridMenuStyle()
+GridMenuStyle::GridMenuStyle()
 {
     m_itemFont = QFont(QStringLiteral("Arial"));
     m_itemFont.setPixelSize(11);
@@ -39,7 +39,7 @@ TKtGridMenuStyle::TKtGridMenuStyle()
     m_headingFont.setBold(true);
 }
 
-QSize TKtGridMenuStyle::itemSize(const QString &caption, bool subMenu) const
+QSize GridMenuStyle::itemSize(const QString &caption, bool subMenu) const
 {
     const QFontMetrics fm(m_itemFont);
     const int textHeight = fm.height();
@@ -47,13 +47,13 @@ QSize TKtGridMenuStyle::itemSize(const QString &caption, bool subMenu) const
     return QSize(width, textHeight > 14 ? textHeight + 8 : 22);
 }
 
-QSize TKtGridMenuStyle::headingSize(const QString &text) const
+QSize GridMenuStyle::headingSize(const QString &text) const
 {
     const QFontMetrics fm(m_headingFont);
     return QSize(fm.horizontalAdvance(text) + 10, fm.height() + 8);
 }
 
-QSize TKtGridMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+QSize GridMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                                          const QWidget *widget) const
 {
     if (type == CT_MenuItem) {
@@ -67,7 +67,7 @@ QSize TKtGridMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
 }
 
-int TKtGridMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+int GridMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
     case PM_MenuPanelWidth: return 1;
@@ -79,7 +79,7 @@ int TKtGridMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option
     }
 }
 
-int TKtGridMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+int GridMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                                 QStyleHintReturn *returnData) const
 {
     if (hint == SH_Menu_SupportsSections)
@@ -89,7 +89,7 @@ int TKtGridMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, cons
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void TKtGridMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+void GridMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                      const QWidget *widget) const
 {
     if (element == PE_PanelMenu || element == PE_FrameMenu) {
@@ -103,7 +103,7 @@ void TKtGridMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void TKtGridMenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+void GridMenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const
 {
     if (element == CE_MenuEmptyArea) {

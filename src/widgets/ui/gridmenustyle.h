@@ -7,10 +7,10 @@
 
 namespace verbo {
 
-class TKtGridMenuStyle : public QProxyStyle {
+class GridMenuStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    TKtGridMenuStyle();
+    GridMenuStyle();
 
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                            const QWidget *widget) const override;

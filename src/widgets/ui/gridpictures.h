@@ -10,13 +10,13 @@
 namespace verbo {
 
 // Maps an image index to its picture; a null pixmap draws nothing.
-using TKtGridImageProvider = std::function<QPixmap(int index)>;
+using GridImageProvider = std::function<QPixmap(int index)>;
 
 namespace KtGridPictures {
 
 // One of the grid's own pictures by name ("category_3", "highlight", "columnfit", ...).
 QPixmap picture(const QString &name);
-// The flag of a language by its flag index (TZeflangList.flagIndex); null when missing.
+// The flag of a language by its flag index (LanguageList.flagIndex); null when missing.
 QPixmap flag(int flagIndex);
 // The row images the program knows by index (132..137); null for any other index.
 QPixmap rowImage(int index);

@@ -23,7 +23,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return QSize(100, TKtGrid::kRowHeight);
+        return QSize(100, GridView::kRowHeight);
     }
 };
 
@@ -38,14 +38,14 @@ const char *const kMenuCaptionKeys[KtMenuCaptionCount] = {
 
 } // namespace
 
-TKtGrid::TKtGrid(QWidget *parent) : QTreeView(parent)
+GridView::GridView(QWidget *parent) : QTreeView(parent)
 {
-    m_model = new TKtGridModel(this);
-    m_header = new TKtGridHeader(this);
+    m_model = new GridModel(this);
+    m_header = new GridHeader(this);
     setHeader(m_header);
     setModel(m_model);
     setItemDelegate(new RowHeightDelegate(this));
-    m_menuStyle = new TKtGridMenuStyle;
+    m_menuStyle = new GridMenuStyle;
     m_menuStyle->setParent(this);
 
     setUniformRowHeights(true);
@@ -71,16 +71,16 @@ TKtGrid::TKtGrid(QWidget *parent) : QTreeView(parent)
     m_flags = &KtGridPictures::flag;
     setColorWindow(m_colorWindow);
 
-    connect(m_header, &QHeaderView::sectionClicked, this, &TKtGrid::headerClicked);
-    connect(m_header, &QWidget::customContextMenuRequested, this, &TKtGrid::headerMenuRequested);
+    connect(m_header, &QHeaderView::sectionClicked, this, &GridView::headerClicked);
+    connect(m_header, &QWidget::customContextMenuRequested, this, &GridView::headerMenuRequested);
     connect(m_header, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
     connect(this, &QAbstractItemView::clicked, this, [this] { Q_EMIT onClick(); });
     setup(KtGridBasic);
 }
 
-TKtGrid::~TKtGrid() = default;
+GridView::~GridView() = default;
 
-void TKtGrid::setColorWindow(qint32 bgr)
+void GridView::setColorWindow(qint32 bgr)
 {
     m_colorWindow = bgr;
     QPalette p = palette();
@@ -90,46 +90,46 @@ void TKtGrid::setColorWindow(qint32 bgr)
     viewport()->update();
 }
 
-void TKtGrid::setColorWindowText(qint32 bgr)
+void GridView::setColorWindowText(qint32 bgr)
 {
     m_colorWindowText = bgr;
     viewport()->update();
 }
 
-void TKtGrid::setColorHighlight(qint32 bgr)
+void GridView::setColorHighlight(qint32 bgr)
 {
     m_colorHighlight = bgr;
     viewport()->update();
 }
 
-void TKtGrid::setColorHighlightText(qint32 bgr)
+void GridView::setColorHighlightText(qint32 bgr)
 {
     m_colorHighlightText = bgr;
     viewport()->update();
 }
 
-void TKtGrid::setColorAlternate(qint32 bgr)
+void GridView::setColorAlternate(qint32 bgr)
 {
     m_colorAlternate = bgr;
     viewport()->update();
 }
 
-void TKtGrid::setImages(TKtGridImageProvider provider)
+void GridView::setImages(GridImageProvider provider)
 {
-    m_images = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::rowImage);
+    m_images = provider ? std::move(provider) : GridImageProvider(&KtGridPictures::rowImage);
     m_shownImages.clear();
     viewport()->update();
 }
 
-void TKtGrid::setFlags(TKtGridImageProvider provider)
+void GridView::setFlags(GridImageProvider provider)
 {
-    m_flags = provider ? std::move(provider) : TKtGridImageProvider(&KtGridPictures::flag);
+    m_flags = provider ? std::move(provider) : GridImageProvider(&KtGridPictures::flag);
     m_shownFlags.clear();
     viewport()->update();
     m_header->viewport()->update();
 }
 
-QPixmap TKtGrid::imagePicture(int index) const
+QPixmap GridView::imagePicture(int index) const
 {
     if (index < 0)
         return QPixmap();
@@ -144,7 +144,7 @@ QPixmap TKtGrid::imagePicture(int index) const
     return image;
 }
 
-QPixmap TKtGrid::flagPicture(int flagIndex) const
+QPixmap GridView::flagPicture(int flagIndex) const
 {
     if (flagIndex < 0)
         return QPixmap();
@@ -159,12 +159,12 @@ QPixmap TKtGrid::flagPicture(int flagIndex) const
     return flag;
 }
 
-QFont TKtGrid::rowFont(bool bold, bool italic) const
+QFont GridView::rowFont(bool bold, bool italic) const
 {
     return m_fonts[(bold ? 1 : 0) | (italic ? 2 : 0)];
 }
 
-void TKtGrid::setup(qint32 kind)
+void GridView::setup(qint32 kind)
 {
     m_reporting = false;
     m_model->setup(kind);
@@ -190,16 +190,16 @@ void TKtGrid::setup(qint32 kind)
     columnMoved();
 }
 
-void TKtGrid::setColumn(int index, const TKtGridColumn &column)
+void GridView::setColumn(int index, const GridColumn &column)
 {
     if (!m_model->setColumn(index, column))
         return;
     applyColumn(index);
 }
 
-void TKtGrid::applyColumn(int index)
+void GridView::applyColumn(int index)
 {
-    const TKtGridColumn &c = m_model->column(index);
+    const GridColumn &c = m_model->column(index);
     m_header->setSectionResizeMode(index, c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (c.defaultWidth > 0)
         m_header->resizeSection(index, c.defaultWidth);
@@ -208,14 +208,14 @@ void TKtGrid::applyColumn(int index)
     m_header->viewport()->update();
 }
 
-void TKtGrid::setMenuCaptions(const QStringList &captions)
+void GridView::setMenuCaptions(const QStringList &captions)
 {
     m_menuCaptions = captions;
     while (m_menuCaptions.size() < KtMenuCaptionCount)
         m_menuCaptions << QString();
 }
 
-QStringList TKtGrid::commonMenuCaptions()
+QStringList GridView::commonMenuCaptions()
 {
     QStringList captions;
     for (const char *key : kMenuCaptionKeys)
@@ -223,7 +223,7 @@ QStringList TKtGrid::commonMenuCaptions()
     return captions;
 }
 
-void TKtGrid::setGlossaryColumns(int targetFlag, int nativeFlag)
+void GridView::setGlossaryColumns(int targetFlag, int nativeFlag)
 {
     struct Def {
         const char *key;
@@ -247,7 +247,7 @@ void TKtGrid::setGlossaryColumns(int targetFlag, int nativeFlag)
     };
     for (int i = 0; i < 8; ++i) {
         const Def &d = defs[i];
-        TKtGridColumn c = column(i);
+        GridColumn c = column(i);
         const bool first = c.caption.isEmpty();
         c.caption = localText(QString::fromLatin1(d.key));
         c.imageIndex = d.flag == 1 ? targetFlag : d.flag == 2 ? nativeFlag : -1;
@@ -267,62 +267,62 @@ void TKtGrid::setGlossaryColumns(int targetFlag, int nativeFlag)
 
 // ---- rows ----
 
-int TKtGrid::addGlossary(const TKtGlossary &record)
+int GridView::addGlossary(const GlossaryEntry &record)
 {
     return m_model->addGlossary(record);
 }
 
-int TKtGrid::insertGlossary(const TKtGlossary &record)
+int GridView::insertGlossary(const GlossaryEntry &record)
 {
     return m_model->insertGlossary(focusedRow(), record);
 }
 
-int TKtGrid::addTwoText(const TKtTwoText &record)
+int GridView::addTwoText(const TwoTextRow &record)
 {
     return m_model->addTwoText(record);
 }
 
-int TKtGrid::addWebSearch(const TKtWebSearch &record)
+int GridView::addWebSearch(const DictionaryRow &record)
 {
     return m_model->addWebSearch(record);
 }
 
-int TKtGrid::addBasic(const TKtBasic &record)
+int GridView::addBasic(const BasicRow &record)
 {
     return m_model->addBasic(record);
 }
 
-int TKtGrid::insertBasic(const TKtBasic &record)
+int GridView::insertBasic(const BasicRow &record)
 {
     return m_model->insertBasic(focusedRow(), record);
 }
 
-int TKtGrid::resolveRowNumber(int rowNumber) const
+int GridView::resolveRowNumber(int rowNumber) const
 {
     return rowNumber == -1 ? m_model->rowNumberAt(focusedRow()) : rowNumber;
 }
 
-bool TKtGrid::replaceGlossary(const TKtGlossary &record, int rowNumber)
+bool GridView::replaceGlossary(const GlossaryEntry &record, int rowNumber)
 {
     return m_model->replaceGlossary(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::replaceTwoText(const TKtTwoText &record, int rowNumber)
+bool GridView::replaceTwoText(const TwoTextRow &record, int rowNumber)
 {
     return m_model->replaceTwoText(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::replaceWebSearch(const TKtWebSearch &record, int rowNumber)
+bool GridView::replaceWebSearch(const DictionaryRow &record, int rowNumber)
 {
     return m_model->replaceWebSearch(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::replaceBasic(const TKtBasic &record, int rowNumber)
+bool GridView::replaceBasic(const BasicRow &record, int rowNumber)
 {
     return m_model->replaceBasic(resolveRowNumber(rowNumber), record);
 }
 
-bool TKtGrid::deleteRow(int rowNumber)
+bool GridView::deleteRow(int rowNumber)
 {
     rowNumber = resolveRowNumber(rowNumber);
     const int position = m_model->positionOfRowNumber(rowNumber);
@@ -349,7 +349,7 @@ bool TKtGrid::deleteRow(int rowNumber)
     return true;
 }
 
-void TKtGrid::clear()
+void GridView::clear()
 {
     m_reporting = false;
     m_model->clear();
@@ -359,37 +359,37 @@ void TKtGrid::clear()
     m_header->viewport()->update();
 }
 
-int TKtGrid::focusedRow() const
+int GridView::focusedRow() const
 {
-    return TKtGridModel::positionOf(currentIndex());
+    return GridModel::positionOf(currentIndex());
 }
 
-int TKtGrid::focusedSubRow() const
+int GridView::focusedSubRow() const
 {
-    return TKtGridModel::subRowOf(currentIndex());
+    return GridModel::subRowOf(currentIndex());
 }
 
-int TKtGrid::focusedColumn() const
+int GridView::focusedColumn() const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return -1;
-    return TKtGridModel::subRowOf(current) >= 0 ? 0 : current.column();
+    return GridModel::subRowOf(current) >= 0 ? 0 : current.column();
 }
 
-QString TKtGrid::focusedCellText() const
+QString GridView::focusedCellText() const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return QString();
-    if (TKtGridModel::subRowOf(current) >= 0)
-        return m_model->childText(TKtGridModel::positionOf(current), current.row());
+    if (GridModel::subRowOf(current) >= 0)
+        return m_model->childText(GridModel::positionOf(current), current.row());
     return m_model->rawCellText(current.row(), current.column());
 }
 
 // ---- selecting ----
 
-int TKtGrid::firstVisibleColumn() const
+int GridView::firstVisibleColumn() const
 {
     for (int v = 0; v < m_header->count(); ++v) {
         const int logical = m_header->logicalIndex(v);
@@ -399,11 +399,11 @@ int TKtGrid::firstVisibleColumn() const
     return 0;
 }
 
-bool TKtGrid::focusIndex(const QModelIndex &index)
+bool GridView::focusIndex(const QModelIndex &index)
 {
     if (m_busy || !index.isValid())
         return false;
-    const int column = (currentIndex().isValid() && TKtGridModel::subRowOf(currentIndex()) < 0)
+    const int column = (currentIndex().isValid() && GridModel::subRowOf(currentIndex()) < 0)
                            ? currentIndex().column()
                            : firstVisibleColumn();
     const QModelIndex target = index.siblingAtColumn(column);
@@ -412,52 +412,52 @@ bool TKtGrid::focusIndex(const QModelIndex &index)
     return true;
 }
 
-bool TKtGrid::selectFirst()
+bool GridView::selectFirst()
 {
     return selectRow(0);
 }
 
-bool TKtGrid::selectPrevious()
+bool GridView::selectPrevious()
 {
     const int row = focusedRow();
     return row > 0 && selectRow(row - 1);
 }
 
-bool TKtGrid::selectNext()
+bool GridView::selectNext()
 {
     return selectRow(focusedRow() + 1);
 }
 
-bool TKtGrid::selectLast()
+bool GridView::selectLast()
 {
     return selectRow(rowCount() - 1);
 }
 
-bool TKtGrid::selectRow(int position)
+bool GridView::selectRow(int position)
 {
     if (position < 0 || position >= rowCount())
         return false;
     return focusIndex(m_model->index(position, 0));
 }
 
-bool TKtGrid::selectRowNumber(int rowNumber)
+bool GridView::selectRowNumber(int rowNumber)
 {
     return selectRow(m_model->positionOfRowNumber(rowNumber));
 }
 
-void TKtGrid::setSort(int column, Qt::SortOrder order)
+void GridView::setSort(int column, Qt::SortOrder order)
 {
     m_model->setSort(column, order);
     m_header->viewport()->update();
 }
 
-void TKtGrid::setPresorted(int column, Qt::SortOrder order)
+void GridView::setPresorted(int column, Qt::SortOrder order)
 {
     m_model->setPresorted(column, order);
     m_header->viewport()->update();
 }
 
-void TKtGrid::headerClicked(int column)
+void GridView::headerClicked(int column)
 {
     if (m_busy || column < 0 || !m_model->column(column).sortable)
         return;
@@ -469,9 +469,9 @@ void TKtGrid::headerClicked(int column)
 
 // ---- busy mode ----
 
-void TKtGrid::setBusy(bool busy)
+void GridView::setBusy(bool busy)
 {
-    if (busy && TKtGridModel::subRowOf(currentIndex()) >= 0) {
+    if (busy && GridModel::subRowOf(currentIndex()) >= 0) {
         const QModelIndex parentRow = currentIndex().parent().siblingAtColumn(firstVisibleColumn());
         selectionModel()->setCurrentIndex(parentRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(parentRow);
@@ -482,14 +482,14 @@ void TKtGrid::setBusy(bool busy)
 
 // ---- focus and events ----
 
-bool TKtGrid::sameFocusedRow(const QModelIndex &index) const
+bool GridView::sameFocusedRow(const QModelIndex &index) const
 {
     const QModelIndex current = currentIndex();
     return index.isValid() && current.isValid() && index.row() == current.row() &&
            index.internalId() == current.internalId();
 }
 
-void TKtGrid::ensureColumnVisible(int column)
+void GridView::ensureColumnVisible(int column)
 {
     if (column < 0 || m_header->isSectionHidden(column))
         return;
@@ -505,22 +505,22 @@ void TKtGrid::ensureColumnVisible(int column)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + delta);
 }
 
-void TKtGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
-    if (current.isValid() && TKtGridModel::subRowOf(current) < 0)
+    if (current.isValid() && GridModel::subRowOf(current) < 0)
         ensureColumnVisible(current.column());
     viewport()->update();
     if (m_reporting)
         reportRowChange();
 }
 
-void TKtGrid::reportRowChange()
+void GridView::reportRowChange()
 {
     const QModelIndex current = currentIndex();
-    const int position = TKtGridModel::positionOf(current);
+    const int position = GridModel::positionOf(current);
     const qint64 rowNumber = position >= 0 ? m_model->rowNumberAt(position) : -1;
-    const int subRow = TKtGridModel::subRowOf(current);
+    const int subRow = GridModel::subRowOf(current);
     if (rowNumber == m_reportedRowNumber && subRow == m_reportedSubRow)
         return;
     m_reportedRowNumber = rowNumber;
@@ -528,12 +528,12 @@ void TKtGrid::reportRowChange()
     Q_EMIT onRowChange(position, subRow);
 }
 
-QModelIndex TKtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = currentIndex();
     if ((cursorAction == MoveLeft || cursorAction == MoveRight) && current.isValid()) {
         const bool right = cursorAction == MoveRight;
-        if (TKtGridModel::subRowOf(current) >= 0)
+        if (GridModel::subRowOf(current) >= 0)
             return (right || m_busy) ? current : current.parent().siblingAtColumn(firstVisibleColumn());
         const QModelIndex row = current.siblingAtColumn(0);
         if (m_model->hasChildren(row)) {
@@ -560,7 +560,7 @@ QModelIndex TKtGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers
     return QTreeView::moveCursor(cursorAction, modifiers);
 }
 
-void TKtGrid::keyPressEvent(QKeyEvent *event)
+void GridView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QModelIndex current = currentIndex();
@@ -572,18 +572,18 @@ void TKtGrid::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
-void TKtGrid::keyboardSearch(const QString &search)
+void GridView::keyboardSearch(const QString &search)
 {
     if (!m_busy)
         QTreeView::keyboardSearch(search);
 }
 
-void TKtGrid::mousePressEvent(QMouseEvent *event)
+void GridView::mousePressEvent(QMouseEvent *event)
 {
     m_pressBlocked = false;
     if (m_busy) {
         const QModelIndex index = indexAt(event->position().toPoint());
-        const bool onGlyph = index.isValid() && TKtGridModel::subRowOf(index) < 0 &&
+        const bool onGlyph = index.isValid() && GridModel::subRowOf(index) < 0 &&
                              m_model->hasChildren(index.siblingAtColumn(0)) &&
                              index.column() == m_model->mainColumn() &&
                              event->position().x() < m_header->sectionViewportPosition(index.column()) + m_indent;
@@ -596,7 +596,7 @@ void TKtGrid::mousePressEvent(QMouseEvent *event)
     QTreeView::mousePressEvent(event);
 }
 
-void TKtGrid::mouseMoveEvent(QMouseEvent *event)
+void GridView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressBlocked || (m_busy && event->buttons() != Qt::NoButton)) {
         event->accept();
@@ -605,7 +605,7 @@ void TKtGrid::mouseMoveEvent(QMouseEvent *event)
     QTreeView::mouseMoveEvent(event);
 }
 
-void TKtGrid::mouseReleaseEvent(QMouseEvent *event)
+void GridView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_pressBlocked) {
         m_pressBlocked = false;
@@ -615,7 +615,7 @@ void TKtGrid::mouseReleaseEvent(QMouseEvent *event)
     QTreeView::mouseReleaseEvent(event);
 }
 
-void TKtGrid::mouseDoubleClickEvent(QMouseEvent *event)
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (m_busy && index.isValid() && !sameFocusedRow(index)) {
@@ -625,21 +625,21 @@ void TKtGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !index.isValid() || !sameFocusedRow(index))
         return;
-    const bool child = TKtGridModel::subRowOf(index) >= 0;
+    const bool child = GridModel::subRowOf(index) >= 0;
     if (!child && index.column() == m_model->mainColumn() && m_model->hasChildren(index.siblingAtColumn(0)) &&
         event->position().x() < m_header->sectionViewportPosition(index.column()) + m_indent)
         return; // a double click on the expand glyph only toggles the row
     Q_EMIT onCellDblClick(focusedRow(), focusedSubRow(), child ? 0 : index.column());
 }
 
-int TKtGrid::sizeHintForColumn(int column) const
+int GridView::sizeHintForColumn(int column) const
 {
     return contentWidth(column);
 }
 
 // ---- columns and the header menu ----
 
-void TKtGrid::columnMoved()
+void GridView::columnMoved()
 {
     const int main = firstVisibleColumn();
     m_model->setMainColumn(main);
@@ -700,11 +700,11 @@ private:
 
 } // namespace
 
-int TKtGrid::contentWidth(int column) const
+int GridView::contentWidth(int column) const
 {
     if (column < 0 || column >= m_model->columnCount())
         return 0;
-    const TKtGridColumn &c = m_model->column(column);
+    const GridColumn &c = m_model->column(column);
     const bool main = column == m_model->mainColumn();
     const qint32 kind = m_model->kind();
     // the caption sets the least width
@@ -729,7 +729,7 @@ int TKtGrid::contentWidth(int column) const
         std::vector<qint64> days;
         days.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            const TKtGlossary &g = m_model->glossaryRef(i);
+            const GlossaryEntry &g = m_model->glossaryRef(i);
             const double value = column == 5 ? g.created : g.modified;
             if (value != 0 && std::isfinite(value) && std::fabs(value) < 3.0e6)
                 days.push_back(qint64(std::floor(value)));
@@ -753,45 +753,45 @@ int TKtGrid::contentWidth(int column) const
     return qMax(widest, qMax(cells.widest(), sentences.widest()));
 }
 
-void TKtGrid::sizeColumnToFit(int column)
+void GridView::sizeColumnToFit(int column)
 {
     if (column < 0 || column >= m_model->columnCount())
         return;
-    const TKtGridColumn &c = m_model->column(column);
+    const GridColumn &c = m_model->column(column);
     m_header->resizeSection(column, sizeToFitWidth(c.resizable, c.resizable ? contentWidth(column) : 0, c.defaultWidth));
 }
 
-void TKtGrid::sizeColumnToDefault(int column)
+void GridView::sizeColumnToDefault(int column)
 {
     if (column < 0 || column >= m_model->columnCount())
         return;
     m_header->resizeSection(column, sizeToDefaultWidth(m_model->column(column).defaultWidth));
 }
 
-void TKtGrid::sizeVisibleToFit()
+void GridView::sizeVisibleToFit()
 {
     for (int i = 0; i < m_model->columnCount(); ++i)
         if (!m_header->isSectionHidden(i))
             sizeColumnToFit(i);
 }
 
-void TKtGrid::sizeVisibleToDefault()
+void GridView::sizeVisibleToDefault()
 {
     for (int i = 0; i < m_model->columnCount(); ++i)
         if (!m_header->isSectionHidden(i))
             sizeColumnToDefault(i);
 }
 
-void TKtGrid::fitToScreen()
+void GridView::fitToScreen()
 {
     std::vector<int> visible;
-    std::vector<TKtFitColumn> fit;
+    std::vector<FitColumn> fit;
     for (int v = 0; v < m_header->count(); ++v) {
         const int logical = m_header->logicalIndex(v);
         if (m_header->isSectionHidden(logical))
             continue;
         visible.push_back(logical);
-        const TKtGridColumn &c = m_model->column(logical);
+        const GridColumn &c = m_model->column(logical);
         fit.push_back({c.resizable != 0, c.defaultWidth});
     }
     const std::vector<int> widths = fitColumnsToScreen(fit, viewport()->width());
@@ -799,7 +799,7 @@ void TKtGrid::fitToScreen()
         m_header->resizeSection(visible[i], widths[i]);
 }
 
-void TKtGrid::setColumnShown(int column, bool shown)
+void GridView::setColumnShown(int column, bool shown)
 {
     if (column < 0 || column >= m_model->columnCount())
         return;
@@ -812,20 +812,20 @@ void TKtGrid::setColumnShown(int column, bool shown)
     columnMoved();
 }
 
-void TKtGrid::showAllColumns()
+void GridView::showAllColumns()
 {
     for (int i = 0; i < m_model->columnCount(); ++i)
         setColumnShown(i, true);
 }
 
-void TKtGrid::visibleAllToDefault()
+void GridView::visibleAllToDefault()
 {
     showAllColumns();
     for (int i = 0; i < m_model->columnCount(); ++i)
         sizeColumnToDefault(i);
 }
 
-QMenu *TKtGrid::createHeaderMenu(int column)
+QMenu *GridView::createHeaderMenu(int column)
 {
     const QStringList captions = m_menuCaptions.isEmpty() ? commonMenuCaptions() : m_menuCaptions;
     auto caption = [&](int which) { return captions.value(which); };
@@ -837,7 +837,7 @@ QMenu *TKtGrid::createHeaderMenu(int column)
     columns->setStyle(m_menuStyle);
     for (int v = 0; v < m_header->count(); ++v) {
         const int logical = m_header->logicalIndex(v);
-        const TKtGridColumn &c = m_model->column(logical);
+        const GridColumn &c = m_model->column(logical);
         if (c.visibility == KtColumnNeverShown)
             continue;
         QAction *item = columns->addAction(c.caption);
@@ -850,7 +850,7 @@ QMenu *TKtGrid::createHeaderMenu(int column)
         connect(item, &QAction::toggled, this, [this, logical](bool on) { setColumnShown(logical, on); });
     }
     columns->addSeparator();
-    connect(columns->addAction(caption(KtMenuVisibleAll)), &QAction::triggered, this, &TKtGrid::showAllColumns);
+    connect(columns->addAction(caption(KtMenuVisibleAll)), &QAction::triggered, this, &GridView::showAllColumns);
 
     const QIcon fitIcon(KtGridPictures::picture(QStringLiteral("columnfit")));
     const QIcon defaultIcon(KtGridPictures::picture(QStringLiteral("columndefault")));
@@ -865,18 +865,18 @@ QMenu *TKtGrid::createHeaderMenu(int column)
 
     menu->addSection(caption(KtMenuVisibleColumns));
     connect(menu->addAction(fitIcon, caption(KtMenuVisibleSizeFit)), &QAction::triggered, this,
-            &TKtGrid::sizeVisibleToFit);
-    connect(menu->addAction(gridIcon, caption(KtMenuFitToScreen)), &QAction::triggered, this, &TKtGrid::fitToScreen);
+            &GridView::sizeVisibleToFit);
+    connect(menu->addAction(gridIcon, caption(KtMenuFitToScreen)), &QAction::triggered, this, &GridView::fitToScreen);
     connect(menu->addAction(defaultIcon, caption(KtMenuVisibleSizeDefault)), &QAction::triggered, this,
-            &TKtGrid::sizeVisibleToDefault);
+            &GridView::sizeVisibleToDefault);
 
     menu->addSection(caption(KtMenuAllColumns));
     connect(menu->addAction(caption(KtMenuVisibleAllDefault)), &QAction::triggered, this,
-            &TKtGrid::visibleAllToDefault);
+            &GridView::visibleAllToDefault);
     return menu;
 }
 
-void TKtGrid::headerMenuRequested(const QPoint &pos)
+void GridView::headerMenuRequested(const QPoint &pos)
 {
     if (!m_headerMenu || m_busy)
         return;

@@ -1,4 +1,4 @@
-// TKtGrid: the list view of every window. Four row kinds (glossary with sentence child
+// GridView: the list view of every window. Four row kinds (glossary with sentence child
 // rows, two texts, web search, basic), its own colours and painting, a header with a
 // column menu, sorting by header click, and events that report rows by position.
 #pragma once
@@ -16,24 +16,24 @@ class QMenu;
 
 namespace verbo {
 
-class TKtGridHeader;
-class TKtGridMenuStyle;
+class GridHeader;
+class GridMenuStyle;
 
 // The eleven header menu captions in the order setMenuCaptions takes them.
-enum TKtGridMenuCaption {
+enum GridMenuCaption {
     KtMenuColumns, KtMenuCurrentColumn, KtMenuSizeFit, KtMenuSizeDefault, KtMenuVisibleColumns,
     KtMenuVisibleSizeFit, KtMenuFitToScreen, KtMenuVisibleSizeDefault, KtMenuAllColumns,
     KtMenuVisibleAllDefault, KtMenuVisibleAll, KtMenuCaptionCount
 };
 
-class TKtGrid : public QTreeView {
+class GridView : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 20;
     static constexpr int kHeaderHeight = 21;
 
-    explicit TKtGrid(QWidget *parent = nullptr);
-    ~TKtGrid() override;
+    explicit GridView(QWidget *parent = nullptr);
+    ~GridView() override;
 
     // Colours are Windows colour values ($00BBGGRR).
     qint32 colorWindow() const { return m_colorWindow; }
@@ -51,20 +51,20 @@ public:
     bool headerVisible() const { return !isHeaderHidden(); }
     void setHeaderVisible(bool on) { setHeaderHidden(!on); }
     // Pictures of basic rows by their `image` index; the default knows the program's own.
-    void setImages(TKtGridImageProvider provider);
+    void setImages(GridImageProvider provider);
     // Flag pictures of web-search rows and of column headers, by flag index.
-    void setFlags(TKtGridImageProvider provider);
+    void setFlags(GridImageProvider provider);
     // A row image as the grid shows it (at most 18 x 18).
     QPixmap imagePicture(int index) const;
     // A flag as the grid shows it (at most 16 x 16).
     QPixmap flagPicture(int flagIndex) const;
 
-    // Clears columns and rows and sets the grid up for a row kind (TKtGridKind).
+    // Clears columns and rows and sets the grid up for a row kind (GridKind).
     void setup(qint32 kind);
     qint32 kind() const { return m_model->kind(); }
     // Applies a column description to an existing column; others are ignored.
-    void setColumn(int index, const TKtGridColumn &column);
-    TKtGridColumn column(int index) const { return m_model->column(index); }
+    void setColumn(int index, const GridColumn &column);
+    GridColumn column(int index) const { return m_model->column(index); }
     // The eleven captions of the header menu ("[Common Grid Menu]" texts).
     void setMenuCaptions(const QStringList &captions);
     // The captions as the interface language gives them now.
@@ -77,22 +77,22 @@ public:
 
     // Rows. Adding returns the new row number; inserting places the row after the focused
     // one (after the parent of a focused child row), at the end when none is focused.
-    int addGlossary(const TKtGlossary &record);
-    int insertGlossary(const TKtGlossary &record);
-    int addTwoText(const TKtTwoText &record);
-    int addWebSearch(const TKtWebSearch &record);
-    int addBasic(const TKtBasic &record);
-    int insertBasic(const TKtBasic &record);
+    int addGlossary(const GlossaryEntry &record);
+    int insertGlossary(const GlossaryEntry &record);
+    int addTwoText(const TwoTextRow &record);
+    int addWebSearch(const DictionaryRow &record);
+    int addBasic(const BasicRow &record);
+    int insertBasic(const BasicRow &record);
     // Records by position; an empty record when there is no such row.
-    TKtGlossary glossary(int position) const { return m_model->glossary(position); }
-    TKtTwoText twoText(int position) const { return m_model->twoText(position); }
-    TKtWebSearch webSearch(int position) const { return m_model->webSearch(position); }
-    TKtBasic basic(int position) const { return m_model->basic(position); }
+    GlossaryEntry glossary(int position) const { return m_model->glossary(position); }
+    TwoTextRow twoText(int position) const { return m_model->twoText(position); }
+    DictionaryRow webSearch(int position) const { return m_model->webSearch(position); }
+    BasicRow basic(int position) const { return m_model->basic(position); }
     // Replacing by row number (-1 = the focused row); the row keeps its number.
-    bool replaceGlossary(const TKtGlossary &record, int rowNumber = -1);
-    bool replaceTwoText(const TKtTwoText &record, int rowNumber = -1);
-    bool replaceWebSearch(const TKtWebSearch &record, int rowNumber = -1);
-    bool replaceBasic(const TKtBasic &record, int rowNumber = -1);
+    bool replaceGlossary(const GlossaryEntry &record, int rowNumber = -1);
+    bool replaceTwoText(const TwoTextRow &record, int rowNumber = -1);
+    bool replaceWebSearch(const DictionaryRow &record, int rowNumber = -1);
+    bool replaceBasic(const BasicRow &record, int rowNumber = -1);
     // Deletes the row with the row number (-1 = focused); a deleted focused row passes the
     // focus to the previous row, or to the next when there is none.
     bool deleteRow(int rowNumber = -1);
@@ -117,7 +117,7 @@ public:
     // Sorting: column -1 = by row number.
     void setSort(int column, Qt::SortOrder order);
     // Many glossary rows at once, and the sort state of rows added already in that order.
-    int addGlossaryRows(std::vector<TKtGlossary> records) { return m_model->addGlossaryRows(std::move(records)); }
+    int addGlossaryRows(std::vector<GlossaryEntry> records) { return m_model->addGlossaryRows(std::move(records)); }
     void setPresorted(int column, Qt::SortOrder order);
     int sortColumn() const { return m_model->sortColumn(); }
     Qt::SortOrder sortDirection() const { return m_model->sortOrder(); }
@@ -141,8 +141,8 @@ public:
     // Builds the header menu for the column under the mouse (-1 = none); the caller owns it.
     QMenu *createHeaderMenu(int column);
 
-    TKtGridModel *gridModel() const { return m_model; }
-    TKtGridHeader *gridHeader() const { return m_header; }
+    GridModel *gridModel() const { return m_model; }
+    GridHeader *gridHeader() const { return m_header; }
     QFont rowFont(bool bold = false, bool italic = false) const;
 
 Q_SIGNALS:
@@ -184,12 +184,12 @@ private:
     void paintText(QPainter *p, const QRect &area, const QString &text, const QFont &font, const QColor &color) const;
     QPixmap statusPicture(qint32 status) const;
 
-    TKtGridModel *m_model = nullptr;
-    TKtGridHeader *m_header = nullptr;
-    TKtGridMenuStyle *m_menuStyle = nullptr;
+    GridModel *m_model = nullptr;
+    GridHeader *m_header = nullptr;
+    GridMenuStyle *m_menuStyle = nullptr;
     QStringList m_menuCaptions;
-    TKtGridImageProvider m_images;
-    TKtGridImageProvider m_flags;
+    GridImageProvider m_images;
+    GridImageProvider m_flags;
     qint32 m_colorWindow = 16777215;
     qint32 m_colorWindowText = 0;
     qint32 m_colorHighlight = 14647357;

@@ -1,4 +1,4 @@
-// Row painting of TKtGrid: colours, tint, highlight, status dots, flags, images and texts.
+// Row painting of GridView: colours, tint, highlight, status dots, flags, images and texts.
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/gridheader.h"
 
@@ -7,10 +7,10 @@
 
 namespace verbo {
 
-void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const bool child = TKtGridModel::subRowOf(index) >= 0;
-    const int position = TKtGridModel::positionOf(index);
+    const bool child = GridModel::subRowOf(index) >= 0;
+    const int position = GridModel::positionOf(index);
     if (position < 0 || position >= m_model->rowCount())
         return;
     const bool focused = sameFocusedRow(index);
@@ -60,7 +60,7 @@ void TKtGrid::drawRow(QPainter *painter, const QStyleOptionViewItem &option, con
     }
 }
 
-void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position, bool main, bool focused) const
+void GridView::paintCell(QPainter *p, const QRect &cell, int column, int position, bool main, bool focused) const
 {
     const qint32 kind = m_model->kind();
     int left = cell.left();
@@ -72,7 +72,7 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
                                  isExpanded(m_model->index(position, 0)), focused);
             left += m_indent;
         }
-        const TKtGlossary &g = m_model->glossaryRef(position);
+        const GlossaryEntry &g = m_model->glossaryRef(position);
         if (column == 0) {
             p->drawPixmap(left + 2, cell.top() + 2, statusPicture(g.status));
             return;
@@ -85,7 +85,7 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
             }
         }
     } else if (kind == KtGridWebSearch && column == 0) {
-        const TKtWebSearch &w = m_model->webSearchRef(position);
+        const DictionaryRow &w = m_model->webSearchRef(position);
         const int xs[2] = {2, 20};
         const int flags[2] = {w.flagFrom, w.flagTo};
         for (int i = 0; i < 2; ++i) {
@@ -96,7 +96,7 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
         }
         return;
     } else if (kind == KtGridBasic && column == 0) {
-        const TKtBasic &b = m_model->basicRef(position);
+        const BasicRow &b = m_model->basicRef(position);
         if (b.image >= 0) {
             const QPixmap image = imagePicture(b.image);
             if (!image.isNull())
@@ -107,13 +107,13 @@ void TKtGrid::paintCell(QPainter *p, const QRect &cell, int column, int position
     const QString text = m_model->rawCellText(position, column);
     if (text.isEmpty())
         return;
-    const TKtGridColumn &c = m_model->column(column);
+    const GridColumn &c = m_model->column(column);
     const qint32 color = focused ? m_colorHighlightText : (c.textColor > 0 ? c.textColor : m_colorWindowText);
     paintText(p, QRect(left + 4, cell.top(), right - left - 8, cell.height()), text, rowFont(c.bold, c.italic),
               colorFromBgr(color));
 }
 
-void TKtGrid::paintChild(QPainter *p, const QRect &rowRect, int left, int position, int child, bool focused) const
+void GridView::paintChild(QPainter *p, const QRect &rowRect, int left, int position, int child, bool focused) const
 {
     // a sentence runs from its indented place across the empty cells to its right
     const QString text = m_model->childText(position, child);
@@ -124,7 +124,7 @@ void TKtGrid::paintChild(QPainter *p, const QRect &rowRect, int left, int positi
               colorFromBgr(focused ? m_colorHighlightText : m_colorWindowText));
 }
 
-void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bool focused) const
+void GridView::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bool focused) const
 {
     const QPointF c = QRectF(area).center();
     QPainterPath glyph;
@@ -143,7 +143,7 @@ void TKtGrid::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bo
     p->setRenderHint(QPainter::Antialiasing, false);
 }
 
-void TKtGrid::paintText(QPainter *p, const QRect &area, const QString &text, const QFont &font,
+void GridView::paintText(QPainter *p, const QRect &area, const QString &text, const QFont &font,
                         const QColor &color) const
 {
     if (area.width() <= 0)
@@ -158,7 +158,7 @@ void TKtGrid::paintText(QPainter *p, const QRect &area, const QString &text, con
         p->drawText(area.left(), baseline, fm.elidedText(text, Qt::ElideRight, area.width()));
 }
 
-QPixmap TKtGrid::statusPicture(qint32 status) const
+QPixmap GridView::statusPicture(qint32 status) const
 {
     status &= 0x3FF;
     auto it = m_statusPictures.constFind(status);

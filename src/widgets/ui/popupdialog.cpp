@@ -92,7 +92,7 @@ void setVoiceTestSpeaker(std::function<void(const QString &voice, const QString 
 namespace {
 struct HookState {
     QList<int> answers;
-    std::function<void(TwndZefPopup &)> onShown;
+    std::function<void(PopupDialog &)> onShown;
     QList<PopupTestHook::Record> history;
 };
 HookState &hook()
@@ -112,7 +112,7 @@ int PopupTestHook::pendingAnswers()
     return int(hook().answers.size());
 }
 
-void PopupTestHook::setOnShown(std::function<void(TwndZefPopup &)> handler)
+void PopupTestHook::setOnShown(std::function<void(PopupDialog &)> handler)
 {
     hook().onShown = std::move(handler);
 }
@@ -140,7 +140,7 @@ bool PopupTestHook::hasOnShown()
     return bool(hook().onShown);
 }
 
-void PopupTestHook::notifyShown(TwndZefPopup &popup)
+void PopupTestHook::notifyShown(PopupDialog &popup)
 {
     if (hook().onShown) {
         auto handler = hook().onShown;   // the handler may replace itself
@@ -155,9 +155,9 @@ void PopupTestHook::record(const Record &r)
 
 // --- the job's view of the window ---------------------------------------------------
 
-class TwndZefPopup::Context : public PopupJobContext {
+class PopupDialog::Context : public PopupJobContext {
 public:
-    explicit Context(TwndZefPopup *w) : m_w(w) {}
+    explicit Context(PopupDialog *w) : m_w(w) {}
     bool stopRequested() const override { return !m_w || m_w->m_stopRequested; }
     void clearStopRequest() override
     {
@@ -209,14 +209,14 @@ public:
     void *ownerWindow() override { return static_cast<QWidget *>(m_w.data()); }
 
 private:
-    QPointer<TwndZefPopup> m_w;
+    QPointer<PopupDialog> m_w;
 };
 
 // --- the window ---------------------------------------------------------------------
 
-TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
+PopupDialog::PopupDialog(QWidget *owner) : ToolWindow(owner)
 {
-    setObjectName(QStringLiteral("TwndZefPopup"));
+    setObjectName(QStringLiteral("wndZefPopup"));
     setTaskbarButton(false);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCaption(QStringLiteral("Verbosaurian"));
@@ -247,7 +247,7 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     textRich->setReadOnly(true);
     textRich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textRich->setAcceptRichText(false);
-    textRichFrame = TKtEditFrame::wrap(textRich, QStringLiteral("textRichFrame"));
+    textRichFrame = FramedEdit::wrap(textRich, QStringLiteral("textRichFrame"));
     textRichFrame->hide();
 
     workProgress = new QProgressBar(this);
@@ -273,8 +273,8 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     editVoiceTest = new QLineEdit(this);
     editVoiceTest->setObjectName(QStringLiteral("editVoiceTest"));
     editVoiceTest->setMaxLength(1000);
-    editFrame = TKtEditFrame::wrap(editVoiceTest, QStringLiteral("editFrame"));
-    buttonVoiceTest = new TKtSkinButton(s.buttonSpeaker, this);
+    editFrame = FramedEdit::wrap(editVoiceTest, QStringLiteral("editFrame"));
+    buttonVoiceTest = new SkinButton(s.buttonSpeaker, this);
     buttonVoiceTest->setObjectName(QStringLiteral("buttonVoiceTest"));
     for (QWidget *w : {static_cast<QWidget *>(labelVoiceTestTitle), static_cast<QWidget *>(labelVoiceTestEngine),
                        static_cast<QWidget *>(editFrame), static_cast<QWidget *>(buttonVoiceTest)})
@@ -286,13 +286,13 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     labelAutoClose->setFont(bold);
     labelAutoClose->hide();
 
-    buttonCancel = new TKtSkinButton(s.buttonCancel, this);
+    buttonCancel = new SkinButton(s.buttonCancel, this);
     buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-    buttonYes = new TKtSkinButton(s.buttonYes, this);
+    buttonYes = new SkinButton(s.buttonYes, this);
     buttonYes->setObjectName(QStringLiteral("buttonYes"));
-    buttonCopy = new TKtSkinButton(s.buttonCopy, this);
+    buttonCopy = new SkinButton(s.buttonCopy, this);
     buttonCopy->setObjectName(QStringLiteral("buttonCopy"));
-    buttonPaste = new TKtSkinButton(s.buttonPaste, this);
+    buttonPaste = new SkinButton(s.buttonPaste, this);
     buttonPaste->setObjectName(QStringLiteral("buttonPaste"));
 
     workStarter = new QTimer(this);
@@ -300,33 +300,33 @@ TwndZefPopup::TwndZefPopup(QWidget *owner) : TwndZefWindow(owner)
     workStarter->setSingleShot(true);
     workStarter->setInterval(popup::kStarterInterval);
 
-    connect(buttonYes, &QAbstractButton::clicked, this, &TwndZefPopup::buttonYesClick);
-    connect(buttonCancel, &QAbstractButton::clicked, this, &TwndZefPopup::buttonCancelClick);
-    connect(buttonCopy, &QAbstractButton::clicked, this, &TwndZefPopup::buttonCopyClick);
-    connect(buttonPaste, &QAbstractButton::clicked, this, &TwndZefPopup::buttonPasteClick);
-    connect(buttonVoiceTest, &QAbstractButton::clicked, this, &TwndZefPopup::buttonVoiceTestClick);
+    connect(buttonYes, &QAbstractButton::clicked, this, &PopupDialog::buttonYesClick);
+    connect(buttonCancel, &QAbstractButton::clicked, this, &PopupDialog::buttonCancelClick);
+    connect(buttonCopy, &QAbstractButton::clicked, this, &PopupDialog::buttonCopyClick);
+    connect(buttonPaste, &QAbstractButton::clicked, this, &PopupDialog::buttonPasteClick);
+    connect(buttonVoiceTest, &QAbstractButton::clicked, this, &PopupDialog::buttonVoiceTestClick);
     editVoiceTest->installEventFilter(this);
-    connect(workStarter, &QTimer::timeout, this, &TwndZefPopup::workStarterTick);
+    connect(workStarter, &QTimer::timeout, this, &PopupDialog::workStarterTick);
 
     retranslateUi();
     setup(QString(), popup::Question, 0, 0);
 }
 
-TwndZefPopup::~TwndZefPopup() = default;
+PopupDialog::~PopupDialog() = default;
 
-void TwndZefPopup::retranslateUi()
+void PopupDialog::retranslateUi()
 {
     buttonCopy->setToolTip(localText(QStringLiteral("[Translation Window]buttonCopy_Hint")));
     buttonPaste->setToolTip(localText(QStringLiteral("[Translation Window]buttonPaste_Hint")));
     buttonVoiceTest->setToolTip(localText(QStringLiteral("[Voice Test Window]buttonVoiceTest_Hint")));
 }
 
-void TwndZefPopup::setJob(PopupJob job)
+void PopupDialog::setJob(PopupJob job)
 {
     m_job = std::move(job);
 }
 
-void TwndZefPopup::setup(const QString &text, int kind, int height, int width)
+void PopupDialog::setup(const QString &text, int kind, int height, int width)
 {
     m_text = text;
     m_kind = kind;
@@ -384,7 +384,7 @@ void TwndZefPopup::setup(const QString &text, int kind, int height, int width)
     layoutControls();
 }
 
-void TwndZefPopup::layoutControls()
+void PopupDialog::layoutControls()
 {
     if (!msgText)
         return;
@@ -426,15 +426,15 @@ void TwndZefPopup::layoutControls()
     labelAutoClose->setGeometry(kContentLeft, buttonTop + 6, 80, 20);
 }
 
-void TwndZefPopup::resizeEvent(QResizeEvent *event)
+void PopupDialog::resizeEvent(QResizeEvent *event)
 {
-    TwndZefWindow::resizeEvent(event);
+    ToolWindow::resizeEvent(event);
     layoutControls();
 }
 
-void TwndZefPopup::showEvent(QShowEvent *event)
+void PopupDialog::showEvent(QShowEvent *event)
 {
-    TwndZefWindow::showEvent(event);
+    ToolWindow::showEvent(event);
     if (event->spontaneous())
         return;
     if (kindStartsWork(m_kind) && !m_jobDone && !m_jobRunning)
@@ -447,7 +447,7 @@ void TwndZefPopup::showEvent(QShowEvent *event)
     else if (m_layout.cancel)
         buttonCancel->setFocus();
     if (PopupTestHook::hasOnShown()) {
-        QPointer<TwndZefPopup> self(this);
+        QPointer<PopupDialog> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self && self->isVisible())
                 PopupTestHook::notifyShown(*self);
@@ -455,14 +455,14 @@ void TwndZefPopup::showEvent(QShowEvent *event)
     }
 }
 
-bool TwndZefPopup::event(QEvent *event)
+bool PopupDialog::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         m_activated = true;
-    return TwndZefWindow::event(event);
+    return ToolWindow::event(event);
 }
 
-bool TwndZefPopup::eventFilter(QObject *watched, QEvent *event)
+bool PopupDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter in the voice test's edit pronounces instead of closing the window
     if (watched == editVoiceTest && event->type() == QEvent::KeyPress) {
@@ -472,10 +472,10 @@ bool TwndZefPopup::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return TwndZefWindow::eventFilter(watched, event);
+    return ToolWindow::eventFilter(watched, event);
 }
 
-bool TwndZefPopup::QueryClose()
+bool PopupDialog::QueryClose()
 {
     // a job ends only by itself; closing the window asks it to stop
     if (m_layout.job && !m_jobDone) {
@@ -485,7 +485,7 @@ bool TwndZefPopup::QueryClose()
     return true;
 }
 
-void TwndZefPopup::keyPressEvent(QKeyEvent *event)
+void PopupDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -504,12 +504,12 @@ void TwndZefPopup::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    TwndZefWindow::keyPressEvent(event);
+    ToolWindow::keyPressEvent(event);
 }
 
 // --- buttons --------------------------------------------------------------------------
 
-void TwndZefPopup::buttonYesClick()
+void PopupDialog::buttonYesClick()
 {
     if (m_layout.countdown) {
         m_countdown.stop();
@@ -518,7 +518,7 @@ void TwndZefPopup::buttonYesClick()
     setModalResult(popup::Yes);
 }
 
-void TwndZefPopup::buttonCancelClick()
+void PopupDialog::buttonCancelClick()
 {
     if (m_layout.countdown) {
         if (m_countdown.running()) {
@@ -542,19 +542,19 @@ void TwndZefPopup::buttonCancelClick()
     setModalResult(popup::Cancel);
 }
 
-void TwndZefPopup::buttonCopyClick()
+void PopupDialog::buttonCopyClick()
 {
     QGuiApplication::clipboard()->setText(textRich->toPlainText());
     setModalResult(popup::Yes);
 }
 
-void TwndZefPopup::buttonPasteClick()
+void PopupDialog::buttonPasteClick()
 {
     QGuiApplication::clipboard()->setText(textRich->toPlainText());
     setModalResult(popup::Paste);
 }
 
-void TwndZefPopup::buttonVoiceTestClick()
+void PopupDialog::buttonVoiceTestClick()
 {
     if (!m_layout.voiceTest)
         return;
@@ -567,7 +567,7 @@ void TwndZefPopup::buttonVoiceTestClick()
 
 // --- the starter: countdown and jobs ---------------------------------------------------
 
-void TwndZefPopup::workStarterTick()
+void PopupDialog::workStarterTick()
 {
     workStarter->stop();
     if (!m_activated && isActiveWindow())
@@ -584,7 +584,7 @@ void TwndZefPopup::workStarterTick()
         runJob();
 }
 
-void TwndZefPopup::countdownTick()
+void PopupDialog::countdownTick()
 {
     const bool goesOn = m_countdown.tick(popup::kStarterInterval);
     labelAutoClose->setText(m_countdown.text());
@@ -595,12 +595,12 @@ void TwndZefPopup::countdownTick()
         setModalResult(popup::Cancel);
 }
 
-void TwndZefPopup::runJob()
+void PopupDialog::runJob()
 {
     if (m_jobRunning || m_jobDone)
         return;
     m_jobRunning = true;
-    QPointer<TwndZefPopup> self(this);
+    QPointer<PopupDialog> self(this);
     if (m_cancelOnStart)
         buttonCancelClick();
     if (m_job) {
@@ -618,8 +618,8 @@ void TwndZefPopup::runJob()
 
 int showPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options)
 {
-    auto *window = new TwndZefPopup(owner);
-    QPointer<TwndZefPopup> guard(window);
+    auto *window = new PopupDialog(owner);
+    QPointer<PopupDialog> guard(window);
     window->setup(text, kind, height, width);
     window->setJob(options.job ? options.job : registeredPopupJob(kind));
     if (options.alpha < 255)

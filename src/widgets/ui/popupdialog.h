@@ -20,9 +20,9 @@ class QTimer;
 namespace verbo {
 
 class NamedValues;
-class TKtEditFrame;
-class TKtSkinButton;
-class TwndZefPopup;
+class FramedEdit;
+class SkinButton;
+class PopupDialog;
 
 struct PopupOptions {
     // The job of kinds 2, 3, 7 and 12; without one the kind's registered job runs.
@@ -54,7 +54,7 @@ public:
     static int pendingAnswers();
     // Called with every popup once it is shown (not for queued answers): the test can
     // press its buttons or read its controls.
-    static void setOnShown(std::function<void(TwndZefPopup &)> handler);
+    static void setOnShown(std::function<void(PopupDialog &)> handler);
     struct Record {
         QString text;
         int kind = 0;
@@ -69,18 +69,18 @@ public:
 
 private:
     friend int showPopup(QWidget *, const QString &, int, int, int, const PopupOptions &);
-    friend class TwndZefPopup;
+    friend class PopupDialog;
     static bool takeAnswer(int *result);
     static bool hasOnShown();
-    static void notifyShown(TwndZefPopup &popup);
+    static void notifyShown(PopupDialog &popup);
     static void record(const Record &r);
 };
 
-class TwndZefPopup : public TwndZefWindow {
+class PopupDialog : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TwndZefPopup(QWidget *owner = nullptr);
-    ~TwndZefPopup() override;
+    explicit PopupDialog(QWidget *owner = nullptr);
+    ~PopupDialog() override;
 
     // Applies the kind's layout to text; a positive height or width replaces the size.
     void setup(const QString &text, int kind, int height, int width);
@@ -108,18 +108,18 @@ public:
     QLabel *msgText = nullptr;
     std::array<QLabel *, 7> icons{};
     QTextEdit *textRich = nullptr;
-    TKtEditFrame *textRichFrame = nullptr;
+    FramedEdit *textRichFrame = nullptr;
     QProgressBar *workProgress = nullptr;
     QLabel *labelVoiceTestTitle = nullptr;
     QLabel *labelVoiceTestEngine = nullptr;
     QLineEdit *editVoiceTest = nullptr;
-    TKtEditFrame *editFrame = nullptr;
-    TKtSkinButton *buttonVoiceTest = nullptr;
+    FramedEdit *editFrame = nullptr;
+    SkinButton *buttonVoiceTest = nullptr;
     QLabel *labelAutoClose = nullptr;
-    TKtSkinButton *buttonCancel = nullptr;
-    TKtSkinButton *buttonYes = nullptr;
-    TKtSkinButton *buttonCopy = nullptr;
-    TKtSkinButton *buttonPaste = nullptr;
+    SkinButton *buttonCancel = nullptr;
+    SkinButton *buttonYes = nullptr;
+    SkinButton *buttonCopy = nullptr;
+    SkinButton *buttonPaste = nullptr;
     QTimer *workStarter = nullptr;
 
 protected:

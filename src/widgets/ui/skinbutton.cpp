@@ -6,40 +6,40 @@
 
 namespace verbo {
 
-TKtSkinButton::TKtSkinButton(const QImage &glyph, QWidget *parent) : QAbstractButton(parent), m_glyph(glyph)
+SkinButton::SkinButton(const QImage &glyph, QWidget *parent) : QAbstractButton(parent), m_glyph(glyph)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     resize(32, 32);
 }
 
-void TKtSkinButton::setGlyph(const QImage &glyph)
+void SkinButton::setGlyph(const QImage &glyph)
 {
     m_glyph = glyph;
     update();
 }
 
-void TKtSkinButton::setDefault(bool on)
+void SkinButton::setDefault(bool on)
 {
     m_default = on;
     update();
 }
 
-void TKtSkinButton::enterEvent(QEnterEvent *event)
+void SkinButton::enterEvent(QEnterEvent *event)
 {
     m_hot = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void TKtSkinButton::leaveEvent(QEvent *event)
+void SkinButton::leaveEvent(QEvent *event)
 {
     m_hot = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
-void TKtSkinButton::paintEvent(QPaintEvent *)
+void SkinButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

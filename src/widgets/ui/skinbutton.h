@@ -7,10 +7,10 @@
 
 namespace verbo {
 
-class TKtSkinButton : public QAbstractButton {
+class SkinButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TKtSkinButton(const QImage &glyph, QWidget *parent = nullptr);
+    explicit SkinButton(const QImage &glyph, QWidget *parent = nullptr);
     void setGlyph(const QImage &glyph);
     // The default button of a window gets a light ring.
     void setDefault(bool on);

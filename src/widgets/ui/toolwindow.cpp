@@ -50,7 +50,7 @@ QScreen *screenFor(const QWidget *w)
 
 } // namespace
 
-TwndZefWindow::TwndZefWindow(QWidget *owner)
+ToolWindow::ToolWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -67,25 +67,25 @@ TwndZefWindow::TwndZefWindow(QWidget *owner)
     resize(434, 400);
 }
 
-TwndZefWindow::~TwndZefWindow()
+ToolWindow::~ToolWindow()
 {
     if (m_modalLoop)
         m_modalLoop->quit();
 }
 
-FrameGeometry TwndZefWindow::skinGeometry() const
+FrameGeometry ToolWindow::skinGeometry() const
 {
     return FrameGeometry(size(), m_buttons, m_resizableStyle, m_maximised);
 }
 
-void TwndZefWindow::setCaption(const QString &text)
+void ToolWindow::setCaption(const QString &text)
 {
     m_caption = text;
     setWindowTitle(text);
     redraw();
 }
 
-void TwndZefWindow::setStatusText(const QString &text)
+void ToolWindow::setStatusText(const QString &text)
 {
     if (m_statusText == text)
         return;
@@ -93,19 +93,19 @@ void TwndZefWindow::setStatusText(const QString &text)
     redraw();
 }
 
-void TwndZefWindow::setCaptionButtons(CaptionButtons buttons)
+void ToolWindow::setCaptionButtons(CaptionButtons buttons)
 {
     m_buttons = buttons;
     redraw();
 }
 
-void TwndZefWindow::setResizableStyle(bool on)
+void ToolWindow::setResizableStyle(bool on)
 {
     m_resizableStyle = on;
     redraw();
 }
 
-void TwndZefWindow::setInert(bool on)
+void ToolWindow::setInert(bool on)
 {
     m_inert = on;
     if (on) {
@@ -115,12 +115,12 @@ void TwndZefWindow::setInert(bool on)
     redraw();
 }
 
-void TwndZefWindow::setTaskbarButton(bool on)
+void ToolWindow::setTaskbarButton(bool on)
 {
     setWindowFlag(Qt::Tool, !on);
 }
 
-QWidget *TwndZefWindow::clientArea()
+QWidget *ToolWindow::clientArea()
 {
     if (!m_client) {
         m_client = new QWidget(this);
@@ -131,19 +131,19 @@ QWidget *TwndZefWindow::clientArea()
     return m_client;
 }
 
-void TwndZefWindow::setClientMargins(const QMargins &margins)
+void ToolWindow::setClientMargins(const QMargins &margins)
 {
     m_clientMargins = margins;
     layoutClientArea();
 }
 
-void TwndZefWindow::layoutClientArea()
+void ToolWindow::layoutClientArea()
 {
     if (m_client)
         m_client->setGeometry(rect().marginsRemoved(m_clientMargins));
 }
 
-void TwndZefWindow::centreOn(QWidget *owner)
+void ToolWindow::centreOn(QWidget *owner)
 {
     QScreen *screen = screenFor(owner ? owner : this);
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -162,13 +162,13 @@ void TwndZefWindow::centreOn(QWidget *owner)
     move(r.topLeft());
 }
 
-int TwndZefWindow::showModal()
+int ToolWindow::showModal()
 {
     if (m_modalLoop)
         return m_modalResult;
     m_modalResult = 0;
     setWindowModality(Qt::ApplicationModal);
-    QPointer<TwndZefWindow> self(this);
+    QPointer<ToolWindow> self(this);
     QEventLoop loop;
     m_modalLoop = &loop;
     show();
@@ -185,27 +185,27 @@ int TwndZefWindow::showModal()
     return m_modalResult ? m_modalResult : popup::Cancel;
 }
 
-void TwndZefWindow::setModalResult(int result)
+void ToolWindow::setModalResult(int result)
 {
     m_modalResult = result;
     if (result != 0 && !close())
         m_modalResult = 0;
 }
 
-void TwndZefWindow::redraw()
+void ToolWindow::redraw()
 {
     m_surfaceDirty = true;
     update();
 }
 
-const QImage &TwndZefWindow::surface()
+const QImage &ToolWindow::surface()
 {
     if (m_surfaceDirty)
         drawSurface();
     return m_surface;
 }
 
-void TwndZefWindow::startSkinRefresh(int ticks)
+void ToolWindow::startSkinRefresh(int ticks)
 {
     if (!m_skinTimer) {
         m_skinTimer = new QTimer(this);
@@ -225,7 +225,7 @@ void TwndZefWindow::startSkinRefresh(int ticks)
     m_skinTimer->start();
 }
 
-void TwndZefWindow::toggleMaximise()
+void ToolWindow::toggleMaximise()
 {
     if (!m_maximised) {
         m_savedBounds = geometry();
@@ -242,18 +242,18 @@ void TwndZefWindow::toggleMaximise()
     redraw();
 }
 
-void TwndZefWindow::retranslateAll()
+void ToolWindow::retranslateAll()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (auto *z = qobject_cast<TwndZefWindow *>(w))
+        if (auto *z = qobject_cast<ToolWindow *>(w))
             z->retranslateUi();
     }
 }
 
 // --- drawing ---
 
-void TwndZefWindow::drawSurface()
+void ToolWindow::drawSurface()
 {
     m_surfaceDirty = false;
     const QSize sz = size();
@@ -335,7 +335,7 @@ void TwndZefWindow::drawSurface()
     paintSurface(p);
 }
 
-void TwndZefWindow::drawButtons(QPainter &p)
+void ToolWindow::drawButtons(QPainter &p)
 {
     const FrameGeometry g = skinGeometry();
     for (int i = 0; i < kCaptionButtonCount; ++i) {
@@ -354,7 +354,7 @@ void TwndZefWindow::drawButtons(QPainter &p)
     }
 }
 
-void TwndZefWindow::setButtonStates(int hot, int pressed)
+void ToolWindow::setButtonStates(int hot, int pressed)
 {
     bool changed = false;
     for (int i = 0; i < kCaptionButtonCount; ++i) {
@@ -391,7 +391,7 @@ void TwndZefWindow::setButtonStates(int hot, int pressed)
     update(area);
 }
 
-void TwndZefWindow::applyShape()
+void ToolWindow::applyShape()
 {
     // the surface is transparent outside the shape; the mask also cuts the corners on
     // desktops without a compositor (the offscreen platform has no masks)
@@ -400,7 +400,7 @@ void TwndZefWindow::applyShape()
     setMask(QRegion(skinGeometry().windowShape()));
 }
 
-void TwndZefWindow::paintEvent(QPaintEvent *)
+void ToolWindow::paintEvent(QPaintEvent *)
 {
     if (m_inert)
         return;
@@ -411,7 +411,7 @@ void TwndZefWindow::paintEvent(QPaintEvent *)
     p.drawImage(0, 0, m_surface);
 }
 
-void TwndZefWindow::resizeEvent(QResizeEvent *event)
+void ToolWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_surfaceDirty = true;
@@ -421,7 +421,7 @@ void TwndZefWindow::resizeEvent(QResizeEvent *event)
 
 // --- mouse ---
 
-void TwndZefWindow::updateCursor()
+void ToolWindow::updateCursor()
 {
     switch (m_hit) {
     case FrameHit::Right:
@@ -439,7 +439,7 @@ void TwndZefWindow::updateCursor()
     }
 }
 
-void TwndZefWindow::mouseMoveEvent(QMouseEvent *event)
+void ToolWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_inert) {
         QWidget::mouseMoveEvent(event);
@@ -468,7 +468,7 @@ void TwndZefWindow::mouseMoveEvent(QMouseEvent *event)
     updateCursor();
 }
 
-void TwndZefWindow::mousePressEvent(QMouseEvent *event)
+void ToolWindow::mousePressEvent(QMouseEvent *event)
 {
     if (m_inert || event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
@@ -509,7 +509,7 @@ void TwndZefWindow::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void TwndZefWindow::mouseReleaseEvent(QMouseEvent *event)
+void ToolWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_inert || event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
@@ -526,7 +526,7 @@ void TwndZefWindow::mouseReleaseEvent(QMouseEvent *event)
         clickCaptionButton(CaptionButton(pressed));
 }
 
-void TwndZefWindow::mouseDoubleClickEvent(QMouseEvent *event)
+void ToolWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!m_inert && event->button() == Qt::LeftButton && m_buttons.maximise) {
         const FrameGeometry g = skinGeometry();
@@ -540,7 +540,7 @@ void TwndZefWindow::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void TwndZefWindow::leaveEvent(QEvent *event)
+void ToolWindow::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     if (m_inert)
@@ -553,7 +553,7 @@ void TwndZefWindow::leaveEvent(QEvent *event)
     }
 }
 
-void TwndZefWindow::clickCaptionButton(CaptionButton b)
+void ToolWindow::clickCaptionButton(CaptionButton b)
 {
     switch (b) {
     case CaptionButton::Close:
@@ -573,7 +573,7 @@ void TwndZefWindow::clickCaptionButton(CaptionButton b)
 
 // --- life cycle ---
 
-void TwndZefWindow::closeEvent(QCloseEvent *event)
+void ToolWindow::closeEvent(QCloseEvent *event)
 {
     if (!QueryClose()) {
         event->ignore();
@@ -586,7 +586,7 @@ void TwndZefWindow::closeEvent(QCloseEvent *event)
         m_modalLoop->quit();
 }
 
-void TwndZefWindow::showEvent(QShowEvent *event)
+void ToolWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
@@ -596,7 +596,7 @@ void TwndZefWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void TwndZefWindow::changeEvent(QEvent *event)
+void ToolWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();

@@ -17,11 +17,11 @@ class QTimer;
 
 namespace verbo {
 
-class TwndZefWindow : public QWidget {
+class ToolWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TwndZefWindow(QWidget *owner = nullptr);
-    ~TwndZefWindow() override;
+    explicit ToolWindow(QWidget *owner = nullptr);
+    ~ToolWindow() override;
 
     void setCaption(const QString &text);
     QString caption() const { return m_caption; }

@@ -44,20 +44,20 @@ QString menuCaption(const QString &caption)
 
 QPixmap flagOf(const QString &code)
 {
-    static const std::vector<TZeflangList> list = loadLanguageList();
+    static const std::vector<LanguageList> list = loadLanguageList();
     const int index = flagIndex(list, code);
     return index < 0 ? QPixmap() : KtGridPictures::flag(index);
 }
 
 int flagIndexOf(const QString &code)
 {
-    static const std::vector<TZeflangList> list = loadLanguageList();
+    static const std::vector<LanguageList> list = loadLanguageList();
     return flagIndex(list, code);
 }
 
 } // namespace
 
-TfrmZefGlossaryTab::TfrmZefGlossaryTab(TZefWorkspaceEnvironment env, TwndZefWindow *owner, QWidget *parent)
+GlossaryPage::GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget *parent)
     : QWidget(parent), m_env(std::move(env)), m_owner(owner)
 {
     setObjectName(QStringLiteral("tabsheet_glossary"));
@@ -110,35 +110,35 @@ TfrmZefGlossaryTab::TfrmZefGlossaryTab(TZefWorkspaceEnvironment env, TwndZefWind
     loadGlossary();
     updateEditState();
     if (m_env.voiceSlots)
-        connect(m_env.voiceSlots, &TZefVoiceSlots::downloadActionEnabledChanged, this,
+        connect(m_env.voiceSlots, &VoiceSlots::downloadActionEnabledChanged, this,
                 [this] { updateEditState(); });
 }
 
-TfrmZefGlossaryTab::~TfrmZefGlossaryTab() = default;
+GlossaryPage::~GlossaryPage() = default;
 
-QString TfrmZefGlossaryTab::configValue(int number) const
+QString GlossaryPage::configValue(int number) const
 {
     return m_env.configText ? m_env.configText(number).trimmed() : QString();
 }
 
-QString TfrmZefGlossaryTab::transferDir() const
+QString GlossaryPage::transferDir() const
 {
     return m_env.values ? m_env.values->getValue(QStringLiteral("TransferDir")) : QString();
 }
 
-int TfrmZefGlossaryTab::voiceMode() const
+int GlossaryPage::voiceMode() const
 {
     return m_env.voiceSlots ? m_env.voiceSlots->voiceMode() : 0;
 }
 
-void TfrmZefGlossaryTab::showError(const QString &message)
+void GlossaryPage::showError(const QString &message)
 {
     showPopup(window(), message, 0, 0, popup::Error);
 }
 
 // Every user action runs through here: an unexpected failure goes to the bug report and
 // never leaves the event handler.
-void TfrmZefGlossaryTab::guarded(const char *what, const std::function<void()> &job)
+void GlossaryPage::guarded(const char *what, const std::function<void()> &job)
 {
     try {
         job();
@@ -156,7 +156,7 @@ void TfrmZefGlossaryTab::guarded(const char *what, const std::function<void()> &
     }
 }
 
-QAction *TfrmZefGlossaryTab::makeAction(const char *name, const QString &picture)
+QAction *GlossaryPage::makeAction(const char *name, const QString &picture)
 {
     auto *action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
@@ -165,7 +165,7 @@ QAction *TfrmZefGlossaryTab::makeAction(const char *name, const QString &picture
     return action;
 }
 
-void TfrmZefGlossaryTab::createActions()
+void GlossaryPage::createActions()
 {
     gl_new = makeAction("gl_new", QStringLiteral("new"));
     gl_edit = makeAction("gl_edit", QStringLiteral("edit"));
@@ -207,7 +207,7 @@ void TfrmZefGlossaryTab::createActions()
     connect(gl_twitter, &QAction::triggered, this, [this] { guarded("gl_twitter", [this] { gl_twitterExecute(); }); });
 
     const QString target = configValue(102), native = configValue(101);
-    for (const TZefContributedGlossary &c : contributedGlossaries()) {
+    for (const ContributedGlossary &c : contributedGlossaries()) {
         auto *action = new QAction(this);
         action->setObjectName(c.actionName);
         action->setVisible(c.target.compare(target, Qt::CaseInsensitive) == 0 &&
@@ -219,7 +219,7 @@ void TfrmZefGlossaryTab::createActions()
     }
 }
 
-void TfrmZefGlossaryTab::createToolbar()
+void GlossaryPage::createToolbar()
 {
     toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("toolbarGlossary"));
@@ -292,27 +292,27 @@ void TfrmZefGlossaryTab::createToolbar()
     toolbar->addWidget(counterPanel);
 }
 
-void TfrmZefGlossaryTab::createGrid()
+void GlossaryPage::createGrid()
 {
-    gridGloss = new TKtGrid(this);
+    gridGloss = new GridView(this);
     gridGloss->setObjectName(QStringLiteral("gridGloss"));
     gridGloss->setup(KtGridGlossary);
     gridGloss->setColorHighlight(0xDF803D);
     gridGloss->setColorHighlightText(0xFFFFFF);
     setupColumns();
-    connect(gridGloss, &TKtGrid::onRowChange, this,
+    connect(gridGloss, &GridView::onRowChange, this,
             [this](int row, int subRow) { guarded("gridGlossRowChange", [=, this] { gridGlossRowChange(row, subRow); }); });
-    connect(gridGloss, &TKtGrid::onCellDblClick, this, [this](int row, int subRow, int col) {
+    connect(gridGloss, &GridView::onCellDblClick, this, [this](int row, int subRow, int col) {
         guarded("gridGlossDblClick", [=, this] { gridGlossDblClick(row, subRow, col); });
     });
 }
 
-void TfrmZefGlossaryTab::setupColumns()
+void GlossaryPage::setupColumns()
 {
     gridGloss->setGlossaryColumns(flagIndexOf(configValue(102)), flagIndexOf(configValue(101)));
 }
 
-void TfrmZefGlossaryTab::createDetailView()
+void GlossaryPage::createDetailView()
 {
     EditPanel = new QWidget(this);
     EditPanel->setObjectName(QStringLiteral("EditPanel"));
@@ -394,7 +394,7 @@ void TfrmZefGlossaryTab::createDetailView()
     QFont italic = inputMemo->font();
     italic.setItalic(true);
     inputMemo->setFont(italic);
-    inputSentences = new TZefPlainPasteEdit(body);
+    inputSentences = new PlainPasteEdit(body);
     inputSentences->setObjectName(QStringLiteral("inputSentences"));
     inputSentences->setAcceptRichText(false);
     for (QWidget *w : {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans),
@@ -474,7 +474,7 @@ void TfrmZefGlossaryTab::createDetailView()
     badges->addStretch(1);
 }
 
-void TfrmZefGlossaryTab::retranslateUi()
+void GlossaryPage::retranslateUi()
 {
     gl_new->setToolTip(text("[Glossary Toolbar]toolbarAdd_Hint"));
     gl_edit->setToolTip(text("[Glossary Toolbar]toolbarEdit_Hint"));

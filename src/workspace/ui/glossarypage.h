@@ -27,12 +27,12 @@ class QToolButton;
 
 namespace verbo {
 
-class TKtGrid;
-class TZefBackgroundSaver;
-class TwndZefWindow;
-class TZefPlainPasteEdit;
+class GridView;
+class BackgroundSaver;
+class ToolWindow;
+class PlainPasteEdit;
 
-class TfrmZefGlossaryTab : public QWidget {
+class GlossaryPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPanelClosed = 23;
@@ -40,12 +40,12 @@ public:
     static constexpr int kSearchWidth = 160;
     static constexpr int kSearchMaxLength = 32;
 
-    TfrmZefGlossaryTab(TZefWorkspaceEnvironment env, TwndZefWindow *owner, QWidget *parent = nullptr);
-    ~TfrmZefGlossaryTab() override;
+    GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget *parent = nullptr);
+    ~GlossaryPage() override;
 
     // --- data
-    TZefGlossary &glossary() { return m_glossary; }
-    const TZefGlossaryEditor &editor() const { return m_editor; }
+    Glossary &glossary() { return m_glossary; }
+    const GlossaryEditor &editor() const { return m_editor; }
     int mode() const { return m_editor.mode; }
     // Reads MyGlossary (a damaged file is reported and leaves the glossary empty).
     void loadGlossary();
@@ -83,7 +83,7 @@ public:
     QToolBar *toolbar = nullptr;
     QToolButton *importButton = nullptr; // gl_import's drop-down button (it blinks)
     QLineEdit *inputSearch = nullptr;
-    TKtGrid *gridGloss = nullptr;
+    GridView *gridGloss = nullptr;
     QLabel *counterPanel = nullptr;
     QWidget *EditPanel = nullptr;
     QLabel *detailLabel = nullptr;
@@ -92,7 +92,7 @@ public:
     QLineEdit *inputTrans = nullptr;
     QPlainTextEdit *inputAlt = nullptr;
     QPlainTextEdit *inputMemo = nullptr;
-    TZefPlainPasteEdit *inputSentences = nullptr;
+    PlainPasteEdit *inputSentences = nullptr;
     QToolButton *charCapExpr = nullptr;
     QToolButton *charCapTrans = nullptr;
     QToolButton *buttonExprDict = nullptr;
@@ -155,21 +155,21 @@ private:
     void searchTick();
     void searchTextChanged();
     void gl_searchExecute();
-    qint32 voiceBits(const TKtGlossary &record) const;
-    TKtGlossary listedRecord(qsizetype index);
+    qint32 voiceBits(const GlossaryEntry &record) const;
+    GlossaryEntry listedRecord(qsizetype index);
     void buildSortedOrder();
     void forgetListOrder();
 
     // editing (glossarytab_edit.cpp)
     void fillDetailView();
-    TZefDetailFields viewFields() const;
+    DetailFields viewFields() const;
     void takeViewIntoBuffer();
     void fieldChanged(QWidget *field);
     void colourField(QWidget *field, bool focused);
     void highlightSentences();
     void updateEditState();
     void aniTick();
-    void changeCase(QLineEdit *field, TZefCaseCycle &cycle);
+    void changeCase(QLineEdit *field, CaseCycle &cycle);
     void gl_newExecute();
     void gl_editExecute();
     void gl_postExecute();
@@ -185,22 +185,22 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    TZefWorkspaceEnvironment m_env;
-    TwndZefWindow *m_owner;
-    TZefGlossary m_glossary;
-    TZefGlossaryEditor m_editor{m_glossary};
+    WorkspaceEnvironment m_env;
+    ToolWindow *m_owner;
+    Glossary m_glossary;
+    GlossaryEditor m_editor{m_glossary};
     QString m_filter = QStringLiteral("*");
     QString m_cellText;
-    TZefCaseCycle m_caseExpr;
-    TZefCaseCycle m_caseTrans;
+    CaseCycle m_caseExpr;
+    CaseCycle m_caseTrans;
     bool m_filling = false;
     // The list's order (expression, ascending) with the lower-case expressions, taken
     // from the grid after a full sort and kept until the glossary changes: a search
     // keystroke then only picks the matching positions in that order instead of sorting.
-    TZefGlossarySearch m_search;
+    GlossarySearch m_search;
     // The records in that order, their texts copied afresh one after the other: a
     // keystroke copies the rows it lists from here, walking memory forwards.
-    std::vector<TKtGlossary> m_listRows;
+    std::vector<GlossaryEntry> m_listRows;
     bool m_sampleOffer = false;
     int m_searchStep = 1;
     int m_panelTarget = kPanelClosed;
@@ -212,7 +212,7 @@ private:
     QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
     QWidget *m_badgeColumn = nullptr;
     QWidget *m_detailBody = nullptr; // hidden while the panel is shut, so nothing shows under its title
-    std::unique_ptr<TZefBackgroundSaver> m_saver;
+    std::unique_ptr<BackgroundSaver> m_saver;
 };
 
 } // namespace verbo

@@ -57,15 +57,15 @@ QString shownLines(const QString &stored)
 
 } // namespace
 
-TZefDetailFields TfrmZefGlossaryTab::viewFields() const
+DetailFields GlossaryPage::viewFields() const
 {
     return {inputExpr->text(), inputTrans->text(), inputAlt->toPlainText(), inputMemo->toPlainText(),
             inputSentences->toPlainText()};
 }
 
-void TfrmZefGlossaryTab::fillDetailView()
+void GlossaryPage::fillDetailView()
 {
-    const TZefDetailFields f = m_editor.fillFields();
+    const DetailFields f = m_editor.fillFields();
     m_filling = true;
     inputExpr->setText(f.expression);
     inputExpr->setCursorPosition(0);
@@ -79,13 +79,13 @@ void TfrmZefGlossaryTab::fillDetailView()
     m_caseTrans.reset();
 }
 
-void TfrmZefGlossaryTab::takeViewIntoBuffer()
+void GlossaryPage::takeViewIntoBuffer()
 {
     m_editor.takeFields(viewFields(), nowDateTime());
     gridGloss->replaceGlossary(m_editor.buffer, m_editor.buffer.rowNumber);
 }
 
-void TfrmZefGlossaryTab::fieldChanged(QWidget *field)
+void GlossaryPage::fieldChanged(QWidget *field)
 {
     if (m_filling || !m_editor.editing())
         return;
@@ -98,7 +98,7 @@ void TfrmZefGlossaryTab::fieldChanged(QWidget *field)
     });
 }
 
-void TfrmZefGlossaryTab::colourField(QWidget *field, bool focused)
+void GlossaryPage::colourField(QWidget *field, bool focused)
 {
     QColor colour = focused && m_editor.editing() ? bgr(kFocusColour) : QColor(Qt::white);
     if (field == inputExpr && m_editor.editing() && m_editor.bufferIsDuplicate())
@@ -108,7 +108,7 @@ void TfrmZefGlossaryTab::colourField(QWidget *field, bool focused)
 
 // The sentences show every occurrence of the expression and of its derived forms in bold,
 // underlined blue on plain 9-point black text; the caret stays where it was.
-void TfrmZefGlossaryTab::highlightSentences()
+void GlossaryPage::highlightSentences()
 {
     const bool wasFilling = m_filling;
     m_filling = true;
@@ -148,7 +148,7 @@ void TfrmZefGlossaryTab::highlightSentences()
     m_filling = wasFilling;
 }
 
-void TfrmZefGlossaryTab::updateEditState()
+void GlossaryPage::updateEditState()
 {
     const bool editing = m_editor.editing();
     const bool hasRows = gridGloss->rowCount() > 0 && gridGloss->focusedRow() >= 0;
@@ -200,17 +200,17 @@ void TfrmZefGlossaryTab::updateEditState()
     }
 }
 
-void TfrmZefGlossaryTab::updateVoiceActions()
+void GlossaryPage::updateVoiceActions()
 {
     updateEditState();
 }
 
-bool TfrmZefGlossaryTab::panelOpen() const
+bool GlossaryPage::panelOpen() const
 {
     return EditPanel->height() > kPanelClosed || m_panelTarget == kPanelOpen;
 }
 
-void TfrmZefGlossaryTab::setPanel(bool open, bool animated)
+void GlossaryPage::setPanel(bool open, bool animated)
 {
     m_panelTarget = open ? kPanelOpen : kPanelClosed;
     detailButton->setIcon(workspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
@@ -227,7 +227,7 @@ void TfrmZefGlossaryTab::setPanel(bool open, bool animated)
         gridGloss->scrollTo(gridGloss->currentIndex());
 }
 
-void TfrmZefGlossaryTab::aniTick()
+void GlossaryPage::aniTick()
 {
     const int h = EditPanel->minimumHeight();
     const int step = std::clamp(m_panelTarget - h, -14, 14);
@@ -240,7 +240,7 @@ void TfrmZefGlossaryTab::aniTick()
     }
 }
 
-void TfrmZefGlossaryTab::changeCase(QLineEdit *field, TZefCaseCycle &cycle)
+void GlossaryPage::changeCase(QLineEdit *field, CaseCycle &cycle)
 {
     if (!m_editor.editing())
         return;
@@ -249,7 +249,7 @@ void TfrmZefGlossaryTab::changeCase(QLineEdit *field, TZefCaseCycle &cycle)
     field->setText(cycle.next(trimmed));
 }
 
-void TfrmZefGlossaryTab::gl_newExecute()
+void GlossaryPage::gl_newExecute()
 {
     if (m_editor.editing())
         return;
@@ -272,7 +272,7 @@ void TfrmZefGlossaryTab::gl_newExecute()
     }
 }
 
-void TfrmZefGlossaryTab::serveFocusRequest()
+void GlossaryPage::serveFocusRequest()
 {
     if (!m_env.values || m_env.values->getValue(QStringLiteral("inputExprSetFocus")) != QLatin1String("1"))
         return;
@@ -282,7 +282,7 @@ void TfrmZefGlossaryTab::serveFocusRequest()
         inputExpr->clear();
 }
 
-void TfrmZefGlossaryTab::gl_editExecute()
+void GlossaryPage::gl_editExecute()
 {
     if (m_editor.editing() || gridGloss->focusedRow() < 0 || (m_editor.buffer.flags & 1))
         return;
@@ -295,7 +295,7 @@ void TfrmZefGlossaryTab::gl_editExecute()
         setPanel(true, true);
 }
 
-void TfrmZefGlossaryTab::gl_postExecute()
+void GlossaryPage::gl_postExecute()
 {
     if (!m_editor.editing())
         return;
@@ -311,12 +311,12 @@ void TfrmZefGlossaryTab::gl_postExecute()
     RequestVoicesFn request;
     if (m_env.voiceService && voiceMode() == 1) {
         const bool download = configValue(107) == QLatin1String("1");
-        request = [this, download](const TKtGlossary &copy) {
+        request = [this, download](const GlossaryEntry &copy) {
             showSingleVoiceDownload(window(), *m_env.voiceService, copy, download);
         };
     }
-    const VoiceStateFn voiceState = [this](qint32 status, const TKtGlossary &record) {
-        TKtGlossary r = record;
+    const VoiceStateFn voiceState = [this](qint32 status, const GlossaryEntry &record) {
+        GlossaryEntry r = record;
         r.status = status;
         return voiceBits(r);
     };
@@ -330,18 +330,18 @@ void TfrmZefGlossaryTab::gl_postExecute()
     updateCounter();
 }
 
-void TfrmZefGlossaryTab::gl_cancelExecute()
+void GlossaryPage::gl_cancelExecute()
 {
     if (!m_editor.editing())
         return;
     gridGloss->setBusy(false);
     const int rowNumber = m_editor.buffer.rowNumber;
     const int wasMode = m_editor.mode;
-    const TKtGlossary *back = m_editor.cancel();
+    const GlossaryEntry *back = m_editor.cancel();
     if (wasMode == kModeNew) {
         gridGloss->deleteRow(rowNumber);
     } else if (back) {
-        TKtGlossary restored = *back;
+        GlossaryEntry restored = *back;
         restored.rowNumber = rowNumber;
         gridGloss->replaceGlossary(restored, rowNumber);
         gridGloss->selectRowNumber(rowNumber);
@@ -351,14 +351,14 @@ void TfrmZefGlossaryTab::gl_cancelExecute()
     updateCounter();
 }
 
-void TfrmZefGlossaryTab::gl_delExecute()
+void GlossaryPage::gl_delExecute()
 {
     if (m_editor.editing() || gridGloss->focusedRow() < 0) {
         gl_del->setChecked(false);
         return;
     }
     gridGloss->selectRowNumber(m_editor.buffer.rowNumber);
-    TKtGlossary &b = m_editor.buffer;
+    GlossaryEntry &b = m_editor.buffer;
     b.flags |= 1;
     b.rowColor = kMarkedRowColor;
     gridGloss->replaceGlossary(b, b.rowNumber);
@@ -368,7 +368,7 @@ void TfrmZefGlossaryTab::gl_delExecute()
                                  popup::Question);
     if (answer == popup::Yes) {
         for (int position = gridGloss->rowCount() - 1; position >= 0; --position) {
-            const TKtGlossary row = gridGloss->glossary(position);
+            const GlossaryEntry row = gridGloss->glossary(position);
             if (row.flags & 1)
                 gridGloss->deleteRow(row.rowNumber);
         }
@@ -386,7 +386,7 @@ void TfrmZefGlossaryTab::gl_delExecute()
     updateCounter();
 }
 
-bool TfrmZefGlossaryTab::eventFilter(QObject *watched, QEvent *event)
+bool GlossaryPage::eventFilter(QObject *watched, QEvent *event)
 {
     // Escape in the search box closes it, as a second click on Find does.
     if (watched == inputSearch && event->type() == QEvent::KeyPress &&

@@ -19,12 +19,12 @@
 
 namespace verbo {
 
-QString TfrmZefGlossaryTab::glossaryPath() const
+QString GlossaryPage::glossaryPath() const
 {
     return m_env.values ? m_env.values->getValue(QStringLiteral("MyGlossary")) : QString();
 }
 
-void TfrmZefGlossaryTab::loadGlossary()
+void GlossaryPage::loadGlossary()
 {
     const QString path = glossaryPath();
     QString error;
@@ -43,13 +43,13 @@ void TfrmZefGlossaryTab::loadGlossary()
 }
 
 // The one place the glossary is written: after every change.
-bool TfrmZefGlossaryTab::saveGlossary()
+bool GlossaryPage::saveGlossary()
 {
     const QString path = glossaryPath();
     forgetListOrder(); // every change of the glossary is saved at once
     if (!path.isEmpty()) {
         if (!m_saver) {
-            m_saver = std::make_unique<TZefBackgroundSaver>();
+            m_saver = std::make_unique<BackgroundSaver>();
             m_saver->setErrorHandler([this](const QString &, const QString &error) {
                 showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
             });
@@ -64,12 +64,12 @@ bool TfrmZefGlossaryTab::saveGlossary()
     return !path.isEmpty();
 }
 
-bool TfrmZefGlossaryTab::flushSaves()
+bool GlossaryPage::flushSaves()
 {
     return m_saver ? m_saver->flush() : true;
 }
 
-qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
+qint32 GlossaryPage::voiceBits(const GlossaryEntry &record) const
 {
     qint32 status = record.status;
     if (m_env.voiceCatalog)
@@ -80,9 +80,9 @@ qint32 TfrmZefGlossaryTab::voiceBits(const TKtGlossary &record) const
 }
 
 // The record as its row shows it: the voice bits are recomputed on the way.
-TKtGlossary TfrmZefGlossaryTab::listedRecord(qsizetype index)
+GlossaryEntry GlossaryPage::listedRecord(qsizetype index)
 {
-    TKtGlossary record = m_glossary.at(index);
+    GlossaryEntry record = m_glossary.at(index);
     const qint32 status = voiceBits(record);
     if (status != record.status) {
         m_glossary.setStatus(index, status);
@@ -101,7 +101,7 @@ QString fresh(const QString &text)
 
 } // namespace
 
-void TfrmZefGlossaryTab::forgetListOrder()
+void GlossaryPage::forgetListOrder()
 {
     m_search.clear();
     m_listRows.clear();
@@ -109,25 +109,25 @@ void TfrmZefGlossaryTab::forgetListOrder()
 }
 
 // Lists every record sorted by the grid and remembers that order.
-void TfrmZefGlossaryTab::buildSortedOrder()
+void GlossaryPage::buildSortedOrder()
 {
     gridGloss->clear();
-    std::vector<TKtGlossary> rows;
+    std::vector<GlossaryEntry> rows;
     rows.reserve(size_t(m_glossary.size()));
     for (qsizetype i = 0; i < m_glossary.size(); ++i)
         rows.push_back(listedRecord(i));
     gridGloss->addGlossaryRows(std::move(rows));
     gridGloss->setSort(1, Qt::AscendingOrder);
     // rows are numbered in array order, so a row's number is its array position
-    const TKtGridModel *model = gridGloss->gridModel();
+    const GridModel *model = gridGloss->gridModel();
     std::vector<qsizetype> order;
     order.reserve(size_t(model->rowCount()));
     m_listRows.clear();
     m_listRows.reserve(size_t(model->rowCount()));
     for (int position = 0; position < model->rowCount(); ++position) {
-        const TKtGlossary &row = model->glossaryRef(position);
+        const GlossaryEntry &row = model->glossaryRef(position);
         order.push_back(row.rowNumber);
-        TKtGlossary copy = row;
+        GlossaryEntry copy = row;
         for (QString *text : {&copy.expression, &copy.derived, &copy.sentences, &copy.translation, &copy.comment,
                               &copy.author, &copy.modifier})
             *text = fresh(*text);
@@ -136,7 +136,7 @@ void TfrmZefGlossaryTab::buildSortedOrder()
     m_search.build(m_glossary.records(), std::move(order));
 }
 
-void TfrmZefGlossaryTab::rebuildList(const QString &filter)
+void GlossaryPage::rebuildList(const QString &filter)
 {
     if (filter == m_filter)
         return;
@@ -151,10 +151,10 @@ void TfrmZefGlossaryTab::rebuildList(const QString &filter)
         gridGloss->clear();
         const std::vector<qsizetype> &listed = m_search.listed(filter);
         const std::vector<qsizetype> &order = m_search.order();
-        std::vector<TKtGlossary> rows;
+        std::vector<GlossaryEntry> rows;
         rows.reserve(listed.size());
         for (qsizetype p : listed) {
-            TKtGlossary &kept = m_listRows[size_t(p)];
+            GlossaryEntry &kept = m_listRows[size_t(p)];
             const qint32 status = voiceBits(kept);
             if (status != kept.status) {
                 kept.status = status;
@@ -177,36 +177,36 @@ void TfrmZefGlossaryTab::rebuildList(const QString &filter)
     updateCounter();
 }
 
-void TfrmZefGlossaryTab::forceRebuild()
+void GlossaryPage::forceRebuild()
 {
     m_filter = QStringLiteral("*");
     rebuildList(inputSearch && searchBoxShown() ? inputSearch->text().trimmed() : QString());
 }
 
-QString TfrmZefGlossaryTab::counterText() const
+QString GlossaryPage::counterText() const
 {
     const int focused = gridGloss->focusedRow();
     return QStringLiteral("%1 / %2 (%3)").arg(focused < 0 ? 0 : focused + 1).arg(gridGloss->rowCount()).arg(m_glossary.size());
 }
 
-void TfrmZefGlossaryTab::updateCounter()
+void GlossaryPage::updateCounter()
 {
     if (counterPanel)
         counterPanel->setText(counterText());
 }
 
-void TfrmZefGlossaryTab::loadBufferFromCurrentRow()
+void GlossaryPage::loadBufferFromCurrentRow()
 {
     const int row = gridGloss->focusedRow();
     if (row < 0) {
         m_editor.loadBuffer(nullptr);
         return;
     }
-    const TKtGlossary record = gridGloss->glossary(row);
+    const GlossaryEntry record = gridGloss->glossary(row);
     m_editor.loadBuffer(&record);
 }
 
-void TfrmZefGlossaryTab::gridGlossRowChange(int row, int subRow)
+void GlossaryPage::gridGlossRowChange(int row, int subRow)
 {
     updateCounter();
     if (row < 0) {
@@ -224,21 +224,21 @@ void TfrmZefGlossaryTab::gridGlossRowChange(int row, int subRow)
     highlightSentences();
 }
 
-void TfrmZefGlossaryTab::gridGlossDblClick(int, int, int)
+void GlossaryPage::gridGlossDblClick(int, int, int)
 {
     if (m_panelTarget != kPanelOpen)
         setPanel(true, true);
     gl_sayExecute();
 }
 
-void TfrmZefGlossaryTab::gl_searchExecute()
+void GlossaryPage::gl_searchExecute()
 {
     // the action toggles itself before this runs
     m_searchStep = 1;
     searchTimer.start();
 }
 
-void TfrmZefGlossaryTab::searchTick()
+void GlossaryPage::searchTick()
 {
     const bool opening = gl_search->isChecked();
     int width = inputSearch->width() + (opening ? m_searchStep : -m_searchStep);
@@ -256,12 +256,12 @@ void TfrmZefGlossaryTab::searchTick()
     }
 }
 
-bool TfrmZefGlossaryTab::searchBoxShown() const
+bool GlossaryPage::searchBoxShown() const
 {
     return m_searchBox && m_searchBox->isVisible();
 }
 
-void TfrmZefGlossaryTab::searchTextChanged()
+void GlossaryPage::searchTextChanged()
 {
     if (searchBoxShown())
         guarded("inputSearchChange", [this] { rebuildList(inputSearch->text().trimmed()); });

@@ -25,7 +25,7 @@
 
 namespace verbo {
 
-void TfrmZefGlossaryTab::runTransfer(int job, const QString &importPath)
+void GlossaryPage::runTransfer(int job, const QString &importPath)
 {
     if (m_editor.editing())
         return;
@@ -36,14 +36,14 @@ void TfrmZefGlossaryTab::runTransfer(int job, const QString &importPath)
         autoSelect = m_env.values->getValue(QStringLiteral("ExportFuncAutoSelect")) == QLatin1String("1");
         m_env.values->remove(QStringLiteral("ExportFuncAutoSelect"));
     }
-    TZefTransferHost host;
+    TransferHost host;
     host.glossary = &m_glossary;
     host.user = {configValue(102), configValue(101), configValue(100)};
     host.transferDir = transferDir();
     host.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (m_env.voiceService && voiceMode() == 1) {
-        TZefVoiceService *service = m_env.voiceService;
-        host.requestVoices = [service](const TKtGlossary &item) { service->requestVoicesForExpression(item, false); };
+        VoiceService *service = m_env.voiceService;
+        host.requestVoices = [service](const GlossaryEntry &item) { service->requestVoicesForExpression(item, false); };
         if (configValue(107) == QLatin1String("1"))
             host.downloadVoices = [this, service] {
                 showBatchVoiceDownload(window(), *service, m_glossary.records(),
@@ -57,7 +57,7 @@ void TfrmZefGlossaryTab::runTransfer(int job, const QString &importPath)
         fillDetailView();
         highlightSentences();
     };
-    auto transfer = std::make_unique<TwndZefImport>(job, importPath, autoSelect, std::move(host), window());
+    auto transfer = std::make_unique<TransferWindow>(job, importPath, autoSelect, std::move(host), window());
     const bool alwaysShown = job == kJobExport || job == kJobMultiDelete;
     if (alwaysShown || !transfer->isEmpty())
         transfer->run();
@@ -67,7 +67,7 @@ void TfrmZefGlossaryTab::runTransfer(int job, const QString &importPath)
     Q_EMIT transferDone();
 }
 
-void TfrmZefGlossaryTab::gl_importfileExecute()
+void GlossaryPage::gl_importfileExecute()
 {
     const QString path = chooseOpenFile(window(), localText(QStringLiteral("[Glossary Toolbar]menuTransfer_Import_Caption")),
                                         QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
@@ -75,7 +75,7 @@ void TfrmZefGlossaryTab::gl_importfileExecute()
         runTransfer(kJobImportFile, path);
 }
 
-void TfrmZefGlossaryTab::gl_importsampleExecute(int resource)
+void GlossaryPage::gl_importsampleExecute(int resource)
 {
     if (m_editor.editing())
         return;
@@ -91,7 +91,7 @@ void TfrmZefGlossaryTab::gl_importsampleExecute(int resource)
     runTransfer(kJobTransferFolder);
 }
 
-void TfrmZefGlossaryTab::serveSampleOffer()
+void GlossaryPage::serveSampleOffer()
 {
     if (!m_sampleOffer || !window()->isVisible() || window()->y() <= 0 || m_editor.editing())
         return;
@@ -100,7 +100,7 @@ void TfrmZefGlossaryTab::serveSampleOffer()
     gl_importsample->trigger();
 }
 
-void TfrmZefGlossaryTab::gl_refreshExecute()
+void GlossaryPage::gl_refreshExecute()
 {
     if (!m_env.voiceService || m_editor.editing())
         return;
@@ -110,15 +110,15 @@ void TfrmZefGlossaryTab::gl_refreshExecute()
     forceRebuild();
 }
 
-void TfrmZefGlossaryTab::gl_sayExecute()
+void GlossaryPage::gl_sayExecute()
 {
     if (m_env.voiceSlots && !m_cellText.trimmed().isEmpty())
         m_env.voiceSlots->speakExpression(m_cellText);
 }
 
-void TfrmZefGlossaryTab::gl_twitterExecute()
+void GlossaryPage::gl_twitterExecute()
 {
-    const TKtGlossary &b = m_editor.buffer;
+    const GlossaryEntry &b = m_editor.buffer;
     if (b.expression.isEmpty())
         return;
     const QString message = twitterMessage(configValue(102), b.expression, configValue(101), b.translation,
@@ -130,7 +130,7 @@ void TfrmZefGlossaryTab::gl_twitterExecute()
         QDesktopServices::openUrl(url);
 }
 
-void TfrmZefGlossaryTab::setTransferPicture(bool waiting)
+void GlossaryPage::setTransferPicture(bool waiting)
 {
     gl_import->setIcon(workspaceIcon(waiting ? QStringLiteral("transfer_waiting") : QStringLiteral("transfer")));
 }

@@ -31,8 +31,8 @@ const char *const kFlagExtensions[] = {"vrx", "vrw", "vrn"};
 
 } // namespace
 
-TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidget *owner)
-    : TwndZefWindow(owner), m_env(std::move(env)), m_start(start)
+GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *owner)
+    : ToolWindow(owner), m_env(std::move(env)), m_start(start)
 {
     setObjectName(QStringLiteral("wndZefGlossary"));
     CaptionButtons buttons;
@@ -56,7 +56,7 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(ZefTab);
 
-    m_glossaryTab = new TfrmZefGlossaryTab(m_env, this, ZefTab);
+    m_glossaryTab = new GlossaryPage(m_env, this, ZefTab);
     ZefTab->addTab(m_glossaryTab, QString());
     for (int i = 1; i < 5; ++i) {
         auto *page = new QWidget(ZefTab);
@@ -66,11 +66,11 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
     retranslateUi();
 
     connect(ZefTab, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
-    connect(this, &TwndZefWindow::commandClick, this, [this] {
+    connect(this, &ToolWindow::commandClick, this, [this] {
         if (m_env.showHelp)
             m_env.showHelp(helpAnchor());
     });
-    connect(m_glossaryTab, &TfrmZefGlossaryTab::transferDone, this, [this] { refreshTransferFlags(); });
+    connect(m_glossaryTab, &GlossaryPage::transferDone, this, [this] { refreshTransferFlags(); });
 
     generalTimer.setInterval(100);
     connect(&generalTimer, &QTimer::timeout, this, [this] { generalTimerTick(); });
@@ -89,9 +89,9 @@ TwndZefGlossary::TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidge
     }
 }
 
-TwndZefGlossary::~TwndZefGlossary() = default;
+GlossaryWindow::~GlossaryWindow() = default;
 
-void TwndZefGlossary::retranslateUi()
+void GlossaryWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_Glossary_Caption")) + QStringLiteral(" - Verbosaurian"));
     for (int i = 0; i < 5 && i < ZefTab->count(); ++i) {
@@ -102,7 +102,7 @@ void TwndZefGlossary::retranslateUi()
         m_glossaryTab->retranslateUi();
 }
 
-void TwndZefGlossary::selectPage(int page)
+void GlossaryWindow::selectPage(int page)
 {
     if (page == kStartNewExpression) {
         ZefTab->setCurrentIndex(TabGlossary);
@@ -114,15 +114,15 @@ void TwndZefGlossary::selectPage(int page)
     }
 }
 
-QString TwndZefGlossary::helpAnchor() const
+QString GlossaryWindow::helpAnchor() const
 {
     const int index = ZefTab->currentIndex();
     return QString::fromLatin1(kHelpAnchors[index >= 0 && index < 5 ? index : 0]);
 }
 
-void TwndZefGlossary::showEvent(QShowEvent *event)
+void GlossaryWindow::showEvent(QShowEvent *event)
 {
-    TwndZefWindow::showEvent(event);
+    ToolWindow::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -131,9 +131,9 @@ void TwndZefGlossary::showEvent(QShowEvent *event)
     generalTimer.start();
 }
 
-void TwndZefGlossary::closeEvent(QCloseEvent *event)
+void GlossaryWindow::closeEvent(QCloseEvent *event)
 {
-    TwndZefWindow::closeEvent(event);
+    ToolWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
     generalTimer.stop();
@@ -142,7 +142,7 @@ void TwndZefGlossary::closeEvent(QCloseEvent *event)
     m_glossaryTab->flushSaves();
 }
 
-void TwndZefGlossary::tabChanged(int)
+void GlossaryWindow::tabChanged(int)
 {
     // the status line returns to its default on every tab change
     setStatusText(QString());
@@ -151,7 +151,7 @@ void TwndZefGlossary::tabChanged(int)
         m_env.trayCommand(1, 3);
 }
 
-void TwndZefGlossary::refreshTransferFlags()
+void GlossaryWindow::refreshTransferFlags()
 {
     const QString dir = m_env.values ? m_env.values->getValue(QStringLiteral("TransferDir")) : QString();
     for (int kind = 0; kind < 3; ++kind) {
@@ -164,7 +164,7 @@ void TwndZefGlossary::refreshTransferFlags()
 
 // Flag set: the transfer button and the tab show the files-waiting picture for four ticks,
 // then the normal one for four. Flag clear: the normal pictures.
-void TwndZefGlossary::blinkTransfer(int kind)
+void GlossaryWindow::blinkTransfer(int kind)
 {
     int &counter = m_blink[size_t(kind)];
     bool waitingPicture = false;
@@ -186,7 +186,7 @@ void TwndZefGlossary::blinkTransfer(int kind)
         m_glossaryTab->setTransferPicture(waitingPicture);
 }
 
-void TwndZefGlossary::generalTimerTick()
+void GlossaryWindow::generalTimerTick()
 {
     ++m_ticks;
     if (m_ticks % kTransferCheckTicks == 0 && isVisible())

@@ -15,9 +15,9 @@ class QTabWidget;
 
 namespace verbo {
 
-class TfrmZefGlossaryTab;
+class GlossaryPage;
 
-class TwndZefGlossary : public TwndZefWindow, public TZefToolWindowHooks {
+class GlossaryWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
 public:
     enum Tab { TabGlossary = 0, TabDictionary = 1, TabMemorize = 2, TabWorkbook = 3, TabNotes = 4 };
@@ -27,14 +27,14 @@ public:
     static constexpr int kStartNewNote = 11;
     static constexpr int kTransferCheckTicks = 50;
 
-    TwndZefGlossary(TZefWorkspaceEnvironment env, int start, QWidget *owner = nullptr);
-    ~TwndZefGlossary() override;
+    GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *owner = nullptr);
+    ~GlossaryWindow() override;
 
-    TfrmZefGlossaryTab *glossaryTab() const { return m_glossaryTab; }
+    GlossaryPage *glossaryTab() const { return m_glossaryTab; }
     QTabWidget *ZefTab = nullptr;
     QTimer generalTimer;
 
-    // TZefToolWindowHooks: brings a tab forward when the window is opened again.
+    // ToolWindowHooks: brings a tab forward when the window is opened again.
     void selectPage(int page) override;
     void retranslateUi() override;
 
@@ -54,10 +54,10 @@ private:
     void blinkTransfer(int kind);
     void tabChanged(int index);
 
-    TZefWorkspaceEnvironment m_env;
+    WorkspaceEnvironment m_env;
     int m_start;
     bool m_shownOnce = false;
-    TfrmZefGlossaryTab *m_glossaryTab = nullptr;
+    GlossaryPage *m_glossaryTab = nullptr;
     int m_ticks = 0;
     std::array<bool, 3> m_transferFlags{};
     std::array<int, 3> m_blink{};

@@ -4,16 +4,16 @@
 
 namespace verbo {
 
-TZefPlainPasteEdit::TZefPlainPasteEdit(QWidget *parent) : QTextEdit(parent)
+PlainPasteEdit::PlainPasteEdit(QWidget *parent) : QTextEdit(parent)
 {
 }
 
-bool TZefPlainPasteEdit::canInsertFromMimeData(const QMimeData *source) const
+bool PlainPasteEdit::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && source->hasText();
 }
 
-void TZefPlainPasteEdit::insertFromMimeData(const QMimeData *source)
+void PlainPasteEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
         return;

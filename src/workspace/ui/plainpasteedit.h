@@ -6,10 +6,10 @@
 
 namespace verbo {
 
-class TZefPlainPasteEdit : public QTextEdit {
+class PlainPasteEdit : public QTextEdit {
     Q_OBJECT
 public:
-    explicit TZefPlainPasteEdit(QWidget *parent = nullptr);
+    explicit PlainPasteEdit(QWidget *parent = nullptr);
 
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;

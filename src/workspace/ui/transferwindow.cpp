@@ -31,7 +31,7 @@ QString text(const char *key)
 
 int flagIndexOf(const QString &code)
 {
-    static const std::vector<TZeflangList> list = loadLanguageList();
+    static const std::vector<LanguageList> list = loadLanguageList();
     return flagIndex(list, code);
 }
 
@@ -54,14 +54,14 @@ struct BusyCursor {
 
 } // namespace
 
-TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect, TZefTransferHost host,
+TransferWindow::TransferWindow(int job, const QString &importPath, bool autoSelect, TransferHost host,
                              QWidget *owner)
-    : TwndZefWindow(owner), m_job(job), m_autoSelect(autoSelect), m_host(std::move(host))
+    : ToolWindow(owner), m_job(job), m_autoSelect(autoSelect), m_host(std::move(host))
 {
     BusyCursor busy;
     setObjectName(QStringLiteral("wndZefImport"));
     QWidget *client = clientArea();
-    grid = new TKtGrid(client);
+    grid = new GridView(client);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setup(KtGridBasic);
     buttonSelectAll = makeButton(client, "buttonSelectAll", QStringLiteral("select_all"));
@@ -84,12 +84,12 @@ TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect
     buttons->addWidget(buttonCancel);
     layout->addLayout(buttons);
 
-    connect(buttonSelectAll, &QToolButton::clicked, this, &TwndZefImport::selectAll);
-    connect(buttonSelectNone, &QToolButton::clicked, this, &TwndZefImport::selectNone);
-    connect(buttonSelectInv, &QToolButton::clicked, this, &TwndZefImport::selectInverse);
-    connect(buttonYes, &QToolButton::clicked, this, &TwndZefImport::buttonYesClick);
-    connect(buttonCancel, &QToolButton::clicked, this, &TwndZefImport::buttonCancelClick);
-    connect(grid, &TKtGrid::onClick, this, [this] { toggleRow(grid->focusedRow()); });
+    connect(buttonSelectAll, &QToolButton::clicked, this, &TransferWindow::selectAll);
+    connect(buttonSelectNone, &QToolButton::clicked, this, &TransferWindow::selectNone);
+    connect(buttonSelectInv, &QToolButton::clicked, this, &TransferWindow::selectInverse);
+    connect(buttonYes, &QToolButton::clicked, this, &TransferWindow::buttonYesClick);
+    connect(buttonCancel, &QToolButton::clicked, this, &TransferWindow::buttonCancelClick);
+    connect(grid, &GridView::onClick, this, [this] { toggleRow(grid->focusedRow()); });
     grid->installEventFilter(this);
 
     retranslateUi();
@@ -116,9 +116,9 @@ TwndZefImport::TwndZefImport(int job, const QString &importPath, bool autoSelect
     centreOn(owner);
 }
 
-TwndZefImport::~TwndZefImport() = default;
+TransferWindow::~TransferWindow() = default;
 
-void TwndZefImport::retranslateUi()
+void TransferWindow::retranslateUi()
 {
     const char *key = m_job == kJobImportFile      ? "[Transfer Window]windowImport_Caption"
                       : m_job == kJobExport        ? "[Transfer Window]windowExport_Caption"
@@ -129,11 +129,11 @@ void TwndZefImport::retranslateUi()
     buttonSelectNone->setToolTip(text("[Transfer Window]buttonSelectNone_Hint"));
     buttonSelectInv->setToolTip(text("[Transfer Window]buttonSelectInverse_Hint"));
     setupColumns();
-    grid->setMenuCaptions(TKtGrid::commonMenuCaptions());
+    grid->setMenuCaptions(GridView::commonMenuCaptions());
     updateCounterText();
 }
 
-void TwndZefImport::setupColumns()
+void TransferWindow::setupColumns()
 {
     const bool import = m_job == kJobImportFile || m_job == kJobTransferFolder;
     struct Def {
@@ -153,7 +153,7 @@ void TwndZefImport::setupColumns()
     };
     const int target = flagIndexOf(m_host.user.target), native = flagIndexOf(m_host.user.native);
     for (int i = 0; i < 4; ++i) {
-        TKtGridColumn c = grid->column(i);
+        GridColumn c = grid->column(i);
         c.caption = text(defs[i].key);
         c.imageIndex = defs[i].flag == 1 ? target : defs[i].flag == 2 ? native : -1;
         c.defaultWidth = defs[i].width;
@@ -168,13 +168,13 @@ void TwndZefImport::setupColumns()
     }
 }
 
-void TwndZefImport::fillFromGlossary()
+void TransferWindow::fillFromGlossary()
 {
     if (!m_host.glossary)
         return;
     const int image = m_job == kJobExport ? kCheckOn : kCheckOff;
-    for (const TKtGlossary &r : m_host.glossary->records()) {
-        TKtBasic row;
+    for (const GlossaryEntry &r : m_host.glossary->records()) {
+        BasicRow row;
         row.id = r.id;
         row.image = image;
         row.text1 = r.expression;
@@ -184,11 +184,11 @@ void TwndZefImport::fillFromGlossary()
     }
 }
 
-void TwndZefImport::fillFromTransferList()
+void TransferWindow::fillFromTransferList()
 {
     for (size_t i = 0; i < m_list.items.size(); ++i) {
-        const TKtGlossary &item = m_list.items[i];
-        TKtBasic row;
+        const GlossaryEntry &item = m_list.items[i];
+        BasicRow row;
         row.id = qint32(i);
         const bool existing = m_host.glossary && m_host.glossary->isDuplicate(item.expression, -1);
         row.image = existing ? kCheckOffExisting : kCheckOff;
@@ -200,7 +200,7 @@ void TwndZefImport::fillFromTransferList()
     }
 }
 
-void TwndZefImport::readImportFile(const QString &path)
+void TransferWindow::readImportFile(const QString &path)
 {
     const int result = m_list.parseGlossaryFile(path, m_host.user);
     if (result < 0) {
@@ -211,9 +211,9 @@ void TwndZefImport::readImportFile(const QString &path)
     fillFromTransferList();
 }
 
-void TwndZefImport::readTransferFolder()
+void TransferWindow::readTransferFolder()
 {
-    const TZefTransferScan scan =
+    const TransferScan scan =
         scanTransferFolderGlossaries(m_host.transferDir, m_host.user, m_list, [](const QString &key) { return localText(key); });
     m_errorLog = scan.errorLog;
     fillFromTransferList();
@@ -224,22 +224,22 @@ void TwndZefImport::readTransferFolder()
                   300, 500, popup::ReadOnlyText);
 }
 
-bool TwndZefImport::isEmpty() const
+bool TransferWindow::isEmpty() const
 {
     return grid->rowCount() == 0;
 }
 
-int TwndZefImport::rowCount() const
+int TransferWindow::rowCount() const
 {
     return grid->rowCount();
 }
 
-int TwndZefImport::rowImage(int position) const
+int TransferWindow::rowImage(int position) const
 {
     return grid->basic(position).image;
 }
 
-int TwndZefImport::selectedCount() const
+int TransferWindow::selectedCount() const
 {
     int n = 0;
     for (int i = 0; i < grid->rowCount(); ++i) {
@@ -249,16 +249,16 @@ int TwndZefImport::selectedCount() const
     return n;
 }
 
-void TwndZefImport::setRowImage(int position, int image)
+void TransferWindow::setRowImage(int position, int image)
 {
-    TKtBasic row = grid->basic(position);
+    BasicRow row = grid->basic(position);
     if (row.image == image)
         return;
     row.image = image;
     grid->replaceBasic(row, row.rowNumber);
 }
 
-void TwndZefImport::toggleRow(int position)
+void TransferWindow::toggleRow(int position)
 {
     if (position < 0 || position >= grid->rowCount())
         return;
@@ -271,7 +271,7 @@ void TwndZefImport::toggleRow(int position)
     updateCounterText();
 }
 
-void TwndZefImport::selectAll()
+void TransferWindow::selectAll()
 {
     for (int i = 0; i < grid->rowCount(); ++i) {
         const int image = grid->basic(i).image;
@@ -280,7 +280,7 @@ void TwndZefImport::selectAll()
     updateCounterText();
 }
 
-void TwndZefImport::selectNone()
+void TransferWindow::selectNone()
 {
     for (int i = 0; i < grid->rowCount(); ++i) {
         const int image = grid->basic(i).image;
@@ -289,7 +289,7 @@ void TwndZefImport::selectNone()
     updateCounterText();
 }
 
-void TwndZefImport::selectInverse()
+void TransferWindow::selectInverse()
 {
     for (int i = 0; i < grid->rowCount(); ++i) {
         const int image = grid->basic(i).image;
@@ -301,18 +301,18 @@ void TwndZefImport::selectInverse()
     updateCounterText();
 }
 
-void TwndZefImport::updateCounterText()
+void TransferWindow::updateCounterText()
 {
     QString status = replaceFirstNumber(text("[Transfer Window]labelSelectedItems_Caption"), selectedCount());
     setStatusText(replaceFirstNumber(status, grid->rowCount()));
 }
 
-std::vector<int> TwndZefImport::selectedIds() const
+std::vector<int> TransferWindow::selectedIds() const
 {
     // in list order: the transfer list's order for imports, the glossary's for the others
     std::vector<int> ids;
     for (int i = 0; i < grid->rowCount(); ++i) {
-        const TKtBasic row = grid->basic(i);
+        const BasicRow row = grid->basic(i);
         if (row.image == kCheckOn || row.image == kCheckOnExisting)
             ids.push_back(row.id);
     }
@@ -321,19 +321,19 @@ std::vector<int> TwndZefImport::selectedIds() const
 }
 
 namespace {
-std::function<void(TwndZefImport &)> &testDriver()
+std::function<void(TransferWindow &)> &testDriver()
 {
-    static std::function<void(TwndZefImport &)> driver;
+    static std::function<void(TransferWindow &)> driver;
     return driver;
 }
 } // namespace
 
-void TwndZefImport::setTestDriver(std::function<void(TwndZefImport &)> driver)
+void TransferWindow::setTestDriver(std::function<void(TransferWindow &)> driver)
 {
     testDriver() = std::move(driver);
 }
 
-int TwndZefImport::run()
+int TransferWindow::run()
 {
     if (testDriver()) {
         prepareShow();
@@ -343,7 +343,7 @@ int TwndZefImport::run()
     return showModal();
 }
 
-void TwndZefImport::prepareShow()
+void TransferWindow::prepareShow()
 {
     if (m_shownOnce)
         return;
@@ -353,14 +353,14 @@ void TwndZefImport::prepareShow()
         selectAll();
 }
 
-void TwndZefImport::showEvent(QShowEvent *event)
+void TransferWindow::showEvent(QShowEvent *event)
 {
-    TwndZefWindow::showEvent(event);
+    ToolWindow::showEvent(event);
     prepareShow();
     grid->setFocus();
 }
 
-void TwndZefImport::keyPressEvent(QKeyEvent *event)
+void TransferWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         buttonCancelClick();
@@ -370,21 +370,21 @@ void TwndZefImport::keyPressEvent(QKeyEvent *event)
         buttonYesClick();
         return;
     }
-    TwndZefWindow::keyPressEvent(event);
+    ToolWindow::keyPressEvent(event);
 }
 
 // The space bar ticks or unticks the focused row, as a click does.
-bool TwndZefImport::eventFilter(QObject *watched, QEvent *event)
+bool TransferWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         toggleRow(grid->focusedRow());
         return true;
     }
-    return TwndZefWindow::eventFilter(watched, event);
+    return ToolWindow::eventFilter(watched, event);
 }
 
-void TwndZefImport::buttonYesClick()
+void TransferWindow::buttonYesClick()
 {
     switch (m_job) {
     case kJobImportFile:
@@ -403,12 +403,12 @@ void TwndZefImport::buttonYesClick()
     }
 }
 
-void TwndZefImport::buttonCancelClick()
+void TransferWindow::buttonCancelClick()
 {
     setModalResult(popup::Cancel);
 }
 
-void TwndZefImport::finishImport()
+void TransferWindow::finishImport()
 {
     std::vector<qsizetype> selected;
     for (int id : selectedIds())
@@ -426,7 +426,7 @@ void TwndZefImport::finishImport()
     setModalResult(popup::Yes);
 }
 
-void TwndZefImport::finishExport()
+void TransferWindow::finishExport()
 {
     const QString stamp = exchangeTimeStamp(nowDateTime());
     const QString folder = m_host.exportFolder.isEmpty() ? QDir::homePath() : m_host.exportFolder;
@@ -439,7 +439,7 @@ void TwndZefImport::finishExport()
     for (int id : selectedIds())
         ids.insert(id);
     QString error;
-    static const std::vector<TKtGlossary> none;
+    static const std::vector<GlossaryEntry> none;
     if (!writeGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user,
                            nowDateTime(), &error)) {
         showPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0, popup::Error);
@@ -448,7 +448,7 @@ void TwndZefImport::finishExport()
     setModalResult(popup::Yes);
 }
 
-void TwndZefImport::finishMultiDelete()
+void TransferWindow::finishMultiDelete()
 {
     const std::vector<int> ids = selectedIds();
     if (ids.empty()) {

@@ -12,11 +12,11 @@ class QToolButton;
 
 namespace verbo {
 
-class TKtGrid;
-class TZefGlossary;
+class GridView;
+class Glossary;
 
 // The jobs, as the ExportFunc value names them.
-enum TZefTransferJob : int {
+enum TransferJob : int {
     kJobImportFile = 0,
     kJobExport = 1,
     kJobTransferFolder = 2,
@@ -27,9 +27,9 @@ enum TZefTransferJob : int {
 enum : int { kCheckOff = 134, kCheckOn = 135, kCheckOffExisting = 136, kCheckOnExisting = 137 };
 
 // What the window works on; the workspace hands it in.
-struct TZefTransferHost {
-    TZefGlossary *glossary = nullptr;
-    TZefExchangeUser user;
+struct TransferHost {
+    Glossary *glossary = nullptr;
+    ExchangeUser user;
     QString transferDir;
     // Enters the texts of a merged item into the voice catalog (may be empty).
     RequestVoicesFn requestVoices;
@@ -43,20 +43,20 @@ struct TZefTransferHost {
     QString exportFolder;
 };
 
-class TwndZefImport : public TwndZefWindow {
+class TransferWindow : public ToolWindow {
     Q_OBJECT
 public:
     // Reads what the job needs (the file, the transfer folder, the glossary) and reports
     // rejected files. Callers of the import jobs show the window only when isEmpty() is false.
-    TwndZefImport(int job, const QString &importPath, bool autoSelect, TZefTransferHost host,
+    TransferWindow(int job, const QString &importPath, bool autoSelect, TransferHost host,
                   QWidget *owner = nullptr);
-    ~TwndZefImport() override;
+    ~TransferWindow() override;
 
     int job() const { return m_job; }
     bool isEmpty() const;
     int rowCount() const;
     int selectedCount() const;
-    const TZefTransferList &transferList() const { return m_list; }
+    const TransferList &transferList() const { return m_list; }
     QString errorLog() const { return m_errorLog; }
     // Image of the row at a list position.
     int rowImage(int position) const;
@@ -64,7 +64,7 @@ public:
     // Shows the window modally and returns its result (6 after Yes, 2 otherwise). With a
     // test driver set, the driver works the window instead and nothing is shown.
     int run();
-    static void setTestDriver(std::function<void(TwndZefImport &)> driver);
+    static void setTestDriver(std::function<void(TransferWindow &)> driver);
 
     void toggleRow(int position);
     void selectAll();
@@ -74,7 +74,7 @@ public:
     void buttonCancelClick();
     void retranslateUi() override;
 
-    TKtGrid *grid = nullptr;
+    GridView *grid = nullptr;
     QToolButton *buttonSelectAll = nullptr;
     QToolButton *buttonSelectNone = nullptr;
     QToolButton *buttonSelectInv = nullptr;
@@ -103,8 +103,8 @@ private:
     int m_job;
     bool m_autoSelect;
     bool m_shownOnce = false;
-    TZefTransferHost m_host;
-    TZefTransferList m_list;
+    TransferHost m_host;
+    TransferList m_list;
     QString m_errorLog;
 };
 

@@ -13,11 +13,11 @@
 namespace verbo {
 
 class NamedValues;
-class TZefVoiceCatalog;
-class TZefVoiceService;
-class TZefVoiceSlots;
+class VoiceCatalog;
+class VoiceService;
+class VoiceSlots;
 
-struct TZefWorkspaceEnvironment {
+struct WorkspaceEnvironment {
     // Paths (MyGlossary, TransferDir, MyPublicInfo, ...) and the values passed between
     // windows (ExportFunc, ExportFuncAutoSelect, inputExprSetFocus). Required.
     NamedValues *values = nullptr;
@@ -26,9 +26,9 @@ struct TZefWorkspaceEnvironment {
     // The level bars of the expressions; empty: no levels.
     LevelLookup levelOf;
     // Speech: each may be null (no speech on this machine); the voice actions are then off.
-    TZefVoiceSlots *voiceSlots = nullptr;
-    TZefVoiceService *voiceService = nullptr;
-    TZefVoiceCatalog *voiceCatalog = nullptr;
+    VoiceSlots *voiceSlots = nullptr;
+    VoiceService *voiceService = nullptr;
+    VoiceCatalog *voiceCatalog = nullptr;
     // Opens the manual at an anchor ("glossary", "notes", ...).
     std::function<void(const QString &anchor)> showHelp;
     // Opens an address in the desktop's web browser.

@@ -24,17 +24,17 @@ private Q_SLOTS:
         // The running program lives in a thread of its own with its own event loop.
         QThread thread;
         thread.start();
-        auto *first = new TZefSingleInstance(name("run"));
+        auto *first = new SingleInstance(name("run"));
         first->moveToThread(&thread);
-        TZefSingleInstance::Outcome outcome{};
+        SingleInstance::Outcome outcome{};
         QMetaObject::invokeMethod(first, [&] { outcome = first->start("activate"); }, Qt::BlockingQueuedConnection);
-        QCOMPARE(outcome, TZefSingleInstance::Outcome::Primary);
-        QSignalSpy spy(first, &TZefSingleInstance::requestReceived);
+        QCOMPARE(outcome, SingleInstance::Outcome::Primary);
+        QSignalSpy spy(first, &SingleInstance::requestReceived);
 
-        TZefSingleInstance second(name("run"));
-        QCOMPARE(second.start("activate"), TZefSingleInstance::Outcome::HandedOver);
-        TZefSingleInstance third(name("run"));
-        QCOMPARE(third.start("osd"), TZefSingleInstance::Outcome::HandedOver);
+        SingleInstance second(name("run"));
+        QCOMPARE(second.start("activate"), SingleInstance::Outcome::HandedOver);
+        SingleInstance third(name("run"));
+        QCOMPARE(third.start("osd"), SingleInstance::Outcome::HandedOver);
         QTRY_COMPARE(spy.size(), 2);
         QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("activate"));
         QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("osd"));
@@ -46,16 +46,16 @@ private Q_SLOTS:
         junk.write(QByteArray(1000, 'x'));
         junk.flush();
         QTRY_COMPARE(junk.state(), QLocalSocket::UnconnectedState);
-        TZefSingleInstance fourth(name("run"));
-        QCOMPARE(fourth.start("activate"), TZefSingleInstance::Outcome::HandedOver);
+        SingleInstance fourth(name("run"));
+        QCOMPARE(fourth.start("activate"), SingleInstance::Outcome::HandedOver);
         QTRY_COMPARE(spy.size(), 3);
 
         QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         // Once it has ended, the next start runs by itself.
-        TZefSingleInstance fifth(name("run"));
-        QCOMPARE(fifth.start("activate"), TZefSingleInstance::Outcome::Primary);
+        SingleInstance fifth(name("run"));
+        QCOMPARE(fifth.start("activate"), SingleInstance::Outcome::Primary);
     }
 
     void socketLeftByACrashIsReplaced()
@@ -69,30 +69,30 @@ private Q_SLOTS:
         QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
         ::close(fd); // bound, never listened: what a crashed process leaves behind
         QVERIFY(QFile::exists(name("stale")));
-        TZefSingleInstance instance(name("stale"));
-        QCOMPARE(instance.start("activate"), TZefSingleInstance::Outcome::Primary);
+        SingleInstance instance(name("stale"));
+        QCOMPARE(instance.start("activate"), SingleInstance::Outcome::Primary);
     }
 
     void runningOneThatHangsTimesOut()
     {
         // The first one listens but never runs its event loop while the second waits.
-        TZefSingleInstance first(name("hang"));
-        QCOMPARE(first.start("activate"), TZefSingleInstance::Outcome::Primary);
-        TZefSingleInstance second(name("hang"));
+        SingleInstance first(name("hang"));
+        QCOMPARE(first.start("activate"), SingleInstance::Outcome::Primary);
+        SingleInstance second(name("hang"));
         QElapsedTimer t;
         t.start();
-        QCOMPARE(second.start("activate", 500), TZefSingleInstance::Outcome::NoAnswer);
+        QCOMPARE(second.start("activate", 500), SingleInstance::Outcome::NoAnswer);
         QVERIFY(t.elapsed() < 5000);
     }
 
     void defaultNameDependsOnTheDataFolder()
     {
         QStandardPaths::setTestModeEnabled(true);
-        const QString a = TZefSingleInstance::defaultName();
+        const QString a = SingleInstance::defaultName();
         QVERIFY(a.contains(QStringLiteral("verbosaurian-")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
         QStandardPaths::setTestModeEnabled(false);
-        const QString b = TZefSingleInstance::defaultName();
+        const QString b = SingleInstance::defaultName();
         QVERIFY(a != b);
         qunsetenv("XDG_DATA_HOME");
     }

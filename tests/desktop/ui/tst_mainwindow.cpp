@@ -24,9 +24,9 @@ class TestMainWindow : public QObject {
     bool m_optionsSet = false;
     bool m_glossaryFilled = false;
 
-    TwndZefMain::Environment env()
+    MainWindow::Environment env()
     {
-        TwndZefMain::Environment e;
+        MainWindow::Environment e;
         e.generalOptionsSet = [this] { return m_optionsSet; };
         e.glossaryHasExpressions = [this] { return m_glossaryFilled; };
         e.entryAvailable = [](int entry) { return entry != 2; }; // no flashcards yet
@@ -44,16 +44,16 @@ private Q_SLOTS:
 
     void hoverFollowsTheMouseAndStaysOnExitBelow()
     {
-        TwndZefMain w(env());
+        MainWindow w(env());
         w.show();
         QWidget *cover = w.findChild<QWidget *>(QStringLiteral("shpCover"));
         QVERIFY(cover);
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("labelMenu0"))->text(), QStringLiteral("Glossary"));
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("labelMenu5"))->text(), QStringLiteral("Close"));
-        QTest::mouseMove(cover, QPoint(20, 2 * TwndZefMain::kRowHeight + 10));
+        QTest::mouseMove(cover, QPoint(20, 2 * MainWindow::kRowHeight + 10));
         QCOMPARE(w.hoverRow(), 2);
-        QCOMPARE(TwndZefMain::rowAt(10 * TwndZefMain::kRowHeight), 5);
-        QCOMPARE(TwndZefMain::rowAt(-5), 0);
+        QCOMPARE(MainWindow::rowAt(10 * MainWindow::kRowHeight), 5);
+        QCOMPARE(MainWindow::rowAt(-5), 0);
         QLabel *highlight = w.findChild<QLabel *>(QStringLiteral("imgHighlight"));
         QVERIFY(highlight->isVisible());
         QVERIFY(highlight->width() > w.findChild<QLabel *>(QStringLiteral("labelMenu0"))->width());
@@ -61,16 +61,16 @@ private Q_SLOTS:
 
     void choosingAnEntryClosesWithIt()
     {
-        auto *w = new TwndZefMain(env());
+        auto *w = new MainWindow(env());
         w->setAttribute(Qt::WA_DeleteOnClose);
-        QSignalSpy chosen(w, &TwndZefMain::chosen);
+        QSignalSpy chosen(w, &MainWindow::chosen);
         QSignalSpy destroyed(w, &QObject::destroyed);
         w->show();
         QWidget *cover = w->findChild<QWidget *>(QStringLiteral("shpCover"));
         // Flashcards are not part of the program here: nothing happens.
-        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(20, 2 * TwndZefMain::kRowHeight + 5));
+        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(20, 2 * MainWindow::kRowHeight + 5));
         QVERIFY(chosen.isEmpty());
-        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(20, 4 * TwndZefMain::kRowHeight + 5));
+        QTest::mouseRelease(cover, Qt::LeftButton, {}, QPoint(20, 4 * MainWindow::kRowHeight + 5));
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), 4);
         QTRY_COMPARE(destroyed.size(), 1);
@@ -78,8 +78,8 @@ private Q_SLOTS:
 
     void keyboardChoosesToo()
     {
-        TwndZefMain w(env());
-        QSignalSpy chosen(&w, &TwndZefMain::chosen);
+        MainWindow w(env());
+        QSignalSpy chosen(&w, &MainWindow::chosen);
         w.show();
         QTest::keyClick(&w, Qt::Key_Up);    // wraps to Close
         QTest::keyClick(&w, Qt::Key_Return);
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void flagsSwitchTheInterfaceLanguageOnce()
     {
-        TwndZefMain w(env());
+        MainWindow w(env());
         w.show();
         QTest::mouseRelease(w.findChild<QLabel *>(QStringLiteral("flagUS")), Qt::LeftButton);
         QVERIFY(m_switches.isEmpty()); // the language in use: nothing changes
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
     void warningBlinksBesideWhatNeedsDoing()
     {
-        TwndZefMain w(env());
+        MainWindow w(env());
         w.show();
         QLabel *options = w.findChild<QLabel *>(QStringLiteral("imgWarning3"));
         QLabel *glossary = w.findChild<QLabel *>(QStringLiteral("imgWarning0"));
@@ -117,14 +117,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(unpackHelp(builtInHelpPack(), dir.path(), QStringLiteral("1")));
-        TwndZefHelp help(dir.path(), QStringLiteral("#notes"));
+        HelpWindow help(dir.path(), QStringLiteral("#notes"));
         help.show();
         QTextBrowser *browser = help.findChild<QTextBrowser *>(QStringLiteral("browserHelp"));
         QVERIFY(browser);
         QVERIFY(browser->toPlainText().contains(QStringLiteral("Learning Centre")));
         QCOMPARE(help.statusText(), QStringLiteral("Right click: table of contents"));
         QMenu *menu = help.contentsMenu();
-        QCOMPARE(menu->actions().size(), TwndZefHelp::chapters().size());
+        QCOMPARE(menu->actions().size(), HelpWindow::chapters().size());
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("  Glossary"));
         const int atNotes = browser->verticalScrollBar()->value();
         menu->actions().at(0)->trigger();
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
     void aboutShowsVersionAndNotice()
     {
-        TwndZefAbout about(QStringLiteral("1.2.3.4"), QStringLiteral("https://www.verbosaurian.net"));
+        AboutWindow about(QStringLiteral("1.2.3.4"), QStringLiteral("https://www.verbosaurian.net"));
         about.show();
         QCOMPARE(about.caption(), QStringLiteral("About"));
         QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text(), QStringLiteral("version 1.2.3.4"));

@@ -13,17 +13,17 @@ using namespace verbo;
 
 class TestOsdCommands : public QObject {
     Q_OBJECT
-    test::DataModuleFixture m_data;
+    test::ApplicationFixture m_data;
 
-    TwndZefOSD *openMenu()
+    OsdWindow *openMenu()
     {
         m_data->runAction(QStringLiteral("tp_osd"));
-        auto *osd = qobject_cast<TwndZefOSD *>(m_data->windows().window(ToolWindow::Osd));
+        auto *osd = qobject_cast<OsdWindow *>(m_data->windows().window(ToolWindowKind::Osd));
         if (osd)
             osd->finishAnimation();
         return osd;
     }
-    void keys(TwndZefOSD *osd, const QList<Qt::Key> &list)
+    void keys(OsdWindow *osd, const QList<Qt::Key> &list)
     {
         for (Qt::Key k : list) {
             QTest::keyClick(osd, k);
@@ -34,7 +34,7 @@ class TestOsdCommands : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        TMyVerbosaurian::setExitHandler([](int) {});
+        SessionWindow::setExitHandler([](int) {});
         m_data.start();
     }
     void cleanupTestCase()
@@ -48,28 +48,28 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(m_data->registerOsdHotkey(&error), false);
         QVERIFY(!error.isEmpty());
-        TwndZefOSD *osd = openMenu();
+        OsdWindow *osd = openMenu();
         QVERIFY(osd);
         QVERIFY(osd->isVisible());
         QVERIFY(osd->navigation().interactive());
         // A second request while it is up keeps the one menu.
         m_data->runAction(QStringLiteral("tp_osd"));
-        QCOMPARE(m_data->windows().window(ToolWindow::Osd), osd);
+        QCOMPARE(m_data->windows().window(ToolWindowKind::Osd), osd);
         keys(osd, {Qt::Key_Escape});
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Osd));
         QCOMPARE(m_data->osdChoice, -1);
     }
 
     void backupIsCommandTwelve()
     {
-        TwndZefOSD *osd = openMenu();
+        OsdWindow *osd = openMenu();
         QVERIFY(osd);
         keys(osd, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Osd));
         QCOMPARE(m_data->osdChoice, 12);
         // The backup page of the preferences opens once the menu has gone.
-        QTRY_VERIFY(m_data->windows().exists(ToolWindow::Preferences));
-        m_data->windows().window(ToolWindow::Preferences)->close();
+        QTRY_VERIFY(m_data->windows().exists(ToolWindowKind::Preferences));
+        m_data->windows().window(ToolWindowKind::Preferences)->close();
         QTRY_VERIFY(m_data->isIdle());
     }
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         }
         QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_data->config().setConfigText(kCfgUserCommand1Path, QStringLiteral("  ") + script + QStringLiteral(" "));
-        TwndZefOSD *osd = openMenu();
+        OsdWindow *osd = openMenu();
         QVERIFY(osd);
         keys(osd, {Qt::Key_Right});
         // Row 5 of page 1 with the mouse.
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::mouseMove(osd, row);
         QTest::mouseClick(osd, Qt::LeftButton, Qt::NoModifier, row);
         osd->finishAnimation();
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Osd));
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Osd));
         QCOMPARE(m_data->osdChoice, 14);
         QTRY_VERIFY(QFile::exists(marker));
     }

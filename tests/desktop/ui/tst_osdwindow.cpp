@@ -7,9 +7,9 @@ using namespace verbo;
 
 namespace {
 
-TwndZefOSD::Environment environment()
+OsdWindow::Environment environment()
 {
-    TwndZefOSD::Environment env;
+    OsdWindow::Environment env;
     env.texts.captions = {"Glossary", "New Expression", "Online Dictionaries", "Workbook", "Notes",
                           "Flashcards", "Learning Centre", "Options...", "www.verbosaurian.net",
                           "New Note", "Memorize", "Update", "Backup", "Achievements",
@@ -28,10 +28,10 @@ class TestOsdWindow : public QObject {
 private Q_SLOTS:
     void keyboardChoosesCommand()
     {
-        auto *w = new TwndZefOSD(environment());
+        auto *w = new OsdWindow(environment());
         w->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<TwndZefOSD> guard(w);
-        QSignalSpy chosen(w, &TwndZefOSD::chosen);
+        QPointer<OsdWindow> guard(w);
+        QSignalSpy chosen(w, &OsdWindow::chosen);
         w->show();
         QCOMPARE(w->layer().alpha(), 0);
         QCOMPARE(w->findChild<QTimer *>(QStringLiteral("osdTimer")), w->timer());
@@ -50,10 +50,10 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("VERBO_SCREENSHOT"))
             lit.save(qEnvironmentVariable("VERBO_SCREENSHOT"));
         // The selected row carries the highlight bar.
-        const int y = TZefOsdGeometry::rowTop(3) + 16;
+        const int y = OsdGeometry::rowTop(3) + 16;
         QVERIFY(lit.pixelColor(12, y) != w->pictures().background().pixelColor(12, y));
-        QCOMPARE(lit.pixelColor(12, TZefOsdGeometry::rowTop(2) + 16),
-                 w->pictures().background().pixelColor(12, TZefOsdGeometry::rowTop(2) + 16));
+        QCOMPARE(lit.pixelColor(12, OsdGeometry::rowTop(2) + 16),
+                 w->pictures().background().pixelColor(12, OsdGeometry::rowTop(2) + 16));
 
         QTest::keyClick(w, Qt::Key_Return);
         QVERIFY(!w->navigation().interactive());
@@ -65,8 +65,8 @@ private Q_SLOTS:
     void escapeAndOutsideCloseChooseNothing()
     {
         for (bool fromOutside : {false, true}) {
-            TwndZefOSD w(environment());
-            QSignalSpy chosen(&w, &TwndZefOSD::chosen);
+            OsdWindow w(environment());
+            QSignalSpy chosen(&w, &OsdWindow::chosen);
             w.show();
             w.finishAnimation();
             QTest::keyClick(&w, Qt::Key_Down);
@@ -84,8 +84,8 @@ private Q_SLOTS:
 
     void mouseClickOnRow()
     {
-        TwndZefOSD w(environment());
-        QSignalSpy chosen(&w, &TwndZefOSD::chosen);
+        OsdWindow w(environment());
+        QSignalSpy chosen(&w, &OsdWindow::chosen);
         w.show();
         w.finishAnimation();
         const QPoint row5 = w.pictures().geometry().rowHitRect(5).center();

@@ -71,9 +71,9 @@ class TestPreferences : public QObject {
         return c;
     }
 
-    std::unique_ptr<TwndZefPreference> open(int tab = 0)
+    std::unique_ptr<PreferencesWindow> open(int tab = 0)
     {
-        auto w = std::make_unique<TwndZefPreference>(m_env, tab);
+        auto w = std::make_unique<PreferencesWindow>(m_env, tab);
         w->show();
         return w;
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
     {
         m_config->setConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
         auto w = open();
-        TfrmZefConfig_general *g = w->frameGeneral;
+        GeneralSettingsPage *g = w->frameGeneral;
         QVERIFY(w->prefTimer->isActive());
         QCOMPARE(w->prefTimer->interval(), 500);
         g->blinkWarnings();
@@ -280,7 +280,7 @@ private Q_SLOTS:
         m_config->setConfigText(kCfgSecondVoice, QStringLiteral("Bert"));
         auto w = open();
         w->showOptionPage(2);
-        TfrmZefConfig_voice *v = w->frameVoices;
+        VoiceSettingsPage *v = w->frameVoices;
         QVERIFY(v->rbSAPI->isChecked());
         QCOMPARE(v->combo1stvoice->currentText(), QStringLiteral("Bert"));
         QCOMPARE(v->combo1stvoice->count(), 3);
@@ -306,7 +306,7 @@ private Q_SLOTS:
     {
         auto w = open();
         w->showOptionPage(2);
-        TfrmZefConfig_voice *v = w->frameVoices;
+        VoiceSettingsPage *v = w->frameVoices;
         QVERIFY(v->rbOnline->isChecked());   // the default mode
         QVERIFY(v->labelNoVoices->isVisible());
         v->rbSAPI->click();
@@ -327,7 +327,7 @@ private Q_SLOTS:
         m_config->setConfigText(114, QString());
         auto w = open();
         w->showOptionPage(7);
-        TfrmZefConfig_usercmd *u = w->frameUserCommands;
+        UserCommandSettingsPage *u = w->frameUserCommands;
         QCOMPARE(u->inputuc[0]->text(), text("[Options User Commands]editUserCommand1_title"));
         QCOMPARE(u->inputup[0]->text(), text("[Options User Commands]editUserCommand1_path"));
         QCOMPARE(u->inputuc[0]->maxLength(), 24);
@@ -433,14 +433,14 @@ private Q_SLOTS:
             return true;
         };
         auto w = open(3);
-        TZefSupportPage *s = w->pageSupport;
+        SupportPage *s = w->pageSupport;
         QCOMPARE(s->comboSubject->count(), 14);
         s->editUserEmail->setText(QStringLiteral(" ann@example.org "));
         s->sendClick();
         QVERIFY(sent.isEmpty());
-        QCOMPARE(s->comboSubject->palette().color(QPalette::Base), TZefSupportPage::missingColour());
+        QCOMPARE(s->comboSubject->palette().color(QPalette::Base), SupportPage::missingColour());
         QCOMPARE(s->editUserEmail->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(s->editUserMsg->viewport()->palette().color(QPalette::Base), TZefSupportPage::missingColour());
+        QCOMPARE(s->editUserMsg->viewport()->palette().color(QPalette::Base), SupportPage::missingColour());
 
         s->comboSubject->setCurrentIndex(12);
         s->editUserMsg->setPlainText(QStringLiteral("  Help me, please.  "));
@@ -451,8 +451,8 @@ private Q_SLOTS:
         QVERIFY(s->editUserEmail->text().isEmpty());
         QVERIFY(s->editUserMsg->toPlainText().isEmpty());
 
-        s->editUserMsg->setPlainText(QString(TZefSupportPage::kMaxMessage + 50, QLatin1Char('x')));
-        QCOMPARE(s->editUserMsg->toPlainText().size(), TZefSupportPage::kMaxMessage);
+        s->editUserMsg->setPlainText(QString(SupportPage::kMaxMessage + 50, QLatin1Char('x')));
+        QCOMPARE(s->editUserMsg->toPlainText().size(), SupportPage::kMaxMessage);
     }
 };
 

@@ -33,17 +33,17 @@ public:
 class TestPreferencesFlow : public QObject {
     Q_OBJECT
 
-    test::DataModuleFixture m_app;
+    test::ApplicationFixture m_app;
 
 private Q_SLOTS:
-    void initTestCase() { TMyVerbosaurian::setExitHandler([](int) {}); }
+    void initTestCase() { SessionWindow::setExitHandler([](int) {}); }
     void cleanup() { m_app.stop(); }
 
     void firstStartReachesTheGlossaryThroughTheGeneralOptions()
     {
-        TdmZefData &data = m_app.start();
-        data.windows().registerWindow(ToolWindow::Glossary, [](int page) { return new FakeGlossary(page); });
-        QVERIFY(data.windows().isAvailable(ToolWindow::Preferences));
+        Application &data = m_app.start();
+        data.windows().registerWindow(ToolWindowKind::Glossary, [](int page) { return new FakeGlossary(page); });
+        QVERIFY(data.windows().isAvailable(ToolWindowKind::Preferences));
         QVERIFY(!data.generalOptionsSet());
         // No desktop hotkey here (offscreen): the OSD hotkey is off, so Done registers none.
         data.config().setConfigBool(kCfgOsdHotkeyEnabled, false);
@@ -53,27 +53,27 @@ private Q_SLOTS:
         data.openGlossaryWindow(0);
         QCOMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history()[0].text, localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")));
-        auto *prefs = qobject_cast<TwndZefPreference *>(data.windows().window(ToolWindow::Preferences));
+        auto *prefs = qobject_cast<PreferencesWindow *>(data.windows().window(ToolWindowKind::Preferences));
         QVERIFY(prefs);
         QVERIFY(prefs->isVisible());
         QCOMPARE(prefs->tabsPreferences->currentIndex(), 0);
         QCOMPARE(prefs->currentOptionPage(), 0);
-        QVERIFY(!data.windows().exists(ToolWindow::Glossary));
+        QVERIFY(!data.windows().exists(ToolWindowKind::Glossary));
         // The program's backup and restore sit behind the backup tab's buttons.
         QVERIFY(prefs->pageBackup->buttonBackup->isEnabled());
         QVERIFY(prefs->pageBackup->buttonRestore->isEnabled());
 
-        TfrmZefConfig_general *general = prefs->frameGeneral;
+        GeneralSettingsPage *general = prefs->frameGeneral;
         QTest::keyClicks(general->editusername, QStringLiteral("Dora"));
         general->comboOwnlang->setCurrentIndex(general->comboOwnlang->findText(QStringLiteral("German [DE]")));
         general->comboTargetlang->setCurrentIndex(general->comboTargetlang->findText(QStringLiteral("English [EN]")));
         QTest::mouseClick(prefs->buttonYes, Qt::LeftButton);
 
-        QTRY_VERIFY(data.windows().exists(ToolWindow::Glossary));
-        QVERIFY(!data.windows().exists(ToolWindow::Preferences));
+        QTRY_VERIFY(data.windows().exists(ToolWindowKind::Glossary));
+        QVERIFY(!data.windows().exists(ToolWindowKind::Preferences));
         QVERIFY(data.generalOptionsSet());
         QCOMPARE(data.configText(kCfgUserName), QStringLiteral("Dora"));
-        QCOMPARE(static_cast<FakeGlossary *>(data.windows().window(ToolWindow::Glossary))->page, 0);
+        QCOMPARE(static_cast<FakeGlossary *>(data.windows().window(ToolWindowKind::Glossary))->page, 0);
         QCOMPARE(PopupTestHook::history().size(), 1);
         PopupTestHook::clear();
     }

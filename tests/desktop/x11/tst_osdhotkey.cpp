@@ -39,8 +39,8 @@ private Q_SLOTS:
 
     void grabbedKeysArrive()
     {
-        verbo::TZefOsdHotkeyGrab grab;
-        QSignalSpy pressed(&grab, &verbo::TZefOsdHotkeyGrab::pressed);
+        verbo::OsdHotkeyGrab grab;
+        QSignalSpy pressed(&grab, &verbo::OsdHotkeyGrab::pressed);
         QString error;
         QVERIFY2(grab.grab(1, &error), qPrintable(error));
         QCOMPARE(grab.current(), 1);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(!xcb_request_check(other.c, xcb_grab_key_checked(other.c, 1, other.root, mods, code,
                                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
 
-        verbo::TZefOsdHotkeyGrab grab;
+        verbo::OsdHotkeyGrab grab;
         QString error;
         QVERIFY(!grab.grab(3, &error));
         QVERIFY2(error.contains(QLatin1String("Ctrl + Shift + F12")), qPrintable(error));

@@ -12,14 +12,14 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-TDateTime now()
+DateTime now()
 {
     return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(18, 5)));
 }
 
-TZefLearnDay day(TDateTime date, int askedPerTask)
+LearningDay day(DateTime date, int askedPerTask)
 {
-    TZefLearnDay d;
+    LearningDay d;
     d.date = date;
     for (auto &t : d.task)
         t = {askedPerTask * 100, askedPerTask, askedPerTask};
@@ -42,8 +42,8 @@ private Q_SLOTS:
 
     void noPracticeShowsZeroPointsAndTheUserName()
     {
-        TZefLearnState state;
-        TZefAchievementsTab tab({&state, [] { return QStringLiteral("Ada"); }, [] { return now(); }});
+        LearningState state;
+        AchievementsPage tab({&state, [] { return QStringLiteral("Ada"); }, [] { return now(); }});
         tab.refresh();
         QCOMPARE(tab.pointsText(), QStringLiteral("0"));
         QCOMPARE(tab.pointsGainText(), QString());
@@ -55,9 +55,9 @@ private Q_SLOTS:
 
     void gainSinceTheDayBeforeTheLastDayIsShown()
     {
-        TZefLearnState state;
+        LearningState state;
         state.learnDays = {day(dateOf(now()) - 2, 10), day(dateOf(now()) - 1, 40)};
-        TZefAchievementsTab tab({&state, {}, [] { return now(); }});
+        AchievementsPage tab({&state, {}, [] { return now(); }});
         tab.refresh();
         // 90 + 360 questions: The Busy Bee reached level I on the second day
         QCOMPARE(tab.achievements().items[0].value, qint64(450));
@@ -77,9 +77,9 @@ private Q_SLOTS:
 
     void hoveringABadgeNamesItsAchievement()
     {
-        TZefLearnState state;
+        LearningState state;
         state.learnDays = {day(dateOf(now()), 50)};
-        TZefAchievementsTab tab({&state, {}, [] { return now(); }});
+        AchievementsPage tab({&state, {}, [] { return now(); }});
         tab.resize(tab.sizeHint());
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));

@@ -21,14 +21,14 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-TDateTime now()
+DateTime now()
 {
     return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
 }
 
 // What the window sees of the rest of the program; the random source keeps the file order.
 struct Host {
-    std::vector<TKtGlossary> glossary;
+    std::vector<GlossaryEntry> glossary;
     QString stored;
     QStringList spoken;
     int voiceMode = 2;
@@ -38,7 +38,7 @@ struct Host {
     {
         const int ages[] = {0, 3, 10, 40};
         for (int i = 0; i < 4; ++i) {
-            TKtGlossary g = testing::expr(i + 1, QStringLiteral("word%1").arg(i + 1),
+            GlossaryEntry g = testing::expr(i + 1, QStringLiteral("word%1").arg(i + 1),
                                           QStringLiteral("meaning%1").arg(i + 1), now() - ages[i]);
             g.sentences = QStringLiteral("first example %1\r\nsecond example %1").arg(i + 1);
             g.derived = QStringLiteral("forms");
@@ -46,9 +46,9 @@ struct Host {
         }
     }
 
-    TwndZefFlashCard::Environment env()
+    FlashcardWindow::Environment env()
     {
-        TwndZefFlashCard::Environment e;
+        FlashcardWindow::Environment e;
         e.loadGlossary = [this] { return glossary; };
         e.loadStarred = [this] { return stored; };
         e.saveStarred = [this](const QString &text) { stored = text; };
@@ -68,14 +68,14 @@ struct Host {
     }
 };
 
-void trigger(TwndZefFlashCard &w, const char *name)
+void trigger(FlashcardWindow &w, const char *name)
 {
     QAction *a = w.action(QLatin1String(name));
     QVERIFY2(a, name);
     a->trigger();
 }
 
-QString shown(const TwndZefFlashCard &w)
+QString shown(const FlashcardWindow &w)
 {
     w.cardView()->finishSlide();
     return w.cardView()->shownText();
@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         Host host;
         host.keepOrder(4);
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         QCOMPARE(shown(w), QStringLiteral("word1"));
         QCOMPARE(w.cardView()->counter(), QStringLiteral("1/4"));
@@ -118,19 +118,19 @@ private Q_SLOTS:
 
     void slidesEaseIntoPlace()
     {
-        QCOMPARE(TZefFlashCardView::backEase(0), 0.0);
-        QCOMPARE(TZefFlashCardView::backEase(1), 1.0);
-        QVERIFY(TZefFlashCardView::backEase(0.8) > 1.0); // overshoots before settling
+        QCOMPARE(FlashcardView::backEase(0), 0.0);
+        QCOMPARE(FlashcardView::backEase(1), 1.0);
+        QVERIFY(FlashcardView::backEase(0.8) > 1.0); // overshoots before settling
 
         Host host;
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.cardView()->finishSlide();
         trigger(w, "fc_next");
         QVERIFY(w.cardView()->isAnimating());
         QTRY_VERIFY_WITH_TIMEOUT(!w.cardView()->isAnimating(), 5000);
-        QCOMPARE(w.cardView()->step(), TZefFlashCardView::kSteps);
+        QCOMPARE(w.cardView()->step(), FlashcardView::kSteps);
     }
 
     void starsSurviveAReopen()
@@ -139,7 +139,7 @@ private Q_SLOTS:
         host.stored = QStringLiteral("99,junk,");
         host.keepOrder(4);
         {
-            TwndZefFlashCard w(host.env());
+            FlashcardWindow w(host.env());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QCOMPARE(w.starredGrid()->rowCount(), 0);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         }
         QCOMPARE(host.stored, QStringLiteral("1,"));
 
-        TwndZefFlashCard again(host.env());
+        FlashcardWindow again(host.env());
         again.show();
         QCOMPARE(again.starredGrid()->rowCount(), 1);
         QVERIFY(!again.action(QStringLiteral("fc_onlystarred"))->isChecked());
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(int, cards);
         Host host;
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         trigger(w, qPrintable(filter));
         QCOMPARE(w.deck().size(), cards);
@@ -205,7 +205,7 @@ private Q_SLOTS:
     void emptyDeckDoesNothing()
     {
         Host host;
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         trigger(w, "fc_onlystarred"); // nothing is starred
         QVERIFY(w.deck().isEmpty());
@@ -227,7 +227,7 @@ private Q_SLOTS:
         Host host;
         host.glossary[1].translation.clear();
         host.keepOrder(4);
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         trigger(w, "fc_showmeaning");
         QCOMPARE(w.statusText(), QStringLiteral("meaning1"));
@@ -252,10 +252,10 @@ private Q_SLOTS:
     {
         Host host;
         host.keepOrder(4);
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        TZefFlashCardView *view = w.cardView();
+        FlashcardView *view = w.cardView();
         QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
         QCOMPARE(shown(w), QStringLiteral("word2"));
         QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
@@ -299,11 +299,11 @@ private Q_SLOTS:
 
     void opensFromTheDataModuleAndKeepsStarsOnDisk()
     {
-        TMyVerbosaurian::setExitHandler([](int) {});
+        SessionWindow::setExitHandler([](int) {});
         auto start = [] {
-            auto hidden = std::make_unique<TMyVerbosaurian>();
-            auto data = std::make_unique<TdmZefData>(hidden.get());
-            TdmZefData::StartOptions options;
+            auto hidden = std::make_unique<SessionWindow>();
+            auto data = std::make_unique<Application>(hidden.get());
+            Application::StartOptions options;
             options.minimized = true;
             options.showTrayIcon = false;
             options.registerShell = false;
@@ -315,20 +315,20 @@ private Q_SLOTS:
         data->config().setConfigText(kCfgUserName, QStringLiteral("Ann"));
         data->config().setConfigText(kCfgNativeLanguage, QStringLiteral("HU"));
         data->config().setConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
-        TZefDatabaseInfo header;
-        std::vector<TKtGlossary> glossary = {testing::expr(7, QStringLiteral("seven"), QStringLiteral("hét")),
+        FileHeader header;
+        std::vector<GlossaryEntry> glossary = {testing::expr(7, QStringLiteral("seven"), QStringLiteral("hét")),
                                              testing::expr(9, QStringLiteral("nine"), QStringLiteral("kilenc"))};
         QVERIFY(saveGlossaryFile(data->values().getValue(QLatin1String(names::MyGlossary)), header, glossary));
 
-        QVERIFY(data->windows().isAvailable(ToolWindow::Flashcards));
+        QVERIFY(data->windows().isAvailable(ToolWindowKind::Flashcards));
         data->openFlashcards();
-        auto *w = qobject_cast<TwndZefFlashCard *>(data->windows().window(ToolWindow::Flashcards));
+        auto *w = qobject_cast<FlashcardWindow *>(data->windows().window(ToolWindowKind::Flashcards));
         QVERIFY(w);
         QCOMPARE(w->deck().size(), 2);
         w->toggleStar();
         const qint32 starred = w->deck().current()->id;
         w->close();
-        QTRY_VERIFY(!data->windows().exists(ToolWindow::Flashcards));
+        QTRY_VERIFY(!data->windows().exists(ToolWindowKind::Flashcards));
         QCOMPARE(data->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
 
         data.reset();
@@ -336,19 +336,19 @@ private Q_SLOTS:
         auto [hidden2, data2] = start();
         QCOMPARE(data2->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
         data2->openFlashcards();
-        auto *again = qobject_cast<TwndZefFlashCard *>(data2->windows().window(ToolWindow::Flashcards));
+        auto *again = qobject_cast<FlashcardWindow *>(data2->windows().window(ToolWindowKind::Flashcards));
         QVERIFY(again);
         QCOMPARE(again->starredGrid()->rowCount(), 1);
         QCOMPARE(again->starredGrid()->glossary(0).id, starred);
         again->close();
-        QTRY_VERIFY(!data2->windows().exists(ToolWindow::Flashcards));
+        QTRY_VERIFY(!data2->windows().exists(ToolWindowKind::Flashcards));
     }
 
     void withoutVoicesNothingIsPronounced()
     {
         Host host;
         host.voiceMode = 0;
-        TwndZefFlashCard w(host.env());
+        FlashcardWindow w(host.env());
         w.show();
         QVERIFY(!w.action(QStringLiteral("fc_say"))->isEnabled());
         QVERIFY(w.action(QStringLiteral("fc_next"))->isEnabled());

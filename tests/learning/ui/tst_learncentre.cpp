@@ -51,11 +51,11 @@ const char *const kWords[][2] = {
     {"Stuhl", "chair"},  {"Fenster", "window"}, {"Schule", "school"}, {"Guten Tag", "good day"},
 };
 
-std::vector<TKtGlossary> glossary(int n)
+std::vector<GlossaryEntry> glossary(int n)
 {
-    std::vector<TKtGlossary> out;
+    std::vector<GlossaryEntry> out;
     for (int i = 0; i < n; ++i) {
-        TKtGlossary g;
+        GlossaryEntry g;
         g.id = i + 1;
         g.expression = QString::fromUtf8(kWords[i][0]);
         g.translation = QString::fromUtf8(kWords[i][1]);
@@ -67,7 +67,7 @@ std::vector<TKtGlossary> glossary(int n)
 
 struct Recorder {
     qint64 tick = 1000000;
-    TDateTime now = 46183.5; // 10 June 2026, noon
+    DateTime now = 46183.5; // 10 June 2026, noon
     int saves = 0;
     bool saveFails = false;
     int voiceMode = 1;
@@ -84,15 +84,15 @@ enum class Answer { Right, Wrong, Skip, Timeout };
 class TestLearnCentre : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    TZefLearnState m_state;
+    LearningState m_state;
     Recorder m_rec;
 
-    std::unique_ptr<TwndZefLearn> open(int expressions = 12, int page = 0)
+    std::unique_ptr<LearningCentreWindow> open(int expressions = 12, int page = 0)
     {
-        TwndZefLearn::Environment env;
+        LearningCentreWindow::Environment env;
         env.state = &m_state;
         env.glossary = glossary(expressions);
-        env.random = std::make_shared<TKtStdRandom>(7);
+        env.random = std::make_shared<StdRandomSource>(7);
         env.tick = [this] { return m_rec.tick; };
         env.now = [this] { return m_rec.now; };
         env.save = [this](QString *error) {
@@ -111,17 +111,17 @@ class TestLearnCentre : public QObject {
                 m_rec.onSound();
         };
         env.wait = [this](int ms) { m_rec.waits << ms; };
-        auto w = std::make_unique<TwndZefLearn>(std::move(env), page);
+        auto w = std::make_unique<LearningCentreWindow>(std::move(env), page);
         w->show();
         return w;
     }
 
-    static TZefExerciseTab *tabOf(TwndZefLearn &w, int k) { return w.exerciseTabs[size_t(k)]; }
+    static ExercisePage *tabOf(LearningCentreWindow &w, int k) { return w.exerciseTabs[size_t(k)]; }
 
     // The index of an option with the asked id (asked = true) or of one with another translation.
-    static int optionIndex(TwndZefLearn &w, bool asked)
+    static int optionIndex(LearningCentreWindow &w, bool asked)
     {
-        const TZefQuestion &q = w.run().Question();
+        const Question &q = w.run().Question();
         for (int i = 0; i < int(q.options.size()); ++i) {
             const qint32 id = q.options[size_t(i)].id;
             if (asked ? id == q.askedId : id != q.askedId)
@@ -130,29 +130,29 @@ class TestLearnCentre : public QObject {
         return -1;
     }
 
-    static QString otherTranslation(TwndZefLearn &w)
+    static QString otherTranslation(LearningCentreWindow &w)
     {
-        const TZefQuestion &q = w.run().Question();
-        for (const TKtGlossary &g : w.learningGlossary())
+        const Question &q = w.run().Question();
+        for (const GlossaryEntry &g : w.learningGlossary())
             if (g.id != q.askedId)
                 return g.translation;
         return QString();
     }
 
-    static QString otherExpression(TwndZefLearn &w)
+    static QString otherExpression(LearningCentreWindow &w)
     {
-        const TZefQuestion &q = w.run().Question();
-        for (const TKtGlossary &g : w.learningGlossary())
+        const Question &q = w.run().Question();
+        for (const GlossaryEntry &g : w.learningGlossary())
             if (g.id != q.askedId)
                 return g.expression;
         return QString();
     }
 
     // Answers the open question of exercise k through its controls.
-    void answer(TwndZefLearn &w, int k, Answer how)
+    void answer(LearningCentreWindow &w, int k, Answer how)
     {
         PopupTestHook::queueAnswer(popup::Cancel);
-        TZefExerciseTab *tab = tabOf(w, k);
+        ExercisePage *tab = tabOf(w, k);
         if (how == Answer::Skip) {
             QWidget *focus = tab->search   ? static_cast<QWidget *>(tab->search->inputAnswer)
                              : tab->typed ? static_cast<QWidget *>(tab->typed->inputAnswer)
@@ -169,7 +169,7 @@ class TestLearnCentre : public QObject {
             return;
         }
         const bool right = how == Answer::Right;
-        const TKtGlossary &asked = w.run().Question().asked;
+        const GlossaryEntry &asked = w.run().Question().asked;
         if (tab->search) {
             // Exercise 1 searches translations, exercise 2 expressions.
             if (k == kExTypeTranslation)
@@ -181,7 +181,7 @@ class TestLearnCentre : public QObject {
         } else if (tab->options) {
             const int i = optionIndex(w, right);
             QVERIFY(i >= 0);
-            TZefOptionPanel *panel = tab->options->panel(i);
+            OptionPanel *panel = tab->options->panel(i);
             QVERIFY(panel->isVisible());
             // Right answers are clicked, wrong ones chosen with their number key.
             if (right)
@@ -195,12 +195,12 @@ class TestLearnCentre : public QObject {
     }
 
     // Exercise 6 flashes the expression first; a key or the end of the countdown opens the input.
-    void passCountdown(TwndZefLearn &w, bool byKey)
+    void passCountdown(LearningCentreWindow &w, bool byKey)
     {
         QVERIFY(w.countdownActive());
         QVERIFY(w.running());
         QVERIFY(!w.run().QuestionOpen());
-        TZefTypedAnswer *typed = tabOf(w, kExCountdown)->typed;
+        TypedAnswer *typed = tabOf(w, kExCountdown)->typed;
         const qint32 askedId = w.run().Questions()[size_t(w.run().round())];
         const int gi = findGlossaryRecord(w.learningGlossary(), askedId);
         QVERIFY(gi >= 0);
@@ -233,7 +233,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_state = TZefLearnState();
+        m_state = LearningState();
         m_rec = Recorder();
         PopupTestHook::clear();
     }
@@ -251,8 +251,8 @@ private Q_SLOTS:
         m_rec.voiceMode = 0; // sounds only: every answer has its sound
         auto w = open();
         QCOMPARE(int(w->lessonRows().size()), 12);
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageFirstExercise + k);
-        TZefExerciseTab *tab = tabOf(*w, k);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageFirstExercise + k);
+        ExercisePage *tab = tabOf(*w, k);
         QVERIFY(tab->menu->buttonStart->isEnabled());
         QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
         QVERIFY(!tab->panel || tab->panel->isHidden()); // no empty question box before the first question
@@ -266,8 +266,8 @@ private Q_SLOTS:
             m_rec.onSound = [&] {
                 int correct = 0, wrong = 0;
                 for (int i = 0; i < tab->options->count(); ++i) {
-                    correct += tab->options->panel(i)->look() == TZefOptionLook::Correct;
-                    wrong += tab->options->panel(i)->look() == TZefOptionLook::Wrong;
+                    correct += tab->options->panel(i)->look() == OptionLook::Correct;
+                    wrong += tab->options->panel(i)->look() == OptionLook::Wrong;
                 }
                 correctLooks << correct;
                 wrongLooks << wrong;
@@ -299,15 +299,15 @@ private Q_SLOTS:
         QVERIFY(PopupTestHook::history()[3].text.startsWith(QStringLiteral("Skipped...")));
         QCOMPARE(m_rec.sounds, (QList<int>{kSoundCorrect, kSoundWrong, kSoundSkipped, kSoundSkipped, kSoundCorrect}));
 
-        const TZefLearnDay &day = m_state.learnDays[size_t(m_state.findDay(m_rec.now))];
+        const LearningDay &day = m_state.learnDays[size_t(m_state.findDay(m_rec.now))];
         QCOMPARE(day.task[size_t(k)].asked, 5);
         QCOMPARE(day.task[size_t(k)].correct, 2);
         QVERIFY(day.task[size_t(k)].points >= 2 * (k <= 3 || k >= 7 ? 60 : 120));
         QCOMPARE(tab->counterText(), QStringLiteral("2/5"));
         const auto results = w->run().results();
-        QCOMPARE(int(results[0]), int(TZefRoundResult::Correct));
-        QCOMPARE(int(results[1]), int(TZefRoundResult::WrongOrSkipped));
-        QCOMPARE(int(results[4]), int(TZefRoundResult::Correct));
+        QCOMPARE(int(results[0]), int(RoundResult::Correct));
+        QCOMPARE(int(results[1]), int(RoundResult::WrongOrSkipped));
+        QCOMPARE(int(results[4]), int(RoundResult::Correct));
         if (tab->options) {
             // Exercise 9 marks the partner of a correct answer too; skipped answers mark nothing.
             const int right = k == kExRelated ? 2 : 1;
@@ -327,16 +327,16 @@ private Q_SLOTS:
     void leavingDuringRunIsRefused()
     {
         auto w = open();
-        const int tabIndex = int(TwndZefLearn::PageFirstExercise) + int(kExSelectTranslation);
+        const int tabIndex = int(LearningCentreWindow::PageFirstExercise) + int(kExSelectTranslation);
         w->ZefTab->setCurrentIndex(tabIndex);
         w->startExercise(kExSelectTranslation);
         QVERIFY(w->running());
 
         PopupTestHook::queueAnswer(popup::Yes);
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
         // Asking for another page from the tray leaves the run where it is, without a message.
-        w->selectPage(TwndZefLearn::PageAchievements);
+        w->selectPage(LearningCentreWindow::PageAchievements);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
         PopupTestHook::queueAnswer(popup::Yes);
         QVERIFY(!w->close());
@@ -350,10 +350,10 @@ private Q_SLOTS:
         for (int round = 0; round < 5; ++round)
             answer(*w, kExSelectTranslation, Answer::Skip);
         QVERIFY(!w->running());
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
-        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
+        QCOMPARE(w->ZefTab->currentIndex(), int(LearningCentreWindow::PageLesson));
         // The overview shows the run once it is the current page again.
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageOverview);
         QVERIFY(!w->overviewPage->isStale());
         QVERIFY(w->close());
     }
@@ -362,8 +362,8 @@ private Q_SLOTS:
     void startOfferBetweenRuns()
     {
         auto w = open();
-        TZefExerciseTab *tab = tabOf(*w, kExUnmatched);
-        w->ZefTab->setCurrentIndex(int(TwndZefLearn::PageFirstExercise) + int(kExUnmatched));
+        ExercisePage *tab = tabOf(*w, kExUnmatched);
+        w->ZefTab->setCurrentIndex(int(LearningCentreWindow::PageFirstExercise) + int(kExUnmatched));
         QVERIFY(tab->buttonStartPrompt->isVisible());
         QCOMPARE(tab->buttonStartPrompt->text(), QStringLiteral("Start exercise"));
         QTest::mouseClick(tab->buttonStartPrompt, Qt::LeftButton);
@@ -377,15 +377,15 @@ private Q_SLOTS:
 
     void firstActivationShowsRequestedPage()
     {
-        auto w = open(12, TwndZefLearn::PageAchievements);
-        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageOverview));
+        auto w = open(12, LearningCentreWindow::PageAchievements);
+        QCOMPARE(w->ZefTab->currentIndex(), int(LearningCentreWindow::PageOverview));
         w->formActivate();
-        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageAchievements));
+        QCOMPARE(w->ZefTab->currentIndex(), int(LearningCentreWindow::PageAchievements));
         QVERIFY(!w->achievementsPage->isStale());
         QCOMPARE(w->achievementsPage->pointsText(), QStringLiteral("0"));
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         w->formActivate();
-        QCOMPARE(w->ZefTab->currentIndex(), int(TwndZefLearn::PageLesson));
+        QCOMPARE(w->ZefTab->currentIndex(), int(LearningCentreWindow::PageLesson));
     }
 
     // The lesson list shows its columns as the glossary list does: the author, modifier and
@@ -393,7 +393,7 @@ private Q_SLOTS:
     void lessonGridLooksLikeTheGlossaryList()
     {
         auto w = open();
-        TKtGrid *grid = w->lessonTab->gridLesson;
+        GridView *grid = w->lessonTab->gridLesson;
         QHeaderView *header = grid->header();
         for (int c : {0, 1, 2, 3, 5})
             QVERIFY2(!header->isSectionHidden(c), qPrintable(QString::number(c)));
@@ -411,11 +411,11 @@ private Q_SLOTS:
         w->resize(w->minimumSize());
         QApplication::processEvents();
         QTabBar *bar = w->ZefTab->tabBar();
-        QVERIFY2(bar->tabRect(TwndZefLearn::PageAchievements).right() < w->ZefTab->width(),
+        QVERIFY2(bar->tabRect(LearningCentreWindow::PageAchievements).right() < w->ZefTab->width(),
                  qPrintable(QStringLiteral("window %1, tabs end at %2")
                                 .arg(w->width())
-                                .arg(bar->tabRect(TwndZefLearn::PageAchievements).right())));
-        const QRect exercise = bar->tabRect(TwndZefLearn::PageFirstExercise);
+                                .arg(bar->tabRect(LearningCentreWindow::PageAchievements).right())));
+        const QRect exercise = bar->tabRect(LearningCentreWindow::PageFirstExercise);
         QVERIFY(exercise.width() <= bar->iconSize().width() + 24); // the picture and a margin
     }
 
@@ -427,7 +427,7 @@ private Q_SLOTS:
             QVERIFY(w->lessonTab->le_sounds->isChecked());
             QVERIFY(!w->lessonTab->le_voices->isEnabled());
             QVERIFY(!w->lessonTab->le_say->isEnabled());
-            for (TZefExerciseTab *tab : w->exerciseTabs)
+            for (ExercisePage *tab : w->exerciseTabs)
                 QVERIFY(!tab->menu->buttonSay->isEnabled());
             QVERIFY(w->lessonTab->timeFilters[0]->isChecked());
         }
@@ -481,13 +481,13 @@ private Q_SLOTS:
 
     void clockContinuesFromTheDay()
     {
-        TZefLearnDay day;
+        LearningDay day;
         day.date = learnDayOf(m_rec.now);
         day.netTimeMs = 65000;
         m_state.learnDays.push_back(day);
         auto w = open();
         w->startExercise(kExLetterPool);
-        TfrmZefPuzzleMenu *menu = tabOf(*w, kExLetterPool)->menu;
+        PuzzleMenu *menu = tabOf(*w, kExLetterPool)->menu;
         QCOMPARE(menu->clockText(), QStringLiteral("01:05"));
         m_rec.tick += 10000;
         w->timerClockTimer();
@@ -528,7 +528,7 @@ private Q_SLOTS:
         auto w = open();
         w->lessonTab->le_hideexpr->trigger();
         w->startExercise(kExSelectTranslation);
-        TfrmZefPuzzlePanel *panel = tabOf(*w, kExSelectTranslation)->panel;
+        PuzzlePanel *panel = tabOf(*w, kExSelectTranslation)->panel;
         const QString expression = w->run().Question().asked.expression;
         QVERIFY(panel->masked());
         QCOMPARE(panel->shownText(), hiddenExpression(expression));
@@ -546,7 +546,7 @@ private Q_SLOTS:
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(dir);
         auto w = open();
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageLesson);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_lesson.png")));
         for (int k : {kExTypeTranslation, kExSelectTranslation, kExLetterPool, kExCountdown, kExMask, kExUnmatched}) {
             w->startExercise(k);
@@ -562,9 +562,9 @@ private Q_SLOTS:
             }
             QVERIFY(!w->running());
         }
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageOverview);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageOverview);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
-        w->ZefTab->setCurrentIndex(TwndZefLearn::PageAchievements);
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageAchievements);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_achievements.png")));
     }
 
@@ -575,16 +575,16 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(300, '\x5a'));
         file.close();
-        TZefLearnItem item;
+        LearningItem item;
         item.id = 7;
         item.score.fill(20);
         m_state.learnItems.push_back(item);
 
-        TwndZefLearn::Environment env;
+        LearningCentreWindow::Environment env;
         env.state = &m_state;
         env.glossaryPath = path;
         env.now = [this] { return m_rec.now; };
-        TwndZefLearn w(std::move(env));
+        LearningCentreWindow w(std::move(env));
         QVERIFY(w.learningGlossary().empty());
         QVERIFY(w.lessonRows().empty());
         QVERIFY(!w.lessonTab->le_shuffle->isEnabled());
@@ -596,7 +596,7 @@ private Q_SLOTS:
     {
         auto w = open();
         w->startExercise(kExTypeTranslation);
-        TZefSearchAnswer *s = tabOf(*w, kExTypeTranslation)->search;
+        SearchAnswer *s = tabOf(*w, kExTypeTranslation)->search;
         QCOMPARE(s->gridSearch->rowCount(), 12);
         QCOMPARE(s->chosenIndex(), -1);
         QCOMPARE(s->labelResults->text(), QStringLiteral("Results 1 - 12 of 12 for \"\""));

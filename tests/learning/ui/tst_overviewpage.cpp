@@ -17,24 +17,24 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-TDateTime now()
+DateTime now()
 {
     return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
 }
 
 // Six expressions: four unseen (level 0), two at level 2; yesterday counted five at level 0
 // and one at level 1. Today all nine tasks are done without a mistake.
-TZefLearnState practisedState()
+LearningState practisedState()
 {
-    std::vector<TKtGlossary> glossary = testing::numbered(6);
-    TZefLearnState state = testing::stateFor(glossary);
+    std::vector<GlossaryEntry> glossary = testing::numbered(6);
+    LearningState state = testing::stateFor(glossary);
     for (int i = 4; i < 6; ++i)
         state.learnItems[size_t(i)].score.fill(6);
-    TZefLearnDay yesterday;
+    LearningDay yesterday;
     yesterday.date = dateOf(now()) - 1;
     yesterday.levelCount = {5, 1, 0, 0, 0, 0};
     state.learnDays.push_back(yesterday);
-    TZefLearnDay today;
+    LearningDay today;
     today.date = dateOf(now());
     today.firstActivity = now() - 1.0 / 24;
     today.lastActivity = now();
@@ -68,8 +68,8 @@ private Q_SLOTS:
 
     void todaysPanelShowsCountersAndLevelChanges()
     {
-        TZefLearnState state = practisedState();
-        TZefOverviewTab tab({&state, [] { return now(); }});
+        LearningState state = practisedState();
+        OverviewPage tab({&state, [] { return now(); }});
         tab.refresh();
         QCOMPARE(state.learnDays.size(), size_t(2)); // today's record was found, not added
         QCOMPARE(labelText(tab, "labelTask1"), QStringLiteral("5/5"));
@@ -92,14 +92,14 @@ private Q_SLOTS:
 
     void perfectDayShowsTheGradeAndAFirstDayIsAppended()
     {
-        TZefLearnState state = practisedState();
+        LearningState state = practisedState();
         state.learnDays[1].task[2] = {600, 5, 5};
-        TZefOverviewTab tab({&state, [] { return now(); }});
+        OverviewPage tab({&state, [] { return now(); }});
         tab.refresh();
         QVERIFY(!tab.findChild<QLabel *>(QStringLiteral("imageGrade"))->isHidden());
 
         // a new day: today's record is created, the interval reads "-", nothing was asked
-        TZefOverviewTab later({&state, [] { return now() + 1; }});
+        OverviewPage later({&state, [] { return now() + 1; }});
         later.refresh();
         QCOMPARE(state.learnDays.size(), size_t(3));
         QCOMPARE(labelText(later, "labelLearningInterval"), QStringLiteral("Learning interval: -"));
@@ -109,8 +109,8 @@ private Q_SLOTS:
 
     void redrawsOnlyWhenStale()
     {
-        TZefLearnState state = practisedState();
-        TZefOverviewTab tab({&state, [] { return now(); }});
+        LearningState state = practisedState();
+        OverviewPage tab({&state, [] { return now(); }});
         QVERIFY(tab.isStale());
         tab.refreshOverview();
         QVERIFY(!tab.isStale());
@@ -124,8 +124,8 @@ private Q_SLOTS:
 
     void chartsShowTheirLegendsWhileHovered()
     {
-        TZefLearnState state = practisedState();
-        TZefOverviewTab tab({&state, [] { return now(); }});
+        LearningState state = practisedState();
+        OverviewPage tab({&state, [] { return now(); }});
         tab.resize(tab.sizeHint());
         QVERIFY(tab.minimumSizeHint().height() <= 640);
         tab.show();
@@ -133,7 +133,7 @@ private Q_SLOTS:
         tab.refresh();
         const QStringList names{"imagePie0", "imagePie1", "imagePie2", "imageLineChart"};
         for (const QString &name : names) {
-            auto *picture = tab.findChild<TZefLegendPicture *>(name);
+            auto *picture = tab.findChild<LegendPicture *>(name);
             QVERIFY2(picture, qPrintable(name));
             QVERIFY(picture->legend() != picture->chart());
             QTest::mouseMove(picture, picture->rect().center());
@@ -146,8 +146,8 @@ private Q_SLOTS:
                      picture->chart());
         }
         // the pie 0 legend counts the new and the seen expressions
-        auto *pie0 = tab.findChild<TZefLegendPicture *>(QStringLiteral("imagePie0"));
-        QCOMPARE(pie0->legend(), TKtPieChart::drawLegend({QStringLiteral("New expressions"),
+        auto *pie0 = tab.findChild<LegendPicture *>(QStringLiteral("imagePie0"));
+        QCOMPARE(pie0->legend(), PieChart::drawLegend({QStringLiteral("New expressions"),
                                                           QStringLiteral("Seen expressions"), QString()},
                                                          {4, 2, 0}, 2, {0, 2, 1}));
         // its "Seen" square (second row, centred at 20, 86) has the colour of the seen slice
@@ -163,10 +163,10 @@ private Q_SLOTS:
 
     void bothTabsStayReadableInsideTheDarkFrame()
     {
-        TZefLearnState state;
-        TwndZefWindow frame;
-        auto *overview = new TZefOverviewTab({&state, [] { return now(); }}, frame.clientArea());
-        auto *achievements = new TZefAchievementsTab({&state, {}, [] { return now(); }}, frame.clientArea());
+        LearningState state;
+        ToolWindow frame;
+        auto *overview = new OverviewPage({&state, [] { return now(); }}, frame.clientArea());
+        auto *achievements = new AchievementsPage({&state, {}, [] { return now(); }}, frame.clientArea());
         for (QWidget *tab : {static_cast<QWidget *>(overview), static_cast<QWidget *>(achievements)}) {
             const QList<QLabel *> labels = tab->findChildren<QLabel *>();
             QVERIFY(!labels.isEmpty());
@@ -181,15 +181,15 @@ private Q_SLOTS:
     void monthChartCurvesStayInsideThePlot()
     {
         // a flat month that jumps on its last day swings the smooth curve below its points
-        TZefMonthSeries series;
+        MonthSeries series;
         series.progress.assign(15, 0.0);
         series.upper.assign(15, 0.0);
         series.efficiency.assign(15, 0.5);
         series.upper.back() = 40;
         series.progress.back() = 0.8;
         series.maximum = 40;
-        const QImage chart = TKtLineChart::draw(series);
-        const QRect plot = TKtLineChart::plotArea();
+        const QImage chart = LineChart::draw(series);
+        const QRect plot = LineChart::plotArea();
         for (int y = plot.bottom() + 2; y < chart.height(); ++y)
             for (int x = 0; x < chart.width(); ++x) {
                 const QColor c = chart.pixelColor(x, y);
@@ -199,8 +199,8 @@ private Q_SLOTS:
 
     void emptyStateDrawsWithoutData()
     {
-        TZefLearnState state;
-        TZefOverviewTab tab({&state, [] { return now(); }});
+        LearningState state;
+        OverviewPage tab({&state, [] { return now(); }});
         tab.refresh();
         QCOMPARE(state.learnDays.size(), size_t(1));
         QCOMPARE(tab.levelText(0), QStringLiteral("0"));

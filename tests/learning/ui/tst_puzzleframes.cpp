@@ -43,9 +43,9 @@ private Q_SLOTS:
 
     void menuForwardsOnlyAssignedHandlers()
     {
-        TfrmZefPuzzleMenu menu;
+        PuzzleMenu menu;
         menu.show();
-        QCOMPARE(menu.height(), TfrmZefPuzzleMenu::kHeight);
+        QCOMPARE(menu.height(), PuzzleMenu::kHeight);
         QVERIFY(menu.buttonStart->isEnabled());
         QVERIFY(!menu.buttonGiveUp->isEnabled());
         // Nothing assigned: clicking does nothing (and does not crash).
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void menuTexts()
     {
-        TfrmZefPuzzleMenu menu;
+        PuzzleMenu menu;
         menu.setupMenu(QStringLiteral("Line up the letters of the given expression"));
         QCOMPARE(menu.labelHint->text(), QStringLiteral(" Line up the letters of the given expression"));
         QCOMPARE(menu.buttonStart->toolTip(), QStringLiteral("Start exercise"));
@@ -86,9 +86,9 @@ private Q_SLOTS:
     void panelMasking()
     {
         QFETCH(bool, masked);
-        TfrmZefPuzzlePanel panel;
+        PuzzlePanel panel;
         panel.show();
-        QCOMPARE(panel.height(), TfrmZefPuzzlePanel::kHeight);
+        QCOMPARE(panel.height(), PuzzlePanel::kHeight);
         panel.setQuestion(QStringLiteral("ice cream"), QStringLiteral("***_*****"), masked);
         const QString rest = masked ? QStringLiteral("***_*****") : QStringLiteral("ice cream");
         QCOMPARE(panel.shownText(), rest);
@@ -107,7 +107,7 @@ private Q_SLOTS:
 
     void signPictureHiddenUntilSet()
     {
-        TfrmZefPuzzlePanel panel;
+        PuzzlePanel panel;
         panel.show();
         QVERIFY(!panel.imageSignPanel->isVisible());
         QImage sign(48, 48, QImage::Format_ARGB32_Premultiplied);

@@ -68,10 +68,10 @@ private Q_SLOTS:
 
     void badSourcesFailWithPrefixes()
     {
-        TKtPlayer player;
+        Mp3Player player;
         player.loadStream(QByteArray(3000, 'z'));
         QVERIFY2(player.lastError().startsWith(QStringLiteral("Open stream: ")), qPrintable(player.lastError()));
-        QCOMPARE(player.status(), TKtPlayer::Closed);
+        QCOMPARE(player.status(), Mp3Player::Closed);
         player.play();
         QVERIFY(player.lastError().startsWith(QStringLiteral("Play: ")));
 
@@ -98,41 +98,41 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(id3Title("  Morning  ") + m_speech.mp3);
         f.close();
-        TKtPlayer player;
+        Mp3Player player;
         player.loadFile(path);
         QCOMPARE(player.lastError(), QString());
         QCOMPARE(player.title(), QStringLiteral("Morning"));
         QCOMPARE(player.length(), m_speech.samples * 1000 / m_speech.sampleRate);
-        QCOMPARE(player.status(), TKtPlayer::Stopped);
+        QCOMPARE(player.status(), Mp3Player::Stopped);
         player.close();
         QVERIFY(player.title().isEmpty());
-        QCOMPARE(player.status(), TKtPlayer::Closed);
+        QCOMPARE(player.status(), Mp3Player::Closed);
     }
 
     void playsToTheEnd()
     {
-        TKtPlayer player;
+        Mp3Player player;
         player.loadStream(m_speech.mp3);
         if (!hasAudioOutput()) {
             player.play();
             QCOMPARE(player.lastError(), QStringLiteral("Play: no audio output device"));
             QSKIP("no audio output device: playback checked for its clean failure only");
         }
-        QSignalSpy finished(&player, &TKtPlayer::onPlayFinished);
-        QSignalSpy moved(&player, &TKtPlayer::onPosChanged);
+        QSignalSpy finished(&player, &Mp3Player::onPlayFinished);
+        QSignalSpy moved(&player, &Mp3Player::onPosChanged);
         player.play();
         QCOMPARE(player.lastError(), QString());
-        QCOMPARE(player.status(), TKtPlayer::Playing);
+        QCOMPARE(player.status(), Mp3Player::Playing);
         QTest::qWait(300);
         player.pauseResume();
-        QCOMPARE(player.status(), TKtPlayer::Paused);
+        QCOMPARE(player.status(), Mp3Player::Paused);
         const qint64 paused = player.position();
         QTest::qWait(300);
         QVERIFY(qAbs(player.position() - paused) < 50);
         player.pauseResume();
-        QCOMPARE(player.status(), TKtPlayer::Playing);
+        QCOMPARE(player.status(), Mp3Player::Playing);
         QVERIFY(finished.wait(int(player.length()) + 5000));
-        QCOMPARE(player.status(), TKtPlayer::Stopped);
+        QCOMPARE(player.status(), Mp3Player::Stopped);
         QVERIFY(moved.size() >= 2);
     }
 
@@ -140,17 +140,17 @@ private Q_SLOTS:
     {
         if (!hasAudioOutput())
             QSKIP("no audio output device");
-        TKtPlayer player;
+        Mp3Player player;
         player.loadStream(m_speech.mp3);
-        QSignalSpy finished(&player, &TKtPlayer::onPlayFinished);
+        QSignalSpy finished(&player, &Mp3Player::onPlayFinished);
         player.setPosition(player.length() - 300);
         player.play();
         QVERIFY(player.position() >= player.length() - 400);
         QVERIFY(finished.wait(3000));
         player.play();
-        QCOMPARE(player.status(), TKtPlayer::Playing);
+        QCOMPARE(player.status(), Mp3Player::Playing);
         player.stop();
-        QCOMPARE(player.status(), TKtPlayer::Stopped);
+        QCOMPARE(player.status(), Mp3Player::Stopped);
         QCOMPARE(player.position(), 0);
         QTest::qWait(200);
         QCOMPARE(finished.size(), 1);

@@ -41,7 +41,7 @@ private Q_SLOTS:
 
     void defaultsAndUnknownVoices()
     {
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         QCOMPARE(voice.volume(), 100);
         QCOMPARE(voice.speed(), 0);
         QCOMPARE(voice.flags(), 1);
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(!voice.isSpeaking());
 
         // An engine that does not exist has no voices and fails the same way.
-        TKtVoice none(QStringLiteral("no-such-engine"));
+        SpeechEngine none(QStringLiteral("no-such-engine"));
         QVERIFY(none.voiceNames().isEmpty());
         QVERIFY(none.voice().isEmpty());
         none.speak(QStringLiteral("hello"));
@@ -66,9 +66,9 @@ private Q_SLOTS:
             QSKIP("the flite speech engine is not installed");
         if (!hasAudioOutput())
             QSKIP("no audio output device");
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         QVERIFY(!voice.voiceNames().isEmpty());
-        QSignalSpy finished(&voice, &TKtVoice::utteranceFinished);
+        QSignalSpy finished(&voice, &SpeechEngine::utteranceFinished);
         voice.speak(QStringLiteral("One."));
         QCOMPARE(voice.lastError(), QString());
         QVERIFY(!voice.sapiFinished());
@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         voice.playVoiceStream(file);
         QVERIFY2(voice.lastError().startsWith(error), qPrintable(voice.lastError()));
         QVERIFY(voice.fileFinished());
@@ -119,7 +119,7 @@ private Q_SLOTS:
         const test::SpokenMp3 speech = test::speakToMp3(QStringLiteral("The dog barks."));
         if (speech.mp3.isEmpty())
             QSKIP(qPrintable(speech.error));
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("0123456789abcdef0123456789abcdef"));
         QFile f(path);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         }
         QCOMPARE(voice.lastError(), QString());
         QVERIFY(!voice.fileFinished());
-        QSignalSpy done(&voice, &TKtVoice::voiceFileFinished);
+        QSignalSpy done(&voice, &SpeechEngine::voiceFileFinished);
         // A second start stops the first.
         voice.playVoiceFile(path);
         QVERIFY(done.wait(int(voice.player()->length()) + 5000));

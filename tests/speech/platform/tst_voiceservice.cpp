@@ -16,27 +16,27 @@ using namespace verbo;
 using test::FakeVoiceServer;
 
 namespace {
-TDateTime g_now = 45000.5;
-TDateTime fixedNow() { return g_now; }
+DateTime g_now = 45000.5;
+DateTime fixedNow() { return g_now; }
 } // namespace
 
 class TestVoiceService : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeVoiceServer> m_server;
-    std::unique_ptr<TZefVoiceCatalog> m_catalog;
-    std::unique_ptr<TZefVoiceHttp> m_http;
-    std::unique_ptr<TZefVoiceService> m_service;
-    TZefVoiceSettings m_settings;
+    std::unique_ptr<VoiceCatalog> m_catalog;
+    std::unique_ptr<VoiceHttp> m_http;
+    std::unique_ptr<VoiceService> m_service;
+    VoiceSettings m_settings;
     bool m_busy = false;
     QStringList m_status;
     QList<int> m_tray;
     QStringList m_errors;
     QByteArray m_voiceFile;
 
-    TKtGlossary record(const QString &expression, const QString &sentences = QString())
+    GlossaryEntry record(const QString &expression, const QString &sentences = QString())
     {
-        TKtGlossary g;
+        GlossaryEntry g;
         g.expression = expression;
         g.sentences = sentences;
         return g;
@@ -67,7 +67,7 @@ private Q_SLOTS:
         m_server = std::make_unique<FakeVoiceServer>();
         QVERIFY(m_server->listen());
         m_server->setDefaultFileContent(m_voiceFile);
-        m_settings = TZefVoiceSettings{};
+        m_settings = VoiceSettings{};
         m_settings.mode = VoiceModeFiles;
         m_settings.targetLanguage = QStringLiteral("EN");
         m_settings.nativeLanguage = QStringLiteral("HU");
@@ -75,20 +75,20 @@ private Q_SLOTS:
         m_settings.installationNumber = QStringLiteral("4711");
         m_settings.buildNumber = 1001;
         m_settings.serverUrl = m_server->url();
-        m_catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
+        m_catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{
             m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
             [this] { return m_settings.targetLanguage; }});
-        m_http = std::make_unique<TZefVoiceHttp>();
+        m_http = std::make_unique<VoiceHttp>();
         m_busy = false;
         m_status.clear();
         m_tray.clear();
         m_errors.clear();
-        TZefVoiceHost host;
+        VoiceHost host;
         host.windowsBusy = [this] { return m_busy; };
         host.statusText = [this](const QString &t) { m_status.append(t); };
         host.trayCommand = [this](int, int code) { m_tray.append(code); };
         host.showError = [this](const QString &t) { m_errors.append(t); };
-        m_service = std::make_unique<TZefVoiceService>(*m_catalog, *m_http, [this] { return m_settings; }, host);
+        m_service = std::make_unique<VoiceService>(*m_catalog, *m_http, [this] { return m_settings; }, host);
     }
 
     void requestFormAndAnswerOk()
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void requestedOnceAMinuteThenDownloaded()
     {
-        const TKtGlossary dog = record(QStringLiteral("dog"));
+        const GlossaryEntry dog = record(QStringLiteral("dog"));
         QVERIFY(m_service->requestVoicesForExpression(dog, true));
         QVERIFY(m_service->requestVoicesForExpression(dog, true));
         QCOMPARE(askedPhrases(), QStringList{QStringLiteral("dog")});
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(m_service->requestVoicesForExpression(dog, true));
         QCOMPARE(askedPhrases().size(), 2);
         const QList<QByteArray> names = m_server->namesFor(QStringLiteral("dog"));
-        const TZefVoiceCat entry = m_catalog->lookup(QStringLiteral("dog"));
+        const VoiceCatalogEntry entry = m_catalog->lookup(QStringLiteral("dog"));
         QCOMPARE(entry.files, names.join(','));
         QCOMPARE(m_server->downloads(), (QList<QByteArray>{"/vcs/" + names[0].left(2) + '/' + names[0].mid(2, 2) + '/' + names[0].mid(4),
                                                            "/vcs/" + names[1].left(2) + '/' + names[1].mid(2, 2) + '/' + names[1].mid(4)}));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(m_status.contains(QStringLiteral("*<-dog {Voice 2} [") + QString::number(m_voiceFile.size()) + QLatin1Char(']')));
 
         // Ready: no more requests; a deleted file sends it back to not sent.
-        TZefVoiceCat out;
+        VoiceCatalogEntry out;
         QByteArray response;
         m_service->ensureVoice(QStringLiteral("dog"), true, out, response);
         QCOMPARE(askedPhrases().size(), 2);

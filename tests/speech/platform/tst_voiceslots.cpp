@@ -16,9 +16,9 @@ class TestVoiceSlots : public QObject {
     Q_OBJECT
     QHash<int, QString> m_config;
 
-    std::unique_ptr<TZefVoiceSlots> makeSlots()
+    std::unique_ptr<VoiceSlots> makeSlots()
     {
-        return std::make_unique<TZefVoiceSlots>([this](int key) { return m_config.value(key); },
+        return std::make_unique<VoiceSlots>([this](int key) { return m_config.value(key); },
                                                 [](const QString &key) { return key.section(QLatin1Char(']'), 1); });
     }
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QFETCH(QString, slot1);
         m_config = {{106, mode}, {102, language}, {108, first}, {109, second}};
         auto s = makeSlots();
-        QSignalSpy download(s.get(), &TZefVoiceSlots::downloadActionEnabledChanged);
+        QSignalSpy download(s.get(), &VoiceSlots::downloadActionEnabledChanged);
         s->voice1()->setChecked(true);
         s->loadVoiceSettings();
         QCOMPARE(s->voiceMode(), effectiveMode);
@@ -76,7 +76,7 @@ private Q_SLOTS:
         m_config = {{106, QStringLiteral("2")}, {102, QStringLiteral("EN")}, {108, QStringLiteral("First")},
                     {109, QStringLiteral("Second")}};
         auto s = makeSlots();
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         s->setVoice(&voice);
         s->loadVoiceSettings();
         s->voice1()->setChecked(true);
@@ -94,7 +94,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QString language = QStringLiteral("EN");
-        TZefVoiceCatalog catalog({dir.filePath(QStringLiteral("1.vrs")), dir.filePath(QStringLiteral("a")),
+        VoiceCatalog catalog({dir.filePath(QStringLiteral("1.vrs")), dir.filePath(QStringLiteral("a")),
                                   [&language] { return language; }});
         QDir().mkpath(catalog.voiceDir());
         const QByteArray one(32, 'a'), two(32, 'b');
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
         m_config = {{106, QStringLiteral("1")}, {102, QStringLiteral("EN")}};
         auto s = makeSlots();
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         s->setVoice(&voice);
         s->setCatalog(&catalog);
         s->loadVoiceSettings();

@@ -21,15 +21,15 @@ class TestVoicePopups : public QObject {
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<test::FakeVoiceServer> m_server;
-    std::unique_ptr<TZefVoiceCatalog> m_catalog;
-    std::unique_ptr<TZefVoiceHttp> m_http;
-    std::unique_ptr<TZefVoiceService> m_service;
-    QPointer<TwndZefPopup> m_popup;
+    std::unique_ptr<VoiceCatalog> m_catalog;
+    std::unique_ptr<VoiceHttp> m_http;
+    std::unique_ptr<VoiceService> m_service;
+    QPointer<PopupDialog> m_popup;
     QList<double> m_opacityAtRequest;
 
-    TKtGlossary record(const QString &expression, const QString &sentences = QString())
+    GlossaryEntry record(const QString &expression, const QString &sentences = QString())
     {
-        TKtGlossary g;
+        GlossaryEntry g;
         g.expression = expression;
         g.sentences = sentences;
         return g;
@@ -49,20 +49,20 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_server = std::make_unique<test::FakeVoiceServer>();
         QVERIFY(m_server->listen());
-        m_catalog = std::make_unique<TZefVoiceCatalog>(TZefVoiceCatalog::Options{
+        m_catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{
             m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
             [] { return QStringLiteral("EN"); }});
-        m_http = std::make_unique<TZefVoiceHttp>();
-        TZefVoiceSettings settings;
+        m_http = std::make_unique<VoiceHttp>();
+        VoiceSettings settings;
         settings.mode = VoiceModeFiles;
         settings.targetLanguage = QStringLiteral("EN");
         settings.nativeLanguage = QStringLiteral("ES");
         settings.serverUrl = m_server->url();
-        TZefVoiceHost host;
+        VoiceHost host;
         host.requestStarting = [this] { m_opacityAtRequest.append(m_popup ? m_popup->windowOpacity() : -1); };
-        m_service = std::make_unique<TZefVoiceService>(*m_catalog, *m_http, [settings] { return settings; }, host);
+        m_service = std::make_unique<VoiceService>(*m_catalog, *m_http, [settings] { return settings; }, host);
         m_opacityAtRequest.clear();
-        PopupTestHook::setOnShown([this](TwndZefPopup &p) { m_popup = &p; });
+        PopupTestHook::setOnShown([this](PopupDialog &p) { m_popup = &p; });
     }
 
     void cleanup()
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void batchWalksTheGlossary()
     {
         QList<bool> checked;
-        const std::vector<TKtGlossary> records = {record(QStringLiteral("one")), record(QStringLiteral("two")),
+        const std::vector<GlossaryEntry> records = {record(QStringLiteral("one")), record(QStringLiteral("two")),
                                                   record(QStringLiteral("three"))};
         QCOMPARE(showBatchVoiceDownload(nullptr, *m_service, records, [&checked](bool on) { checked.append(on); }),
                  popup::Cancel);
@@ -114,7 +114,7 @@ private Q_SLOTS:
     void batchStopsAtError3AndOnCancel()
     {
         m_server->QueueAnswer(QStringLiteral("one"), "error:3");
-        const std::vector<TKtGlossary> records = {record(QStringLiteral("one")), record(QStringLiteral("two"))};
+        const std::vector<GlossaryEntry> records = {record(QStringLiteral("one")), record(QStringLiteral("two"))};
         showBatchVoiceDownload(nullptr, *m_service, records);
         QCOMPARE(m_server->voiceRequests().size(), 1); // the flag carries to the next record
         QCOMPARE(m_catalog->countNotSent(), 2);
@@ -130,9 +130,9 @@ private Q_SLOTS:
         NamedValues values;
         values.setValue(QStringLiteral("config_test_engine"), QStringLiteral("Not Installed"));
         setPopupNamedValues(&values);
-        TKtVoice voice(QStringLiteral("flite"));
+        SpeechEngine voice(QStringLiteral("flite"));
         installVoiceTestSpeaker(voice);
-        PopupTestHook::setOnShown([](TwndZefPopup &p) {
+        PopupTestHook::setOnShown([](PopupDialog &p) {
             QTimer::singleShot(50, &p, [&p] {
                 p.editVoiceTest->setText(QStringLiteral("  Hello  "));
                 p.buttonVoiceTestClick();

@@ -85,7 +85,7 @@ private Q_SLOTS:
     void lifeCycle()
     {
         showAlert(QStringLiteral("Hi, I'm still running in the tray!"), 5);
-        TwndKtAlert *alert = currentAlert();
+        AlertToast *alert = currentAlert();
         QVERIFY(alert);
         QVERIFY(alert->isVisible());
         QCOMPARE(alert->size(), QSize(297, 115));
@@ -110,11 +110,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(alert->slidingBack(), 3000);
         QVERIFY(alert->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), 3000);
-        QCOMPARE(alert->stage(), int(TwndKtAlert::Finished));
+        QCOMPARE(alert->stage(), int(AlertToast::Finished));
         QCOMPARE(alert->alpha(), 0);
 
         // now a new alert replaces the hidden one
-        QPointer<TwndKtAlert> old(alert);
+        QPointer<AlertToast> old(alert);
         showAlert(QStringLiteral("The OSD menu is only available in idle mode."), 30);
         QVERIFY(old.isNull());
         QVERIFY(currentAlert());
@@ -124,7 +124,7 @@ private Q_SLOTS:
     void clickAndCloseSlideBack()
     {
         showAlert(QStringLiteral("Stays until clicked"), 0);
-        TwndKtAlert *alert = currentAlert();
+        AlertToast *alert = currentAlert();
         QVERIFY(!alert->closesByItself());
         QTRY_VERIFY_WITH_TIMEOUT(!alert->animating(), 3000);
         QTest::qWait(300);
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void screenshot()
     {
-        TwndKtAlert alert;
+        AlertToast alert;
         alert.setText(QStringLiteral("Hi, I'm still running in the tray!"));
         alert.show();
         QVERIFY(QTest::qWaitForWindowExposed(&alert));

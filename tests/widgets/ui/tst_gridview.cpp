@@ -15,9 +15,9 @@ using test::rowIds;
 
 namespace {
 
-TKtGridColumn column(const QString &caption, int width, quint8 mode = KtColumnVisible, bool resizable = true)
+GridColumn column(const QString &caption, int width, quint8 mode = KtColumnVisible, bool resizable = true)
 {
-    TKtGridColumn c;
+    GridColumn c;
     c.caption = caption;
     c.defaultWidth = width;
     c.visibility = mode;
@@ -26,16 +26,16 @@ TKtGridColumn column(const QString &caption, int width, quint8 mode = KtColumnVi
 }
 
 // A glossary list of the workspace's shape, with round widths the checks below count on.
-void setupGlossary(TKtGrid &grid)
+void setupGlossary(GridView &grid)
 {
     grid.setup(KtGridGlossary);
-    TKtGridColumn status = column("Status", 80, KtColumnAlwaysVisible, false);
+    GridColumn status = column("Status", 80, KtColumnAlwaysVisible, false);
     status.draggable = 0;
     grid.setColumn(0, status);
-    TKtGridColumn expression = column("Expression", 100);
+    GridColumn expression = column("Expression", 100);
     expression.bold = 1;
     grid.setColumn(1, expression);
-    TKtGridColumn translation = column("Translation", 150);
+    GridColumn translation = column("Translation", 150);
     translation.textColor = 0x505050;
     grid.setColumn(2, translation);
     grid.setColumn(3, column("Comment", 150));
@@ -46,21 +46,21 @@ void setupGlossary(TKtGrid &grid)
 }
 
 // Shows the grid at size on the screen; false when it never appears.
-bool shown(TKtGrid &grid, QSize size)
+bool shown(GridView &grid, QSize size)
 {
     grid.resize(size);
     grid.show();
     return QTest::qWaitForWindowExposed(&grid);
 }
 
-void clickHeader(TKtGrid &grid, int column, Qt::MouseButton button = Qt::LeftButton)
+void clickHeader(GridView &grid, int column, Qt::MouseButton button = Qt::LeftButton)
 {
-    TKtGridHeader *header = grid.gridHeader();
+    GridHeader *header = grid.gridHeader();
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 10);
     QTest::mouseClick(header->viewport(), button, {}, at);
 }
 
-QPoint rowPoint(TKtGrid &grid, const QModelIndex &index, int column = 1)
+QPoint rowPoint(GridView &grid, const QModelIndex &index, int column = 1)
 {
     const QRect r = grid.visualRect(index);
     const int x = grid.gridHeader()->sectionViewportPosition(column) + 30;
@@ -81,7 +81,7 @@ class TestKtGrid : public QObject {
 private Q_SLOTS:
     void headerClicksSortAndCycleBack()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         QVERIFY(shown(grid, QSize(900, 300)));
         grid.addGlossary(gridWord(1, "cherry", 45000));
@@ -101,7 +101,7 @@ private Q_SLOTS:
         clickHeader(grid, 1, Qt::RightButton); // only the left button sorts
         QCOMPARE(grid.sortColumn(), 5);
 
-        TKtGridColumn unsortable = column("Comment", 150);
+        GridColumn unsortable = column("Comment", 150);
         unsortable.sortable = 0;
         grid.setColumn(3, unsortable);
         clickHeader(grid, 3);
@@ -117,13 +117,13 @@ private Q_SLOTS:
 
     void childRowsAndDoubleClickPositions()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         QVERIFY(shown(grid, QSize(900, 300)));
         grid.addGlossary(gridWord(1, "alpha", 1));
         grid.addGlossary(gridWord(2, "beta", 2, "First one.\r\nSecond one.\r\nThird one."));
-        QSignalSpy changes(&grid, &TKtGrid::onRowChange);
-        QSignalSpy doubles(&grid, &TKtGrid::onCellDblClick);
+        QSignalSpy changes(&grid, &GridView::onRowChange);
+        QSignalSpy doubles(&grid, &GridView::onCellDblClick);
 
         const QModelIndex parent = grid.gridModel()->index(1, 0);
         QCOMPARE(grid.gridModel()->rowCount(parent), 3);
@@ -157,13 +157,13 @@ private Q_SLOTS:
 
     void busyModeBlocksEveryChangeOfTheFocusedRow()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         QVERIFY(shown(grid, QSize(900, 300)));
         grid.addGlossary(gridWord(1, "one", 1));
         grid.addGlossary(gridWord(2, "two", 2, "a\nb"));
         grid.addGlossary(gridWord(3, "three", 3));
-        QSignalSpy changes(&grid, &TKtGrid::onRowChange);
+        QSignalSpy changes(&grid, &GridView::onRowChange);
         const QModelIndex parent = grid.gridModel()->index(1, 0);
         grid.expand(parent);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rowPoint(grid, grid.gridModel()->index(0, 0, parent), 2));
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activePopupWidget());
 
         // editing the focused row still works
-        TKtGlossary edited = grid.glossary(1);
+        GlossaryEntry edited = grid.glossary(1);
         edited.expression = "two (edited)";
         QVERIFY(grid.replaceGlossary(edited));
         QCOMPARE(grid.glossary(1).expression, QString("two (edited)"));
@@ -212,18 +212,18 @@ private Q_SLOTS:
 
     void deletingAndInsertingAroundTheFocus()
     {
-        TKtGrid grid;
+        GridView grid;
         grid.setup(KtGridBasic);
         QVERIFY(shown(grid, QSize(600, 300)));
         for (int id = 1; id <= 4; ++id) {
-            TKtBasic b;
+            BasicRow b;
             b.id = id;
             b.text1 = QString::number(id);
             grid.addBasic(b);
         }
-        QSignalSpy changes(&grid, &TKtGrid::onRowChange);
+        QSignalSpy changes(&grid, &GridView::onRowChange);
         QVERIFY(grid.selectRow(2));
-        TKtBasic inserted;
+        BasicRow inserted;
         inserted.id = 9;
         QCOMPARE(grid.insertBasic(inserted), 4);
         QCOMPARE(grid.basic(3).id, 9);
@@ -249,7 +249,7 @@ private Q_SLOTS:
 
         // after clearing, row numbers start again and the first selection is reported
         grid.clear();
-        TKtBasic again;
+        BasicRow again;
         QCOMPARE(grid.addBasic(again), 0);
         QVERIFY(grid.selectFirst());
         QCOMPARE(changes.last(), (QVariantList{0, -1}));
@@ -257,13 +257,13 @@ private Q_SLOTS:
 
     void headerMenuSizingRules()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         QVERIFY(shown(grid, QSize(700, 300)));
-        TKtGlossary wide = gridWord(1, QString(400, QChar(u'W')), 1);
+        GlossaryEntry wide = gridWord(1, QString(400, QChar(u'W')), 1);
         wide.translation = "short";
         grid.addGlossary(wide);
-        TKtGridHeader *header = grid.gridHeader();
+        GridHeader *header = grid.gridHeader();
 
         grid.sizeColumnToFit(1);
         QCOMPARE(header->sectionSize(1), 500);
@@ -272,7 +272,7 @@ private Q_SLOTS:
         // the widest text decides, however many narrow letters another one has
         int widestText = 0;
         for (const char *text : {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "WWWWWWWWWWWWWW", "mmmmmmmmmmmmmmmmm"}) {
-            TKtGlossary g = gridWord(9, "x", 1);
+            GlossaryEntry g = gridWord(9, "x", 1);
             g.translation = text;
             grid.addGlossary(g);
             widestText = qMax(widestText, QFontMetrics(grid.rowFont()).horizontalAdvance(text));
@@ -300,7 +300,7 @@ private Q_SLOTS:
         for (int i = 1; i < 8; ++i)
             QVERIFY(header->isSectionHidden(i));
 
-        TKtGridColumn never = column("Modified", 150, KtColumnNeverShown);
+        GridColumn never = column("Modified", 150, KtColumnNeverShown);
         grid.setColumn(7, never);
         grid.visibleAllToDefault();
         for (int i = 0; i < 7; ++i) {
@@ -312,7 +312,7 @@ private Q_SLOTS:
 
     void headerMenuStructureAndMeasures()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         grid.setColumn(7, column("Modified", 150, KtColumnNeverShown));
         QStringList captions;
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
         // measuring: items caption + 30 wide and 22 high (caption + 8 when it is taller than 14),
         // headings text + 10 by text + 8, separators 3
-        const auto *style = qobject_cast<TKtGridMenuStyle *>(menu->style());
+        const auto *style = qobject_cast<GridMenuStyle *>(menu->style());
         QVERIFY(style);
         QFont itemFont("Arial");
         itemFont.setPixelSize(11);
@@ -359,10 +359,10 @@ private Q_SLOTS:
         menu->adjustSize();
         QCOMPARE(menu->actionGeometry(items.at(2)).height(), itemHeight);
         QCOMPARE(menu->actionGeometry(items.at(1)).height(), QFontMetrics(headingFont).height() + 8);
-        QCOMPARE(items.at(0)->menu()->actionGeometry(columns.at(7)).height(), TKtGridMenuStyle::kSeparatorHeight);
+        QCOMPARE(items.at(0)->menu()->actionGeometry(columns.at(7)).height(), GridMenuStyle::kSeparatorHeight);
 
         // the default captions come from the interface texts
-        TKtGrid plain;
+        GridView plain;
         std::unique_ptr<QMenu> common(plain.createHeaderMenu(0));
         QCOMPARE(common->actions().at(0)->text(), QString("Columns"));
         QCOMPARE(common->actions().at(1)->text(), QString("Current column"));
@@ -378,10 +378,10 @@ private Q_SLOTS:
 
     void draggedColumnsAndTheMainColumn()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         grid.addGlossary(gridWord(1, "w", 1, "a sentence"));
-        TKtGridHeader *header = grid.gridHeader();
+        GridHeader *header = grid.gridHeader();
         // the status column may not be dragged, nor may another column pass it
         header->moveSection(header->visualIndex(2), 0);
         QCOMPARE(header->logicalIndex(0), 0);
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QCOMPARE(grid.gridModel()->mainColumn(), 0);
 
         // with a draggable first column, the first visible column shows the child rows
-        TKtGridColumn status = grid.column(0);
+        GridColumn status = grid.column(0);
         status.draggable = 1;
         grid.setColumn(0, status);
         header->moveSection(header->visualIndex(2), 0);
@@ -403,7 +403,7 @@ private Q_SLOTS:
 
     void focusedColumnScrollsIntoView()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         QVERIFY(shown(grid, QSize(300, 200)));
         grid.addGlossary(gridWord(1, "one", 45000));
@@ -420,29 +420,29 @@ private Q_SLOTS:
 
     void paintsGlossaryRows()
     {
-        TKtGrid grid;
+        GridView grid;
         setupGlossary(grid);
         QVERIFY(shown(grid, QSize(640, 140)));
-        TKtGlossary house = gridWord(1, "house", 45000);
+        GlossaryEntry house = gridWord(1, "house", 45000);
         house.status = 16 | 0xE0; // voice ready, level 3
         house.translation = "Haus";
         house.derived = "houses";
         house.comment = "a building";
         grid.addGlossary(house);
-        TKtGlossary mouse = gridWord(2, "mouse", 45001);
+        GlossaryEntry mouse = gridWord(2, "mouse", 45001);
         mouse.status = 1 | 0x20;
         mouse.translation = "Maus";
         mouse.rowColor = 0x8080FF; // marked for deletion
         grid.addGlossary(mouse);
-        TKtGlossary tree = gridWord(3, "tree", 45002, "The tree is tall.\r\nTrees grow.");
+        GlossaryEntry tree = gridWord(3, "tree", 45002, "The tree is tall.\r\nTrees grow.");
         tree.translation = "Baum";
         grid.addGlossary(tree);
         grid.addGlossary(gridWord(4, "sun", 45003));
         grid.expand(grid.gridModel()->index(2, 0));
         QVERIFY(grid.selectRow(2));
 
-        QCOMPARE(grid.gridHeader()->height(), TKtGrid::kHeaderHeight);
-        QCOMPARE(grid.visualRect(grid.gridModel()->index(1, 1)).height(), TKtGrid::kRowHeight);
+        QCOMPARE(grid.gridHeader()->height(), GridView::kHeaderHeight);
+        QCOMPARE(grid.visualRect(grid.gridModel()->index(1, 1)).height(), GridView::kRowHeight);
         const QImage shot = grid.grab().toImage();
         shot.save(QCoreApplication::applicationDirPath() + "/tst_ktgrid_glossary.png");
         const QImage rows = grid.viewport()->grab().toImage();
@@ -480,7 +480,7 @@ private Q_SLOTS:
 
     void paintsFlagsAndRowImages()
     {
-        TKtGrid grid;
+        GridView grid;
         grid.setup(KtGridWebSearch);
         grid.resize(400, 100);
         grid.setFlags([](int index) {
@@ -488,10 +488,10 @@ private Q_SLOTS:
             flag.fill(index == 5 ? Qt::red : Qt::blue);
             return flag;
         });
-        TKtGridColumn flags = column("", 40);
+        GridColumn flags = column("", 40);
         flags.imageIndex = 5;
         grid.setColumn(0, flags);
-        TKtWebSearch w;
+        DictionaryRow w;
         w.flagFrom = 5;
         w.flagTo = 6;
         grid.addWebSearch(w);
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QCOMPARE(pixel(header, 5 + 8, 10), QColor(Qt::red)); // the column's flag
 
         grid.setup(KtGridBasic);
-        TKtBasic b;
+        BasicRow b;
         b.image = 135; // selected check box of the transfer list
         b.text1 = "picked";
         grid.addBasic(b);

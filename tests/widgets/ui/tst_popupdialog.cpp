@@ -33,9 +33,9 @@ QString screenshotDir()
 }
 
 // Runs f on the shown popup after ms milliseconds.
-void later(TwndZefPopup &p, int ms, std::function<void(TwndZefPopup &)> f)
+void later(PopupDialog &p, int ms, std::function<void(PopupDialog &)> f)
 {
-    QPointer<TwndZefPopup> guard(&p);
+    QPointer<PopupDialog> guard(&p);
     QTimer::singleShot(ms, &p, [guard, f] {
         if (guard)
             f(*guard);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, icon);
         QFETCH(QString, visible);
-        TwndZefPopup p;
+        PopupDialog p;
         p.setup(QStringLiteral("Text"), kind, 0, 0);
         const QStringList names{"msgText", "workProgress", "textRichFrame", "labelVoiceTestTitle",
                                 "labelVoiceTestEngine", "editFrame", "buttonVoiceTest", "buttonYes",
@@ -161,9 +161,9 @@ private Q_SLOTS:
 
     void sizesAndPlaces()
     {
-        TwndZefPopup question;
+        PopupDialog question;
         question.setup(QStringLiteral("Delete?"), popup::Question, 0, 0);
-        TwndZefPopup error;
+        PopupDialog error;
         error.setup(QStringLiteral("Failed."), popup::Error, 200, 0);
         QCOMPARE(error.size(), QSize(297, 200));
         // the lone OK sits where Cancel sits in a question
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(question.buttonYes->geometry().right() < question.buttonCancel->geometry().left());
         QCOMPARE(question.buttonYes->size(), QSize(32, 32));
 
-        TwndZefPopup text;
+        PopupDialog text;
         text.setup(QStringLiteral("log"), popup::ReadOnlyText, 300, 500);
         QCOMPARE(text.size(), QSize(500, 300));
         QVERIFY(text.textRich->isReadOnly());
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(text.textRichFrame->geometry().bottom() < text.buttonYes->geometry().top());
 
         // language files break lines with CR
-        TwndZefPopup multi;
+        PopupDialog multi;
         multi.setup(QStringLiteral("New version is available.\rWould you like to upgrade?"), popup::Question, 0, 0);
         QCOMPARE(multi.msgText->text(), QStringLiteral("New version is available.\nWould you like to upgrade?"));
         // outside text is never read as markup
@@ -191,14 +191,14 @@ private Q_SLOTS:
     {
         const QString longText = QStringLiteral("The right answer was: ") + QString(40, QLatin1Char('x')) +
                                  QStringLiteral(" and here is a long explanation of it.").repeated(8);
-        TwndZefPopup p;
+        PopupDialog p;
         p.setup(longText, popup::WrongAnswer, 180, 420);
         QCOMPARE(p.width(), 420);
         QVERIFY(p.height() > 180);
         QCOMPARE(p.msgText->pos(), QPoint(49, 32));
         QVERIFY(p.msgText->geometry().bottom() < p.buttonYes->geometry().top());
         QCOMPARE(p.height(), std::max(180, p.msgText->height() + 84));
-        TwndZefPopup shortOne;
+        PopupDialog shortOne;
         shortOne.setup(QStringLiteral("No."), popup::SkippedAnswer, 180, 420);
         QCOMPARE(shortOne.size(), QSize(420, 180));
     }
@@ -236,7 +236,7 @@ private Q_SLOTS:
         owner.setGeometry(100, 100, 500, 400);
         owner.show();
         QPoint centre;
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
             centre = p.geometry().center();
             if (action == QLatin1String("yes"))
                 QTest::mouseClick(p.buttonYes, Qt::LeftButton);
@@ -264,7 +264,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, paste);
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
             QVERIFY(!p.buttonCopy->toolTip().isEmpty());
             QTest::mouseClick(paste ? p.buttonPaste : p.buttonCopy, Qt::LeftButton);
         });
@@ -275,7 +275,7 @@ private Q_SLOTS:
 
     void hintsComeFromTheLanguageFile()
     {
-        TwndZefPopup p;
+        PopupDialog p;
         QCOMPARE(p.buttonCopy->toolTip(), QStringLiteral("Copy to clipboard"));
         QCOMPARE(p.buttonPaste->toolTip(), QStringLiteral("Paste to translation editor"));
         QCOMPARE(p.buttonVoiceTest->toolTip(), QStringLiteral("Pronounce"));
@@ -286,8 +286,8 @@ private Q_SLOTS:
     {
         QString firstText;
         bool firstShown = false;
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
-            later(p, 450, [&](TwndZefPopup &q) {
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
+            later(p, 450, [&](PopupDialog &q) {
                 firstText = q.labelAutoClose->text();
                 firstShown = q.labelAutoClose->isVisible();
             });
@@ -305,9 +305,9 @@ private Q_SLOTS:
     {
         bool stillOpen = false;
         bool labelShown = false;
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
-            later(p, 350, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
-            later(p, 1400, [&](TwndZefPopup &q) {
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
+            later(p, 350, [&](PopupDialog &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
+            later(p, 1400, [&](PopupDialog &q) {
                 stillOpen = q.isVisible() && !q.countdown().running();
                 labelShown = q.labelAutoClose->isVisible();
                 QTest::mouseClick(q.buttonCancel, Qt::LeftButton);
@@ -321,8 +321,8 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 4000);
 
         // Yes during the countdown answers Yes at once
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
-            later(p, 350, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonYes, Qt::LeftButton); });
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
+            later(p, 350, [&](PopupDialog &q) { QTest::mouseClick(q.buttonYes, Qt::LeftButton); });
         });
         QCOMPARE(showPopup(nullptr, QStringLiteral("Skipped."), 180, 420, popup::SkippedAnswer), popup::Yes);
     }
@@ -336,7 +336,7 @@ private Q_SLOTS:
                                                      for (int i = 0; i <= 5 && !ctx.stopRequested(); ++i) {
                                                          ctx.setProgress(i);
                                                          ctx.processEvents();
-                                                         auto *p = static_cast<TwndZefPopup *>(
+                                                         auto *p = static_cast<PopupDialog *>(
                                                              static_cast<QWidget *>(ctx.ownerWindow()));
                                                          positions << p->workProgress->value();
                                                          maximum = p->workProgress->maximum();
@@ -381,8 +381,8 @@ private Q_SLOTS:
                      },
                      [&] { abortFlag = true; }};
         // Cancel pressed by a person while the job runs
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
-            later(p, 500, [&](TwndZefPopup &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
+            later(p, 500, [&](PopupDialog &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
         });
         QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
         QCOMPARE(sawStop, stops);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QStringList spoken;
         setVoiceTestSpeaker([&](const QString &voice, const QString &text) { spoken << voice + QLatin1Char('|') + text; });
         QString engineShown;
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
             engineShown = p.labelVoiceTestEngine->text();
             p.editVoiceTest->setText(QStringLiteral("  buenos días  "));
             QTest::mouseClick(p.buttonVoiceTest, Qt::LeftButton);
@@ -461,7 +461,7 @@ private Q_SLOTS:
 
         // the next test starts with the last tested text
         QString editShown;
-        PopupTestHook::setOnShown([&](TwndZefPopup &p) {
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
             editShown = p.editVoiceTest->text();
             QCOMPARE(p.labelVoiceTestTitle->text(), QStringLiteral("Voice test:"));
             p.setModalResult(popup::Yes);
@@ -482,7 +482,7 @@ private Q_SLOTS:
 
     void kindAboveTwelveShowsOnlyTheMessage()
     {
-        PopupTestHook::setOnShown([](TwndZefPopup &p) { QTest::keyClick(&p, Qt::Key_Escape); });
+        PopupTestHook::setOnShown([](PopupDialog &p) { QTest::keyClick(&p, Qt::Key_Escape); });
         QCOMPARE(showPopup(nullptr, QStringLiteral("Just a note"), 0, 0, 42), popup::Cancel);
     }
 
@@ -509,7 +509,7 @@ private Q_SLOTS:
             {12, "Requesting the voices of the expression..."},
         };
         for (const auto &[kind, text] : samples) {
-            TwndZefPopup p;
+            PopupDialog p;
             const bool big = kind == 4 || kind == 8;
             p.setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0), big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
             p.workProgress->setRange(0, 120);

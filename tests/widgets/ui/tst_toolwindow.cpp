@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void maximiseAndRestore()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.setCaptionButtons(allButtons());
         w.setGeometry(120, 90, 434, 400);
         w.show();
@@ -205,7 +205,7 @@ private Q_SLOTS:
 
     void closeButtonNeedsReleaseOnIt()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect close = w.skinGeometry().buttonRect(CaptionButton::Close);
@@ -225,12 +225,12 @@ private Q_SLOTS:
 
     void helpButtonFiresCommandClick()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         CaptionButtons b;
         b.help = true;
         w.setCaptionButtons(b);
         w.show();
-        QSignalSpy spy(&w, &TwndZefWindow::commandClick);
+        QSignalSpy spy(&w, &ToolWindow::commandClick);
         const QRect help = w.skinGeometry().buttonRect(CaptionButton::Help);
         click(&w, help.center());
         QCOMPARE(spy.count(), 1);
@@ -239,7 +239,7 @@ private Q_SLOTS:
 
     void movingAndResizingByTheFrame()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.setCaptionButtons(allButtons());
         w.setGeometry(200, 150, 300, 250);
         w.show();
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
     void fixedWindowDoesNotResize()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.setGeometry(200, 150, 300, 250);
         w.show();
         const QSize before = w.size();
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(w.size(), before);
         // and no size grip is drawn: the corner shows the plain body
         const QImage s = w.surface();
-        TwndZefWindow r;
+        ToolWindow r;
         r.setResizableStyle(true);
         r.resize(300, 250);
         QVERIFY(s.pixel(290, 240) != r.surface().pixel(290, 240) || s.pixel(292, 242) != r.surface().pixel(292, 242));
@@ -292,7 +292,7 @@ private Q_SLOTS:
 
     void inertWindowLeavesTheMouseAlone()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.setCaptionButtons(allButtons());
         w.setInert(true);
         w.setGeometry(200, 150, 300, 250);
@@ -309,14 +309,14 @@ private Q_SLOTS:
 
     void minimumSizeHolds()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.resize(50, 40);
         QCOMPARE(w.size(), QSize(200, 160));
     }
 
     void surfaceIsShapedAndTitled()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.resize(300, 200);
         w.setCaption(QStringLiteral("Glossary"));
         const QImage before = w.surface().copy(0, 0, 300, 26);
@@ -333,7 +333,7 @@ private Q_SLOTS:
 
     void clientAreaFollowsTheWindow()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.resize(434, 400);
         w.show();
         QWidget *client = w.clientArea();
@@ -346,7 +346,7 @@ private Q_SLOTS:
 
     void modalRun()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         QTimer::singleShot(50, &w, [&w] { w.setModalResult(6); });
         QCOMPARE(w.showModal(), 6);
         QVERIFY(!w.isVisible());
@@ -362,18 +362,18 @@ private Q_SLOTS:
     void modalRunSurvivesDeletion()
     {
         auto *owner = new QWidget;
-        auto *w = new TwndZefWindow(owner);
+        auto *w = new ToolWindow(owner);
         QTimer::singleShot(50, owner, [owner] { owner->deleteLater(); });
         QCOMPARE(w->showModal(), 2);
     }
 
     void languageChangeRetranslates()
     {
-        struct Counting : TwndZefWindow {
+        struct Counting : ToolWindow {
             int count = 0;
             void retranslateUi() override { ++count; }
         } w;
-        TwndZefWindow::retranslateAll();
+        ToolWindow::retranslateAll();
         QCOMPARE(w.count, 1);
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&w, &change);
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QWidget parent;
         auto *edit = new QLineEdit(&parent);
         edit->setGeometry(10, 20, 150, 24);
-        TKtEditFrame *frame = TKtEditFrame::wrap(edit, QStringLiteral("editFrame"));
+        FramedEdit *frame = FramedEdit::wrap(edit, QStringLiteral("editFrame"));
         parent.show();
         QCOMPARE(frame->parentWidget(), &parent);
         QCOMPARE(frame->geometry(), QRect(10, 20, 150, 24));
@@ -398,14 +398,14 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        TwndZefWindow w;
+        ToolWindow w;
         w.setCaptionButtons(allButtons());
         w.setCaption(QStringLiteral("Glossary - Verbosaurian"));
         w.setStatusText(QStringLiteral("Verbosaurian 1.0.0.1"));
         auto *edit = new QLineEdit(w.clientArea());
         edit->setText(QStringLiteral("a framed edit"));
         edit->setGeometry(20, 20, 200, 24);
-        TKtEditFrame::wrap(edit);
+        FramedEdit::wrap(edit);
         w.resize(434, 300);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

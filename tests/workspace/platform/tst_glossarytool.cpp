@@ -44,18 +44,18 @@ class TestGlossaryTool : public QObject {
 
     QString glossaryPath() const { return appDataFolder() + "/0.vrs"; }
 
-    TZefGlossary glossary()
+    Glossary glossary()
     {
-        TZefGlossary g;
+        Glossary g;
         g.loadGlossary(glossaryPath(), nullptr, nullptr, true);
         return g;
     }
 
     QString writeExchange(const QString &name, const QString &pair, const QStringList &expressions)
     {
-        std::vector<TKtGlossary> items;
+        std::vector<GlossaryEntry> items;
         for (const QString &e : expressions) {
-            TKtGlossary r;
+            GlossaryEntry r;
             r.expression = e;
             r.translation = "t:" + e;
             r.sentences = "A sentence with " + e + ".\r\n";
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const Run again = run({"import", writeExchange("b.vrx", "EN|*", {"house", "cat"})});
         QCOMPARE(again.status, 0);
         QVERIFY(again.out.contains("1 new, 1 updated"));
-        const TZefGlossary g = glossary();
+        const Glossary g = glossary();
         QCOMPARE(g.size(), 3);
         QCOMPARE(g.at(0).author, QString("Friend"));
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const QString path = m_home.filePath("out.vrx");
         const Run r = run({"export", path});
         QCOMPARE(r.status, 0);
-        TZefTransferList list;
+        TransferList list;
         QCOMPARE(list.parseGlossaryFile(path, {"EN", "HU", {}}), int(glossary().size()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -142,8 +142,8 @@ private Q_SLOTS:
         QCOMPARE(in.status, 0);
         QVERIFY2(in.out.contains("2 expression(s) imported: 0 new, 2 updated."), qPrintable(in.out + in.err));
         QVERIFY(in.out.contains("1 line(s) without an expression"));
-        const TZefGlossary g = glossary();
-        const TKtGlossary house = g.at(g.indexOfExpression("house"));
+        const Glossary g = glossary();
+        const GlossaryEntry house = g.at(g.indexOfExpression("house"));
         QCOMPARE(house.translation, QString::fromUtf8("ház"));
         QCOMPARE(house.comment, QString("note\r\nline two\r\n"));
         QCOMPARE(house.sentences, QString("My house is big.\r\nOur house.\r\n"));
@@ -161,8 +161,8 @@ private Q_SLOTS:
     void refusesWhileTheProgramRuns()
     {
         const qint64 before = QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch();
-        TZefSingleInstance program(TZefSingleInstance::defaultName());
-        QCOMPARE(program.start("activate"), TZefSingleInstance::Outcome::Primary);
+        SingleInstance program(SingleInstance::defaultName());
+        QCOMPARE(program.start("activate"), SingleInstance::Outcome::Primary);
         // The tool connects from another process; this one must keep accepting.
         QProcess p;
         p.start(m_tool, {"import", writeExchange("e.vrx", "EN|HU", {"new one"})});

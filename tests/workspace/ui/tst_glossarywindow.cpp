@@ -41,16 +41,16 @@ struct Workspace {
     NamedValues values;
     QHash<int, QString> config{{100, QStringLiteral("Tester")}, {101, QStringLiteral("HU")}, {102, QStringLiteral("EN")}};
     QList<QUrl> opened;
-    std::unique_ptr<TwndZefGlossary> window;
+    std::unique_ptr<GlossaryWindow> window;
 
     Workspace()
     {
         resolvePaths(values, home.filePath(QStringLiteral("Verbosaurian")));
         ensureFolders(values);
     }
-    TZefWorkspaceEnvironment env()
+    WorkspaceEnvironment env()
     {
-        TZefWorkspaceEnvironment e;
+        WorkspaceEnvironment e;
         e.values = &values;
         e.configText = [this](int n) { return config.value(n); };
         e.openUrl = [this](const QUrl &url) {
@@ -59,9 +59,9 @@ struct Workspace {
         };
         return e;
     }
-    TfrmZefGlossaryTab *open(int start = 0)
+    GlossaryPage *open(int start = 0)
     {
-        window = std::make_unique<TwndZefGlossary>(env(), start);
+        window = std::make_unique<GlossaryWindow>(env(), start);
         return window->glossaryTab();
     }
     QString path(const char *name) { return values.getValue(QString::fromLatin1(name)); }
@@ -69,30 +69,30 @@ struct Workspace {
     // reader of the file sees it.
     QStringList stored()
     {
-        TZefBackgroundSaver::flushAll();
-        TZefGlossary g;
+        BackgroundSaver::flushAll();
+        Glossary g;
         g.loadGlossary(path(names::MyGlossary), nullptr);
         QStringList list;
-        for (const TKtGlossary &r : g.records())
+        for (const GlossaryEntry &r : g.records())
             list << r.expression;
         return list;
     }
 };
 
-void type(TfrmZefGlossaryTab *tab, const QString &expression, const QString &translation = QString())
+void type(GlossaryPage *tab, const QString &expression, const QString &translation = QString())
 {
     tab->inputExpr->setText(expression);
     tab->inputTrans->setText(translation);
 }
 
-void add(TfrmZefGlossaryTab *tab, const QString &expression, const QString &translation = QString())
+void add(GlossaryPage *tab, const QString &expression, const QString &translation = QString())
 {
     tab->gl_new->trigger();
     type(tab, expression, translation);
     tab->gl_post->trigger();
 }
 
-QStringList listed(TfrmZefGlossaryTab *tab)
+QStringList listed(GlossaryPage *tab)
 {
     QStringList rows;
     for (int i = 0; i < tab->gridGloss->rowCount(); ++i)
@@ -100,7 +100,7 @@ QStringList listed(TfrmZefGlossaryTab *tab)
     return rows;
 }
 
-bool selectExpression(TfrmZefGlossaryTab *tab, const QString &expression)
+bool selectExpression(GlossaryPage *tab, const QString &expression)
 {
     return tab->gridGloss->selectRow(int(listed(tab).indexOf(expression)));
 }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
         PopupTestHook::clear();
         FileDialogTestHook::clear();
-        TwndZefImport::setTestDriver({});
+        TransferWindow::setTestDriver({});
     }
 
     void addingTrimsSavesAndRefusesDuplicates()
@@ -176,7 +176,7 @@ private Q_SLOTS:
         tab->inputSentences->setPlainText(QStringLiteral("I RUN daily.\nShe ran."));
         tab->gl_post->trigger(); // not a duplicate of itself
         QCOMPARE(tab->mode(), int(kModeBrowse));
-        const TKtGlossary saved = tab->glossary().at(0);
+        const GlossaryEntry saved = tab->glossary().at(0);
         QCOMPARE(saved.derived, QStringLiteral("ran\r\nrunning\r\n"));
         QCOMPARE(saved.sentences, QStringLiteral("I RUN daily.\r\nShe ran.\r\n"));
         QCOMPARE(saved.modifier, QStringLiteral("Tester"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
             add(tab, QString::fromLatin1(e));
         // the search lists the expressions that contain the text in any case
         tab->gl_search->trigger();
-        QTRY_COMPARE(tab->inputSearch->width(), int(TfrmZefGlossaryTab::kSearchWidth));
+        QTRY_COMPARE(tab->inputSearch->width(), int(GlossaryPage::kSearchWidth));
         tab->inputSearch->setText(QStringLiteral(" OU"));
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("house"), QStringLiteral("Mouse")}));
         QCOMPARE(tab->counterText(), QStringLiteral("1 / 2 (3)"));
@@ -265,7 +265,7 @@ private Q_SLOTS:
         for (const char *e : {"a", "b", "c", "d", "e", "f", "g"})
             add(tab, QString::fromLatin1(e));
         int asked = 0;
-        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
             QCOMPARE(w.caption(), QStringLiteral("Verbosaurian - Multi delete"));
             QCOMPARE(w.selectedCount(), 0);
             w.selectAll();
@@ -297,7 +297,7 @@ private Q_SLOTS:
         const QString file = QDir(ws.path(names::TransferDir)).filePath(QStringLiteral("from_friend"));
 
         // cancelling the save dialog keeps the window open and writes nothing
-        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
             QCOMPARE(w.selectedCount(), 2);
             FileDialogTestHook::queueFileName(QString());
             w.buttonYesClick();
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
         // opened from the dialog, the file's items arrive unticked and the file stays
         FileDialogTestHook::queueFileName(file + QStringLiteral(".vrx"));
-        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
             QCOMPARE(w.caption(), QStringLiteral("Verbosaurian - Import"));
             QCOMPARE(w.rowCount(), 1);
             QCOMPARE(w.selectedCount(), 0);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         tab->gl_post->trigger();
         const qint32 dogId = tab->glossary().at(0).id;
 
-        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
             QCOMPARE(w.caption(), QStringLiteral("Verbosaurian - Transfer"));
             QCOMPARE(w.rowCount(), 1);
             QCOMPARE(w.rowImage(0), int(kCheckOffExisting));
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
         // an empty transfer folder says so and shows no window
         bool shown = false;
-        TwndZefImport::setTestDriver([&](TwndZefImport &) { shown = true; });
+        TransferWindow::setTestDriver([&](TransferWindow &) { shown = true; });
         PopupTestHook::queueAnswer(6);
         tab->gl_import->trigger();
         QVERIFY(!shown);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(tab->sampleOfferRaised());
         QCOMPARE(readPublicInfo(ws.path(names::MyPublicInfo), 7), QStringLiteral("f"));
         int rows = 0;
-        TwndZefImport::setTestDriver([&](TwndZefImport &w) {
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
             rows = w.rowCount();
             QCOMPARE(w.selectedCount(), rows); // the sample arrives selected
             w.buttonYesClick();
@@ -437,13 +437,13 @@ private Q_SLOTS:
     {
         Workspace ws;
         QString anchor;
-        ws.window = std::make_unique<TwndZefGlossary>(
+        ws.window = std::make_unique<GlossaryWindow>(
             [&] {
                 auto e = ws.env();
                 e.showHelp = [&](const QString &a) { anchor = a; };
                 return e;
             }(),
-            TwndZefGlossary::kStartNewExpression);
+            GlossaryWindow::kStartNewExpression);
         QCOMPARE(ws.window->glossaryTab()->mode(), int(kModeNew));
         QCOMPARE(ws.window->ZefTab->count(), 5);
         Q_EMIT ws.window->commandClick();

@@ -28,8 +28,8 @@ using namespace verbo;
 class TestWorkspaceOpening : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    std::unique_ptr<TMyVerbosaurian> m_hidden;
-    std::unique_ptr<TdmZefData> m_data;
+    std::unique_ptr<SessionWindow> m_hidden;
+    std::unique_ptr<Application> m_data;
 
 private Q_SLOTS:
     void initTestCase()
@@ -39,7 +39,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-        TMyVerbosaurian::setExitHandler([](int) {});
+        SessionWindow::setExitHandler([](int) {});
     }
 
     void cleanup()
@@ -51,14 +51,14 @@ private Q_SLOTS:
 
     void trayNewExpressionOpensTheGlossaryTabWithANewRecord()
     {
-        m_hidden = std::make_unique<TMyVerbosaurian>();
-        m_data = std::make_unique<TdmZefData>(m_hidden.get());
-        TdmZefData::StartOptions options;
+        m_hidden = std::make_unique<SessionWindow>();
+        m_data = std::make_unique<Application>(m_hidden.get());
+        Application::StartOptions options;
         options.minimized = true;
         options.showTrayIcon = false;
         options.registerShell = false;
         m_data->create(options);
-        QVERIFY(m_data->windows().isAvailable(ToolWindow::Glossary));
+        QVERIFY(m_data->windows().isAvailable(ToolWindowKind::Glossary));
         m_data->values().setValue(configValueName(100), QStringLiteral("Ann"));
         m_data->values().setValue(configValueName(101), QStringLiteral("HU"));
         m_data->values().setValue(configValueName(102), QStringLiteral("EN"));
@@ -66,10 +66,10 @@ private Q_SLOTS:
         writePublicInfo(m_data->values().getValue(QLatin1String(names::MyPublicInfo)), 7, QStringLiteral("f"));
 
         m_data->openGlossaryWindow(10);
-        auto *window = qobject_cast<TwndZefGlossary *>(m_data->windows().window(ToolWindow::Glossary));
+        auto *window = qobject_cast<GlossaryWindow *>(m_data->windows().window(ToolWindowKind::Glossary));
         QVERIFY(window);
         QCOMPARE(window->ZefTab->currentIndex(), 0);
-        TfrmZefGlossaryTab *tab = window->glossaryTab();
+        GlossaryPage *tab = window->glossaryTab();
         QCOMPARE(tab->mode(), int(kModeNew));
         // the speech objects may be missing: pronouncing is then off
         if (!m_data->voiceSlots())
@@ -81,15 +81,15 @@ private Q_SLOTS:
 
         // opened again on another tab: the same window turns to it
         m_data->openGlossaryWindow(3);
-        QCOMPARE(m_data->windows().window(ToolWindow::Glossary), window);
+        QCOMPARE(m_data->windows().window(ToolWindowKind::Glossary), window);
         QCOMPARE(window->ZefTab->currentIndex(), 3);
         window->close();
-        QTRY_VERIFY(!m_data->windows().exists(ToolWindow::Glossary));
+        QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
     }
 
     void sentencesPasteOnlyPlainText()
     {
-        TZefPlainPasteEdit edit;
+        PlainPasteEdit edit;
         auto *rich = new QMimeData;
         rich->setHtml(QStringLiteral("<b>bold</b> and <span style=\"color:red\">red</span>"));
         rich->setText(QStringLiteral("bold and red"));
