@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "core/config.h"
+
 #include "core/appinfo.h"
 #include "core/dateformats.h"
 #include "core/localisation.h"
@@ -99,9 +101,9 @@ void Application::mainTimerTick()
     ++m_tickCount;
     if (releaseDueAt(m_tickCount))
         releaseWorkingSet();
-    if (voiceTimerDueAt(m_tickCount, configBool(107), configText(102)))
+    if (voiceTimerDueAt(m_tickCount, configBool(kCfgAutoDownloadVoices), configText(kCfgTargetLanguage)))
         m_voiceTimer.start();
-    if (updateCheckDueAt(m_tickCount, configBool(105), m_hub.openWindows()) && hooks.updateCheck)
+    if (updateCheckDueAt(m_tickCount, configBool(kCfgReceiveNews), m_hub.openWindows()) && hooks.updateCheck)
         hooks.updateCheck();
 
     const TrayAnimation::Tick tick = m_tray.tick();

@@ -1,6 +1,8 @@
 // The tray icon, its menu and what clicks on it do.
 #include "app/application.h"
 
+#include "core/config.h"
+
 #include "core/appinfo.h"
 #include "core/localisation.h"
 #include "app/sessionwindow.h"
@@ -150,7 +152,7 @@ void Application::trayLeftClick()
 {
     if (!started)
         return;
-    const LeftClick click = decideLeftClick(m_hub.openWindows(), configText(123));
+    const LeftClick click = decideLeftClick(m_hub.openWindows(), configText(kCfgTrayLeftClick));
     switch (click.kind) {
     case LeftClick::Raise:
         forceForeground(m_hub.window(click.window));

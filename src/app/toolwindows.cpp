@@ -1,5 +1,6 @@
 // Where every tool window plugs into the data module: one factory per window. A window
 // that is not registered here leaves its tray entries and menu choices switched off.
+#include "core/config.h"
 #include "app/application.h"
 
 #include "core/appinfo.h"
@@ -50,7 +51,7 @@ void Application::registerBuiltInWindows()
                                                  ToolWindowKind::Flashcards, ToolWindowKind::Preferences, ToolWindowKind::Help};
             return entry < 0 || entry > 4 || m_hub.isAvailable(windows[entry]);
         };
-        env.interfaceLanguage = [this] { return configText(103); };
+        env.interfaceLanguage = [this] { return configText(kCfgInterfaceLanguage); };
         env.switchLanguage = [this](const QString &code) { switchInterfaceLanguage(code); };
         env.webAddress = vendorWebAddress();
         auto *w = new MainWindow(std::move(env));

@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/folders.h"
 #include "app/application.h"
 #include "app/sessionwindow.h"
@@ -58,9 +59,9 @@ class TestDataModule : public QObject {
     FakeWindow *fake(ToolWindowKind kind) { return dynamic_cast<FakeWindow *>(m_data->windows().window(kind)); }
     void setGeneralOptions()
     {
-        m_data->values().setValue(configName(100), QStringLiteral("Ann"));
-        m_data->values().setValue(configName(101), QStringLiteral("HU"));
-        m_data->values().setValue(configName(102), QStringLiteral("EN"));
+        m_data->values().setValue(configName(kCfgUserName), QStringLiteral("Ann"));
+        m_data->values().setValue(configName(kCfgNativeLanguage), QStringLiteral("HU"));
+        m_data->values().setValue(configName(kCfgTargetLanguage), QStringLiteral("EN"));
     }
 
 private Q_SLOTS:
@@ -151,7 +152,7 @@ private Q_SLOTS:
         start();
         setGeneralOptions();
         plug(ToolWindowKind::Glossary);
-        m_data->values().setValue(configName(123), QStringLiteral("3"));
+        m_data->values().setValue(configName(kCfgTrayLeftClick), QStringLiteral("3"));
         m_data->trayLeftClick();
         QVERIFY(!m_data->windows().exists(ToolWindowKind::Glossary)); // about 50 ms later
         QTRY_VERIFY(fake(ToolWindowKind::Glossary));
@@ -163,7 +164,7 @@ private Q_SLOTS:
         fake(ToolWindowKind::Glossary)->close();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
         // 0 opens the main window.
-        m_data->values().setValue(configName(123), QStringLiteral("0"));
+        m_data->values().setValue(configName(kCfgTrayLeftClick), QStringLiteral("0"));
         m_data->trayLeftClick();
         QVERIFY(m_data->windows().exists(ToolWindowKind::Main));
     }

@@ -142,7 +142,7 @@ private Q_SLOTS:
 
     void configValueNames()
     {
-        const QString name = configValueName(104);
+        const QString name = configValueName(kCfgRunAtLogin);
         QCOMPARE(name.size(), 6);
         QCOMPARE(name.at(0), QLatin1Char('!'));
         QCOMPARE(name.at(1).unicode(), char16_t(4));

@@ -166,10 +166,10 @@ private Q_SLOTS:
     {
         NamedValues values;
         Config config(values);
-        config.setConfigText(113, QStringLiteral("Mine"));
-        config.setConfigText(115, QStringLiteral("Radio"));
-        config.setConfigText(116, QStringLiteral("  https://radio.example/  "));
-        config.setConfigText(118, QStringLiteral("/usr/bin/true"));
+        config.setConfigText(kCfgUserCommand1Title, QStringLiteral("Mine"));
+        config.setConfigText(kCfgUserCommand2Title, QStringLiteral("Radio"));
+        config.setConfigText(kCfgUserCommand2Path, QStringLiteral("  https://radio.example/  "));
+        config.setConfigText(kCfgUserCommand3Path, QStringLiteral("/usr/bin/true"));
         const UserCommands read = readUserCommands(config);
         QCOMPARE(read[0], defaultUserCommand(0));
         QCOMPARE(read[0].title, QStringLiteral("ESL Podcast"));
@@ -181,10 +181,10 @@ private Q_SLOTS:
         edited[3] = {QStringLiteral("Notes"), QString()};
         edited[2] = {QStringLiteral(" Files "), QStringLiteral(" ~/ ")};
         writeUserCommands(config, edited);
-        QCOMPARE(config.configText(119), defaultUserCommand(3).title);
-        QCOMPARE(config.configText(120), defaultUserCommand(3).path);
-        QCOMPARE(config.configText(117), QStringLiteral("Files"));
-        QCOMPARE(config.configText(118), QStringLiteral("~/"));
+        QCOMPARE(config.configText(kCfgUserCommand4Title), defaultUserCommand(3).title);
+        QCOMPARE(config.configText(kCfgUserCommand4Path), defaultUserCommand(3).path);
+        QCOMPARE(config.configText(kCfgUserCommand3Title), QStringLiteral("Files"));
+        QCOMPARE(config.configText(kCfgUserCommand3Path), QStringLiteral("~/"));
     }
 
     void userCommandTargets()

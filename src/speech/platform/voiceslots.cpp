@@ -1,5 +1,7 @@
 #include "speech/platform/voiceslots.h"
 
+#include "core/config.h"
+
 #include "speech/platform/speechengine.h"
 #include "speech/voicecatalog.h"
 
@@ -28,12 +30,12 @@ VoiceSlots::VoiceSlots(std::function<QString(int)> configText,
 void VoiceSlots::loadVoiceSettings()
 {
     bool ok = false;
-    m_mode = m_configText(106).trimmed().toInt(&ok);
+    m_mode = m_configText(kCfgVoiceMode).trimmed().toInt(&ok);
     if (!ok)
         m_mode = 0;
-    m_first = m_configText(108).trimmed();
-    m_second = m_configText(109).trimmed();
-    const QString target = m_configText(102).trimmed();
+    m_first = m_configText(kCfgFirstVoice).trimmed();
+    m_second = m_configText(kCfgSecondVoice).trimmed();
+    const QString target = m_configText(kCfgTargetLanguage).trimmed();
     if (m_mode == 1) {
         if (isOnlineVoiceLanguage(target)) {
             m_first = m_localText(QStringLiteral("[Common Speaker Menu]menuSpeaker_VoiceFile01_Caption"));
@@ -78,7 +80,7 @@ void VoiceSlots::speakExpression(const QString &rawText)
         m_voice->speak(text);
         return;
     }
-    if (m_mode != 1 || !m_catalog || !isOnlineVoiceLanguage(m_configText(102).trimmed()))
+    if (m_mode != 1 || !m_catalog || !isOnlineVoiceLanguage(m_configText(kCfgTargetLanguage).trimmed()))
         return;
     const int slot = m_voice0->isChecked() ? 0 : 1;
     const VoiceCatalogEntry entry = m_catalog->lookup(text);

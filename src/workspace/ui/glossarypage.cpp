@@ -1,6 +1,8 @@
 // The Glossary tab: building its toolbar, list and detail view, and the texts they show.
 #include "workspace/ui/glossarypage.h"
 
+#include "core/config.h"
+
 #include "core/backgroundsaver.h"
 #include "core/languages.h"
 #include "core/localisation.h"
@@ -94,7 +96,7 @@ GlossaryPage::GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget 
 
     // The sample menu item is offered only for a target language that has a sample; the
     // offer itself comes once per installation, while no glossary exists.
-    const QString target = configValue(102);
+    const QString target = configValue(kCfgTargetLanguage);
     const bool sample = sampleExistsFor(target);
     gl_importsample->setVisible(sample);
     if (sample && m_env.values) {
@@ -206,7 +208,7 @@ void GlossaryPage::createActions()
             [this] { guarded("gl_importsample", [this] { gl_importsampleExecute(0); }); });
     connect(gl_twitter, &QAction::triggered, this, [this] { guarded("gl_twitter", [this] { gl_twitterExecute(); }); });
 
-    const QString target = configValue(102), native = configValue(101);
+    const QString target = configValue(kCfgTargetLanguage), native = configValue(kCfgNativeLanguage);
     for (const ContributedGlossary &c : contributedGlossaries()) {
         auto *action = new QAction(this);
         action->setObjectName(c.actionName);
@@ -309,7 +311,7 @@ void GlossaryPage::createGrid()
 
 void GlossaryPage::setupColumns()
 {
-    gridGloss->setGlossaryColumns(flagIndexOf(configValue(102)), flagIndexOf(configValue(101)));
+    gridGloss->setGlossaryColumns(flagIndexOf(configValue(kCfgTargetLanguage)), flagIndexOf(configValue(kCfgNativeLanguage)));
 }
 
 void GlossaryPage::createDetailView()
@@ -489,7 +491,7 @@ void GlossaryPage::retranslateUi()
     gl_importfile->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_Import_Caption")));
     gl_export->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_Export_Caption")));
     gl_importsample->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportSample_Caption")));
-    gl_importsample->setIcon(QIcon(flagOf(configValue(102))));
+    gl_importsample->setIcon(QIcon(flagOf(configValue(kCfgTargetLanguage))));
     gl_twitter->setToolTip(text("[Glossary Toolbar]toolbarShareOnTwitter_Hint"));
     for (QAction *a : {gl_new, gl_edit, gl_del, gl_post, gl_cancel, gl_say, gl_search, gl_refresh, gl_import, gl_twitter})
         a->setText(a->toolTip());
@@ -506,7 +508,7 @@ void GlossaryPage::retranslateUi()
     charCapExpr->setToolTip(text("[Glossary Detailed View]buttonChangeCase_Hint"));
     charCapTrans->setToolTip(charCapExpr->toolTip());
     buttonExprDict->setToolTip(text("[Glossary Detailed View]buttonOnlineDictionaries_Hint"));
-    const QPixmap target = flagOf(configValue(102)), native = flagOf(configValue(101));
+    const QPixmap target = flagOf(configValue(kCfgTargetLanguage)), native = flagOf(configValue(kCfgNativeLanguage));
     m_flags[0]->setPixmap(target);
     m_flags[1]->setPixmap(native);
     m_flags[2]->setPixmap(target);

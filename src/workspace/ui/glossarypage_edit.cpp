@@ -2,6 +2,8 @@
 // field colours, sentence highlighting, change case and the sliding detail panel.
 #include "workspace/ui/glossarypage.h"
 
+#include "core/config.h"
+
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
@@ -310,7 +312,7 @@ void GlossaryPage::gl_postExecute()
     }
     RequestVoicesFn request;
     if (m_env.voiceService && voiceMode() == 1) {
-        const bool download = configValue(107) == QLatin1String("1");
+        const bool download = configValue(kCfgAutoDownloadVoices) == QLatin1String("1");
         request = [this, download](const GlossaryEntry &copy) {
             showSingleVoiceDownload(window(), *m_env.voiceService, copy, download);
         };
@@ -321,7 +323,7 @@ void GlossaryPage::gl_postExecute()
         return voiceBits(r);
     };
     const int rowNumber = m_editor.buffer.rowNumber;
-    m_editor.post(configValue(100), nowDateTime(), request, voiceState);
+    m_editor.post(configValue(kCfgUserName), nowDateTime(), request, voiceState);
     m_editor.buffer.rowNumber = rowNumber;
     gridGloss->replaceGlossary(m_editor.buffer, rowNumber);
     gridGloss->setBusy(false);

@@ -2,6 +2,8 @@
 // the voice download of the whole glossary, pronouncing and sharing on Twitter.
 #include "workspace/ui/glossarypage.h"
 
+#include "core/config.h"
+
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
@@ -38,13 +40,13 @@ void GlossaryPage::runTransfer(int job, const QString &importPath)
     }
     TransferHost host;
     host.glossary = &m_glossary;
-    host.user = {configValue(102), configValue(101), configValue(100)};
+    host.user = {configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage), configValue(kCfgUserName)};
     host.transferDir = transferDir();
     host.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (m_env.voiceService && voiceMode() == 1) {
         VoiceService *service = m_env.voiceService;
         host.requestVoices = [service](const GlossaryEntry &item) { service->requestVoicesForExpression(item, false); };
-        if (configValue(107) == QLatin1String("1"))
+        if (configValue(kCfgAutoDownloadVoices) == QLatin1String("1"))
             host.downloadVoices = [this, service] {
                 showBatchVoiceDownload(window(), *service, m_glossary.records(),
                                        [this](bool on) { gl_refresh->setChecked(on); });
@@ -80,7 +82,7 @@ void GlossaryPage::gl_importsampleExecute(int resource)
     if (m_editor.editing())
         return;
     QString error;
-    const QString written = importSampleGlossary(configValue(102), configValue(101), resource, transferDir(), &error);
+    const QString written = importSampleGlossary(configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage), resource, transferDir(), &error);
     if (written.isEmpty()) {
         if (!error.isEmpty())
             showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
@@ -121,7 +123,7 @@ void GlossaryPage::gl_twitterExecute()
     const GlossaryEntry &b = m_editor.buffer;
     if (b.expression.isEmpty())
         return;
-    const QString message = twitterMessage(configValue(102), b.expression, configValue(101), b.translation,
+    const QString message = twitterMessage(configValue(kCfgTargetLanguage), b.expression, configValue(kCfgNativeLanguage), b.translation,
                                            m_env.productLink);
     const QUrl url = QUrl::fromEncoded(twitterShareUrl(m_env.twitterSite, message), QUrl::StrictMode);
     if (m_env.openUrl)

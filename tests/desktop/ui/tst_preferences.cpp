@@ -210,7 +210,7 @@ private Q_SLOTS:
         const QString hungarianDone = text("[Options Button]buttonDone_Caption");
         w->buttonYesClick();
         QCOMPARE(m_config->configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
-        QCOMPARE(m_config->configText(117), hungarianCalculator);
+        QCOMPARE(m_config->configText(kCfgUserCommand3Title), hungarianCalculator);
         QCOMPARE(text("[Options Button]buttonDone_Caption"), hungarianDone);
         QCOMPARE(m_calls, (QStringList{QStringLiteral("language ") + hungarianDone, "voices", "hotkey"}));
         QCOMPARE(readGuiLanguage(), QStringLiteral("HU"));
@@ -323,8 +323,8 @@ private Q_SLOTS:
             opened << path;
             return openResult;
         };
-        m_config->setConfigText(113, QStringLiteral("Title only"));
-        m_config->setConfigText(114, QString());
+        m_config->setConfigText(kCfgUserCommand1Title, QStringLiteral("Title only"));
+        m_config->setConfigText(kCfgUserCommand1Path, QString());
         auto w = open();
         w->showOptionPage(7);
         UserCommandSettingsPage *u = w->frameUserCommands;
@@ -365,10 +365,10 @@ private Q_SLOTS:
         u->inputuc[2]->setText(QStringLiteral("Dictionary"));
         u->inputup[3]->clear();   // a title without a path
         w->buttonYesClick();
-        QCOMPARE(m_config->configText(117), QStringLiteral("Dictionary"));
-        QCOMPARE(m_config->configText(118), dict);
-        QCOMPARE(m_config->configText(119), text("[Options User Commands]editUserCommand4_title"));
-        QCOMPARE(m_config->configText(120), text("[Options User Commands]editUserCommand4_path"));
+        QCOMPARE(m_config->configText(kCfgUserCommand3Title), QStringLiteral("Dictionary"));
+        QCOMPARE(m_config->configText(kCfgUserCommand3Path), dict);
+        QCOMPARE(m_config->configText(kCfgUserCommand4Title), text("[Options User Commands]editUserCommand4_title"));
+        QCOMPARE(m_config->configText(kCfgUserCommand4Path), text("[Options User Commands]editUserCommand4_path"));
     }
 
     void startupTrayAndOsdPages()

@@ -59,9 +59,9 @@ private Q_SLOTS:
         options.registerShell = false;
         m_data->create(options);
         QVERIFY(m_data->windows().isAvailable(ToolWindowKind::Glossary));
-        m_data->values().setValue(configValueName(100), QStringLiteral("Ann"));
-        m_data->values().setValue(configValueName(101), QStringLiteral("HU"));
-        m_data->values().setValue(configValueName(102), QStringLiteral("EN"));
+        m_data->values().setValue(configValueName(kCfgUserName), QStringLiteral("Ann"));
+        m_data->values().setValue(configValueName(kCfgNativeLanguage), QStringLiteral("HU"));
+        m_data->values().setValue(configValueName(kCfgTargetLanguage), QStringLiteral("EN"));
         // the sample has been offered before
         writePublicInfo(m_data->values().getValue(QLatin1String(names::MyPublicInfo)), 7, QStringLiteral("f"));
 
