@@ -79,7 +79,10 @@ struct Fixture {
         WorkspaceEnvironment e;
         e.values = &values;
         e.configText = [](int n) {
-            return n == 100 ? QStringLiteral("Bench") : n == 101 ? QStringLiteral("HU") : n == 102 ? QStringLiteral("EN") : QString();
+            return n == 100   ? QStringLiteral("Bench")
+                   : n == 101 ? QStringLiteral("HU")
+                   : n == 102 ? QStringLiteral("EN")
+                              : QString();
         };
         e.learnState = &learn;
         return e;

@@ -118,16 +118,10 @@ void sortBy(benchmark::State &state, int column)
     }
 }
 
-void BM_SortByExpression(benchmark::State &state)
-{
-    sortBy(state, 1);
-}
+void BM_SortByExpression(benchmark::State &state) { sortBy(state, 1); }
 BENCHMARK(BM_SortByExpression)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ResortByCreated(benchmark::State &state)
-{
-    sortBy(state, 5);
-}
+void BM_ResortByCreated(benchmark::State &state) { sortBy(state, 5); }
 BENCHMARK(BM_ResortByCreated)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollAndRepaintScreenful(benchmark::State &state)
@@ -165,7 +159,4 @@ BENCHMARK(BM_SizeVisibleColumnsToFit)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return verbo::bench::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char **argv) { return verbo::bench::runGuiBenchmarks(argc, argv); }

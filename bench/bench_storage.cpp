@@ -102,8 +102,8 @@ public:
     int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_rng); }
     QString text(int minLength, int maxLength)
     {
-        static const char16_t *syllables[] = {u"ka", u"ter", u"ös", u"man", u"li", u"gé", u"wor", u"sch",
-                                             u"ung", u"ba", u"ná", u"rei", u"tö", u"el", u"fi", u"que"};
+        static const char16_t *syllables[] = {u"ka",  u"ter", u"ös", u"man", u"li", u"gé", u"wor", u"sch",
+                                              u"ung", u"ba",  u"ná", u"rei", u"tö", u"el", u"fi",  u"que"};
         const int length = between(minLength, maxLength);
         QString out;
         out.reserve(length + 4);

@@ -16,10 +16,7 @@ using namespace verbo;
 
 namespace {
 
-QByteArray fileName(int i, int voice)
-{
-    return QByteArray::number(i * 2 + voice).rightJustified(32, '0');
-}
+QByteArray fileName(int i, int voice) { return QByteArray::number(i * 2 + voice).rightJustified(32, '0'); }
 
 // 150,000 catalogued texts in every state (10,000 of them ready with their two files on
 // disk) and 100,000 glossary records, each with one sentence line.
@@ -48,8 +45,8 @@ struct Fixture {
         }
         FileHeader header = newHeader(kKindVoiceCatalog);
         saveVoiceCatalogFile(dir.filePath(QStringLiteral("1.vrs")), header, entries);
-        catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{
-            dir.filePath(QStringLiteral("1.vrs")), voiceDir, [] { return QStringLiteral("EN"); }});
+        catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{dir.filePath(QStringLiteral("1.vrs")), voiceDir,
+                                                                       [] { return QStringLiteral("EN"); }});
         glossary.resize(100000);
         for (int i = 0; i < 100000; ++i) {
             glossary[std::size_t(i)].expression = QStringLiteral("expression number %1").arg(i * 3 / 2);

@@ -21,8 +21,8 @@ const BackupPaths &scratch()
 {
     static const BackupPaths paths = [] {
         const char *dir = std::getenv("TMPDIR");
-        const QString root = QString::fromLocal8Bit(dir ? dir : "/tmp") +
-                             QStringLiteral("/verbo-fuzz-backup-%1/data").arg(::getpid());
+        const QString root =
+            QString::fromLocal8Bit(dir ? dir : "/tmp") + QStringLiteral("/verbo-fuzz-backup-%1/data").arg(::getpid());
         NamedValues values;
         resolvePaths(values, root);
         ensureFolders(values);

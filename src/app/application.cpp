@@ -2,10 +2,10 @@
 
 #include "core/config.h"
 
+#include "app/sessionwindow.h"
 #include "core/appinfo.h"
 #include "core/dateformats.h"
 #include "core/localisation.h"
-#include "app/sessionwindow.h"
 #include "core/workingset.h"
 #include "widgets/ui/alerttoast.h"
 #include "widgets/ui/toolwindow.h"
@@ -20,8 +20,7 @@
 
 namespace verbo {
 
-Application::Application(SessionWindow *hiddenForm, QObject *parent)
-    : QObject(parent), m_hiddenForm(hiddenForm)
+Application::Application(SessionWindow *hiddenForm, QObject *parent) : QObject(parent), m_hiddenForm(hiddenForm)
 {
     setObjectName(QStringLiteral("dmZefData"));
     // The deferred opening of the glossary from a tray click.
@@ -114,8 +113,8 @@ void Application::mainTimerTick()
     }
     for (int code : tick.windowCommands) {
         const ToolWindowKind kind = code == TrayRefreshGlossary      ? ToolWindowKind::Glossary
-                                : code == TrayRefreshPreferences ? ToolWindowKind::Preferences
-                                                                 : ToolWindowKind::LearningCentre;
+                                    : code == TrayRefreshPreferences ? ToolWindowKind::Preferences
+                                                                     : ToolWindowKind::LearningCentre;
         QWidget *w = m_hub.window(kind);
         if (w && w->isVisible())
             if (auto *hooksOf = dynamic_cast<ToolWindowHooks *>(w))
@@ -123,10 +122,7 @@ void Application::mainTimerTick()
     }
 }
 
-void Application::QueueTrayCommand(int delay, int code)
-{
-    m_tray.queue(delay, code);
-}
+void Application::QueueTrayCommand(int delay, int code) { m_tray.queue(delay, code); }
 
 void Application::showAlert(const QString &text, int lifetime)
 {
@@ -134,20 +130,11 @@ void Application::showAlert(const QString &text, int lifetime)
     verbo::showAlert(text, lifetime, m_hiddenForm);
 }
 
-void Application::releaseWorkingSet()
-{
-    verbo::releaseWorkingSet();
-}
+void Application::releaseWorkingSet() { verbo::releaseWorkingSet(); }
 
-void Application::forceForeground(QWidget *window)
-{
-    WindowRegistry::bringToFront(window);
-}
+void Application::forceForeground(QWidget *window) { WindowRegistry::bringToFront(window); }
 
-bool Application::generalOptionsSet() const
-{
-    return m_config.generalOptionsSet();
-}
+bool Application::generalOptionsSet() const { return m_config.generalOptionsSet(); }
 
 void Application::resetStatusText(QWidget *window) const
 {

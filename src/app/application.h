@@ -3,10 +3,10 @@
 // one reference per tool window, and opens every tool window.
 #pragma once
 
+#include "app/windowregistry.h"
 #include "core/config.h"
 #include "core/namedvalues.h"
 #include "core/traylogic.h"
-#include "app/windowregistry.h"
 #include "learning/learningstate.h"
 
 #include <QHash>
@@ -35,8 +35,8 @@ class Application : public QObject {
     Q_OBJECT
 public:
     struct StartOptions {
-        bool minimized = false;      // "-minimize": stay in the tray
-        bool registerShell = true;   // write the desktop integration files
+        bool minimized = false; // "-minimize": stay in the tray
+        bool registerShell = true; // write the desktop integration files
         bool showTrayIcon = true;
     };
 
@@ -133,9 +133,9 @@ public:
     // Work of later parts of the program, run by the main timer and the opening pattern
     // once they are plugged in.
     struct Hooks {
-        std::function<void()> voiceTimer;        // the voice timer fired (it is one-shot)
-        std::function<void()> updateCheck;       // background update check
-        std::function<void()> updateReminder;    // before the glossary, flashcards, Learning Centre
+        std::function<void()> voiceTimer; // the voice timer fired (it is one-shot)
+        std::function<void()> updateCheck; // background update check
+        std::function<void()> updateReminder; // before the glossary, flashcards, Learning Centre
         std::function<void(int osdChoice)> userCommand; // OSD choices 14..17
     } hooks;
 
@@ -191,7 +191,7 @@ private:
     VoiceSlots *m_voiceSlots = nullptr;
     VoiceService *m_voiceService = nullptr;
     VoiceCatalog *m_voiceCatalog = nullptr;
-    struct SpeechParts;  // owns the catalog, the voice server client and the service
+    struct SpeechParts; // owns the catalog, the voice server client and the service
     std::shared_ptr<SpeechParts> m_speechParts;
 };
 

@@ -2,8 +2,8 @@
 #include "app/application.h"
 
 #include "core/localisation.h"
-#include "widgets/popupkind.h"
 #include "desktop/restorekeeper.h"
+#include "widgets/popupkind.h"
 
 #include <QTimer>
 

@@ -11,8 +11,8 @@
 #include "widgets/ui/toolwindow.h"
 
 #include <QCryptographicHash>
-#include <QtEndian>
 #include <QFile>
+#include <QtEndian>
 
 namespace verbo {
 
@@ -24,8 +24,8 @@ void Application::setupConfiguration()
     const QString publicInfo = m_values.getValue(QLatin1String(names::MyPublicInfo));
     stampPublicInfoAtStartup(publicInfo, versionText);
     // A stable number for this installation: its data folder and the time of its first start.
-    const QByteArray seed = (m_values.getValue(QLatin1String(names::AppDir)) + QLatin1Char('|') +
-                             readPublicInfo(publicInfo, 5)).toUtf8();
+    const QByteArray seed =
+        (m_values.getValue(QLatin1String(names::AppDir)) + QLatin1Char('|') + readPublicInfo(publicInfo, 5)).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha1);
     installationNumber = int(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffff);
 
@@ -56,7 +56,8 @@ bool Application::prepareHelp()
     QString error;
     if (unpackHelp(builtInHelpPack(), helpDir, versionText, &error))
         return true;
-    showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0, 1);
+    showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0,
+                     1);
     return false;
 }
 
@@ -69,9 +70,10 @@ void Application::registerDesktop()
 {
     // A data file that cannot be read is named in an error popup.
     setCorruptedFileReporter([](const QString &fileName) {
-        showPopup(nullptr,
-                  corruptedFileMessage(localText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
-                  0, 0, 1);
+        showPopup(
+            nullptr,
+            corruptedFileMessage(localText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
+            0, 0, 1);
     });
     if (!m_options.registerShell)
         return;

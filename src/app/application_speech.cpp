@@ -69,12 +69,13 @@ void Application::setupSpeech()
 
     // The voice settings come first: the speech component and the catalog read them.
     m_voiceSlots = new VoiceSlots([this](int no) { return configText(no); },
-                                      [](const QString &key) { return localText(key); }, this);
+                                  [](const QString &key) { return localText(key); }, this);
     m_voiceSlots->loadVoiceSettings();
     m_config.setAfterSaveHook([this] { reloadVoiceSettings(); });
     // The windows that pronounce read the settings afresh when they open.
     connect(&m_hub, &WindowRegistry::opening, this, [this](ToolWindowKind kind) {
-        if (kind == ToolWindowKind::Glossary || kind == ToolWindowKind::LearningCentre || kind == ToolWindowKind::Flashcards)
+        if (kind == ToolWindowKind::Glossary || kind == ToolWindowKind::LearningCentre ||
+            kind == ToolWindowKind::Flashcards)
             reloadVoiceSettings();
     });
 
@@ -122,8 +123,7 @@ void Application::setupSpeech()
             s.serverUrl = url;
         return s;
     };
-    parts.service = std::make_unique<VoiceService>(*parts.catalog, parts.server, std::move(settings),
-                                                       std::move(host));
+    parts.service = std::make_unique<VoiceService>(*parts.catalog, parts.server, std::move(settings), std::move(host));
     m_voiceService = parts.service.get();
 
     // Every five minutes the main timer starts the one-shot voice timer (automatic download).

@@ -3,9 +3,9 @@
 
 #include "core/config.h"
 
+#include "app/sessionwindow.h"
 #include "core/appinfo.h"
 #include "core/localisation.h"
-#include "app/sessionwindow.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -78,8 +78,9 @@ void Application::localiseTray()
             caption = vendorWebAddress();
         else if (name == QLatin1String("tp_news"))
             caption = localText(trayCaptionKey(name)) +
-                      (newVersionAvailable ? QStringLiteral(" - ") + localText(QStringLiteral("[Update]buttonDownloadUpdate_Hint"))
-                                           : QString());
+                      (newVersionAvailable
+                           ? QStringLiteral(" - ") + localText(QStringLiteral("[Update]buttonDownloadUpdate_Hint"))
+                           : QString());
         else if (!trayCaptionKey(name).isEmpty())
             caption = localText(trayCaptionKey(name));
         else

@@ -28,30 +28,15 @@ void Application::openAfterOptionsCheck(ToolWindowKind kind, int page)
     m_hub.open(kind, page);
 }
 
-void Application::openGlossaryWindow(int mode)
-{
-    openAfterOptionsCheck(ToolWindowKind::Glossary, mode);
-}
+void Application::openGlossaryWindow(int mode) { openAfterOptionsCheck(ToolWindowKind::Glossary, mode); }
 
-void Application::openPreferences(int page)
-{
-    m_hub.open(ToolWindowKind::Preferences, page);
-}
+void Application::openPreferences(int page) { m_hub.open(ToolWindowKind::Preferences, page); }
 
-void Application::openLearningCentre(int page)
-{
-    openAfterOptionsCheck(ToolWindowKind::LearningCentre, page);
-}
+void Application::openLearningCentre(int page) { openAfterOptionsCheck(ToolWindowKind::LearningCentre, page); }
 
-void Application::openFlashcards()
-{
-    openAfterOptionsCheck(ToolWindowKind::Flashcards, 0);
-}
+void Application::openFlashcards() { openAfterOptionsCheck(ToolWindowKind::Flashcards, 0); }
 
-void Application::openAbout()
-{
-    m_hub.open(ToolWindowKind::About, 0);
-}
+void Application::openAbout() { m_hub.open(ToolWindowKind::About, 0); }
 
 void Application::openHelp()
 {
@@ -88,16 +73,19 @@ void Application::afterMainWindow()
 void Application::returnToMainWhenDone()
 {
     // Runs after the hub's own follow-ups of a closing window, which may open the next one.
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_returnToMain || m_hub.exists(ToolWindowKind::Main))
-            return;
-        WindowSet open = m_hub.openWindows();
-        open.set(ToolWindowKind::Osd, false);
-        if (open == WindowSet{}) {
-            m_returnToMain = false;
-            openMainWindow();
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_returnToMain || m_hub.exists(ToolWindowKind::Main))
+                return;
+            WindowSet open = m_hub.openWindows();
+            open.set(ToolWindowKind::Osd, false);
+            if (open == WindowSet{}) {
+                m_returnToMain = false;
+                openMainWindow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Application::openOsdMenu()
@@ -120,10 +108,9 @@ void Application::openOsdMenu()
 
 void Application::actOnOsdChoice(int choice)
 {
-    static const char *const actions[] = {"tp_glossary", "tp_newexpression", "tp_dict",     "tp_workbook",
-                                          "tp_notes",    "tp_flashcards",    "tp_centre",   "tp_options",
-                                          "tp_web",      "tp_newnote",       "tp_learning", "tp_news",
-                                          "tp_backup",   "tp_achievements"};
+    static const char *const actions[] = {
+        "tp_glossary", "tp_newexpression", "tp_dict",    "tp_workbook", "tp_notes", "tp_flashcards", "tp_centre",
+        "tp_options",  "tp_web",           "tp_newnote", "tp_learning", "tp_news",  "tp_backup",     "tp_achievements"};
     if (choice >= 0 && choice < int(std::size(actions)))
         runAction(QLatin1String(actions[choice]));
     else if (choice >= 14 && choice <= 17 && hooks.userCommand)

@@ -1,11 +1,11 @@
 // Verbosaurian: the resident vocabulary trainer.
+#include "app/application.h"
+#include "app/sessionwindow.h"
 #include "core/commandline.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
-#include "app/application.h"
-#include "app/sessionwindow.h"
 #include "widgets/ui/appstyle.h"
 
 #include <QApplication>
@@ -53,8 +53,8 @@ int handOver(const HandOverPlan &plan)
                     QMessageBox::Warning);
         return 1;
     }
-    showMessage(FillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")),
-                                    plan.fileName));
+    showMessage(
+        FillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")), plan.fileName));
     return 0;
 }
 

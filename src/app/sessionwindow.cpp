@@ -1,7 +1,7 @@
 #include "app/sessionwindow.h"
 
-#include "core/backgroundsaver.h"
 #include "app/application.h"
+#include "core/backgroundsaver.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -39,10 +39,7 @@ void SessionWindow::attach(Application *data)
     });
 }
 
-void SessionWindow::setExitHandler(std::function<void(int)> handler)
-{
-    exitHandler() = std::move(handler);
-}
+void SessionWindow::setExitHandler(std::function<void(int)> handler) { exitHandler() = std::move(handler); }
 
 void SessionWindow::exitNow(int code)
 {

@@ -1,17 +1,17 @@
 // Where every tool window plugs into the data module: one factory per window. A window
 // that is not registered here leaves its tray entries and menu choices switched off.
-#include "core/config.h"
 #include "app/application.h"
+#include "core/config.h"
 
 #include "core/appinfo.h"
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/recordstream.h"
 
-#include <QFile>
 #include "desktop/ui/aboutwindow.h"
 #include "desktop/ui/helpwindow.h"
 #include "desktop/ui/mainwindow.h"
+#include <QFile>
 
 namespace verbo {
 
@@ -48,7 +48,8 @@ void Application::registerBuiltInWindows()
         };
         env.entryAvailable = [this](int entry) {
             static const ToolWindowKind windows[] = {ToolWindowKind::Glossary, ToolWindowKind::LearningCentre,
-                                                 ToolWindowKind::Flashcards, ToolWindowKind::Preferences, ToolWindowKind::Help};
+                                                     ToolWindowKind::Flashcards, ToolWindowKind::Preferences,
+                                                     ToolWindowKind::Help};
             return entry < 0 || entry > 4 || m_hub.isAvailable(windows[entry]);
         };
         env.interfaceLanguage = [this] { return configText(kCfgInterfaceLanguage); };

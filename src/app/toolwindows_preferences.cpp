@@ -2,10 +2,10 @@
 #include "app/application.h"
 
 #include "core/folders.h"
-#include "speech/platform/speechengine.h"
-#include "speech/platform/voiceslots.h"
 #include "desktop/ui/backupui.h"
 #include "desktop/ui/preferenceswindow.h"
+#include "speech/platform/speechengine.h"
+#include "speech/platform/voiceslots.h"
 
 namespace verbo {
 

@@ -23,15 +23,9 @@ void WindowRegistry::registerWindow(ToolWindowKind kind, Factory factory)
     m_factories.insert(int(kind), std::move(factory));
 }
 
-bool WindowRegistry::isAvailable(ToolWindowKind kind) const
-{
-    return bool(m_factories.value(int(kind)));
-}
+bool WindowRegistry::isAvailable(ToolWindowKind kind) const { return bool(m_factories.value(int(kind))); }
 
-QWidget *WindowRegistry::window(ToolWindowKind kind) const
-{
-    return m_windows.value(int(kind)).data();
-}
+QWidget *WindowRegistry::window(ToolWindowKind kind) const { return m_windows.value(int(kind)).data(); }
 
 WindowSet WindowRegistry::openWindows() const
 {

@@ -2,10 +2,7 @@
 
 namespace verbo {
 
-QString versionText()
-{
-    return QStringLiteral(VERBO_VERSION_TEXT);
-}
+QString versionText() { return QStringLiteral(VERBO_VERSION_TEXT); }
 
 int buildNumber(const QString &versionText)
 {
@@ -16,10 +13,7 @@ int buildNumber(const QString &versionText)
     return ok && !digits.isEmpty() ? n : 1001;
 }
 
-QString vendorWebAddress()
-{
-    return QStringLiteral("https://www.verbosaurian.net");
-}
+QString vendorWebAddress() { return QStringLiteral("https://www.verbosaurian.net"); }
 
 QString defaultStatusText(const QString &versionText)
 {

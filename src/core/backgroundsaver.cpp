@@ -44,9 +44,9 @@ struct BackgroundSaver::Worker {
     std::mutex mutex;
     std::condition_variable wake; // the thread waits for work
     std::condition_variable idle; // flush waits for the thread to run dry
-    std::deque<QString> order;    // paths with a waiting snapshot, oldest first
-    QHash<QString, Job> waiting;  // the newest snapshot of each of them
-    QString writing;              // the path being written, empty when none
+    std::deque<QString> order; // paths with a waiting snapshot, oldest first
+    QHash<QString, Job> waiting; // the newest snapshot of each of them
+    QString writing; // the path being written, empty when none
     std::vector<Outcome> outcomes;
     bool deliveryPosted = false;
     bool stop = false;
@@ -76,7 +76,8 @@ struct BackgroundSaver::Worker {
             outcomes.push_back(std::move(outcome));
             if (!deliveryPosted && !stop) {
                 deliveryPosted = true;
-                QMetaObject::invokeMethod(owner, [owner] { owner->deliver(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    owner, [owner] { owner->deliver(); }, Qt::QueuedConnection);
             }
             idle.notify_all();
         }
@@ -127,7 +128,7 @@ void BackgroundSaver::save(const QString &path, std::function<QByteArray()> prod
 }
 
 void BackgroundSaver::queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce,
-                                const QByteArray &password)
+                            const QByteArray &password)
 {
     Worker::Job job{path, std::move(plain), std::move(produce), password};
     const QString key = QFileInfo(path).absoluteFilePath();

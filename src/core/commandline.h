@@ -9,14 +9,14 @@ namespace verbo {
 
 struct HandOverPlan {
     enum Kind {
-        Start,          // no file to hand over: start the program
-        ExchangeFile,   // .vrx, .vrn, .vrw that exists: copy it into the transfer folder
-        BackupFile,     // .vrb that exists: tell the learner it is a backup
+        Start, // no file to hand over: start the program
+        ExchangeFile, // .vrx, .vrn, .vrw that exists: copy it into the transfer folder
+        BackupFile, // .vrb that exists: tell the learner it is a backup
     };
     Kind kind = Start;
-    QString path;        // the argument as given
-    QString fileName;    // its file name part, with extension
-    QString extension;   // from the last "." of the file name, ASCII lower-case, with the dot
+    QString path; // the argument as given
+    QString fileName; // its file name part, with extension
+    QString extension; // from the last "." of the file name, ASCII lower-case, with the dot
 };
 
 // The extension of the file name part: from its last ".", lower-cased in ASCII ("" without a dot).
@@ -36,8 +36,8 @@ QString TransferFileName(const QString &fileName, const QString &extension, quin
 
 struct HandOverResult {
     bool ok = false;
-    QString target;   // full path of the copy
-    QString error;    // why it failed (English, for the message box detail)
+    QString target; // full path of the copy
+    QString error; // why it failed (English, for the message box detail)
 };
 // Copies source into transferDir (created when missing) under TransferFileName(); never
 // overwrites a file there and never writes outside transferDir: on a taken name the next

@@ -100,8 +100,8 @@ bool deflateParallel(const QByteArray &plain, QByteArray *compressed)
                               &parts[std::size_t(i)]))
                 failed = true;
             parts[std::size_t(i)].squeeze();
-            checks[std::size_t(i)] = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(base + start),
-                                             uInt(size));
+            checks[std::size_t(i)] =
+                adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(base + start), uInt(size));
         }
     };
     const unsigned helpers = unsigned(std::min<qsizetype>(std::min(cores, 8u), blocks)) - 1;
@@ -126,7 +126,8 @@ bool deflateParallel(const QByteArray &plain, QByteArray *compressed)
         compressed->append(parts[i]);
         parts[i] = QByteArray();
         if (i > 0)
-            check = adler32_combine(check, checks[i], z_off_t(std::min(kParallelBlock, plain.size() - qsizetype(i) * kParallelBlock)));
+            check = adler32_combine(check, checks[i],
+                                    z_off_t(std::min(kParallelBlock, plain.size() - qsizetype(i) * kParallelBlock)));
     }
     char trailer[4] = {char(check >> 24), char(check >> 16), char(check >> 8), char(check)};
     compressed->append(trailer, 4);
@@ -138,8 +139,7 @@ bool deflateParallel(const QByteArray &plain, QByteArray *compressed)
 bool DeflateData(const QByteArray &plain, QByteArray *compressed)
 {
     return deflateParallel(plain, compressed) || deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) ||
-           deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) ||
-           deflateOnce(plain, compressed, 6, Z_HUFFMAN_ONLY) ||
+           deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) || deflateOnce(plain, compressed, 6, Z_HUFFMAN_ONLY) ||
            deflateOnce(plain, compressed, 0, Z_DEFAULT_STRATEGY);
 }
 
@@ -216,8 +216,8 @@ bool InflateStream::finish()
 
 qint64 inflateLimitFor(qint64 compressedSize)
 {
-    constexpr qint64 kFloor = 16 << 20;     // any small file may hold up to 16 MiB
-    constexpr qint64 kRatio = 200;          // real data compresses far less than this
+    constexpr qint64 kFloor = 16 << 20; // any small file may hold up to 16 MiB
+    constexpr qint64 kRatio = 200; // real data compresses far less than this
     constexpr qint64 kCeiling = qint64(1) << 30;
     return std::min(kCeiling, kFloor + kRatio * std::max<qint64>(compressedSize, 0));
 }

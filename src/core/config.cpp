@@ -12,22 +12,13 @@
 
 namespace verbo {
 
-QString configValueName(int no)
-{
-    return QStringLiteral("!\u00044") + QString::number(no);
-}
+QString configValueName(int no) { return QStringLiteral("!\u00044") + QString::number(no); }
 
 Config::Config(NamedValues &values) : m_values(values) {}
 
-QString Config::configText(int no) const
-{
-    return m_values.getValue(configValueName(no)).trimmed();
-}
+QString Config::configText(int no) const { return m_values.getValue(configValueName(no)).trimmed(); }
 
-bool Config::configBool(int no) const
-{
-    return configText(no) == QLatin1String("1");
-}
+bool Config::configBool(int no) const { return configText(no) == QLatin1String("1"); }
 
 int Config::configInt(int no) const
 {
@@ -36,20 +27,11 @@ int Config::configInt(int no) const
     return ok ? n : 0;
 }
 
-void Config::setConfigText(int no, const QString &text)
-{
-    m_values.setValue(configValueName(no), text.trimmed());
-}
+void Config::setConfigText(int no, const QString &text) { m_values.setValue(configValueName(no), text.trimmed()); }
 
-void Config::setConfigInt(int no, int n)
-{
-    setConfigText(no, QString::number(n));
-}
+void Config::setConfigInt(int no, int n) { setConfigText(no, QString::number(n)); }
 
-void Config::setConfigBool(int no, bool on)
-{
-    setConfigText(no, on ? QStringLiteral("1") : QString());
-}
+void Config::setConfigBool(int no, bool on) { setConfigText(no, on ? QStringLiteral("1") : QString()); }
 
 void Config::setConfigDefaults()
 {
@@ -60,10 +42,11 @@ void Config::setConfigDefaults()
     setConfigBool(kCfgAutoDownloadVoices, false);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        setConfigText(kCfgUserCommand1Title + 2 * i,
-                      localText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_title")));
-        setConfigText(kCfgUserCommand1Path + 2 * i,
-                      localText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_path")));
+        setConfigText(
+            kCfgUserCommand1Title + 2 * i,
+            localText(QStringLiteral("[Options User Commands]editUserCommand") + n + QStringLiteral("_title")));
+        setConfigText(kCfgUserCommand1Path + 2 * i, localText(QStringLiteral("[Options User Commands]editUserCommand") +
+                                                              n + QStringLiteral("_path")));
     }
     setConfigBool(kCfgOsdHotkeyEnabled, true);
     setConfigInt(kCfgOsdHotkey, 0);
@@ -118,8 +101,8 @@ bool Config::saveConfig(QString *error)
 
 bool Config::generalOptionsSet() const
 {
-    return !configText(kCfgUserName).isEmpty() && !configText(kCfgNativeLanguage).isEmpty()
-        && !configText(kCfgTargetLanguage).isEmpty() && !configText(kCfgInterfaceLanguage).isEmpty();
+    return !configText(kCfgUserName).isEmpty() && !configText(kCfgNativeLanguage).isEmpty() &&
+           !configText(kCfgTargetLanguage).isEmpty() && !configText(kCfgInterfaceLanguage).isEmpty();
 }
 
 void Config::writePublicIdentity() const
@@ -169,8 +152,8 @@ namespace {
 // $XDG_CONFIG_HOME/Verbosaurian/Verbosaurian.conf
 QString guiSettingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Verbosaurian/Verbosaurian.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Verbosaurian/Verbosaurian.conf");
 }
 } // namespace
 

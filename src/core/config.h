@@ -13,30 +13,30 @@ namespace verbo {
 
 // The configuration values by number.
 enum ConfigNo : int {
-    kCfgUserName = 100,           // author and modifier of expressions
-    kCfgNativeLanguage = 101,     // two-letter code
-    kCfgTargetLanguage = 102,     // two-letter code of the language being learned
-    kCfgInterfaceLanguage = 103,  // two-letter code, "EN" by default
-    kCfgRunAtLogin = 104,         // boolean: start minimised in the tray at desktop login
-    kCfgReceiveNews = 105,        // boolean: news and update checks
-    kCfgVoiceMode = 106,          // 0 none, 1 voice files from the server, 2 installed voices
+    kCfgUserName = 100, // author and modifier of expressions
+    kCfgNativeLanguage = 101, // two-letter code
+    kCfgTargetLanguage = 102, // two-letter code of the language being learned
+    kCfgInterfaceLanguage = 103, // two-letter code, "EN" by default
+    kCfgRunAtLogin = 104, // boolean: start minimised in the tray at desktop login
+    kCfgReceiveNews = 105, // boolean: news and update checks
+    kCfgVoiceMode = 106, // 0 none, 1 voice files from the server, 2 installed voices
     kCfgAutoDownloadVoices = 107, // boolean
-    kCfgFirstVoice = 108,         // name of the first installed voice
-    kCfgSecondVoice = 109,        // name of the second installed voice
-    kCfgDictionaryOrder1 = 110,   // "[id]" per dictionary, one lookup direction
-    kCfgDictionaryOrder2 = 111,   // the same for the other direction
-    kCfgFlashcardState = 112,     // flashcard list state, entries separated by ","
-    kCfgUserCommand1Title = 113,  // 113, 115, 117, 119: titles of user commands 1..4
-    kCfgUserCommand1Path = 114,   // 114, 116, 118, 120: their paths (program or web address)
+    kCfgFirstVoice = 108, // name of the first installed voice
+    kCfgSecondVoice = 109, // name of the second installed voice
+    kCfgDictionaryOrder1 = 110, // "[id]" per dictionary, one lookup direction
+    kCfgDictionaryOrder2 = 111, // the same for the other direction
+    kCfgFlashcardState = 112, // flashcard list state, entries separated by ","
+    kCfgUserCommand1Title = 113, // 113, 115, 117, 119: titles of user commands 1..4
+    kCfgUserCommand1Path = 114, // 114, 116, 118, 120: their paths (program or web address)
     kCfgUserCommand2Title = 115,
     kCfgUserCommand2Path = 116,
     kCfgUserCommand3Title = 117,
     kCfgUserCommand3Path = 118,
     kCfgUserCommand4Title = 119,
     kCfgUserCommand4Path = 120,
-    kCfgOsdHotkeyEnabled = 121,   // boolean
-    kCfgOsdHotkey = 122,          // 0..5
-    kCfgTrayLeftClick = 123,      // 0 main window .. 5 Learning Centre
+    kCfgOsdHotkeyEnabled = 121, // boolean
+    kCfgOsdHotkey = 122, // 0..5
+    kCfgTrayLeftClick = 123, // 0 main window .. 5 Learning Centre
 };
 constexpr int kFirstConfigNo = 100;
 constexpr int kLastConfigNo = 123;

@@ -137,7 +137,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
+    QByteArray temp =
+        QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
     const int fd = ::mkstemp(temp.data());
     auto fail = [&](const QString &what, int err) {
         if (error)
@@ -473,8 +474,8 @@ bool ensureLearnFile(const QString &path, QString *error)
 namespace {
 
 template <class T, class Reader>
-bool loadRecordFile(const QString &path, qint32 kind, FileHeader &header, std::vector<T> &records,
-                    bool quiet, int minSize, Reader read)
+bool loadRecordFile(const QString &path, qint32 kind, FileHeader &header, std::vector<T> &records, bool quiet,
+                    int minSize, Reader read)
 {
     records.clear();
     header = newHeader(kind);
@@ -499,7 +500,7 @@ bool loadRecordFile(const QString &path, qint32 kind, FileHeader &header, std::v
 
 template <class T, class Writer>
 RecordStream recordStream(qint32 kind, FileHeader &header, const std::vector<T> &records, qsizetype sizeGuess,
-                        Writer write)
+                          Writer write)
 {
     header.version = kindVersion(kind);
     header.kind = kind;
@@ -515,8 +516,8 @@ RecordStream recordStream(qint32 kind, FileHeader &header, const std::vector<T> 
 }
 
 template <class T, class Writer>
-bool saveRecordFile(const QString &path, qint32 kind, FileHeader &header, const std::vector<T> &records,
-                    QString *error, qsizetype sizeGuess, Writer write)
+bool saveRecordFile(const QString &path, qint32 kind, FileHeader &header, const std::vector<T> &records, QString *error,
+                    qsizetype sizeGuess, Writer write)
 {
     return saveDataFile(path, recordStream(kind, header, records, sizeGuess, write), QByteArray(), error);
 }
@@ -551,9 +552,9 @@ RecordStream glossaryStream(FileHeader &header, const std::vector<GlossaryEntry>
     qsizetype bytes = 128;
     for (const GlossaryEntry &r : records) {
         header.lastId = std::max(header.lastId, r.id);
-        bytes += kGlossaryRecordMinSize + 2 * (r.expression.size() + r.derived.size() + r.sentences.size() +
-                                               r.translation.size() + r.comment.size() + r.author.size() +
-                                               r.modifier.size());
+        bytes += kGlossaryRecordMinSize +
+                 2 * (r.expression.size() + r.derived.size() + r.sentences.size() + r.translation.size() +
+                      r.comment.size() + r.author.size() + r.modifier.size());
     }
     return recordStream(kKindGlossary, header, records, bytes, writeGlossaryRecord);
 }
@@ -564,8 +565,7 @@ bool saveGlossaryFile(const QString &path, FileHeader &header, const std::vector
     return saveDataFile(path, glossaryStream(header, records), QByteArray(), error);
 }
 
-bool loadNoteCatalogFile(const QString &path, FileHeader &header, std::vector<NoteCatalogEntry> &records,
-                         bool quiet)
+bool loadNoteCatalogFile(const QString &path, FileHeader &header, std::vector<NoteCatalogEntry> &records, bool quiet)
 {
     return loadRecordFile(path, kKindNoteCatalog, header, records, quiet, kNoteCatMinSize, readNoteCat);
 }
@@ -576,8 +576,7 @@ bool saveNoteCatalogFile(const QString &path, FileHeader &header, const std::vec
     return saveRecordFile(path, kKindNoteCatalog, header, records, error, 0, writeNoteCat);
 }
 
-bool loadBookCatalogFile(const QString &path, FileHeader &header, std::vector<PageCatalogEntry> &records,
-                         bool quiet)
+bool loadBookCatalogFile(const QString &path, FileHeader &header, std::vector<PageCatalogEntry> &records, bool quiet)
 {
     return loadRecordFile(path, kKindBookCatalog, header, records, quiet, kBookCatMinSize, readBookCat);
 }
@@ -588,8 +587,7 @@ bool saveBookCatalogFile(const QString &path, FileHeader &header, const std::vec
     return saveRecordFile(path, kKindBookCatalog, header, records, error, 0, writeBookCat);
 }
 
-bool loadVoiceCatalogFile(const QString &path, FileHeader &header, std::vector<VoiceCatalogEntry> &records,
-                          bool quiet)
+bool loadVoiceCatalogFile(const QString &path, FileHeader &header, std::vector<VoiceCatalogEntry> &records, bool quiet)
 {
     return loadRecordFile(path, kKindVoiceCatalog, header, records, quiet, kVoiceCatMinSize, readVoiceCat);
 }
@@ -613,8 +611,7 @@ bool loadConfigFile(const QString &path, FileHeader &header, std::vector<ConfigE
     return loadRecordFile(path, kKindConfig, header, records, quiet, kConfigCatMinSize, readConfigCat);
 }
 
-bool saveConfigFile(const QString &path, FileHeader &header, const std::vector<ConfigEntry> &records,
-                    QString *error)
+bool saveConfigFile(const QString &path, FileHeader &header, const std::vector<ConfigEntry> &records, QString *error)
 {
     return saveRecordFile(path, kKindConfig, header, records, error, 0, writeConfigCat);
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/datetime.h"
-#include "core/recordstream.h"
 #include "core/records.h"
+#include "core/recordstream.h"
 
 #include <QString>
 
@@ -140,8 +140,7 @@ bool ensureLearnFile(const QString &path, QString *error = nullptr);
 // header's version, kind and count (the glossary also raises lastId to its highest id)
 // and writes the file.
 
-bool loadGlossaryFile(const QString &path, FileHeader &header, std::vector<GlossaryEntry> &records,
-                      bool quiet = false);
+bool loadGlossaryFile(const QString &path, FileHeader &header, std::vector<GlossaryEntry> &records, bool quiet = false);
 bool saveGlossaryFile(const QString &path, FileHeader &header, const std::vector<GlossaryEntry> &records,
                       QString *error = nullptr);
 // The record stream saveGlossaryFile writes (header updated the same way): the snapshot to
@@ -161,8 +160,7 @@ bool saveVoiceCatalogFile(const QString &path, FileHeader &header, const std::ve
                           QString *error = nullptr);
 // The record stream saveVoiceCatalogFile writes (header updated the same way).
 RecordStream voiceCatalogStream(FileHeader &header, const std::vector<VoiceCatalogEntry> &records);
-bool loadConfigFile(const QString &path, FileHeader &header, std::vector<ConfigEntry> &records,
-                    bool quiet = false);
+bool loadConfigFile(const QString &path, FileHeader &header, std::vector<ConfigEntry> &records, bool quiet = false);
 // Writes the entries as given (the caller passes the 24 keys 100..123 in order).
 bool saveConfigFile(const QString &path, FileHeader &header, const std::vector<ConfigEntry> &records,
                     QString *error = nullptr);

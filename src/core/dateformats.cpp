@@ -26,7 +26,10 @@ DisplayFormats displayFormatsFor(const QString &shortDateFormat, const QString &
                                  const QString &timeFormat)
 {
     const QString text = (shortDateFormat + longDateFormat + QStringLiteral("dmy")).toLower();
-    struct Piece { qsizetype pos; QString format; };
+    struct Piece {
+        qsizetype pos;
+        QString format;
+    };
     Piece pieces[3] = {{text.indexOf(QLatin1Char('y')), QStringLiteral("yyyy")},
                        {text.indexOf(QLatin1Char('m')), QStringLiteral("MM")},
                        {text.indexOf(QLatin1Char('d')), QStringLiteral("dd")}};
@@ -45,25 +48,13 @@ DisplayFormats displayFormatsFor(const QLocale &locale)
                              locale.timeFormat(QLocale::LongFormat));
 }
 
-void setupDateFormats(const QLocale &locale)
-{
-    current() = displayFormatsFor(locale);
-}
+void setupDateFormats(const QLocale &locale) { current() = displayFormatsFor(locale); }
 
-const DisplayFormats &currentDisplayFormats()
-{
-    return current();
-}
+const DisplayFormats &currentDisplayFormats() { return current(); }
 
-QString formatShortDate(const QDate &date)
-{
-    return date.toString(current().shortDate);
-}
+QString formatShortDate(const QDate &date) { return date.toString(current().shortDate); }
 
-QString formatShortTime(const QTime &time)
-{
-    return time.toString(current().longTime);
-}
+QString formatShortTime(const QTime &time) { return time.toString(current().longTime); }
 
 QString formatShortDateTime(const QDateTime &dateTime)
 {

@@ -8,8 +8,8 @@
 namespace verbo {
 
 struct DisplayFormats {
-    QString shortDate;   // Qt date format, e.g. "dd.MM.yyyy"
-    QString longTime;    // Qt time format, "HH" + separator + "mm"
+    QString shortDate; // Qt date format, e.g. "dd.MM.yyyy"
+    QString longTime; // Qt time format, "HH" + separator + "mm"
 };
 
 // Orders year, month and day as the locale's short and long date formats do, with the

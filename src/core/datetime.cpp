@@ -127,9 +127,6 @@ QString formatShortDateLongTime(DateTime value)
     return dt.toString(s.shortDateFormat + QLatin1Char(' ') + s.longTimeFormat);
 }
 
-QString timeStampText(const QDateTime &value)
-{
-    return value.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-}
+QString timeStampText(const QDateTime &value) { return value.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss")); }
 
 } // namespace verbo

@@ -27,9 +27,9 @@ FormatSettings systemFormatSettings();
 DateTime nowDateTime();
 void setNowProvider(DateTime (*provider)());
 
-DateTime toDateTime(const QDateTime &value);      // local time of value
-QDateTime fromDateTime(DateTime value);           // local time, rounded to the millisecond
-DateTime dateOf(DateTime value);                 // the day (floor)
+DateTime toDateTime(const QDateTime &value); // local time of value
+QDateTime fromDateTime(DateTime value); // local time, rounded to the millisecond
+DateTime dateOf(DateTime value); // the day (floor)
 
 // The double in general format with 15 significant digits: "45123.5", "0", "1E20".
 QString dateTimeToText(DateTime value, QChar decimalSeparator);

@@ -11,8 +11,7 @@ namespace verbo {
 
 QString appDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Verbosaurian");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Verbosaurian");
 }
 
 QString programSocketName()
@@ -50,9 +49,8 @@ void resolvePaths(NamedValues &values, const QString &root)
 
 QStringList folderNames()
 {
-    return {QLatin1String(names::AppDir),  QLatin1String(names::VoiceDir),
-            QLatin1String(names::NoteDir), QLatin1String(names::BookDir),
-            QLatin1String(names::TransferDir), QLatin1String(names::HelpDir)};
+    return {QLatin1String(names::AppDir),  QLatin1String(names::VoiceDir),    QLatin1String(names::NoteDir),
+            QLatin1String(names::BookDir), QLatin1String(names::TransferDir), QLatin1String(names::HelpDir)};
 }
 
 bool ensureFolders(const NamedValues &values)

@@ -19,8 +19,7 @@ bool helpNeedsUnpacking(const QString &helpDir, const QString &versionText);
 // Writes every file of the pack into helpDir (creating one level of sub-folder where a
 // name has one) and then the version file. False, with a reason, on any damage; a file
 // name that would leave helpDir counts as damage.
-bool unpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText,
-                QString *error = nullptr);
+bool unpackHelp(const QByteArray &pack, const QString &helpDir, const QString &versionText, QString *error = nullptr);
 
 // The pack carried inside the program.
 QByteArray builtInHelpPack();

@@ -18,7 +18,7 @@ constexpr qint64 kMaxLanguageFileSize = 4 * 1024 * 1024;
 struct LanguageTable {
     QVector<QString> keys;
     QVector<QString> texts;
-    QHash<QString, int> index;  // folded key -> position
+    QHash<QString, int> index; // folded key -> position
     bool loaded = false;
 
     void clear()
@@ -212,10 +212,7 @@ QStringList interfaceLanguages()
     return codes;
 }
 
-void setMissingKeyHandler(std::function<void(const QString &key)> handler)
-{
-    missingKeyHandler() = std::move(handler);
-}
+void setMissingKeyHandler(std::function<void(const QString &key)> handler) { missingKeyHandler() = std::move(handler); }
 
 QStringList languageFolders()
 {
@@ -230,15 +227,9 @@ QStringList languageFolders()
     return folders;
 }
 
-void setLanguageFolders(const QStringList &folders)
-{
-    folderOverride() = folders;
-}
+void setLanguageFolders(const QStringList &folders) { folderOverride() = folders; }
 
-int languageTableSize()
-{
-    return int(table().keys.size());
-}
+int languageTableSize() { return int(table().keys.size()); }
 
 int firstDayOfWeek()
 {
@@ -249,8 +240,7 @@ int firstDayOfWeek()
 
 QStringList calendarDayHeaders()
 {
-    static const char *const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                       "Thursday", "Friday", "Saturday"};
+    static const char *const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const int first = firstDayOfWeek();
     QStringList headers;
     for (int i = 0; i < 7; ++i)
@@ -260,9 +250,8 @@ QStringList calendarDayHeaders()
 
 QString monthName(int month)
 {
-    static const char *const months[] = {"January", "February", "March", "April",
-                                         "May", "June", "July", "August",
-                                         "September", "October", "November", "December"};
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
     if (month < 1 || month > 12)
         return QString();
     return localText(QStringLiteral("[Calendar]name") + QLatin1String(months[month - 1]));

@@ -30,15 +30,9 @@ QString NamedValues::getValue(const QString &name, const QString &def) const
     return it != m_values.constEnd() ? it->value : def;
 }
 
-bool NamedValues::contains(const QString &name) const
-{
-    return m_values.contains(name.toCaseFolded());
-}
+bool NamedValues::contains(const QString &name) const { return m_values.contains(name.toCaseFolded()); }
 
-bool NamedValues::remove(const QString &name)
-{
-    return m_values.remove(name.toCaseFolded()) > 0;
-}
+bool NamedValues::remove(const QString &name) { return m_values.remove(name.toCaseFolded()) > 0; }
 
 QStringList NamedValues::names() const
 {

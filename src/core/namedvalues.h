@@ -30,7 +30,7 @@ private:
         QString name;
         QString value;
     };
-    QHash<QString, Entry> m_values;  // folded name -> entry
+    QHash<QString, Entry> m_values; // folded name -> entry
 };
 
 } // namespace verbo

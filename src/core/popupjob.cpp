@@ -20,9 +20,6 @@ void registerPopupJob(int kind, PopupJob job)
         jobRegistry().remove(kind);
 }
 
-PopupJob registeredPopupJob(int kind)
-{
-    return jobRegistry().value(kind);
-}
+PopupJob registeredPopupJob(int kind) { return jobRegistry().value(kind); }
 
 } // namespace verbo

@@ -37,8 +37,7 @@ int levelFromStatus(qint32 status)
 QByteArray expressionKey(const GlossaryEntry &record)
 {
     const QString joined = record.expression + QLatin1Char('*') + record.derived + QLatin1Char('*') +
-                           record.translation + QLatin1Char('*') + record.comment + QLatin1Char('*') +
-                           record.sentences;
+                           record.translation + QLatin1Char('*') + record.comment + QLatin1Char('*') + record.sentences;
     return Md5::hex(joined.toUtf8());
 }
 

@@ -13,19 +13,19 @@ using DateTime = double;
 // One expression of the glossary.
 struct GlossaryEntry {
     qint32 id = 0;
-    qint32 status = 0;      // bits 0..4 pronunciation state, bits 5..9 learning level bar
+    qint32 status = 0; // bits 0..4 pronunciation state, bits 5..9 learning level bar
     QString expression;
-    QString derived;        // one per line, CR LF between lines
-    QString sentences;      // one per line
+    QString derived; // one per line, CR LF between lines
+    QString sentences; // one per line
     QString translation;
     QString comment;
     QString author;
     DateTime created = 0;
     QString modifier;
     DateTime modified = 0;
-    qint32 rowColor = 0;    // BGR tint of the grid row; not stored
-    qint32 flags = 0;       // bit 0: marked
-    qint32 rowNumber = 0;   // ordinal given by the grid; not stored
+    qint32 rowColor = 0; // BGR tint of the grid row; not stored
+    qint32 flags = 0; // bit 0: marked
+    qint32 rowNumber = 0; // ordinal given by the grid; not stored
 };
 
 // Generic grid row (note list, page list, transfer and learning lists).

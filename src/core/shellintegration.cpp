@@ -43,11 +43,20 @@ QString escapeDesktopString(const QString &value)
     QString out;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -139,32 +148,30 @@ QByteArray desktopEntry(const QString &programPath)
     QStringList mime;
     for (const ExchangeFileType &t : kTypes)
         mime << QString::fromLatin1(t.mimeType);
-    const QString entry = QStringLiteral(
-                              "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=Verbosaurian\n"
-                              "GenericName=Vocabulary Trainer\n"
-                              "Comment=Learn the vocabulary of a foreign language\n"
-                              "Exec=%1 %f\n"
-                              "Icon=verbosaurian\n"
-                              "Terminal=false\n"
-                              "Categories=Education;Languages;\n"
-                              "MimeType=%2;\n")
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=Verbosaurian\n"
+                                         "GenericName=Vocabulary Trainer\n"
+                                         "Comment=Learn the vocabulary of a foreign language\n"
+                                         "Exec=%1 %f\n"
+                                         "Icon=verbosaurian\n"
+                                         "Terminal=false\n"
+                                         "Categories=Education;Languages;\n"
+                                         "MimeType=%2;\n")
                               .arg(desktopExecProgram(programPath), mime.join(QLatin1Char(';')));
     return entry.toUtf8();
 }
 
 QByteArray autostartEntry(const QString &programPath)
 {
-    const QString entry = QStringLiteral(
-                              "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=Verbosaurian\n"
-                              "Comment=Keeps Verbosaurian ready in the tray\n"
-                              "Exec=%1 -minimize\n"
-                              "Icon=verbosaurian\n"
-                              "Terminal=false\n"
-                              "X-GNOME-Autostart-enabled=true\n")
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=Verbosaurian\n"
+                                         "Comment=Keeps Verbosaurian ready in the tray\n"
+                                         "Exec=%1 -minimize\n"
+                                         "Icon=verbosaurian\n"
+                                         "Terminal=false\n"
+                                         "X-GNOME-Autostart-enabled=true\n")
                               .arg(desktopExecProgram(programPath));
     return entry.toUtf8();
 }
@@ -209,7 +216,8 @@ bool registerShell(bool runAtLogin, const ShellOptions &options, QString *error)
         const int edge = size.isValid() && size.width() == size.height() ? size.width() : 64;
         const QString icons = dataHome + QStringLiteral("/icons/hicolor/%1x%1").arg(edge);
         bool changed = false;
-        if (!writeIfDifferent(icons + QStringLiteral("/apps/verbosaurian.png"), options.appIconPng, &changed, &oneError)) {
+        if (!writeIfDifferent(icons + QStringLiteral("/apps/verbosaurian.png"), options.appIconPng, &changed,
+                              &oneError)) {
             ok = false;
             appendError(error, oneError);
         }

@@ -10,20 +10,20 @@
 namespace verbo {
 
 struct ExchangeFileType {
-    const char *extension;  // ".vrx"
-    const char *mimeType;   // "application/x-verbosaurian-xml"
-    const char *typeName;   // "Verbosaurian XML"
+    const char *extension; // ".vrx"
+    const char *mimeType; // "application/x-verbosaurian-xml"
+    const char *typeName; // "Verbosaurian XML"
 };
 // The four exchange file types in the order .vrx, .vrb, .vrn, .vrw.
 const ExchangeFileType *exchangeFileTypes(int *count);
 
 struct ShellOptions {
-    QString programPath;      // "" = the running program
-    QString dataHome;         // "" = $XDG_DATA_HOME
-    QString configHome;       // "" = $XDG_CONFIG_HOME
-    QByteArray appIconPng;    // a square PNG, installed as the program's and the file types'
-                              // icon in the hicolor theme folder of its size when given
-    bool runDatabaseTools = true;  // refresh the desktop's mime and menu caches after a change
+    QString programPath; // "" = the running program
+    QString dataHome; // "" = $XDG_DATA_HOME
+    QString configHome; // "" = $XDG_CONFIG_HOME
+    QByteArray appIconPng; // a square PNG, installed as the program's and the file types'
+                           // icon in the hicolor theme folder of its size when given
+    bool runDatabaseTools = true; // refresh the desktop's mime and menu caches after a change
 };
 
 // The shared-mime-info description of the exchange file types.

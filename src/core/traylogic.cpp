@@ -20,8 +20,8 @@ void WindowSet::set(ToolWindowKind w, bool present)
 
 bool isIdle(WindowSet open)
 {
-    for (ToolWindowKind w : {ToolWindowKind::About, ToolWindowKind::Main, ToolWindowKind::Glossary, ToolWindowKind::Preferences,
-                         ToolWindowKind::Flashcards, ToolWindowKind::LearningCentre})
+    for (ToolWindowKind w : {ToolWindowKind::About, ToolWindowKind::Main, ToolWindowKind::Glossary,
+                             ToolWindowKind::Preferences, ToolWindowKind::Flashcards, ToolWindowKind::LearningCentre})
         if (open.has(w))
             return false;
     return true;
@@ -30,15 +30,29 @@ bool isIdle(WindowSet open)
 const QStringList &trayMenuLayout()
 {
     static const QStringList layout = {
-        QStringLiteral("tp_about"),       QString(),
-        QStringLiteral("tp_newexpression"), QStringLiteral("tp_newnote"), QString(),
-        QStringLiteral("tp_glossary"),    QStringLiteral("tp_dict"),       QStringLiteral("tp_learning"),
-        QStringLiteral("tp_workbook"),    QStringLiteral("tp_notes"),      QString(),
-        QStringLiteral("tp_flashcards"),  QStringLiteral("tp_centre"),     QStringLiteral("tp_achievements"),
+        QStringLiteral("tp_about"),
         QString(),
-        QStringLiteral("tp_options"),     QStringLiteral("tp_news"),       QStringLiteral("tp_backup"),
-        QStringLiteral("tp_support"),     QString(),
-        QStringLiteral("tp_web"),         QStringLiteral("tp_help"),       QString(),
+        QStringLiteral("tp_newexpression"),
+        QStringLiteral("tp_newnote"),
+        QString(),
+        QStringLiteral("tp_glossary"),
+        QStringLiteral("tp_dict"),
+        QStringLiteral("tp_learning"),
+        QStringLiteral("tp_workbook"),
+        QStringLiteral("tp_notes"),
+        QString(),
+        QStringLiteral("tp_flashcards"),
+        QStringLiteral("tp_centre"),
+        QStringLiteral("tp_achievements"),
+        QString(),
+        QStringLiteral("tp_options"),
+        QStringLiteral("tp_news"),
+        QStringLiteral("tp_backup"),
+        QStringLiteral("tp_support"),
+        QString(),
+        QStringLiteral("tp_web"),
+        QStringLiteral("tp_help"),
+        QString(),
         QStringLiteral("tp_exit"),
     };
     return layout;
@@ -71,9 +85,9 @@ QString trayCaptionKey(const QString &action)
 
 bool trayActionBold(const QString &action)
 {
-    static const QStringList bold = {QStringLiteral("tp_about"),   QStringLiteral("tp_glossary"),
+    static const QStringList bold = {QStringLiteral("tp_about"),      QStringLiteral("tp_glossary"),
                                      QStringLiteral("tp_flashcards"), QStringLiteral("tp_centre"),
-                                     QStringLiteral("tp_options"), QStringLiteral("tp_exit")};
+                                     QStringLiteral("tp_options"),    QStringLiteral("tp_exit")};
     return bold.contains(action);
 }
 
@@ -94,9 +108,9 @@ bool anyOf(WindowSet open, std::initializer_list<ToolWindowKind> blockers)
 bool trayActionEnabled(const QString &a, WindowSet open)
 {
     if (a == QLatin1String("tp_newexpression") || a == QLatin1String("tp_newnote") ||
-        a == QLatin1String("tp_flashcards") || a == QLatin1String("tp_centre") ||
-        a == QLatin1String("tp_achievements"))
-        return !anyOf(open, {W::About, W::Glossary, W::Preferences, W::Flashcards, W::LearningCentre, W::Main, W::Help});
+        a == QLatin1String("tp_flashcards") || a == QLatin1String("tp_centre") || a == QLatin1String("tp_achievements"))
+        return !anyOf(open,
+                      {W::About, W::Glossary, W::Preferences, W::Flashcards, W::LearningCentre, W::Main, W::Help});
     if (a == QLatin1String("tp_glossary") || a == QLatin1String("tp_dict") || a == QLatin1String("tp_learning") ||
         a == QLatin1String("tp_workbook") || a == QLatin1String("tp_notes"))
         return !anyOf(open, {W::About, W::Preferences, W::Flashcards, W::LearningCentre, W::Main, W::Help});
@@ -140,8 +154,8 @@ bool trayActionWindow(const QString &a, ToolWindowKind *window)
 
 const QList<ToolWindowKind> &leftClickRaiseOrder()
 {
-    static const QList<ToolWindowKind> order = {W::About,      W::Preferences,    W::Glossary, W::Flashcards,
-                                            W::LearningCentre, W::Main,       W::Help};
+    static const QList<ToolWindowKind> order = {W::About,          W::Preferences, W::Glossary, W::Flashcards,
+                                                W::LearningCentre, W::Main,        W::Help};
     return order;
 }
 
@@ -162,21 +176,37 @@ LeftClick decideLeftClick(WindowSet open, const QString &leftClickValue)
     if (!ok)
         return click;
     switch (value) {
-    case 0: click.kind = LeftClick::RunAction; click.action = QStringLiteral("tp_main"); break;
-    case 1: click.kind = LeftClick::RunAction; click.action = QStringLiteral("tp_osd"); break;
-    case 2: click.kind = LeftClick::DeferredGlossary; click.tag = 0; break;
-    case 3: click.kind = LeftClick::DeferredGlossary; click.tag = 1; break;
-    case 4: click.kind = LeftClick::RunAction; click.action = QStringLiteral("tp_flashcards"); break;
-    case 5: click.kind = LeftClick::RunAction; click.action = QStringLiteral("tp_centre"); break;
-    default: break;
+    case 0:
+        click.kind = LeftClick::RunAction;
+        click.action = QStringLiteral("tp_main");
+        break;
+    case 1:
+        click.kind = LeftClick::RunAction;
+        click.action = QStringLiteral("tp_osd");
+        break;
+    case 2:
+        click.kind = LeftClick::DeferredGlossary;
+        click.tag = 0;
+        break;
+    case 3:
+        click.kind = LeftClick::DeferredGlossary;
+        click.tag = 1;
+        break;
+    case 4:
+        click.kind = LeftClick::RunAction;
+        click.action = QStringLiteral("tp_flashcards");
+        break;
+    case 5:
+        click.kind = LeftClick::RunAction;
+        click.action = QStringLiteral("tp_centre");
+        break;
+    default:
+        break;
     }
     return click;
 }
 
-bool releaseDueAt(int tick)
-{
-    return tick == 600 || (tick > 0 && tick % 50000 == 0);
-}
+bool releaseDueAt(int tick) { return tick == 600 || (tick > 0 && tick % 50000 == 0); }
 
 bool voiceTimerDueAt(int tick, bool autoDownload, const QString &targetLanguage)
 {
@@ -207,7 +237,10 @@ TrayAnimation::Tick TrayAnimation::tick()
     }
     m_frame = (m_frame + m_direction + kFrames) % kFrames;
 
-    struct Entry { int delay; int code; };
+    struct Entry {
+        int delay;
+        int code;
+    };
     QList<Entry> entries;
     entries.reserve(m_queue.size());
     for (const QString &text : std::as_const(m_queue)) {
@@ -224,13 +257,22 @@ TrayAnimation::Tick TrayAnimation::tick()
             continue;
         }
         switch (e.code) {
-        case TrayTurnBackwards: m_direction = -1; break;
-        case TrayTurnForwards: m_direction = 1; break;
-        case TrayStop: m_direction = 0; break;
+        case TrayTurnBackwards:
+            m_direction = -1;
+            break;
+        case TrayTurnForwards:
+            m_direction = 1;
+            break;
+        case TrayStop:
+            m_direction = 0;
+            break;
         case TrayRefreshGlossary:
         case TrayRefreshPreferences:
-        case TrayRefreshLearningCentre: result.windowCommands.append(e.code); break;
-        default: break;
+        case TrayRefreshLearningCentre:
+            result.windowCommands.append(e.code);
+            break;
+        default:
+            break;
         }
     }
     return result;

@@ -47,9 +47,9 @@ const QList<ToolWindowKind> &leftClickRaiseOrder();
 struct LeftClick {
     enum Kind { Nothing, Raise, RunAction, DeferredGlossary };
     Kind kind = Nothing;
-    ToolWindowKind window = ToolWindowKind::Main;  // Raise
-    QString action;                        // RunAction
-    int tag = 0;                           // DeferredGlossary: the glossary mode
+    ToolWindowKind window = ToolWindowKind::Main; // Raise
+    QString action; // RunAction
+    int tag = 0; // DeferredGlossary: the glossary mode
 };
 LeftClick decideLeftClick(WindowSet open, const QString &leftClickValue);
 
@@ -78,8 +78,8 @@ public:
     const QStringList &queued() const { return m_queue; }
 
     struct Tick {
-        int iconToLoad = -1;           // 3500..3511 when the icon must change, else -1
-        QList<int> windowCommands;     // codes 6, 7, 8 that fell due, in queue order
+        int iconToLoad = -1; // 3500..3511 when the icon must change, else -1
+        QList<int> windowCommands; // codes 6, 7, 8 that fell due, in queue order
     };
     // One tick: animate, then count the queue down and run what fell due.
     Tick tick();

@@ -116,8 +116,7 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
 }
 
 // Adds path when it exists; false only when it exists and cannot be read.
-bool addIfPresent(const BackupPaths &paths, const QString &path, std::vector<BackupEntry> *entries,
-                  QString *error)
+bool addIfPresent(const BackupPaths &paths, const QString &path, std::vector<BackupEntry> *entries, QString *error)
 {
     if (!QFileInfo(path).isFile())
         return true;

@@ -27,7 +27,7 @@ constexpr qint32 kBackupMaxText = 524288;
 constexpr qint64 kBackupMaxFileSize = qint64(1) << 30;
 
 struct BackupEntry {
-    QString path;        // relative, with "\" between folder and file name
+    QString path; // relative, with "\" between folder and file name
     QByteArray content;
 };
 
@@ -66,16 +66,15 @@ QString backupRelativePath(const QString &appDir, const QString &path);
 // it, the translation editor's and the reading page's file; note catalog and each note's
 // file; learning file. Files that do not exist are left out. False with *error when an
 // existing file cannot be read.
-bool collectBackupEntries(const BackupPaths &paths, std::vector<BackupEntry> *entries,
-                          QString *error = nullptr);
+bool collectBackupEntries(const BackupPaths &paths, std::vector<BackupEntry> *entries, QString *error = nullptr);
 
 // The whole backup file in memory.
 QByteArray writeBackupImage(const BackupImage &image);
 
 enum class BackupReadResult {
     Ok,
-    NotABackup,   // wrong magic or a header that cannot be read
-    BrokenEntry,  // an entry after the header is truncated or names a path a backup cannot hold
+    NotABackup, // wrong magic or a header that cannot be read
+    BrokenEntry, // an entry after the header is truncated or names a path a backup cannot hold
 };
 
 // Parses bytes completely; on failure *image holds what was read before the fault and
@@ -89,8 +88,8 @@ QString backupTargetPath(const QString &entryPath, const BackupPaths &paths);
 
 enum class RestoreResult {
     Done,
-    NotABackup,   // nothing was changed
-    Failed,       // nothing was changed, or the learner's files were put back
+    NotABackup, // nothing was changed
+    Failed, // nothing was changed, or the learner's files were put back
 };
 
 // Restores the backup in bytes into the data folder. The backup is read and checked

@@ -3,7 +3,6 @@
 #include "core/config.h"
 #include "core/localisation.h"
 
-
 #include <array>
 
 namespace verbo {

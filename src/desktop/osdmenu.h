@@ -15,8 +15,8 @@ class Config;
 enum OsdModifier { OsdCtrl = 1, OsdShift = 2, OsdAlt = 4, OsdSuper = 8 };
 
 struct OsdHotkey {
-    int modifiers = 0;        // OsdModifier bits
-    quint32 keysym = 0;       // X keysym of the key (l, space, F12, 0)
+    int modifiers = 0; // OsdModifier bits
+    quint32 keysym = 0; // X keysym of the key (l, space, F12, 0)
     const char *caption = ""; // as on the option's radio button: "Ctrl + Win + L"
     const char *osdText = ""; // as drawn in the menu: "Ctrl+Win+L"
 };
@@ -42,7 +42,7 @@ QString osdUserCommandPath(int command, const Config &config);
 // ---- geometry ----------------------------------------------------------------------------
 
 struct OsdGeometry {
-    int captionWidth = 0;   // W: the widest caption
+    int captionWidth = 0; // W: the widest caption
 
     int width() const { return captionWidth + 73; }
     static constexpr int height() { return 436; }

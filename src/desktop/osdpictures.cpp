@@ -16,9 +16,8 @@ constexpr int kCellWidth = 25;
 constexpr int kCellHeight = 23;
 
 // The menu's icon strip, cell by cell: the pictures of the tray menu's entries.
-const char *const kIconNames[] = {"tp_glossary", "tp_dict",    "tp_workbook", "tp_notes",
-                                  "tp_flashcards", "tp_centre", "tp_options", "tp_web",
-                                  "tp_learning", "tp_news",    "tp_achievements", "tp_backup"};
+const char *const kIconNames[] = {"tp_glossary", "tp_dict", "tp_workbook", "tp_notes", "tp_flashcards",   "tp_centre",
+                                  "tp_options",  "tp_web",  "tp_learning", "tp_news",  "tp_achievements", "tp_backup"};
 
 QImage blank(int w, int h)
 {
@@ -61,17 +60,17 @@ QImage arrow(bool pointsRight, bool active)
 
 QFont OsdPictures::captionFont()
 {
-    return arial(25, false);   // Arial 19 pt at 96 dpi
+    return arial(25, false); // Arial 19 pt at 96 dpi
 }
 
 QFont OsdPictures::titleFont()
 {
-    return arial(15, true);    // Arial 11 pt, bold
+    return arial(15, true); // Arial 11 pt, bold
 }
 
 QFont OsdPictures::hintFont()
 {
-    return arial(13, true);    // Arial 10 pt, bold
+    return arial(13, true); // Arial 10 pt, bold
 }
 
 QImage OsdPictures::iconStrip()

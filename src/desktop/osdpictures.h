@@ -14,10 +14,10 @@
 namespace verbo {
 
 struct OsdTexts {
-    QStringList captions;   // the 18 command captions
-    QString title;          // "OSD Menu - Verbosaurian 1.2.1.0"
-    QString navigation;     // "arrows, Enter, Esc"
-    QString hotkey;         // "Ctrl+Win+L", or "-"
+    QStringList captions; // the 18 command captions
+    QString title; // "OSD Menu - Verbosaurian 1.2.1.0"
+    QString navigation; // "arrows, Enter, Esc"
+    QString hotkey; // "Ctrl+Win+L", or "-"
 };
 
 class OsdPictures {

@@ -35,7 +35,8 @@ std::vector<LanguageChoice> interfaceLanguageChoices(const std::vector<LanguageL
                                                      const QStringList &interfaceCodes)
 {
     std::vector<LanguageChoice> choices = languageChoices(languages);
-    std::erase_if(choices, [&](const LanguageChoice &c) { return !interfaceCodes.contains(c.code, Qt::CaseInsensitive); });
+    std::erase_if(choices,
+                  [&](const LanguageChoice &c) { return !interfaceCodes.contains(c.code, Qt::CaseInsensitive); });
     return choices;
 }
 

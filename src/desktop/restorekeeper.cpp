@@ -188,8 +188,7 @@ bool holdsFiles(const QString &folder)
 
 } // namespace
 
-RestoreKeeper::RestoreKeeper(const BackupPaths &paths, RestoreStepHook hook)
-    : m_paths(paths), m_hook(std::move(hook))
+RestoreKeeper::RestoreKeeper(const BackupPaths &paths, RestoreStepHook hook) : m_paths(paths), m_hook(std::move(hook))
 {
 }
 

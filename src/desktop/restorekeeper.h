@@ -29,13 +29,13 @@ namespace verbo {
 
 // The points of a restore, for tests that stop it dead there as a crash would.
 enum class RestoreStep {
-    FolderMade,   // the kept folder exists, its journal not yet
-    Journalled,   // the journal is written (state keeping)
-    DataCopied,   // one data file was copied aside (index: which)
-    FileMoved,    // one page or note file was moved aside (index: which)
-    Writing,      // the journal says writing; nothing is written yet
+    FolderMade, // the kept folder exists, its journal not yet
+    Journalled, // the journal is written (state keeping)
+    DataCopied, // one data file was copied aside (index: which)
+    FileMoved, // one page or note file was moved aside (index: which)
+    Writing, // the journal says writing; nothing is written yet
     EntryWritten, // one entry of the backup was written (index: which)
-    Completed,    // the journal says done; the folder is still there
+    Completed, // the journal says done; the folder is still there
 };
 using RestoreStepHook = std::function<void(RestoreStep step, int index)>;
 
@@ -73,10 +73,10 @@ private:
 };
 
 enum class RestoreRecovery {
-    Nothing,    // no folder of an interrupted restore
-    Cleaned,    // leftovers of completed restores were removed
+    Nothing, // no folder of an interrupted restore
+    Cleaned, // leftovers of completed restores were removed
     RolledBack, // an unfinished restore was undone: the learner's previous files are back
-    Failed,     // an unfinished restore could not be undone completely (see *error)
+    Failed, // an unfinished restore could not be undone completely (see *error)
 };
 
 // Run at start-up before any data file is read: undoes every restore that did not end

@@ -38,7 +38,8 @@ bool OpenOnDesktop(const UserCommandTarget &target)
 UserCommand defaultUserCommand(int row)
 {
     const QString prefix = QStringLiteral("[Options User Commands]editUserCommand%1_").arg(row + 1);
-    return {localText(prefix + QStringLiteral("title")).trimmed(), localText(prefix + QStringLiteral("path")).trimmed()};
+    return {localText(prefix + QStringLiteral("title")).trimmed(),
+            localText(prefix + QStringLiteral("path")).trimmed()};
 }
 
 void applyUserCommandDefaults(UserCommands &commands)
@@ -126,9 +127,6 @@ bool openUserCommand(const QString &path)
     return OpenOnDesktop(target);
 }
 
-void setUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener)
-{
-    Opener() = std::move(opener);
-}
+void setUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener) { Opener() = std::move(opener); }
 
 } // namespace verbo

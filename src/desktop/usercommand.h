@@ -38,8 +38,8 @@ void writeUserCommands(Config &config, UserCommands commands);
 struct UserCommandTarget {
     enum Kind { Invalid, Url, Document, Program };
     Kind kind = Invalid;
-    QUrl url;          // Url and Document (a file or folder as a file: address)
-    QString program;   // Program: the full path of the executable
+    QUrl url; // Url and Document (a file or folder as a file: address)
+    QString program; // Program: the full path of the executable
 };
 // Resolves a path the way the desktop opens it: an address with a scheme (or starting
 // with "www."), an existing file or folder ("~/" is the home folder; an executable file

@@ -161,7 +161,7 @@ BadgeProgress badgeProgress(int k, const Achievement &a)
 
 QString romanNumeral(int level)
 {
-    static const char *const numerals[] = {"",   "I",   "II", "III", "IV", "V",  "VI",
+    static const char *const numerals[] = {"",    "I",    "II", "III", "IV", "V",  "VI",
                                            "VII", "VIII", "IX", "X",   "XI", "XII"};
     return level >= 0 && level <= kAchievementLevels ? QString::fromLatin1(numerals[level]) : QString();
 }

@@ -13,8 +13,8 @@ namespace verbo {
 
 constexpr int kAchievementCount = 15;
 constexpr int kAchievementLevels = 12;
-constexpr int kNetTimeAchievement = 4;   // measured in seconds, shown as hours and minutes
-constexpr qint64 kFullPoints = 100000;   // every measure exactly at its top threshold
+constexpr int kNetTimeAchievement = 4; // measured in seconds, shown as hours and minutes
+constexpr qint64 kFullPoints = 100000; // every measure exactly at its top threshold
 
 using Thresholds = std::array<qint64, kAchievementLevels>;
 const Thresholds &achievementThresholds(int k);
@@ -44,7 +44,7 @@ qint64 achievementPoints(const std::array<qint64, kAchievementCount> &values);
 // Progress towards the next level in percent (0..100) for the badge bar.
 int levelProgress(int k, qint64 value, int level);
 struct BadgeProgress {
-    int current = 0;  // p
+    int current = 0; // p
     int snapshot = 0; // p0
     bool rose = false; // the level rose since the snapshot
 };
@@ -58,7 +58,7 @@ QString achievementValueText(int k, qint64 value, QChar separator = QLatin1Char(
 // "+" and the gain since the snapshot (net time in whole minutes); empty when nothing was gained.
 QString achievementGainText(int k, const Achievement &a, QChar separator = QLatin1Char(','));
 // Localisation keys of the names.
-QString achievementNameKey(int k);      // "[Achievements]nameAchieve07"
+QString achievementNameKey(int k); // "[Achievements]nameAchieve07"
 QString achievementShortNameKey(int k); // "[Achievements]shortNameAchieve07"
 
 } // namespace verbo

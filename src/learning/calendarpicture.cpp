@@ -37,16 +37,15 @@ void Marker(QPainter &p, const QRect &r)
     p.setBrush(Hex("3cb44b"));
     p.drawEllipse(m);
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF{m.topLeft() + QPointF(3, 6.5), m.topLeft() + QPointF(5.2, 8.8),
-                             m.topLeft() + QPointF(9, 3.6)});
+    p.drawPolyline(
+        QPolygonF{m.topLeft() + QPointF(3, 6.5), m.topLeft() + QPointF(5.2, 8.8), m.topLeft() + QPointF(9, 3.6)});
 }
 
 } // namespace
 
 QRect CalendarCellRect(int i)
 {
-    return QRect(kMargin + (i % 7) * kCalendarCell, kMargin + (i / 7) * kCalendarCell, kCalendarCell,
-                 kCalendarCell);
+    return QRect(kMargin + (i % 7) * kCalendarCell, kMargin + (i / 7) * kCalendarCell, kCalendarCell, kCalendarCell);
 }
 
 QImage DrawCalendar(const std::array<CalendarCell, 42> &cells)
@@ -90,9 +89,6 @@ QImage DrawCalendar(const std::array<CalendarCell, 42> &cells)
     return image;
 }
 
-QString CalendarMonthLine(const QString &monthName, int year)
-{
-    return monthName + u' ' + QString::number(year);
-}
+QString CalendarMonthLine(const QString &monthName, int year) { return monthName + u' ' + QString::number(year); }
 
 } // namespace verbo

@@ -9,8 +9,8 @@
 
 namespace verbo {
 
-ExerciseRun::ExerciseRun(LearningState &state, std::vector<GlossaryEntry> &learnGlossary,
-                                 RandomSource &random, SaveStep save)
+ExerciseRun::ExerciseRun(LearningState &state, std::vector<GlossaryEntry> &learnGlossary, RandomSource &random,
+                         SaveStep save)
     : m_state(state), m_glossary(learnGlossary), m_random(random), m_save(std::move(save))
 {
 }
@@ -86,8 +86,8 @@ AnswerOutcome ExerciseRun::submit(const Answer &answer, DateTime now, qint64 tic
     Answer a = answer;
     if (m_exercise == kExMask)
         a.chosenExtra = m_question.maskPhase;
-    AnswerOutcome out = submitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs,
-                                         m_random, m_save);
+    AnswerOutcome out =
+        submitAnswer(m_state, m_glossary, m_question, a, m_exerciseDay, now, m_netTimeMs, m_random, m_save);
     m_results[size_t(m_round)] =
         out.judgement.result == AnswerResult::Correct ? RoundResult::Correct : RoundResult::WrongOrSkipped;
     ++m_round;
@@ -110,9 +110,6 @@ QString clockTextOf(qint32 netTimeMs)
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
 }
 
-QString ExerciseRun::clockText() const
-{
-    return clockTextOf(m_netTimeMs);
-}
+QString ExerciseRun::clockText() const { return clockTextOf(m_netTimeMs); }
 
 } // namespace verbo

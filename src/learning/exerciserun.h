@@ -18,8 +18,7 @@ enum class RoundResult { Open = 0, WrongOrSkipped = 1, Correct = 2 };
 class ExerciseRun {
 public:
     // The learning glossary is the window's: exercises 1 and 2 re-sort it when they start.
-    ExerciseRun(LearningState &state, std::vector<GlossaryEntry> &learnGlossary, RandomSource &random,
-                    SaveStep save);
+    ExerciseRun(LearningState &state, std::vector<GlossaryEntry> &learnGlossary, RandomSource &random, SaveStep save);
 
     // Starts exercise k over the lesson rows at `now`: today's record is made sure of, its first
     // activity set, the clock taken over from its net time and the questions picked. False when

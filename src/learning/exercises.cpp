@@ -3,7 +3,6 @@
 #include "core/md5.h"
 #include "learning/randomsource.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,15 +15,11 @@ const QString &FieldOf(const GlossaryEntry &g, TextField field)
     return field == TextField::Translation ? g.translation : g.expression;
 }
 
-
 } // namespace
 
 bool QuestionShowsSignPicture(int k) { return k >= 0 && k < kExUnmatched; }
 bool exerciseIsMaskable(int k) { return k == kExTypeTranslation || k == kExSelectTranslation; }
-bool exerciseSpeaksQuestion(int k)
-{
-    return k == kExTypeTranslation || k == kExSelectTranslation || k == kExCountdown;
-}
+bool exerciseSpeaksQuestion(int k) { return k == kExTypeTranslation || k == kExSelectTranslation || k == kExCountdown; }
 bool exerciseHasOptions(int k)
 {
     return k == kExSelectTranslation || k == kExSelectExpression || k == kExUnmatched || k == kExRelated;
@@ -106,10 +101,7 @@ bool SearchGrid::search(const std::vector<GlossaryEntry> &sortedGlossary, const 
     return true;
 }
 
-void SearchGrid::select(int row)
-{
-    m_selected = row >= 0 && row < int(m_rows.size()) ? row : -1;
-}
+void SearchGrid::select(int row) { m_selected = row >= 0 && row < int(m_rows.size()) ? row : -1; }
 
 QString formatResultLabel(const QString &templ, int first, int shown, int total, const QString &query)
 {
@@ -149,7 +141,7 @@ QString SearchGrid::resultLabel(const QString &moreTemplate, const QString &noRe
 // ---- Options ----------------------------------------------------------------------------------
 
 std::vector<ExerciseOption> buildOptions(int k, qint32 askedId, const std::vector<GlossaryEntry> &learnGlossary,
-                                     RandomSource &random)
+                                         RandomSource &random)
 {
     std::vector<ExerciseOption> options;
     if (!exerciseHasOptions(k) || learnGlossary.empty())
@@ -178,8 +170,7 @@ std::vector<ExerciseOption> buildOptions(int k, qint32 askedId, const std::vecto
 
     if (k == kExUnmatched) {
         const int askedSide = random.uniform(0, 1);
-        options = {{ids[0], askedSide}, {ids[1], 0}, {ids[2], 0}, {ids[3], 0},
-                   {ids[1], 1},         {ids[2], 1}, {ids[3], 1}};
+        options = {{ids[0], askedSide}, {ids[1], 0}, {ids[2], 0}, {ids[3], 0}, {ids[1], 1}, {ids[2], 1}, {ids[3], 1}};
     } else if (k == kExRelated) {
         options = {{ids[0], 0}, {ids[1], 0}, {ids[2], 0}, {ids[3], 1}, {ids[4], 1}, {ids[0], 1}};
     } else {

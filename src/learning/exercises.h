@@ -15,15 +15,15 @@ class RandomSource;
 
 // Exercise indexes k (the learner sees k + 1).
 enum ExerciseType : int {
-    kExTypeTranslation = 0,  // 1: type the translation of the expression (search grid)
-    kExTypeExpression = 1,   // 2: type the expression of the translation (search grid)
+    kExTypeTranslation = 0, // 1: type the translation of the expression (search grid)
+    kExTypeExpression = 1, // 2: type the expression of the translation (search grid)
     kExSelectTranslation = 2, // 3: pick the translation among five
     kExSelectExpression = 3, // 4: pick the expression among five
-    kExLetterPool = 4,       // 5: line up the letters
-    kExCountdown = 5,        // 6: type the expression flashed for three seconds
-    kExMask = 6,             // 7: type the complete expression over a mask
-    kExUnmatched = 7,        // 8: pick the label without a partner
-    kExRelated = 8,          // 9: pick a label of the only pair
+    kExLetterPool = 4, // 5: line up the letters
+    kExCountdown = 5, // 6: type the expression flashed for three seconds
+    kExMask = 6, // 7: type the complete expression over a mask
+    kExUnmatched = 7, // 8: pick the label without a partner
+    kExRelated = 8, // 9: pick a label of the only pair
 };
 
 constexpr qint64 kQuestionTimeLimitMs = 120000;
@@ -38,11 +38,11 @@ inline QColor tintValid() { return QColor(0xFF, 0xFF, 0xE1); }
 inline QColor tintInvalid() { return QColor(0xFF, 0xDD, 0xDD); }
 
 bool QuestionShowsSignPicture(int k); // all but exercises 8 and 9
-bool exerciseIsMaskable(int k);       // exercises 1 and 3
-bool exerciseSpeaksQuestion(int k);   // exercises 1, 3 and 6 say the expression when asked
-bool exerciseHasOptions(int k);       // 3, 4, 8, 9
-bool exerciseTypesExpression(int k);  // 5, 6, 7
-QString exerciseHintKey(int k);       // "[Learning Centre Window]labelHelp_Exercise<n>_Caption"
+bool exerciseIsMaskable(int k); // exercises 1 and 3
+bool exerciseSpeaksQuestion(int k); // exercises 1, 3 and 6 say the expression when asked
+bool exerciseHasOptions(int k); // 3, 4, 8, 9
+bool exerciseTypesExpression(int k); // 5, 6, 7
+QString exerciseHintKey(int k); // "[Learning Centre Window]labelHelp_Exercise<n>_Caption"
 
 // 0..31: first byte of MD5(Base64(UTF-8 of the expression)) AND 31.
 int signPictureIndex(const QString &expression);
@@ -98,7 +98,7 @@ struct ExerciseOption {
 };
 // The shuffled options of exercise k around the asked id, distractors drawn from the learning glossary.
 std::vector<ExerciseOption> buildOptions(int k, qint32 askedId, const std::vector<GlossaryEntry> &learnGlossary,
-                                     RandomSource &random);
+                                         RandomSource &random);
 // The text an option shows in exercise k.
 QString optionText(int k, const ExerciseOption &option, const GlossaryEntry &record);
 

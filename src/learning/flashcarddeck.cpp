@@ -67,10 +67,7 @@ void FlashcardDeck::setCards(std::vector<GlossaryEntry> cards)
     m_position = -1;
 }
 
-int FlashcardDeck::cardIndexOfId(qint32 id) const
-{
-    return m_indexOfId.value(id, -1);
-}
+int FlashcardDeck::cardIndexOfId(qint32 id) const { return m_indexOfId.value(id, -1); }
 
 void FlashcardDeck::setStarredText(const QString &text)
 {
@@ -94,10 +91,7 @@ QString FlashcardDeck::starredText() const
     return text;
 }
 
-bool FlashcardDeck::isStarred(qint32 id) const
-{
-    return m_starredSet.contains(id);
-}
+bool FlashcardDeck::isStarred(qint32 id) const { return m_starredSet.contains(id); }
 
 bool FlashcardDeck::toggleStar(qint32 id)
 {

@@ -18,7 +18,7 @@ namespace verbo {
 constexpr int kMaxCardSides = 10;
 
 struct CardSide {
-    QString text;   // shown on the card
+    QString text; // shown on the card
     QString speech; // pronounced for it
 };
 

@@ -37,8 +37,7 @@ int ClickedOption(const Question &q, const Answer &a)
 
 // Exercise 8: the clicked label is correct when it is A's, on A's side, or when the six
 // other labels still make three pairs (a distractor sharing A's translation pairs with A).
-bool JudgeUnmatched(const Question &q, const Answer &a, int clicked,
-                    const std::vector<GlossaryEntry> &glossary)
+bool JudgeUnmatched(const Question &q, const Answer &a, int clicked, const std::vector<GlossaryEntry> &glossary)
 {
     int sum = 0;
     for (const ExerciseOption &o : q.options)
@@ -185,8 +184,8 @@ Judgement judgeAnswer(const Question &q, const Answer &a, const std::vector<Glos
 }
 
 AnswerOutcome submitAnswer(LearningState &state, const std::vector<GlossaryEntry> &learnGlossary,
-                               const Question &question, const Answer &answer, DateTime exerciseDay,
-                               DateTime now, qint32 netTimeMs, RandomSource &random, const SaveStep &save)
+                           const Question &question, const Answer &answer, DateTime exerciseDay, DateTime now,
+                           qint32 netTimeMs, RandomSource &random, const SaveStep &save)
 {
     AnswerOutcome out;
     const int k = question.exercise;
@@ -237,7 +236,7 @@ AnswerOutcome submitAnswer(LearningState &state, const std::vector<GlossaryEntry
 }
 
 Feedback answerFeedback(const AnswerOutcome &outcome, int k, SoundMode mode,
-                            const std::function<bool(const QString &)> &hasVoice, const FeedbackTexts &texts)
+                        const std::function<bool(const QString &)> &hasVoice, const FeedbackTexts &texts)
 {
     Feedback f;
     const bool mute = mode == SoundMode::Mute;
@@ -245,16 +244,14 @@ Feedback answerFeedback(const AnswerOutcome &outcome, int k, SoundMode mode,
     switch (outcome.judgement.result) {
     case AnswerResult::Wrong:
         f.sound = mute ? 0 : kSoundWrong;
-        f.message = texts.wrong + u' ' + correctIs +
-                    kBreak + outcome.judgement.answerText;
+        f.message = texts.wrong + u' ' + correctIs + kBreak + outcome.judgement.answerText;
         f.kind = 10;
         f.height = 180;
         f.width = 420;
         break;
     case AnswerResult::Skipped:
         f.sound = mute ? 0 : kSoundSkipped;
-        f.message = texts.skipped + u' ' + correctIs +
-                    kBreak + outcome.judgement.answerText;
+        f.message = texts.skipped + u' ' + correctIs + kBreak + outcome.judgement.answerText;
         f.kind = 11;
         f.height = 180;
         f.width = 420;

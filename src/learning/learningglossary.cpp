@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -20,10 +19,7 @@ int timeFilterDays(TimeFilter filter)
     return i >= 0 && i < int(kTimeFilterDays.size()) ? kTimeFilterDays[size_t(i)] : 0;
 }
 
-QString normalisedText(const QString &text)
-{
-    return text.toLower().trimmed();
-}
+QString normalisedText(const QString &text) { return text.toLower().trimmed(); }
 
 std::vector<GlossaryEntry> learningGlossaryFrom(const std::vector<GlossaryEntry> &glossary)
 {
@@ -91,14 +87,8 @@ QDate learnDayToDate(DateTime day)
     return kEpoch.addDays(qint64(d));
 }
 
-DateTime dateToLearnDay(const QDate &date)
-{
-    return DateTime(kEpoch.daysTo(date));
-}
+DateTime dateToLearnDay(const QDate &date) { return DateTime(kEpoch.daysTo(date)); }
 
-DateTime learnDayOf(DateTime moment)
-{
-    return std::floor(moment);
-}
+DateTime learnDayOf(DateTime moment) { return std::floor(moment); }
 
 } // namespace verbo

@@ -146,8 +146,7 @@ QImage drawBadge(int k, const Achievement &a, const BadgeTexts &texts)
     const QFontMetrics fm(p.font());
     const QRect line(21, 102 - fm.ascent(), 105, fm.height());
     ShadowText(p, line, Qt::AlignLeft | Qt::AlignTop, texts.shortName.left(4), Hex("f0f0f0"), Hex("000000"));
-    ShadowText(p, line, Qt::AlignRight | Qt::AlignTop, achievementValueText(k, a.value), Hex("f0f0f0"),
-               Hex("000000"));
+    ShadowText(p, line, Qt::AlignRight | Qt::AlignTop, achievementValueText(k, a.value), Hex("f0f0f0"), Hex("000000"));
     const QString gain = achievementGainText(k, a);
     if (!gain.isEmpty()) {
         p.setFont(Font(8, true));

@@ -20,7 +20,7 @@ QImage drawGradePicture(int grade);
 
 struct BadgeTexts {
     QString shortName; // cut to four characters
-    QString dateText;  // the level date in the short date format, empty for none
+    QString dateText; // the level date in the short date format, empty for none
 };
 QImage drawBadge(int k, const Achievement &achievement, const BadgeTexts &texts);
 // The level emblem (0 .. XII) shown on a badge.

@@ -16,9 +16,8 @@ constexpr qint32 kMaxScore = 35;
 // Exercise with user number n is stored at index n - 1.
 struct LearningItem {
     qint32 id = 0;
-    std::array<qint32, kExerciseCount> score{kUnseenScore, kUnseenScore, kUnseenScore,
-                                             kUnseenScore, kUnseenScore, kUnseenScore,
-                                             kUnseenScore, kUnseenScore, kUnseenScore};
+    std::array<qint32, kExerciseCount> score{kUnseenScore, kUnseenScore, kUnseenScore, kUnseenScore, kUnseenScore,
+                                             kUnseenScore, kUnseenScore, kUnseenScore, kUnseenScore};
 };
 
 struct LearningTask {

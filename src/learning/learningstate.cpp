@@ -88,8 +88,8 @@ void LearningState::applyScore(qint32 id, int k, int delta)
     score = qint32(std::clamp<qint64>(s, kMinScore, kMaxScore));
 }
 
-void LearningState::applyScoreByTranslation(const std::vector<GlossaryEntry> &learnGlossary, const QString &text,
-                                             int k, int delta)
+void LearningState::applyScoreByTranslation(const std::vector<GlossaryEntry> &learnGlossary, const QString &text, int k,
+                                            int delta)
 {
     const QString wanted = text.toLower().trimmed();
     for (const GlossaryEntry &g : learnGlossary)

@@ -66,14 +66,8 @@ BadgeTexts badgeTexts(int k, const Achievement &achievement)
     return t;
 }
 
-QString calendarTitle(int year, int month)
-{
-    return CalendarMonthLine(monthName(month), year);
-}
+QString calendarTitle(int year, int month) { return CalendarMonthLine(monthName(month), year); }
 
-QString exerciseCompletedText()
-{
-    return localText(QStringLiteral("[Learning Centre Messages]msgExerciseCompleted"));
-}
+QString exerciseCompletedText() { return localText(QStringLiteral("[Learning Centre Messages]msgExerciseCompleted")); }
 
 } // namespace verbo

@@ -53,7 +53,7 @@ int tournamentSize(int candidates)
 }
 
 Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const LearningState &state, int filterDays,
-                     DateTime now, RandomSource &random)
+                 DateTime now, RandomSource &random)
 {
     Lesson lesson;
 
@@ -111,7 +111,9 @@ Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const Learning
         for (int k = 0; k < kExerciseCount; ++k) {
             std::vector<qint32> chosen;
             int discards = 0;
-            auto isChosen = [&chosen](qint32 id) { return std::find(chosen.begin(), chosen.end(), id) != chosen.end(); };
+            auto isChosen = [&chosen](qint32 id) {
+                return std::find(chosen.begin(), chosen.end(), id) != chosen.end();
+            };
             while (int(chosen.size()) < h) {
                 ++tournament;
                 drawn.clear();
@@ -165,8 +167,8 @@ Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const Learning
     return lesson;
 }
 
-std::array<bool, kExerciseCount> recommendExercises(const std::vector<GlossaryEntry> &rows,
-                                                    const LearningState &state, RandomSource &random)
+std::array<bool, kExerciseCount> recommendExercises(const std::vector<GlossaryEntry> &rows, const LearningState &state,
+                                                    RandomSource &random)
 {
     std::array<bool, kExerciseCount> recommended{};
     std::array<int, kExerciseCount> value{};

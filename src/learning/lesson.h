@@ -21,7 +21,7 @@ constexpr int kQuestionsPerRun = 5;
 constexpr int kMaxLessonRows = kExerciseCount * kLessonSizePerExercise;
 
 struct Lesson {
-    std::vector<GlossaryEntry> rows;       // in order of first choice; derived cleared, level bits set
+    std::vector<GlossaryEntry> rows; // in order of first choice; derived cleared, level bits set
     std::array<bool, kExerciseCount> recommended{};
 };
 
@@ -33,11 +33,11 @@ qint64 roundHalfEven(double x);
 // Composes a lesson from the expressions of learnGlossary passing the time filter of
 // filterDays at `now`. Learning items come from state (an expression without one counts as unseen).
 Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const LearningState &state, int filterDays,
-                     DateTime now, RandomSource &random);
+                 DateTime now, RandomSource &random);
 
 // The up to five exercise types to recommend for these rows (none for fewer than five rows).
-std::array<bool, kExerciseCount> recommendExercises(const std::vector<GlossaryEntry> &rows,
-                                                    const LearningState &state, RandomSource &random);
+std::array<bool, kExerciseCount> recommendExercises(const std::vector<GlossaryEntry> &rows, const LearningState &state,
+                                                    RandomSource &random);
 
 // Image of exercise k's icon on the Lesson tab: 77 + 3k when recommended, 78 + 3k otherwise.
 inline int lessonIconImage(int k, bool recommended) { return (recommended ? 77 : 78) + 3 * k; }

@@ -84,10 +84,7 @@ QRect LineChart::plotArea()
     return QRect((kWidth - kPlotWidth) / 2, (kHeight - kPlotHeight) / 2, kPlotWidth, kPlotHeight);
 }
 
-double LineChart::dayX(int i)
-{
-    return plotArea().left() + double(i) * kPlotWidth / 30.0;
-}
+double LineChart::dayX(int i) { return plotArea().left() + double(i) * kPlotWidth / 30.0; }
 
 double LineChart::valueY(double value, double maximum)
 {
@@ -122,8 +119,7 @@ QImage LineChart::draw(const MonthSeries &series)
     p.setClipRect(plot.adjusted(0, -2, 1, 1));
     const double m = std::max(1, series.maximum);
     const size_t n = series.progress.size();
-    const bool upperInFront = n > 0 && n == series.upper.size() &&
-                              series.upper.back() < series.progress.back() * m;
+    const bool upperInFront = n > 0 && n == series.upper.size() && series.upper.back() < series.progress.back() * m;
     if (upperInFront) {
         DrawSeries(p, series.progress, m, m, kProgress);
         DrawSeries(p, series.upper, 1.0, m, kUpper);
@@ -181,8 +177,7 @@ QImage LineChart::drawLegend(const MonthSeries &series, const LineLegendTexts &t
         const int percent = 100 - 20 * i;
         const QString left = QString::number(count) + u' ' + leader + u' ' +
                              (percent > 0 ? QStringLiteral("+") : QString()) + QString::number(percent) + u'%';
-        HaloText(p, QRect(plot.left(), y - 8, 170, 16), Qt::AlignLeft | Qt::AlignVCenter, left, Qt::black,
-                 Qt::white);
+        HaloText(p, QRect(plot.left(), y - 8, 170, 16), Qt::AlignLeft | Qt::AlignVCenter, left, Qt::black, Qt::white);
         const QString right = leader + u' ' + QString::number(100 - 10 * i) + u'%';
         HaloText(p, QRect(plot.right() - 170, y - 8, 170, 16), Qt::AlignRight | Qt::AlignVCenter, right, Qt::black,
                  Qt::white);

@@ -11,16 +11,16 @@
 namespace verbo {
 
 struct LineLegendTexts {
-    QString efficiency;  // "Efficiency"
-    QString upper;       // "Upper learning level expressions"
-    QString progress;    // "Learning progress"
+    QString efficiency; // "Efficiency"
+    QString upper; // "Upper learning level expressions"
+    QString progress; // "Learning progress"
 };
 
 class LineChart {
 public:
     static constexpr int kWidth = 870;
     static constexpr int kHeight = 200;
-    static constexpr int kPlotWidth = 840;  // a multiple of 30
+    static constexpr int kPlotWidth = 840; // a multiple of 30
     static constexpr int kPlotHeight = 160; // a multiple of 10
     static constexpr int kBands = 10;
 

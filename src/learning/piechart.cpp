@@ -28,8 +28,8 @@ const SliceColours &coloursOf(int i)
     return colours[i];
 }
 
-constexpr double kDepth = 8.0;       // height of the side faces
-constexpr double kTopLift = 5.0;     // the top face sits this much above the bitmap's centre
+constexpr double kDepth = 8.0; // height of the side faces
+constexpr double kTopLift = 5.0; // the top face sits this much above the bitmap's centre
 
 double Rad(double degrees) { return degrees * M_PI / 180.0; }
 
@@ -160,8 +160,8 @@ QImage PieChart::draw(const std::array<int, 3> &values)
     return image;
 }
 
-QImage PieChart::drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
-                               int sliceCount, const std::array<int, 3> &sliceOf)
+QImage PieChart::drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts, int sliceCount,
+                            const std::array<int, 3> &sliceOf)
 {
     QImage image = NewImage(kWidth, kHeight, Hex("b1b1b100"));
     QPainter p(&image);

@@ -22,7 +22,7 @@ public:
     struct Slice {
         double start = 0; // degrees, clockwise on screen from the right
         double sweep = 0;
-        int percent = 0;  // label value; no label below 1
+        int percent = 0; // label value; no label below 1
     };
     // The slices of three values: all zero counts as (1, 0, 0).
     static std::array<Slice, 3> Slices(const std::array<int, 3> &values);
@@ -34,8 +34,8 @@ public:
     // The legend shown instead of the pie while the mouse is over it: a colour square per
     // caption with caption, a line break and "[count]". Captions may be fewer than three;
     // sliceOf names the slice whose colour each row shows (pie 0 lists slices 0 and 2).
-    static QImage drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts,
-                             int sliceCount, const std::array<int, 3> &sliceOf = {0, 1, 2});
+    static QImage drawLegend(const std::array<QString, 3> &captions, const std::array<int, 3> &counts, int sliceCount,
+                             const std::array<int, 3> &sliceOf = {0, 1, 2});
 };
 
 } // namespace verbo

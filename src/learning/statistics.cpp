@@ -121,10 +121,7 @@ double learningProgress(const LearningDay &day)
     return weighted / total / 5.0;
 }
 
-int upperCount(const LearningDay &day)
-{
-    return day.levelCount[3] + day.levelCount[4] + day.levelCount[5];
-}
+int upperCount(const LearningDay &day) { return day.levelCount[3] + day.levelCount[4] + day.levelCount[5]; }
 
 double dayEfficiency(const LearningDay &day)
 {
@@ -213,7 +210,7 @@ std::array<QDate, 42> calendarDates(int year, int month, int firstDayOfWeek)
 }
 
 std::array<CalendarCell, 42> calendarCells(const std::vector<LearningDay> &days, int year, int month,
-                                               int firstDayOfWeek, const QDate &today)
+                                           int firstDayOfWeek, const QDate &today)
 {
     std::array<CalendarCell, 42> cells;
     const auto dates = calendarDates(year, month, firstDayOfWeek);
@@ -310,9 +307,6 @@ QString efficiencyLegendValue(double efficiency)
     return (v > 0 && text != QLatin1String("0.00") ? QStringLiteral("+") : QString()) + text + u'%';
 }
 
-QString progressLegendValue(double progress)
-{
-    return QString::number(progress * 100.0, 'f', 2) + u'%';
-}
+QString progressLegendValue(double progress) { return QString::number(progress * 100.0, 'f', 2) + u'%'; }
 
 } // namespace verbo

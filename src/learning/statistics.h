@@ -17,7 +17,7 @@ constexpr std::array<int, kExerciseCount> kEfficiencyWeights{10, 10, 5, 5, 7, 7,
 constexpr int kGradePerfect = 11; // "A+"
 
 int tasksCompleted(const LearningDay &day); // exercises with at least 600 task points
-int levelTotal(const LearningDay &day);     // sum of levelCount
+int levelTotal(const LearningDay &day); // sum of levelCount
 // 100 x weighted correct / weighted asked (0 when nothing was asked).
 double weightedEfficiency(const LearningDay &day);
 // The grade of a weighted efficiency of num / den (exact, no rounding): 50 "F" .. 11 "A+".
@@ -27,21 +27,21 @@ int dayGrade(const LearningDay &day);
 // "A+", "C", "D-" ... ; empty for 0.
 QString gradeText(int grade);
 QChar gradeLetter(int grade); // 'A', 'B', 'C', 'D' or 'F'
-int gradeSign(int grade);     // 0 none, 1 plus, 2 minus
+int gradeSign(int grade); // 0 none, 1 plus, 2 minus
 double learningProgress(const LearningDay &day); // 0..1
-int upperCount(const LearningDay &day);           // levels 3, 4 and 5
-double dayEfficiency(const LearningDay &day);      // 0..1, 0.5 when nothing was asked
+int upperCount(const LearningDay &day); // levels 3, 4 and 5
+double dayEfficiency(const LearningDay &day); // 0..1, 0.5 when nothing was asked
 qint64 askedTotal(const LearningDay &day);
 
 // The month series of the line chart, days 1 to lastDay.
 struct MonthSeries {
     int year = 0;
     int month = 0;
-    std::vector<double> progress;   // per day, 0..1
-    std::vector<double> upper;      // per day, expressions
+    std::vector<double> progress; // per day, 0..1
+    std::vector<double> upper; // per day, expressions
     std::vector<double> efficiency; // per day, 0..1
-    int rawMaximum = 0;             // the highest level total, for the legend
-    int maximum = 10;               // the scale: rawMaximum rounded up to tens, at least 10
+    int rawMaximum = 0; // the highest level total, for the legend
+    int maximum = 10; // the scale: rawMaximum rounded up to tens, at least 10
 };
 // lastDay is today's day of the month for the current month (for an earlier month its length).
 MonthSeries monthSeries(const std::vector<LearningDay> &days, int year, int month, int lastDay);
@@ -57,15 +57,15 @@ struct CalendarCell {
     int grade = 0; // the day's grade
 };
 std::array<CalendarCell, 42> calendarCells(const std::vector<LearningDay> &days, int year, int month,
-                                               int firstDayOfWeek, const QDate &today);
+                                           int firstDayOfWeek, const QDate &today);
 
 // Today's panel.
 QString learningIntervalText(const LearningDay &day); // "09:05 - 10:40", or "-" before the first exercise
-QString learningTimeText(qint32 netTimeMs);            // "HH:MM:SS" of the rounded seconds
+QString learningTimeText(qint32 netTimeMs); // "HH:MM:SS" of the rounded seconds
 // The most recent record dated before `day`, or -1.
 int previousDayRecord(const std::vector<LearningDay> &days, DateTime day);
 struct LevelChange {
-    QString text;  // "(+3)", "(-2)" or "(0)"
+    QString text; // "(+3)", "(-2)" or "(0)"
     QColor colour; // dark green, dark red or grey
 };
 LevelChange levelChange(int now, int before);
@@ -75,6 +75,6 @@ std::array<int, 3> pieValues(const LearningDay &day, int pie);
 
 // Legend values of the line chart.
 QString efficiencyLegendValue(double efficiency); // "+12.00%", "-50.00%", "0.00%"
-QString progressLegendValue(double progress);     // "42.50%"
+QString progressLegendValue(double progress); // "42.50%"
 
 } // namespace verbo

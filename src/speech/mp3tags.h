@@ -16,13 +16,13 @@ struct Id3v2Info {
     QString title, artist, album;
     int trackNumber = 0;
     QString track, year, genre, comment, composer, encoder, copyright, language, link, sizeText;
-    QString lyrics;       // unsynchronised lyrics
+    QString lyrics; // unsynchronised lyrics
     QString syncedLyrics; // synchronised lyrics, as stored
 };
 
 struct Id3v1Info {
-    bool exists = false;      // a "TAG" block ends the file
-    bool version11 = false;   // 1.1: the comment has 28 characters and a track number follows
+    bool exists = false; // a "TAG" block ends the file
+    bool version11 = false; // 1.1: the comment has 28 characters and a track number follows
     QString title, artist, album, year, comment;
     int track = 0;
     int genre = 255;

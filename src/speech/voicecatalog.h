@@ -45,7 +45,7 @@ class VoiceCatalog {
 public:
     struct Options {
         QString catalogPath; // the data file
-        QString voiceDir;    // the folder of the voice files
+        QString voiceDir; // the folder of the voice files
         // The current target language (trimmed configuration value 102).
         std::function<QString()> language;
     };
@@ -121,7 +121,7 @@ private:
     QSet<QByteArray> *m_snapshot = nullptr;
     bool m_saveAfterSnapshot = false; // an entry was reset while a snapshot lived
     QString m_saveError;
-    mutable QString m_languageText;   // the last target language seen...
+    mutable QString m_languageText; // the last target language seen...
     mutable QByteArray m_languageCode; // ...and its 8-bit form
 };
 

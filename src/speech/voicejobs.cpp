@@ -4,8 +4,7 @@
 
 namespace verbo {
 
-PopupJob makeBatchVoiceJob(VoiceService &service, std::vector<GlossaryEntry> records,
-                           std::function<void(bool)> checked)
+PopupJob makeBatchVoiceJob(VoiceService &service, std::vector<GlossaryEntry> records, std::function<void(bool)> checked)
 {
     PopupJob job;
     job.abort = [&service] { service.abort(); };

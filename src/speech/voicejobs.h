@@ -2,8 +2,8 @@
 // glossary's "Download voice files") and the one expression just saved (kind 12).
 #pragma once
 
-#include "core/records.h"
 #include "core/popupjob.h"
+#include "core/records.h"
 
 #include <functional>
 #include <vector>

@@ -12,17 +12,14 @@ namespace verbo {
 
 namespace {
 
-QByteArray languageField(const QString &code)
-{
-    return code.size() == 2 ? code.toUtf8() : QByteArray("**");
-}
+QByteArray languageField(const QString &code) { return code.size() == 2 ? code.toUtf8() : QByteArray("**"); }
 
 QString seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 2); }
 
 } // namespace
 
-VoiceService::VoiceService(VoiceCatalog &catalog, IVoiceServer &server,
-                                   std::function<VoiceSettings()> settings, VoiceHost host)
+VoiceService::VoiceService(VoiceCatalog &catalog, IVoiceServer &server, std::function<VoiceSettings()> settings,
+                           VoiceHost host)
     : m_catalog(catalog), m_server(server), m_settings(std::move(settings)), m_host(std::move(host))
 {
 }
@@ -52,8 +49,8 @@ void VoiceService::abort()
 
 QString VoiceService::downloadPath(const QByteArray &name)
 {
-    return QStringLiteral("/vcs/") + QLatin1String(name.mid(0, 2)) + QLatin1Char('/') +
-           QLatin1String(name.mid(2, 2)) + QLatin1Char('/') + QLatin1String(name.mid(4));
+    return QStringLiteral("/vcs/") + QLatin1String(name.mid(0, 2)) + QLatin1Char('/') + QLatin1String(name.mid(2, 2)) +
+           QLatin1Char('/') + QLatin1String(name.mid(4));
 }
 
 IVoiceServer::Form VoiceService::requestForm(const QString &text) const
@@ -66,8 +63,7 @@ IVoiceServer::Form VoiceService::requestForm(const QString &text) const
             {"lng", languageField(s.nativeLanguage) + languageField(s.targetLanguage)}};
 }
 
-void VoiceService::ensureVoice(const QString &rawText, bool download, VoiceCatalogEntry &entry,
-                                   QByteArray &response)
+void VoiceService::ensureVoice(const QString &rawText, bool download, VoiceCatalogEntry &entry, QByteArray &response)
 {
     entry = VoiceCatalogEntry{};
     entry.date = -2.0;
@@ -147,7 +143,7 @@ void VoiceService::requestVoice(const QString &rawText, bool abortIfBusy, QByteA
 }
 
 bool VoiceService::downloadFile(const QString &url, const QString &path, bool abortIfBusy, qint64 maxBytes,
-                                    const QString &caption)
+                                const QString &caption)
 {
     m_abort = false;
     QString error;

@@ -47,10 +47,10 @@ inline constexpr char kVoiceServerUrlName[] = "VoiceServerUrl";
 
 // What the service needs to know of the configuration, read at the moment of use.
 struct VoiceSettings {
-    int mode = VoiceModeNone;       // value 106
-    QString targetLanguage;         // value 102, trimmed
-    QString nativeLanguage;         // value 101, trimmed
-    bool autoDownload = false;      // value 107 is "1"
+    int mode = VoiceModeNone; // value 106
+    QString targetLanguage; // value 102, trimmed
+    QString nativeLanguage; // value 101, trimmed
+    bool autoDownload = false; // value 107 is "1"
     QString installationNumber = QStringLiteral("0");
     int buildNumber = 1001;
     QString serverUrl = QLatin1String(kDefaultVoiceServerUrl); // scheme and host, no trailing slash
@@ -58,18 +58,18 @@ struct VoiceSettings {
 
 // How the service reaches the rest of the program; every member may be left empty.
 struct VoiceHost {
-    std::function<bool()> windowsBusy;                    // a tool window that bars background work exists
-    std::function<void(const QString &)> statusText;      // the glossary window's status line
+    std::function<bool()> windowsBusy; // a tool window that bars background work exists
+    std::function<void(const QString &)> statusText; // the glossary window's status line
     std::function<void(int delay, int code)> trayCommand; // tray icon animation
-    std::function<void()> requestStarting;                // makes the single download popup visible
-    std::function<void(const QString &)> showError;       // error popup
-    std::function<void()> processEvents;                  // between records and blocks
+    std::function<void()> requestStarting; // makes the single download popup visible
+    std::function<void(const QString &)> showError; // error popup
+    std::function<void()> processEvents; // between records and blocks
 };
 
 class VoiceService {
 public:
     VoiceService(VoiceCatalog &catalog, IVoiceServer &server, std::function<VoiceSettings()> settings,
-                     VoiceHost host = {});
+                 VoiceHost host = {});
 
     // The voice server's paths.
     static constexpr const char *kRequestPath = "/bin/voicegen.php?postphrase";

@@ -8,7 +8,7 @@ namespace verbo::tool {
 
 struct TToolCommand {
     const char *name;
-    const char *usage;   // arguments, e.g. "FILE"
+    const char *usage; // arguments, e.g. "FILE"
     const char *summary; // one line for the help text
     int (*run)(const QStringList &args);
 };

@@ -16,8 +16,8 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -103,14 +103,10 @@ public:
 
 QJsonObject headerToJson(const FileHeader &h)
 {
-    return QJsonObject{{QStringLiteral("version"), ansi(h.version)},
-                       {QStringLiteral("reserved1"), h.reserved1},
-                       {QStringLiteral("product"), h.product},
-                       {QStringLiteral("created"), h.created},
-                       {QStringLiteral("count"), h.count},
-                       {QStringLiteral("kind"), h.kind},
-                       {QStringLiteral("lastId"), h.lastId},
-                       {QStringLiteral("reserved2"), h.reserved2}};
+    return QJsonObject{{QStringLiteral("version"), ansi(h.version)}, {QStringLiteral("reserved1"), h.reserved1},
+                       {QStringLiteral("product"), h.product},       {QStringLiteral("created"), h.created},
+                       {QStringLiteral("count"), h.count},           {QStringLiteral("kind"), h.kind},
+                       {QStringLiteral("lastId"), h.lastId},         {QStringLiteral("reserved2"), h.reserved2}};
 }
 
 FileHeader headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, const QString &where)
@@ -171,10 +167,8 @@ struct RecordFields<NoteCatalogEntry> {
 template <>
 struct RecordFields<PageCatalogEntry> {
     static constexpr Field<PageCatalogEntry> list[] = {
-        {"id", &PageCatalogEntry::id},
-        {"title", &PageCatalogEntry::title},
-        {"podcast", &PageCatalogEntry::podcast},
-        {"podcastCaption", &PageCatalogEntry::podcastCaption},
+        {"id", &PageCatalogEntry::id},           {"title", &PageCatalogEntry::title},
+        {"podcast", &PageCatalogEntry::podcast}, {"podcastCaption", &PageCatalogEntry::podcastCaption},
         {"created", &PageCatalogEntry::created},
     };
 };
@@ -356,7 +350,8 @@ bool StreamToJson(RecordStream &s, QJsonObject *json, QString *error)
     QJsonObject out;
     switch (h.kind) {
     case kKindGlossary:
-        out[QStringLiteral("records")] = recordsToJson<GlossaryEntry>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
+        out[QStringLiteral("records")] =
+            recordsToJson<GlossaryEntry>(s, h.count, kGlossaryRecordMinSize, readGlossaryRecord);
         break;
     case kKindVoiceCatalog:
         out[QStringLiteral("records")] = recordsToJson<VoiceCatalogEntry>(s, h.count, kVoiceCatMinSize, readVoiceCat);
@@ -417,9 +412,9 @@ bool JsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QS
         if (headers.size() > 2)
             r.fail(QStringLiteral("headers"), QStringLiteral("has more than two entries"));
         FileHeader a = headerFromJson(r, headers.size() > 0 ? headers[0] : QJsonValue(), kKindLearnDays,
-                                            QStringLiteral("headers[0]"));
+                                      QStringLiteral("headers[0]"));
         FileHeader b = headerFromJson(r, headers.size() > 1 ? headers[1] : QJsonValue(), kKindLearnItems,
-                                            QStringLiteral("headers[1]"));
+                                      QStringLiteral("headers[1]"));
         const QJsonArray days = r.array(json, "days", QString());
         const QJsonArray items = r.array(json, "items", QString());
         a.count = qint32(days.size());

@@ -17,7 +17,8 @@ const TToolCommand kCommands[] = {
     {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", RunWrite},
     {"import", "FILE.vrx", "merge a glossary exchange file into the glossary", RunImport},
     {"export", "FILE.vrx", "write the whole glossary as an exchange file (- for stdout)", RunExport},
-    {"import-tsv", "FILE.tsv", "merge tab-separated lines (expression, translation, comment, derived, sentences)", RunImportTsv},
+    {"import-tsv", "FILE.tsv", "merge tab-separated lines (expression, translation, comment, derived, sentences)",
+     RunImportTsv},
     {"export-tsv", "FILE.tsv", "write the glossary as tab-separated lines (- for stdout)", RunExportTsv},
 };
 

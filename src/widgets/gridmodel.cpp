@@ -12,15 +12,9 @@
 
 namespace verbo {
 
-QColor colorFromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+QColor colorFromBgr(qint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-qint32 bgrFromColor(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
+qint32 bgrFromColor(const QColor &color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
 
 qint32 mixRowColor(qint32 base, qint32 tint)
 {
@@ -44,10 +38,7 @@ int sizeToFitWidth(bool resizable, int contentWidth, int defaultWidth)
     return std::clamp(contentWidth, 1, kKtMaxFitWidth);
 }
 
-int sizeToDefaultWidth(int defaultWidth)
-{
-    return defaultWidth > 0 ? defaultWidth : kKtNoDefaultWidth;
-}
+int sizeToDefaultWidth(int defaultWidth) { return defaultWidth > 0 ? defaultWidth : kKtNoDefaultWidth; }
 
 std::vector<int> fitColumnsToScreen(const std::vector<FitColumn> &visible, int clientWidth)
 {
@@ -124,7 +115,8 @@ QString singleLine(QString text)
     return text;
 }
 
-template <class V> void permute(V &values, const std::vector<int> &order)
+template <class V>
+void permute(V &values, const std::vector<int> &order)
 {
     if (values.empty())
         return;
@@ -156,20 +148,21 @@ SortKind sortKindOf(qint32 kind, int column)
 
 } // namespace
 
-GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent)
-{
-    setup(KtGridBasic);
-}
+GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent) { setup(KtGridBasic); }
 
 GridModel::~GridModel() = default;
 
 int GridModel::columnsOfKind(qint32 kind)
 {
     switch (kind) {
-    case KtGridGlossary: return 8;
-    case KtGridTwoText: return 2;
-    case KtGridWebSearch: return 6;
-    default: return 4;
+    case KtGridGlossary:
+        return 8;
+    case KtGridTwoText:
+        return 2;
+    case KtGridWebSearch:
+        return 6;
+    default:
+        return 4;
     }
 }
 
@@ -205,12 +198,14 @@ bool GridModel::setColumn(int index, const GridColumn &column)
     return true;
 }
 
-template <class R> int GridModel::appendRow(std::vector<R> &rows, R record)
+template <class R>
+int GridModel::appendRow(std::vector<R> &rows, R record)
 {
     return insertRow(rows, rowCount() - 1, std::move(record));
 }
 
-template <class R> int GridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
+template <class R>
+int GridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
 {
     const int position = (afterPosition < 0 || afterPosition >= rowCount()) ? rowCount() : afterPosition + 1;
     record.rowNumber = m_nextRowNumber++;
@@ -255,20 +250,14 @@ int GridModel::addGlossary(const GlossaryEntry &record)
     return m_kind == KtGridGlossary ? appendRow(m_gloss, record) : -1;
 }
 
-int GridModel::addTwoText(const TwoTextRow &record)
-{
-    return m_kind == KtGridTwoText ? appendRow(m_two, record) : -1;
-}
+int GridModel::addTwoText(const TwoTextRow &record) { return m_kind == KtGridTwoText ? appendRow(m_two, record) : -1; }
 
 int GridModel::addWebSearch(const DictionaryRow &record)
 {
     return m_kind == KtGridWebSearch ? appendRow(m_web, record) : -1;
 }
 
-int GridModel::addBasic(const BasicRow &record)
-{
-    return m_kind == KtGridBasic ? appendRow(m_basic, record) : -1;
-}
+int GridModel::addBasic(const BasicRow &record) { return m_kind == KtGridBasic ? appendRow(m_basic, record) : -1; }
 
 int GridModel::insertGlossary(int afterPosition, const GlossaryEntry &record)
 {
@@ -283,28 +272,27 @@ int GridModel::insertBasic(int afterPosition, const BasicRow &record)
 GlossaryEntry GridModel::glossary(int position) const
 {
     return (m_kind == KtGridGlossary && position >= 0 && position < rowCount()) ? m_gloss[size_t(position)]
-                                                                                 : GlossaryEntry();
+                                                                                : GlossaryEntry();
 }
 
 TwoTextRow GridModel::twoText(int position) const
 {
-    return (m_kind == KtGridTwoText && position >= 0 && position < rowCount()) ? m_two[size_t(position)]
-                                                                                : TwoTextRow();
+    return (m_kind == KtGridTwoText && position >= 0 && position < rowCount()) ? m_two[size_t(position)] : TwoTextRow();
 }
 
 DictionaryRow GridModel::webSearch(int position) const
 {
     return (m_kind == KtGridWebSearch && position >= 0 && position < rowCount()) ? m_web[size_t(position)]
-                                                                                  : DictionaryRow();
+                                                                                 : DictionaryRow();
 }
 
 BasicRow GridModel::basic(int position) const
 {
-    return (m_kind == KtGridBasic && position >= 0 && position < rowCount()) ? m_basic[size_t(position)]
-                                                                              : BasicRow();
+    return (m_kind == KtGridBasic && position >= 0 && position < rowCount()) ? m_basic[size_t(position)] : BasicRow();
 }
 
-template <class R> bool GridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
+template <class R>
+bool GridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
 {
     const int position = positionOfRowNumber(rowNumber);
     if (position < 0 || size_t(position) >= rows.size())
@@ -369,9 +357,15 @@ void GridModel::removeAt(int position)
         m_gloss.erase(m_gloss.begin() + position);
         m_childCounts.erase(m_childCounts.begin() + position);
         break;
-    case KtGridTwoText: m_two.erase(m_two.begin() + position); break;
-    case KtGridWebSearch: m_web.erase(m_web.begin() + position); break;
-    default: m_basic.erase(m_basic.begin() + position); break;
+    case KtGridTwoText:
+        m_two.erase(m_two.begin() + position);
+        break;
+    case KtGridWebSearch:
+        m_web.erase(m_web.begin() + position);
+        break;
+    default:
+        m_basic.erase(m_basic.begin() + position);
+        break;
     }
     m_positionCache.clear();
     endRemoveRows();
@@ -432,14 +426,22 @@ QString GridModel::rawCellText(int position, int column) const
     case KtGridGlossary: {
         const GlossaryEntry &g = m_gloss[size_t(position)];
         switch (column) {
-        case 1: return g.expression;
-        case 2: return g.translation;
-        case 3: return singleLine(g.comment);
-        case 4: return g.author;
-        case 5: return dateTimeText(g.created);
-        case 6: return g.modifier;
-        case 7: return dateTimeText(g.modified);
-        default: return QString();
+        case 1:
+            return g.expression;
+        case 2:
+            return g.translation;
+        case 3:
+            return singleLine(g.comment);
+        case 4:
+            return g.author;
+        case 5:
+            return dateTimeText(g.created);
+        case 6:
+            return g.modifier;
+        case 7:
+            return dateTimeText(g.modified);
+        default:
+            return QString();
         }
     }
     case KtGridTwoText: {
@@ -449,22 +451,33 @@ QString GridModel::rawCellText(int position, int column) const
     case KtGridWebSearch: {
         const DictionaryRow &w = m_web[size_t(position)];
         switch (column) {
-        case 1: return QString::number(w.id);
-        case 2: return w.name;
-        case 3: return w.url;
-        case 4: return QString::number(w.nodeIndex);
-        case 5: return QString::number(w.sortKey);
-        default: return QString();
+        case 1:
+            return QString::number(w.id);
+        case 2:
+            return w.name;
+        case 3:
+            return w.url;
+        case 4:
+            return QString::number(w.nodeIndex);
+        case 5:
+            return QString::number(w.sortKey);
+        default:
+            return QString();
         }
     }
     default: {
         const BasicRow &b = m_basic[size_t(position)];
         switch (column) {
-        case 0: return b.text1;
-        case 1: return b.text2;
-        case 2: return b.text3;
-        case 3: return b.text4;
-        default: return QString();
+        case 0:
+            return b.text1;
+        case 1:
+            return b.text2;
+        case 2:
+            return b.text3;
+        case 3:
+            return b.text4;
+        default:
+            return QString();
         }
     }
     }
@@ -539,10 +552,7 @@ void GridModel::cycleSort(int column)
         setSort(-1, Qt::AscendingOrder);
 }
 
-void GridModel::sort(int column, Qt::SortOrder order)
-{
-    setSort(column, order);
-}
+void GridModel::sort(int column, Qt::SortOrder order) { setSort(column, order); }
 
 void GridModel::resort()
 {
@@ -573,11 +583,21 @@ void GridModel::resort()
             if (m_kind == KtGridGlossary) {
                 const GlossaryEntry &g = m_gloss[size_t(i)];
                 switch (m_sortColumn) {
-                case 1: text = g.expression; break;
-                case 2: text = g.translation; break;
-                case 3: text = singleLine(g.comment); break;
-                case 4: text = g.author; break;
-                default: text = g.modifier; break;
+                case 1:
+                    text = g.expression;
+                    break;
+                case 2:
+                    text = g.translation;
+                    break;
+                case 3:
+                    text = singleLine(g.comment);
+                    break;
+                case 4:
+                    text = g.author;
+                    break;
+                default:
+                    text = g.modifier;
+                    break;
                 }
             } else {
                 text = rawCellText(i, m_sortColumn);
@@ -601,10 +621,18 @@ void GridModel::resort()
             } else {
                 const DictionaryRow &w = m_web[size_t(i)];
                 switch (m_sortColumn) {
-                case 0: key = double(w.flagFrom) * 65536.0 + double(w.flagTo); break;
-                case 1: key = w.id; break;
-                case 4: key = w.nodeIndex; break;
-                default: key = w.sortKey; break;
+                case 0:
+                    key = double(w.flagFrom) * 65536.0 + double(w.flagTo);
+                    break;
+                case 1:
+                    key = w.id;
+                    break;
+                case 4:
+                    key = w.nodeIndex;
+                    break;
+                default:
+                    key = w.sortKey;
+                    break;
                 }
             }
             // dates compare with their arguments swapped: ascending shows the newest first
@@ -640,10 +668,18 @@ void GridModel::applyOrder(const std::vector<int> &order)
     permute(m_rowNumbers, order);
     permute(m_childCounts, order);
     switch (m_kind) {
-    case KtGridGlossary: permute(m_gloss, order); break;
-    case KtGridTwoText: permute(m_two, order); break;
-    case KtGridWebSearch: permute(m_web, order); break;
-    default: permute(m_basic, order); break;
+    case KtGridGlossary:
+        permute(m_gloss, order);
+        break;
+    case KtGridTwoText:
+        permute(m_two, order);
+        break;
+    case KtGridWebSearch:
+        permute(m_web, order);
+        break;
+    default:
+        permute(m_basic, order);
+        break;
     }
     m_positionCache.clear();
     changePersistentIndexList(from, to);
@@ -692,10 +728,7 @@ int GridModel::rowCount(const QModelIndex &parent) const
     return childCount(parent.row());
 }
 
-int GridModel::columnCount(const QModelIndex &) const
-{
-    return int(m_columns.size());
-}
+int GridModel::columnCount(const QModelIndex &) const { return int(m_columns.size()); }
 
 bool GridModel::hasChildren(const QModelIndex &parent) const
 {

@@ -14,10 +14,10 @@ namespace verbo {
 
 // Row kinds of a grid, chosen by Setup.
 enum GridKind : qint32 {
-    KtGridGlossary = 0,  // GlossaryEntry rows with sentence child rows, 8 columns
-    KtGridTwoText = 1,   // two texts, 2 columns
+    KtGridGlossary = 0, // GlossaryEntry rows with sentence child rows, 8 columns
+    KtGridTwoText = 1, // two texts, 2 columns
     KtGridWebSearch = 2, // DictionaryRow rows, 6 columns
-    KtGridBasic = 3,     // BasicRow rows, 4 columns
+    KtGridBasic = 3, // BasicRow rows, 4 columns
 };
 
 // Visibility modes of a column.
@@ -31,13 +31,13 @@ enum ColumnMode : quint8 {
 // One column as the owner window describes it.
 struct GridColumn {
     QString caption;
-    qint32 imageIndex = -1;   // flag picture shown in the header; negative = none
-    qint32 defaultWidth = 0;  // 0 or less = none
+    qint32 imageIndex = -1; // flag picture shown in the header; negative = none
+    qint32 defaultWidth = 0; // 0 or less = none
     quint8 visibility = KtColumnVisible;
     quint8 draggable = 1;
-    quint8 sortable = 1;      // a header click sorts
+    quint8 sortable = 1; // a header click sorts
     quint8 resizable = 1;
-    qint32 textColor = 0;     // BGR; 0 or less = the grid's window text colour
+    qint32 textColor = 0; // BGR; 0 or less = the grid's window text colour
     quint8 bold = 0;
     quint8 italic = 0;
 };
@@ -167,9 +167,12 @@ public:
 private:
     // Drops every row and the sort state; callers wrap it in a model reset.
     void clearRows();
-    template <class R> int appendRow(std::vector<R> &rows, R record);
-    template <class R> int insertRow(std::vector<R> &rows, int afterPosition, R record);
-    template <class R> bool replaceRow(std::vector<R> &rows, int rowNumber, R record);
+    template <class R>
+    int appendRow(std::vector<R> &rows, R record);
+    template <class R>
+    int insertRow(std::vector<R> &rows, int afterPosition, R record);
+    template <class R>
+    bool replaceRow(std::vector<R> &rows, int rowNumber, R record);
     void removeAt(int position);
     void resort();
     void applyOrder(const std::vector<int> &order);
@@ -181,8 +184,8 @@ private:
     std::vector<TwoTextRow> m_two;
     std::vector<DictionaryRow> m_web;
     std::vector<BasicRow> m_basic;
-    std::vector<qint32> m_rowNumbers;           // in display order, for every kind
-    mutable std::vector<qint32> m_childCounts;  // glossary: -1 until counted
+    std::vector<qint32> m_rowNumbers; // in display order, for every kind
+    mutable std::vector<qint32> m_childCounts; // glossary: -1 until counted
     mutable std::vector<qint32> m_positionCache; // row number -> position; empty when stale
     int m_nextRowNumber = 0;
     int m_sortColumn = -1;

@@ -12,9 +12,9 @@ namespace verbo {
 
 // Results of showPopup.
 namespace popup {
-inline constexpr int Yes = 6;      // Yes, OK and Copy
-inline constexpr int Cancel = 2;   // Cancel, Escape and the end of every job
-inline constexpr int Paste = 10;   // Paste (the caller pastes the clipboard)
+inline constexpr int Yes = 6; // Yes, OK and Copy
+inline constexpr int Cancel = 2; // Cancel, Escape and the end of every job
+inline constexpr int Paste = 10; // Paste (the caller pastes the clipboard)
 
 // The kinds.
 inline constexpr int Question = 0;
@@ -33,17 +33,17 @@ inline constexpr int SingleVoiceDownload = 12;
 
 inline constexpr int kDefaultWidth = 297;
 inline constexpr int kDefaultHeight = 160;
-inline constexpr int kStarterInterval = 300;   // ms of the job starter and the countdown tick
+inline constexpr int kStarterInterval = 300; // ms of the job starter and the countdown tick
 } // namespace popup
 
 // What a kind shows. Kinds outside 0..12 show only the message.
 struct PopupKindLayout {
-    int icon = -1;                 // icon0 .. icon6, -1 none
+    int icon = -1; // icon0 .. icon6, -1 none
     bool message = false;
     bool messageTopLeft = false;
-    bool growToFit = false;        // the window grows to fit the message (kinds 10, 11)
+    bool growToFit = false; // the window grows to fit the message (kinds 10, 11)
     bool progress = false;
-    bool progressCaption = false;  // "total / done" (kind 2); else a percentage
+    bool progressCaption = false; // "total / done" (kind 2); else a percentage
     bool richText = false;
     bool voiceTest = false;
     bool yes = false;
@@ -52,8 +52,8 @@ struct PopupKindLayout {
     bool copyPaste = false;
     bool countdown = false;
     int countdownMs = 0;
-    bool job = false;              // a job runs once the window is active (2, 3, 7, 12)
-    bool closeBox = true;          // job kinds have none: only Cancel ends them early
+    bool job = false; // a job runs once the window is active (2, 3, 7, 12)
+    bool closeBox = true; // job kinds have none: only Cancel ends them early
 };
 PopupKindLayout layoutForKind(int kind);
 // Kinds whose starter timer runs after showing: the jobs and the countdowns.
@@ -85,6 +85,5 @@ private:
     bool m_labelVisible = false;
     QString m_text;
 };
-
 
 } // namespace verbo

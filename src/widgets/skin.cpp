@@ -99,8 +99,8 @@ QRect FrameGeometry::buttonRect(CaptionButton b) const
     // The close button keeps a margin of 10 pixels to the right edge; the others follow
     // it leftwards in the order maximise, minimise, help.
     int right = m_size.width() - 10;
-    for (CaptionButton each : {CaptionButton::Close, CaptionButton::Maximise, CaptionButton::Minimise,
-                               CaptionButton::Help}) {
+    for (CaptionButton each :
+         {CaptionButton::Close, CaptionButton::Maximise, CaptionButton::Minimise, CaptionButton::Help}) {
         if (!m_buttons.has(each))
             continue;
         const int width = each == CaptionButton::Close ? 42 : 25;

@@ -15,13 +15,13 @@ namespace verbo {
 // The pictures of the skin, loaded once from the built-in resources. A picture that cannot
 // be read is a null image; drawing code falls back to plain colours.
 struct SkinImages {
-    QImage background;   // 1 x 768 gradient, stretched over the window
-    QImage titlebar;     // 1 x 26 strip, stretched over the width
-    QImage corner;       // drawn at (0, 0)
-    QImage icon;         // window icon, drawn at (2, 3)
-    QImage sizegrip;     // 16 x 16, bottom-right corner of resizable windows
-    QImage close, maximise, restore, minimise, help;   // strips of three cells
-    std::array<QImage, 7> popupIcons;                 // icon0 .. icon6 of the popup
+    QImage background; // 1 x 768 gradient, stretched over the window
+    QImage titlebar; // 1 x 26 strip, stretched over the width
+    QImage corner; // drawn at (0, 0)
+    QImage icon; // window icon, drawn at (2, 3)
+    QImage sizegrip; // 16 x 16, bottom-right corner of resizable windows
+    QImage close, maximise, restore, minimise, help; // strips of three cells
+    std::array<QImage, 7> popupIcons; // icon0 .. icon6 of the popup
     QImage buttonYes, buttonCancel, buttonCopy, buttonPaste, buttonSpeaker;
     QImage alertBackground, alertIcon;
 };
@@ -34,9 +34,9 @@ QPalette lightPagePalette(QPalette palette);
 // Colours and fonts of the frame.
 namespace skin {
 inline constexpr int kTitleHeight = 26;
-inline constexpr int kCaptionZone = 24;     // the top pixels that move the window
-inline constexpr int kSizeStrip = 11;       // width of the right and bottom sizing strips
-inline constexpr int kCornerHeight = 10;    // height of the bottom-right sizing corner
+inline constexpr int kCaptionZone = 24; // the top pixels that move the window
+inline constexpr int kSizeStrip = 11; // width of the right and bottom sizing strips
+inline constexpr int kCornerHeight = 10; // height of the bottom-right sizing corner
 inline constexpr int kStatusHeight = 24;
 inline constexpr int kButtonTop = 2;
 inline constexpr int kButtonHeight = 15;
@@ -104,11 +104,11 @@ double bounceEaseOut(double step, double start, double change, double steps);
 // Where the alert slides: along x for side panels, along y for top and bottom ones.
 struct AlertPath {
     PanelEdge edge = PanelEdge::Bottom;
-    bool horizontal = false;  // the moving coordinate is x
-    int start = 0;            // moving coordinate when hidden behind the panel
-    int change = 0;           // the movement out to the shown place
-    int fixed = 0;            // the other coordinate
-    int hiddenEnd = 0;        // where the slide back ends (fully past the panel)
+    bool horizontal = false; // the moving coordinate is x
+    int start = 0; // moving coordinate when hidden behind the panel
+    int change = 0; // the movement out to the shown place
+    int fixed = 0; // the other coordinate
+    int hiddenEnd = 0; // where the slide back ends (fully past the panel)
     QPoint at(int moving) const { return horizontal ? QPoint(moving, fixed) : QPoint(fixed, moving); }
 };
 inline constexpr int kAlertMargin = 6;

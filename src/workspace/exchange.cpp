@@ -50,18 +50,30 @@ void appendEscaped(QByteArray &out, const QString &text, bool attribute)
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8.at(i);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         case '"':
             if (attribute)
                 out += "&quot;";
             else
                 out += c;
             break;
-        case '\r': out += attribute ? "&#13;" : "\r"; break;
-        case '\n': out += attribute ? "&#10;" : "\n"; break;
-        case '\t': out += attribute ? "&#9;" : "\t"; break;
+        case '\r':
+            out += attribute ? "&#13;" : "\r";
+            break;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
         default:
             if (uchar(c) >= 0x20) // other control characters cannot appear in XML 1.0
                 out += c;
@@ -215,8 +227,8 @@ QString exchangeTimeStamp(DateTime value)
         ++day;
     }
     const QDate date = epoch().addDays(day);
-    return QString::asprintf("%04d%02d%02d%02d%02d%02d", date.year(), date.month(), date.day(),
-                             int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+    return QString::asprintf("%04d%02d%02d%02d%02d%02d", date.year(), date.month(), date.day(), int(seconds / 3600),
+                             int(seconds / 60 % 60), int(seconds % 60));
 }
 
 bool parseExchangeTimeStamp(const QString &text, DateTime *value)
@@ -252,8 +264,8 @@ QByteArray glossaryFileText(const std::vector<GlossaryEntry> &glossary, const QS
             out += '>';
             any = true;
         }
-        const QString *fields[5] = {&record.expression, &record.translation, &record.derived,
-                                    &record.comment, &record.sentences};
+        const QString *fields[5] = {&record.expression, &record.translation, &record.derived, &record.comment,
+                                    &record.sentences};
         out += "<item>";
         for (int f = 0; f < 5; ++f) {
             out += '<';
@@ -274,8 +286,8 @@ QByteArray glossaryFileText(const std::vector<GlossaryEntry> &glossary, const QS
     return out;
 }
 
-bool writeGlossaryFile(const QString &path, const std::vector<GlossaryEntry> &glossary,
-                       const QSet<qint32> *ids, const ExchangeUser &user, DateTime now, QString *error)
+bool writeGlossaryFile(const QString &path, const std::vector<GlossaryEntry> &glossary, const QSet<qint32> *ids,
+                       const ExchangeUser &user, DateTime now, QString *error)
 {
     const QByteArray text = glossaryFileText(glossary, ids, user, now);
     QSaveFile file(path);
@@ -346,8 +358,8 @@ int TransferList::parseGlossaryData(const QByteArray &data, const ExchangeUser &
         item.comment = normaliseLines(elementText(child.child("comment")));
         item.sentences = normaliseLines(elementText(child.child("sentences")));
         // A text the glossary file could not read back would spoil every record after it.
-        for (const QString *field : std::initializer_list<const QString *>{&item.expression, &item.translation, &item.derived, &item.comment,
-                                     &item.sentences, &authorName})
+        for (const QString *field : std::initializer_list<const QString *>{
+                 &item.expression, &item.translation, &item.derived, &item.comment, &item.sentences, &authorName})
             if (field->size() > kMaxFieldLength)
                 return kParseCorrupted;
         item.author = authorName;
@@ -399,10 +411,14 @@ void mergeItems(Glossary &glossary, const std::vector<GlossaryEntry> &items, con
 QString parseResultMessageKey(int result)
 {
     switch (result) {
-    case kParseCorrupted: return QStringLiteral("[Glossary Messages]msgCorruptedFile");
-    case kParseWrongLanguagePair: return QStringLiteral("[Glossary Messages]msgInappropriateLanguagePair");
-    case kParseEmpty: return QStringLiteral("[Glossary Messages]msgEmptyImportFile");
-    default: return {};
+    case kParseCorrupted:
+        return QStringLiteral("[Glossary Messages]msgCorruptedFile");
+    case kParseWrongLanguagePair:
+        return QStringLiteral("[Glossary Messages]msgInappropriateLanguagePair");
+    case kParseEmpty:
+        return QStringLiteral("[Glossary Messages]msgEmptyImportFile");
+    default:
+        return {};
     }
 }
 

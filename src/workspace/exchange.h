@@ -17,8 +17,8 @@ class Glossary;
 
 // The learner's side of an exchange: configuration values 102, 101 and 100.
 struct ExchangeUser {
-    QString target;   // target language code, e.g. "EN"
-    QString native;   // native language code
+    QString target; // target language code, e.g. "EN"
+    QString native; // native language code
     QString userName; // author of exported files
 };
 
@@ -49,9 +49,8 @@ bool parseExchangeTimeStamp(const QString &text, DateTime *value);
 QByteArray glossaryFileText(const std::vector<GlossaryEntry> &glossary, const QSet<qint32> *ids,
                             const ExchangeUser &user, DateTime now);
 // Writes that text to path atomically; false with *error when it cannot be written.
-bool writeGlossaryFile(const QString &path, const std::vector<GlossaryEntry> &glossary,
-                       const QSet<qint32> *ids, const ExchangeUser &user, DateTime now,
-                       QString *error = nullptr);
+bool writeGlossaryFile(const QString &path, const std::vector<GlossaryEntry> &glossary, const QSet<qint32> *ids,
+                       const ExchangeUser &user, DateTime now, QString *error = nullptr);
 
 // Items read from exchange files by one transfer window, with the keys of the items
 // already taken (an item read twice, from one file or several, is listed once).
@@ -78,8 +77,7 @@ using RequestVoicesFn = std::function<void(const GlossaryEntry &item)>;
 // Merges items into the glossary: a new expression gets a new id and status 0; an
 // existing one (exact, case-sensitive match) keeps its id, learning level bar, created and
 // author and takes everything else from the item.
-void mergeItems(Glossary &glossary, const std::vector<GlossaryEntry> &items,
-                const RequestVoicesFn &requestVoices = {});
+void mergeItems(Glossary &glossary, const std::vector<GlossaryEntry> &items, const RequestVoicesFn &requestVoices = {});
 
 // The message key of a parse result (-1, -2, -3); empty for other values.
 QString parseResultMessageKey(int result);

@@ -47,10 +47,7 @@ bool Glossary::saveGlossary(const QString &path, QString *error)
     return true;
 }
 
-RecordStream Glossary::snapshot()
-{
-    return glossaryStream(header, m_items);
-}
+RecordStream Glossary::snapshot() { return glossaryStream(header, m_items); }
 
 void Glossary::clear()
 {
@@ -171,8 +168,7 @@ void Glossary::replaceAt(qsizetype index, const GlossaryEntry &record)
         m_indexValid = false;
         return;
     }
-    const bool sameKey = old.expression == record.expression ||
-                         old.expression.trimmed() == record.expression.trimmed();
+    const bool sameKey = old.expression == record.expression || old.expression.trimmed() == record.expression.trimmed();
     if (!sameKey)
         indexRemove(index);
     old = record;
@@ -191,8 +187,8 @@ bool Glossary::replaceRecord(const GlossaryEntry &record)
 
 int Glossary::removeMarked()
 {
-    const auto firstMarked = std::remove_if(m_items.begin(), m_items.end(),
-                                            [](const GlossaryEntry &r) { return (r.flags & 1) != 0; });
+    const auto firstMarked =
+        std::remove_if(m_items.begin(), m_items.end(), [](const GlossaryEntry &r) { return (r.flags & 1) != 0; });
     const int removed = int(m_items.end() - firstMarked);
     if (removed > 0) {
         m_items.erase(firstMarked, m_items.end());

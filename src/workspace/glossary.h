@@ -18,9 +18,9 @@ public:
     FileHeader header;
 
     // Reads MyGlossary at path (created empty when missing). Every status is recomputed:
-    // 0, then the level bar levelOf gives for the expression (empty: no levels). False when the file was damaged (the glossary is then empty; *error says why).
-    bool loadGlossary(const QString &path, const LevelLookup &levelOf, QString *error = nullptr,
-                      bool quiet = false);
+    // 0, then the level bar levelOf gives for the expression (empty: no levels). False when the file was damaged (the
+    // glossary is then empty; *error says why).
+    bool loadGlossary(const QString &path, const LevelLookup &levelOf, QString *error = nullptr, bool quiet = false);
     // Writes the whole glossary: version "1.2", count, lastId raised to the highest id.
     // On failure the records stay as they are in memory and *error says why.
     bool saveGlossary(const QString &path, QString *error = nullptr);
@@ -73,7 +73,7 @@ private:
     using Positions = QVarLengthArray<qsizetype, 1>;
     std::vector<GlossaryEntry> m_items;
     mutable QHash<QString, Positions> m_byExpression; // trimmed expression -> positions, ascending
-    mutable QHash<qint32, qsizetype> m_byId;          // id -> first position
+    mutable QHash<qint32, qsizetype> m_byId; // id -> first position
     mutable bool m_indexValid = false;
     bool m_maybeMarked = false; // some record may carry a mark or a tint
 

@@ -17,10 +17,7 @@ QString capped(QString text)
 
 } // namespace
 
-void GlossaryEditor::loadBuffer(const GlossaryEntry *record)
-{
-    buffer = record ? *record : GlossaryEntry();
-}
+void GlossaryEditor::loadBuffer(const GlossaryEntry *record) { buffer = record ? *record : GlossaryEntry(); }
 
 DetailFields GlossaryEditor::fillFields()
 {
@@ -58,13 +55,10 @@ void GlossaryEditor::takeFields(const DetailFields &fields, DateTime now)
     buffer.modified = now;
 }
 
-bool GlossaryEditor::bufferIsDuplicate() const
-{
-    return m_glossary.isDuplicate(buffer.expression, buffer.id);
-}
+bool GlossaryEditor::bufferIsDuplicate() const { return m_glossary.isDuplicate(buffer.expression, buffer.id); }
 
 PostResult GlossaryEditor::post(const QString &userName, DateTime now, const RequestVoicesFn &requestVoices,
-                                        const VoiceStateFn &voiceState)
+                                const VoiceStateFn &voiceState)
 {
     if (bufferIsDuplicate())
         return PostResult::Duplicate;

@@ -55,7 +55,7 @@ public:
     // Saves the buffer into the glossary array (not to disk: the caller writes the file).
     // Duplicate and Empty leave the mode and the array unchanged.
     PostResult post(const QString &userName, DateTime now, const RequestVoicesFn &requestVoices = {},
-                        const VoiceStateFn &voiceState = {});
+                    const VoiceStateFn &voiceState = {});
     // Leaves edit or new mode; the array is never touched. Returns the record the row shows
     // again (the backup in edit mode), or null for an abandoned new record.
     const GlossaryEntry *cancel();

@@ -30,10 +30,10 @@ public:
 private:
     std::vector<qsizetype> m_order; // array positions in list order
     std::vector<qsizetype> m_starts; // where each listed expression starts in m_text, plus the end
-    QString m_text;                 // the lower-case expressions one after the other
+    QString m_text; // the lower-case expressions one after the other
     QString m_lastNeedle;
     std::vector<qsizetype> m_lastListed; // list positions matching m_lastNeedle
-    std::vector<qsizetype> m_all;        // every list position, made when first asked for
+    std::vector<qsizetype> m_all; // every list position, made when first asked for
     bool m_built = false;
     bool m_hasLast = false;
 };

@@ -88,10 +88,18 @@ QString CaseCycle::next(const QString &fieldText)
     for (int i = 0; i < 4; ++i) {
         step = (step + 1) % 4;
         switch (step) {
-        case 0: text = base; break;
-        case 1: text = base.toLower(); break;
-        case 2: text = base.toUpper(); break;
-        default: text = titleCase(base); break;
+        case 0:
+            text = base;
+            break;
+        case 1:
+            text = base.toLower();
+            break;
+        case 2:
+            text = base.toUpper();
+            break;
+        default:
+            text = titleCase(base);
+            break;
         }
         if (text != trimmed)
             break;
@@ -99,17 +107,13 @@ QString CaseCycle::next(const QString &fieldText)
     return text;
 }
 
-QByteArray urlEncode(const QString &text)
-{
-    return text.toUtf8().toPercentEncoding();
-}
+QByteArray urlEncode(const QString &text) { return text.toUtf8().toPercentEncoding(); }
 
 QString twitterMessage(const QString &target, const QString &expression, const QString &native,
                        const QString &translation, const QString &productLink)
 {
-    return QLatin1String("@Verbosaurian (") + target + QLatin1String(") ") + expression +
-           QLatin1String(" = (") + native + QLatin1String(") ") + translation + QLatin1Char(' ') +
-           productLink;
+    return QLatin1String("@Verbosaurian (") + target + QLatin1String(") ") + expression + QLatin1String(" = (") +
+           native + QLatin1String(") ") + translation + QLatin1Char(' ') + productLink;
 }
 
 QByteArray twitterShareUrl(const QString &site, const QString &message)

@@ -47,10 +47,18 @@ QString UnescapeTsvField(const QString &field)
         }
         const QChar n = field.at(++i);
         switch (n.unicode()) {
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
         default: // not an escape: kept as written
             out += c;
             out += n;
@@ -64,9 +72,9 @@ QByteArray GlossaryToTsv(const std::vector<GlossaryEntry> &records)
 {
     QString text;
     for (const GlossaryEntry &r : records) {
-        text += EscapeTsvField(r.expression) + QLatin1Char('\t') + EscapeTsvField(r.translation) +
-                QLatin1Char('\t') + EscapeTsvField(r.comment) + QLatin1Char('\t') + EscapeTsvField(r.derived) +
-                QLatin1Char('\t') + EscapeTsvField(r.sentences) + QLatin1Char('\n');
+        text += EscapeTsvField(r.expression) + QLatin1Char('\t') + EscapeTsvField(r.translation) + QLatin1Char('\t') +
+                EscapeTsvField(r.comment) + QLatin1Char('\t') + EscapeTsvField(r.derived) + QLatin1Char('\t') +
+                EscapeTsvField(r.sentences) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
@@ -116,7 +124,7 @@ TsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
         item.derived = normaliseLines(field(3));
         item.sentences = normaliseLines(field(4));
         for (const QString *f : std::initializer_list<const QString *>{&item.expression, &item.translation,
-                                                                        &item.comment, &item.derived, &item.sentences})
+                                                                       &item.comment, &item.derived, &item.sentences})
             if (f->size() > kMaxFieldLength) {
                 result.items.clear();
                 result.error = QStringLiteral("line %1 has a field longer than %2 characters")

@@ -18,8 +18,8 @@ QByteArray GlossaryToTsv(const std::vector<GlossaryEntry> &records);
 
 struct TsvResult {
     std::vector<GlossaryEntry> items; // fields trimmed and line-normalised like typed ones
-    int skipped = 0;                // lines without an expression
-    QString error;                  // why the text was refused (items then empty)
+    int skipped = 0; // lines without an expression
+    QString error; // why the text was refused (items then empty)
 };
 
 // Reads tab-separated lines. Empty lines and lines starting with "#" are passed over;

@@ -97,10 +97,7 @@ int sampleResourceFor(const QString &target, const QString &native)
     return 0;
 }
 
-QString sampleResourcePath(int resource)
-{
-    return QStringLiteral(":/samples/%1.vrx.z").arg(resource);
-}
+QString sampleResourcePath(int resource) { return QStringLiteral(":/samples/%1.vrx.z").arg(resource); }
 
 QByteArray sampleGlossaryData(int resource)
 {
@@ -110,16 +107,16 @@ QByteArray sampleGlossaryData(int resource)
     return inflateZlib(file.readAll());
 }
 
-QString importSampleGlossary(const QString &target, const QString &native, int resource,
-                             const QString &transferDir, QString *error)
+QString importSampleGlossary(const QString &target, const QString &native, int resource, const QString &transferDir,
+                             QString *error)
 {
     QElapsedTimer clock;
     clock.start();
     return importSampleGlossary(target, native, resource, transferDir, clock.msecsSinceReference(), error);
 }
 
-QString importSampleGlossary(const QString &target, const QString &native, int resource,
-                             const QString &transferDir, qint64 tickMs, QString *error)
+QString importSampleGlossary(const QString &target, const QString &native, int resource, const QString &transferDir,
+                             qint64 tickMs, QString *error)
 {
     if (resource == 0)
         resource = sampleResourceFor(target, native);
@@ -137,9 +134,8 @@ QString importSampleGlossary(const QString &target, const QString &native, int r
             *error = QStringLiteral("Cannot create the folder %1.").arg(transferDir);
         return {};
     }
-    const QString path = QDir(transferDir).filePath(QStringLiteral("sample_glossary_%1_%2.vrx")
-                                                         .arg(target)
-                                                         .arg(tickMs % 10000));
+    const QString path =
+        QDir(transferDir).filePath(QStringLiteral("sample_glossary_%1_%2.vrx").arg(target).arg(tickMs % 10000));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)

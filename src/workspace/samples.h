@@ -20,7 +20,7 @@ struct ContributedGlossary {
     QString target;
     QString native;
     QString actionName; // e.g. "spImportGlossary_ENES_1"
-    QString caption;    // names the contributor
+    QString caption; // names the contributor
 };
 
 // The eight samples, in the order they are searched.
@@ -40,9 +40,9 @@ QByteArray sampleGlossaryData(int resource);
 // "sample_glossary_<target>_<tick % 10000>.vrx" and returns the path written. Returns an
 // empty path when there is no sample for the pair (nothing to show) or when writing fails
 // (*error then says why).
-QString importSampleGlossary(const QString &target, const QString &native, int resource,
-                             const QString &transferDir, QString *error = nullptr);
-QString importSampleGlossary(const QString &target, const QString &native, int resource,
-                             const QString &transferDir, qint64 tickMs, QString *error);
+QString importSampleGlossary(const QString &target, const QString &native, int resource, const QString &transferDir,
+                             QString *error = nullptr);
+QString importSampleGlossary(const QString &target, const QString &native, int resource, const QString &transferDir,
+                             qint64 tickMs, QString *error);
 
 } // namespace verbo

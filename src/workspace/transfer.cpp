@@ -43,8 +43,8 @@ QString transferErrorLine(const QString &path, const QString &message)
     return QFileInfo(path).fileName() + QLatin1String(": ") + message + QLatin1String("\r\n");
 }
 
-TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user,
-                                              TransferList &list, const TextLookupFn &text)
+TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user, TransferList &list,
+                                          const TextLookupFn &text)
 {
     TransferScan scan;
     const QStringList files = transferFiles(transferDir, QStringLiteral("vrx"));
@@ -52,7 +52,8 @@ TransferScan scanTransferFolderGlossaries(const QString &transferDir, const Exch
         ++scan.filesFound;
         const int result = list.parseGlossaryFile(path, user);
         if (result < 0)
-            scan.errorLog += transferErrorLine(path, text ? text(parseResultMessageKey(result)) : parseResultMessageKey(result));
+            scan.errorLog +=
+                transferErrorLine(path, text ? text(parseResultMessageKey(result)) : parseResultMessageKey(result));
     }
     for (const QString &path : files)
         QFile::remove(path);

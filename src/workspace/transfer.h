@@ -28,14 +28,14 @@ int deleteTransferFiles(const QString &dir, const QString &extension);
 QString transferErrorLine(const QString &path, const QString &message);
 
 struct TransferScan {
-    int filesFound = 0;     // ".vrx" files read
-    QString errorLog;       // one transferErrorLine per rejected file
+    int filesFound = 0; // ".vrx" files read
+    QString errorLog; // one transferErrorLine per rejected file
 };
 
 // Reads every ".vrx" file of transferDir into list (new items only) and then deletes them
 // all, whatever the learner chooses next. Rejected files are listed in the error log.
-TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user,
-                                              TransferList &list, const TextLookupFn &text);
+TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user, TransferList &list,
+                                          const TextLookupFn &text);
 
 // Merges the chosen items of list into glossary (in list order) with mergeItems.
 void mergeSelected(Glossary &glossary, const TransferList &list, const std::vector<qsizetype> &selected,

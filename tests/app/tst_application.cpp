@@ -1,9 +1,9 @@
-#include "core/config.h"
-#include "core/folders.h"
 #include "app/application.h"
 #include "app/sessionwindow.h"
-#include "support/applicationfixture.h"
+#include "core/config.h"
+#include "core/folders.h"
 #include "desktop/ui/mainwindow.h"
+#include "support/applicationfixture.h"
 #include "widgets/ui/popupdialog.h"
 
 #include <QAction>
@@ -15,10 +15,7 @@ using namespace verbo;
 
 namespace {
 
-QString configName(int no)
-{
-    return QStringLiteral("!") + QChar(4) + QStringLiteral("4") + QString::number(no);
-}
+QString configName(int no) { return QStringLiteral("!") + QChar(4) + QStringLiteral("4") + QString::number(no); }
 
 // A stand-in for a tool window that a later part of the program builds.
 class FakeWindow : public QWidget, public ToolWindowHooks {
@@ -69,10 +66,7 @@ private Q_SLOTS:
     {
         SessionWindow::setExitHandler([this](int code) { m_exits.append(code); });
     }
-    void cleanup()
-    {
-        m_data.stop();
-    }
+    void cleanup() { m_data.stop(); }
 
     void startsInTheTrayWithTheAlert()
     {
@@ -105,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(about->text(), QStringLiteral("  About"));
         QVERIFY(about->font().bold());
         QVERIFY(!m_data->trayAction(QStringLiteral("tp_newnote"))->font().bold());
-        QCOMPARE(m_data->trayAction(QStringLiteral("tp_web"))->text().trimmed(), QStringLiteral("https://www.verbosaurian.net"));
+        QCOMPARE(m_data->trayAction(QStringLiteral("tp_web"))->text().trimmed(),
+                 QStringLiteral("https://www.verbosaurian.net"));
         // Windows that are not part of the program leave their entries off.
         m_data->windows().registerWindow(ToolWindowKind::Glossary, {});
         m_data->updateTrayActions();
@@ -217,7 +212,8 @@ private Q_SLOTS:
         m_data->openGlossaryWindow(3);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
-        QCOMPARE(history.at(0).text, QStringLiteral("Before you launch the program please set the General options in Preferences."));
+        QCOMPARE(history.at(0).text,
+                 QStringLiteral("Before you launch the program please set the General options in Preferences."));
         QCOMPARE(history.at(0).kind, 1);
         QCOMPARE(history.at(0).height, 200);
         QVERIFY(fake(ToolWindowKind::Preferences));
@@ -244,7 +240,8 @@ private Q_SLOTS:
         m_data->runAction(QStringLiteral("tp_help"));
         QWidget *help = m_data->windows().window(ToolWindowKind::Help);
         QVERIFY(help);
-        QVERIFY(QFile::exists(m_data->values().getValue(QLatin1String(names::HelpDir)) + QStringLiteral("/help_glossary.htm")));
+        QVERIFY(QFile::exists(m_data->values().getValue(QLatin1String(names::HelpDir)) +
+                              QStringLiteral("/help_glossary.htm")));
         QVERIFY(!m_data->values().contains(QStringLiteral("help_page_name")));
         // Help leaves the glossary entries off but the OSD and about on.
         QVERIFY(m_data->isIdle());

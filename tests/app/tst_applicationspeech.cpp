@@ -1,8 +1,8 @@
 // The data module's speech wiring: the voice slots follow the configuration, the voice
 // timer requests and downloads in idle mode only, and the voice test speaks.
+#include "app/application.h"
 #include "core/config.h"
 #include "core/folders.h"
-#include "app/application.h"
 #include "speech/platform/mp3player.h"
 #include "speech/platform/speechengine.h"
 #include "speech/platform/voiceslots.h"
@@ -121,7 +121,9 @@ private Q_SLOTS:
     {
         start();
         m_data->values().setValue(QLatin1String(kVoiceServerUrlName), m_server->url() + QLatin1Char('/'));
-        configure({{kCfgNativeLanguage, "HU"}, {kCfgTargetLanguage, "EN"}, {kCfgVoiceMode, "1"},
+        configure({{kCfgNativeLanguage, "HU"},
+                   {kCfgTargetLanguage, "EN"},
+                   {kCfgVoiceMode, "1"},
                    {kCfgAutoDownloadVoices, ""}});
         VoiceCatalog *catalog = m_data->voiceCatalog();
         QVERIFY(catalog->add(QStringLiteral("dog")));

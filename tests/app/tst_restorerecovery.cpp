@@ -4,10 +4,10 @@
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/localisation.h"
-#include "support/applicationfixture.h"
 #include "desktop/backupfile.h"
-#include "widgets/popupkind.h"
 #include "desktop/restorekeeper.h"
+#include "support/applicationfixture.h"
+#include "widgets/popupkind.h"
 #include "widgets/ui/popupdialog.h"
 
 #include <QtTest>
@@ -64,8 +64,7 @@ private Q_SLOTS:
         // Told once, in the learner's language, when the start-up is over.
         QTRY_COMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history().first().kind, popup::Information);
-        QCOMPARE(PopupTestHook::history().first().text,
-                 localText(QStringLiteral("[Backup Messages]msgRestoreUndone")));
+        QCOMPARE(PopupTestHook::history().first().text, localText(QStringLiteral("[Backup Messages]msgRestoreUndone")));
         QVERIFY(PopupTestHook::history().first().text.startsWith(QStringLiteral("La última")));
         QTest::qWait(50);
         QCOMPARE(PopupTestHook::history().size(), 1);

@@ -4,8 +4,8 @@
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
-#include "support/applicationfixture.h"
 #include "speech/voicecatalog.h"
+#include "support/applicationfixture.h"
 
 #include <QtTest>
 

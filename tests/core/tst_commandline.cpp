@@ -1,6 +1,6 @@
+#include "core/appinfo.h"
 #include "core/commandline.h"
 #include "core/dateformats.h"
-#include "core/appinfo.h"
 
 #include <QtTest>
 
@@ -20,24 +20,37 @@ class TestCommandLine : public QObject {
         f.write(content);
         return path;
     }
-    QString transfer() const { return m_dir.filePath(QLatin1String(QTest::currentTestFunction()) + QStringLiteral("/Transfer")); }
+    QString transfer() const
+    {
+        return m_dir.filePath(QLatin1String(QTest::currentTestFunction()) + QStringLiteral("/Transfer"));
+    }
 
 private Q_SLOTS:
     void plan_data()
     {
-        QTest::addColumn<QString>("file");     // created in the temporary folder when not empty
+        QTest::addColumn<QString>("file"); // created in the temporary folder when not empty
         QTest::addColumn<QString>("argument"); // relative to the temporary folder
         QTest::addColumn<int>("kind");
-        QTest::newRow("exchange") << "My.Words.vrx" << "My.Words.vrx" << int(HandOverPlan::ExchangeFile);
-        QTest::newRow("upper-case extension") << "a.VRN" << "a.VRN" << int(HandOverPlan::ExchangeFile);
-        QTest::newRow("page") << "p.vrw" << "p.vrw" << int(HandOverPlan::ExchangeFile);
-        QTest::newRow("backup") << "b.vrb" << "b.vrb" << int(HandOverPlan::BackupFile);
-        QTest::newRow("spaces") << "my words.vrx" << "my words.vrx" << int(HandOverPlan::ExchangeFile);
-        QTest::newRow("missing") << "" << "gone.vrx" << int(HandOverPlan::Start);
-        QTest::newRow("missing backup") << "" << "gone.vrb" << int(HandOverPlan::Start);
-        QTest::newRow("other extension") << "x.txt" << "x.txt" << int(HandOverPlan::Start);
-        QTest::newRow("folder named like a file") << "d.vrx/inner" << "d.vrx" << int(HandOverPlan::Start);
-        QTest::newRow("minimize") << "" << "-minimize" << int(HandOverPlan::Start);
+        QTest::newRow("exchange") << "My.Words.vrx"
+                                  << "My.Words.vrx" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("upper-case extension") << "a.VRN"
+                                              << "a.VRN" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("page") << "p.vrw"
+                              << "p.vrw" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("backup") << "b.vrb"
+                                << "b.vrb" << int(HandOverPlan::BackupFile);
+        QTest::newRow("spaces") << "my words.vrx"
+                                << "my words.vrx" << int(HandOverPlan::ExchangeFile);
+        QTest::newRow("missing") << ""
+                                 << "gone.vrx" << int(HandOverPlan::Start);
+        QTest::newRow("missing backup") << ""
+                                        << "gone.vrb" << int(HandOverPlan::Start);
+        QTest::newRow("other extension") << "x.txt"
+                                         << "x.txt" << int(HandOverPlan::Start);
+        QTest::newRow("folder named like a file") << "d.vrx/inner"
+                                                  << "d.vrx" << int(HandOverPlan::Start);
+        QTest::newRow("minimize") << ""
+                                  << "-minimize" << int(HandOverPlan::Start);
     }
     void plan()
     {
@@ -64,15 +77,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first dot") << "My.Words.vrx" << "My_1234.vrx";
-        QTest::newRow("spaces") << "my words.vrx" << "my words_1234.vrx";
-        QTest::newRow("path") << "../../x.vrx" << "x_1234.vrx";
-        QTest::newRow("back slashes") << "..\\..\\evil.vrn" << "evil_1234.vrn";
-        QTest::newRow("only extension") << ".vrx" << "";
-        QTest::newRow("dots") << "...vrx" << "";
-        QTest::newRow("control character") << "a\nb.vrx" << "";
-        QTest::newRow("undecodable") << QString(QChar::ReplacementCharacter) + ".vrx" << "";
-        QTest::newRow("unicode") << "szótár.vrx" << "szótár_1234.vrx";
+        QTest::newRow("first dot") << "My.Words.vrx"
+                                   << "My_1234.vrx";
+        QTest::newRow("spaces") << "my words.vrx"
+                                << "my words_1234.vrx";
+        QTest::newRow("path") << "../../x.vrx"
+                              << "x_1234.vrx";
+        QTest::newRow("back slashes") << "..\\..\\evil.vrn"
+                                      << "evil_1234.vrn";
+        QTest::newRow("only extension") << ".vrx"
+                                        << "";
+        QTest::newRow("dots") << "...vrx"
+                              << "";
+        QTest::newRow("control character") << "a\nb.vrx"
+                                           << "";
+        QTest::newRow("undecodable") << QString(QChar::ReplacementCharacter) + ".vrx"
+                                     << "";
+        QTest::newRow("unicode") << "szótár.vrx"
+                                 << "szótár_1234.vrx";
     }
     void transferNames()
     {
@@ -143,7 +165,8 @@ private Q_SLOTS:
     {
         QCOMPARE(FillFileNameMessage(QStringLiteral("Export file: %S is copied, %s stays"), QStringLiteral("a.vrx")),
                  QStringLiteral("Export file: a.vrx is copied, %s stays"));
-        QCOMPARE(FillFileNameMessage(QStringLiteral("no placeholder"), QStringLiteral("a")), QStringLiteral("no placeholder"));
+        QCOMPARE(FillFileNameMessage(QStringLiteral("no placeholder"), QStringLiteral("a")),
+                 QStringLiteral("no placeholder"));
     }
 
     void dateFormatsFollowTheLocaleOrder_data()
@@ -152,10 +175,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("timeFormat");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("US") << "M/d/yy" << "h:mm:ss AP" << "03/07/2026" << "15:04";
-        QTest::newRow("German") << "dd.MM.yy" << "HH:mm:ss" << "07.03.2026" << "15:04";
-        QTest::newRow("ISO") << "yyyy-MM-dd" << "HH.mm" << "2026-03-07" << "15.04";
-        QTest::newRow("Hungarian") << "y. MM. dd." << "H:mm" << "2026.03.07" << "15:04";
+        QTest::newRow("US") << "M/d/yy"
+                            << "h:mm:ss AP"
+                            << "03/07/2026"
+                            << "15:04";
+        QTest::newRow("German") << "dd.MM.yy"
+                                << "HH:mm:ss"
+                                << "07.03.2026"
+                                << "15:04";
+        QTest::newRow("ISO") << "yyyy-MM-dd"
+                             << "HH.mm"
+                             << "2026-03-07"
+                             << "15.04";
+        QTest::newRow("Hungarian") << "y. MM. dd."
+                                   << "H:mm"
+                                   << "2026.03.07"
+                                   << "15:04";
     }
     void dateFormatsFollowTheLocaleOrder()
     {

@@ -98,7 +98,8 @@ private Q_SLOTS:
     {
         NamedValues v;
         resolvePaths(v);
-        const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Verbosaurian");
+        const QString root =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Verbosaurian");
         QVERIFY(root.startsWith(m_home.path()));
         QCOMPARE(v.getValue(QStringLiteral("AppDir")), root);
         QCOMPARE(v.getValue(QStringLiteral("MyGlossary")), root + QStringLiteral("/0.vrs"));
@@ -124,7 +125,7 @@ private Q_SLOTS:
         for (const QString &name : folderNames())
             QVERIFY2(QFileInfo(v.getValue(name)).isDir(), qPrintable(name));
         QVERIFY(QFileInfo(root + QStringLiteral("/b/1.rtf")).size() == 4);
-        QVERIFY(ensureFolders(v));  // a second call finds everything in place
+        QVERIFY(ensureFolders(v)); // a second call finds everything in place
     }
 
     void ensureFoldersReportsAFileInTheWay()
@@ -222,7 +223,7 @@ private Q_SLOTS:
         for (int i = 0; i < 24; ++i)
             QCOMPARE(entries[i].key, 100 + i);
         QCOMPARE(entries[0].value, QStringLiteral("Anna Kovács"));
-        QCOMPARE(entries[1].value, QString());  // unset values are written empty
+        QCOMPARE(entries[1].value, QString()); // unset values are written empty
         QCOMPARE(entries[3].value, QStringLiteral("EN"));
     }
 
@@ -231,8 +232,10 @@ private Q_SLOTS:
         Setup s;
         FileHeader header = newHeader(kKindConfig);
         // An older file: a few entries, one with spaces, one outside the known range.
-        const std::vector<ConfigEntry> old{{100, QStringLiteral(" Ann ")}, {103, QStringLiteral("HU")},
-                                             {104, QString()}, {130, QStringLiteral("kept")}};
+        const std::vector<ConfigEntry> old{{100, QStringLiteral(" Ann ")},
+                                           {103, QStringLiteral("HU")},
+                                           {104, QString()},
+                                           {130, QStringLiteral("kept")}};
         QVERIFY(QDir().mkpath(s.path("AppDir")));
         QVERIFY(saveConfigFile(s.path("MyConfig"), header, old));
         Config c(s.values);
@@ -241,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(c.configText(kCfgUserName), QStringLiteral("Ann"));
         QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
         QVERIFY(!c.configBool(kCfgRunAtLogin));
-        QVERIFY(c.configBool(kCfgReceiveNews));  // not in the file: default
+        QVERIFY(c.configBool(kCfgReceiveNews)); // not in the file: default
         QCOMPARE(c.configText(kCfgUserCommand2Title), QStringLiteral("Español Podcast"));
         QCOMPARE(c.configText(130), QStringLiteral("kept"));
 
@@ -294,7 +297,7 @@ private Q_SLOTS:
     void saveReportsAnUnwritableFile()
     {
         Setup s;
-        QVERIFY(QDir().mkpath(s.path("MyConfig")));  // a folder where the file should be
+        QVERIFY(QDir().mkpath(s.path("MyConfig"))); // a folder where the file should be
         Config c(s.values);
         c.setConfigDefaults();
         QString error;
@@ -306,10 +309,10 @@ private Q_SLOTS:
     {
         Setup s;
         const QString info = s.path("MyPublicInfo");
-        QCOMPARE(readPublicInfo(info, 2), QString());  // no file yet
+        QCOMPARE(readPublicInfo(info, 2), QString()); // no file yet
         QVERIFY(writePublicInfo(info, 2, QStringLiteral("két")));
         QVERIFY(writePublicInfo(info, 8, QStringLiteral("20261213101500")));
-        QCOMPARE(fileLines(info).size(), 10);  // nine lines and the end after the last CR LF
+        QCOMPARE(fileLines(info).size(), 10); // nine lines and the end after the last CR LF
         QCOMPARE(fileLines(info).at(2), QByteArray("k\xc3\xa9t\r"));
         for (int line = 3; line <= 7; ++line)
             QCOMPARE(readPublicInfo(info, line), QString());

@@ -114,7 +114,11 @@ private Q_SLOTS:
         t.writeWide(QStringLiteral("Aé"));
         t.writeAnsi("xy");
         t.writeDateTime(1.5);
-        QCOMPARE(t.data().toHex(), QByteArray("04030201" "04000000" "4100e900" "02000000" "7879"
+        QCOMPARE(t.data().toHex(), QByteArray("04030201"
+                                              "04000000"
+                                              "4100e900"
+                                              "02000000"
+                                              "7879"
                                               "000000000000f83f"));
     }
 
@@ -396,11 +400,12 @@ private Q_SLOTS:
         const auto readAll = [](RecordStream &s) {
             FileHeader header = readHeader(s);
             QString author;
-            std::vector<GlossaryEntry> out = readRecords<GlossaryEntry>(s, header.count, kGlossaryRecordMinSize, [&](RecordStream &r) {
-                GlossaryEntry g = readGlossaryRecord(r);
-                author = g.author = r.readWideLike(author);
-                return g;
-            });
+            std::vector<GlossaryEntry> out =
+                readRecords<GlossaryEntry>(s, header.count, kGlossaryRecordMinSize, [&](RecordStream &r) {
+                    GlossaryEntry g = readGlossaryRecord(r);
+                    author = g.author = r.readWideLike(author);
+                    return g;
+                });
             return std::make_pair(out, s.position());
         };
         RecordStream whole;
@@ -454,10 +459,10 @@ private Q_SLOTS:
         QCOMPARE(g2.size(), glossary.size());
         for (std::size_t i = 0; i < g2.size(); ++i) {
             const GlossaryEntry &a = glossary[i], &b = g2[i];
-            QVERIFY(a.id == b.id && a.status == b.status && a.expression == b.expression &&
-                    a.derived == b.derived && a.sentences == b.sentences && a.translation == b.translation &&
-                    a.comment == b.comment && a.author == b.author && a.created == b.created &&
-                    a.modifier == b.modifier && a.modified == b.modified && a.flags == b.flags);
+            QVERIFY(a.id == b.id && a.status == b.status && a.expression == b.expression && a.derived == b.derived &&
+                    a.sentences == b.sentences && a.translation == b.translation && a.comment == b.comment &&
+                    a.author == b.author && a.created == b.created && a.modifier == b.modifier &&
+                    a.modified == b.modified && a.flags == b.flags);
         }
 
         std::vector<NoteCatalogEntry> notes{{1, QStringLiteral("Note ✓"), 45000.5}, {9, QString(), 0}};
@@ -470,8 +475,8 @@ private Q_SLOTS:
         QCOMPARE(n2[1].id, 9);
         QCOMPARE(n2[0].created, 45000.5);
 
-        std::vector<PageCatalogEntry> pages{{2, QStringLiteral("Page"), QStringLiteral("/a/b.mp3"),
-                                        QStringLiteral("Artist - Title"), 45002.0}};
+        std::vector<PageCatalogEntry> pages{
+            {2, QStringLiteral("Page"), QStringLiteral("/a/b.mp3"), QStringLiteral("Artist - Title"), 45002.0}};
         FileHeader bh = newHeader(kKindBookCatalog);
         QVERIFY(saveBookCatalogFile(path(QStringLiteral("3.vrs")), bh, pages));
         std::vector<PageCatalogEntry> p2;
@@ -607,9 +612,11 @@ private Q_SLOTS:
 
     void ensureEveryKind()
     {
-        const std::pair<bool (*)(const QString &, QString *), qint32> kinds[] = {
-            {ensureGlossaryFile, 0}, {ensureVoiceCatalogFile, 1}, {ensureNoteCatalogFile, 2},
-            {ensureBookCatalogFile, 3}, {ensureConfigFile, 4}};
+        const std::pair<bool (*)(const QString &, QString *), qint32> kinds[] = {{ensureGlossaryFile, 0},
+                                                                                 {ensureVoiceCatalogFile, 1},
+                                                                                 {ensureNoteCatalogFile, 2},
+                                                                                 {ensureBookCatalogFile, 3},
+                                                                                 {ensureConfigFile, 4}};
         for (auto [ensure, kind] : kinds) {
             const QString file = path(QStringLiteral("ensure/%1.vrs").arg(kind));
             QVERIFY(ensure(file, nullptr));

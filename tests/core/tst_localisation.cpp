@@ -77,7 +77,7 @@ private Q_SLOTS:
         // Every line ends with CR LF.
         QCOMPARE(en.count('\n'), en.count("\r\n"));
         const QList<LanguageEntry> entries = parseLanguageText(en);
-        QCOMPARE(foldedKeys(entries).size(), entries.size());  // no key twice
+        QCOMPARE(foldedKeys(entries).size(), entries.size()); // no key twice
         QCOMPARE(languageTableSize(), int(entries.size()));
     }
 
@@ -85,17 +85,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("error") << "[Common Messages]msgErrorOccured" << "Error occurred.";
+        QTest::newRow("error") << "[Common Messages]msgErrorOccured"
+                               << "Error occurred.";
         QTest::newRow("transfer") << "[Common Messages]msgExportCopiedIntoTransfer"
                                   << "Export file: %s is copied into the transfer folder!";
         QTest::newRow("line breaks") << "[Glossary Messages]msgEmptyExpression"
                                      << "Expression field is required.\r\rYou cannot leave it blank.";
-        QTest::newRow("tray") << "[Tray Window]msgRunningInTray" << "Hi, I'm still running in the tray!";
+        QTest::newRow("tray") << "[Tray Window]msgRunningInTray"
+                              << "Hi, I'm still running in the tray!";
         QTest::newRow("same name, other section") << "[Notes Toolbar]menuTransfer_Export_Caption"
                                                   << "Export Note";
         QTest::newRow("quotes inside") << "[Learning Centre Window]labelMoreResults_Caption"
                                        << "Results %d - %d of %d for \"%s\"";
-        QTest::newRow("calendar") << "[Calendar]firstDayOfWeek" << "0";
+        QTest::newRow("calendar") << "[Calendar]firstDayOfWeek"
+                                  << "0";
     }
     void quotedEnglishTexts()
     {
@@ -130,7 +133,7 @@ private Q_SLOTS:
             "[]\r\n"
             "[ broken header\r\n"
             "no equals sign here\r\n"
-            "msgImportSampleGlossary=\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91\n"  // LF alone is accepted
+            "msgImportSampleGlossary=\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91\n" // LF alone is accepted
             "[Tray Window]\r\n"
             "msgRunningInTray=bad \xff\xfe bytes\r\n"
             "msgAvailableInIdle=kept\r\n";
@@ -147,10 +150,9 @@ private Q_SLOTS:
     void overlayReplacesKnownKeysOnly()
     {
         const int size = languageTableSize();
-        writeLanguage(QStringLiteral("xx.lng"),
-                      "[Common Messages]\r\nmsgErrorOccured=Hiba\\nt\xc3\xb6rt\xc3\xa9nt\r\n"
-                      "msgNotInEnglish=extra\r\n[Brand New Section]\r\nsomething=else\r\n"
-                      "[Tray Window]\r\nmsgRunningInTray=bad \xc3\x28 text\r\n");
+        writeLanguage(QStringLiteral("xx.lng"), "[Common Messages]\r\nmsgErrorOccured=Hiba\\nt\xc3\xb6rt\xc3\xa9nt\r\n"
+                                                "msgNotInEnglish=extra\r\n[Brand New Section]\r\nsomething=else\r\n"
+                                                "[Tray Window]\r\nmsgRunningInTray=bad \xc3\x28 text\r\n");
         QVERIFY(loadLanguage(QStringLiteral("XX")));
         QCOMPARE(languageTableSize(), size);
         QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Hiba\rtörtént"));
@@ -209,7 +211,7 @@ private Q_SLOTS:
         if (complete)
             QCOMPARE(keys.size(), en.size());
         else
-            QVERIFY(keys.size() * 10 >= en.size() * 8);  // "most keys"
+            QVERIFY(keys.size() * 10 >= en.size() * 8); // "most keys"
         QVERIFY(loadLanguage(code));
         QCOMPARE(languageTableSize(), int(en.size()));
     }

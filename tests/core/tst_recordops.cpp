@@ -21,12 +21,11 @@ private Q_SLOTS:
                                         << QByteArray("f96b697d7cb7938d525a2f31aaf161d0");
         QTest::newRow("alphabet") << QByteArray("abcdefghijklmnopqrstuvwxyz")
                                   << QByteArray("c3fcd3d76192e4007dfb496cca67e13b");
-        QTest::newRow("alphanumeric")
-            << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
-            << QByteArray("d174ab98d277d9f5a5611c2c9f419d9f");
-        QTest::newRow("digits") << QByteArray(
-            "12345678901234567890123456789012345678901234567890123456789012345678901234567890")
-                                << QByteArray("57edf4a22be3c955ac49da2e2107b67a");
+        QTest::newRow("alphanumeric") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+                                      << QByteArray("d174ab98d277d9f5a5611c2c9f419d9f");
+        QTest::newRow("digits")
+            << QByteArray("12345678901234567890123456789012345678901234567890123456789012345678901234567890")
+            << QByteArray("57edf4a22be3c955ac49da2e2107b67a");
     }
     void md5()
     {
@@ -100,8 +99,7 @@ private Q_SLOTS:
         a.translation = QStringLiteral("the tree");
         a.comment = QStringLiteral("c");
         a.sentences = QStringLiteral("s1\r\ns2");
-        QCOMPARE(expressionKey(a),
-                 Md5::hex(QStringLiteral("der Baum*die Bäume*the tree*c*s1\r\ns2").toUtf8()));
+        QCOMPARE(expressionKey(a), Md5::hex(QStringLiteral("der Baum*die Bäume*the tree*c*s1\r\ns2").toUtf8()));
         GlossaryEntry b = a;
         b.author = QStringLiteral("someone");
         b.created = 45000.5;

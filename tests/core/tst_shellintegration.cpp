@@ -2,9 +2,9 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -82,8 +82,7 @@ private Q_SLOTS:
 
         const QString login = autostartEntryPath(o.configHome);
         QCOMPARE(login, dir.path() + QStringLiteral("/config/autostart/verbosaurian.desktop"));
-        QCOMPARE(lineWith(readAll(login), "Exec"),
-                 QStringLiteral("\"/opt/verbosaurian/bin/verbosaurian\" -minimize"));
+        QCOMPARE(lineWith(readAll(login), "Exec"), QStringLiteral("\"/opt/verbosaurian/bin/verbosaurian\" -minimize"));
     }
 
     void loginEntryFollowsTheSetting()
@@ -96,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(desktopEntryPath(o.dataHome)));
         QVERIFY(registerShell(true, o));
         QVERIFY(QFileInfo::exists(login));
-        QVERIFY(registerShell(true, o));  // unchanged: still there
+        QVERIFY(registerShell(true, o)); // unchanged: still there
         QVERIFY(lineWith(readAll(login), "Exec").endsWith(QLatin1String(" -minimize")));
         QVERIFY(registerShell(false, o));
         QVERIFY(!QFileInfo::exists(login));
@@ -106,12 +105,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("inFile");
-        QTest::newRow("plain") << "/usr/bin/verbosaurian" << "\"/usr/bin/verbosaurian\"";
-        QTest::newRow("space") << "/home/a b/verbosaurian" << "\"/home/a b/verbosaurian\"";
-        QTest::newRow("quote and dollar") << "/x/\"$HOME`/v" << "\"/x/\\\\\"\\\\$HOME\\\\`/v\"";
-        QTest::newRow("backslash") << "/x\\y/v" << "\"/x\\\\\\\\y/v\"";
-        QTest::newRow("percent") << "/x/100%/v" << "\"/x/100%%/v\"";
-        QTest::newRow("line break") << "/x\ny/v" << "\"/x\\ny/v\"";
+        QTest::newRow("plain") << "/usr/bin/verbosaurian"
+                               << "\"/usr/bin/verbosaurian\"";
+        QTest::newRow("space") << "/home/a b/verbosaurian"
+                               << "\"/home/a b/verbosaurian\"";
+        QTest::newRow("quote and dollar") << "/x/\"$HOME`/v"
+                                          << "\"/x/\\\\\"\\\\$HOME\\\\`/v\"";
+        QTest::newRow("backslash") << "/x\\y/v"
+                                   << "\"/x\\\\\\\\y/v\"";
+        QTest::newRow("percent") << "/x/100%/v"
+                                 << "\"/x/100%%/v\"";
+        QTest::newRow("line break") << "/x\ny/v"
+                                    << "\"/x\\ny/v\"";
     }
     void programPathIsOneArgument()
     {
@@ -140,7 +145,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const ShellOptions o = options(dir);
-        QFile blocker(o.dataHome);  // a file where the data folder should be
+        QFile blocker(o.dataHome); // a file where the data folder should be
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QString error;
@@ -159,8 +164,8 @@ private Q_SLOTS:
         QVERIFY(registerShell(true, o));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/mime/packages/verbosaurian.xml")));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/applications/verbosaurian.desktop")));
-        QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                  + QStringLiteral("/autostart/verbosaurian.desktop")));
+        QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                  QStringLiteral("/autostart/verbosaurian.desktop")));
     }
 
     void packagedTypesMatchTheRegisteredOnes()

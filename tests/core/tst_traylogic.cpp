@@ -15,7 +15,7 @@ private Q_SLOTS:
         tray.queue(50, TrayStop);
         QCOMPARE(tray.tick().iconToLoad, 3500); // first tick shows frame 0, still standing
         QCOMPARE(tray.direction(), 0);
-        tray.tick();                             // second tick: the icon starts turning
+        tray.tick(); // second tick: the icon starts turning
         QCOMPARE(tray.direction(), 1);
         QCOMPARE(tray.queued(), QStringList{QStringLiteral("48,3")});
         for (int i = 0; i < 47; ++i)
@@ -43,9 +43,9 @@ private Q_SLOTS:
     {
         TrayAnimation tray;
         tray.queue(0, TrayTurnBackwards);
-        QCOMPARE(tray.tick().iconToLoad, 3500);   // direction changes after this tick's step
+        QCOMPARE(tray.tick().iconToLoad, 3500); // direction changes after this tick's step
         QCOMPARE(tray.frame(), 0);
-        QCOMPARE(tray.tick().iconToLoad, -1);     // frame 0 is already shown
+        QCOMPARE(tray.tick().iconToLoad, -1); // frame 0 is already shown
         QCOMPARE(tray.frame(), 11);
         QCOMPARE(tray.tick().iconToLoad, 3511);
         QCOMPARE(tray.frame(), 10);
@@ -73,10 +73,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QList<int>>("blockers");
-        const QList<int> all = {int(W::About), int(W::Glossary), int(W::Preferences), int(W::Flashcards),
-                                int(W::LearningCentre), int(W::Main), int(W::Help)};
-        QList<int> noGlossary = all; noGlossary.removeAll(int(W::Glossary));
-        QList<int> noPrefs = all; noPrefs.removeAll(int(W::Preferences));
+        const QList<int> all = {int(W::About),          int(W::Glossary), int(W::Preferences), int(W::Flashcards),
+                                int(W::LearningCentre), int(W::Main),     int(W::Help)};
+        QList<int> noGlossary = all;
+        noGlossary.removeAll(int(W::Glossary));
+        QList<int> noPrefs = all;
+        noPrefs.removeAll(int(W::Preferences));
         for (const char *a : {"tp_newexpression", "tp_newnote", "tp_flashcards", "tp_centre", "tp_achievements"})
             QTest::newRow(a) << QString::fromLatin1(a) << all;
         for (const char *a : {"tp_glossary", "tp_dict", "tp_learning", "tp_workbook", "tp_notes"})

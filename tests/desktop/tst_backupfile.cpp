@@ -171,9 +171,9 @@ void TestBackupFile::fullDataSetInOrder()
     std::vector<BackupEntry> entries;
     QVERIFY(collectBackupEntries(d.paths, &entries));
     // Catalog order; page 3 has no reading page; files outside the catalogs stay out.
-    QCOMPARE(paths(entries), (QStringList{"0.vrs", "3.vrs", "c\\0000000000000006", "c\\0000000000000002",
-                                          "c\\0000000000000003", "2.vrs", "b\\000000000000001A",
-                                          "b\\0000000000000002", "6.vrs"}));
+    QCOMPARE(paths(entries),
+             (QStringList{"0.vrs", "3.vrs", "c\\0000000000000006", "c\\0000000000000002", "c\\0000000000000003",
+                          "2.vrs", "b\\000000000000001A", "b\\0000000000000002", "6.vrs"}));
     QCOMPARE(entries[2].content, QByteArray("page 3 editor"));
 
     // A missing data file is simply absent.
@@ -353,7 +353,7 @@ void TestBackupFile::hostileKeptFolderIsNotFollowed()
     writeFile(outside, "outside");
     const QString kept = d.file(QStringLiteral("restore-kept-20200101-000000-000"));
     QVERIFY(QDir().mkpath(kept + QStringLiteral("/notes")));
-    QVERIFY(QFile::link(outside, kept + QStringLiteral("/0.vrs")));               // a link, not a copy
+    QVERIFY(QFile::link(outside, kept + QStringLiteral("/0.vrs"))); // a link, not a copy
     writeFile(kept + QStringLiteral("/notes/evil"), "evil");
     writeFile(kept + QStringLiteral("/journal"), "Verbosaurian restore journal 1\nstate writing\n"
                                                  "copy 0.vrs\ncopy ../outside.vrs\ncreated ../outside.vrs\n"

@@ -31,13 +31,20 @@ void runToEnd(OsdNavigation &nav)
 Key keyFromName(char c)
 {
     switch (c) {
-    case 'D': return Key::Down;
-    case 'U': return Key::Up;
-    case 'L': return Key::Left;
-    case 'R': return Key::Right;
-    case 'E': return Key::Enter;
-    case 'X': return Key::Escape;
-    default: return Key::Other;
+    case 'D':
+        return Key::Down;
+    case 'U':
+        return Key::Up;
+    case 'L':
+        return Key::Left;
+    case 'R':
+        return Key::Right;
+    case 'E':
+        return Key::Enter;
+    case 'X':
+        return Key::Escape;
+    default:
+        return Key::Other;
     }
 }
 

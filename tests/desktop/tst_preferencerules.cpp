@@ -1,9 +1,9 @@
 #include "core/config.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "support/testhome.h"
 #include "desktop/preferencerules.h"
 #include "desktop/usercommand.h"
+#include "support/testhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,19 +28,20 @@ class TestPreferenceRules : public QObject {
     test::TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        loadLanguage(QStringLiteral("EN"));
-    }
+    void initTestCase() { loadLanguage(QStringLiteral("EN")); }
 
     void languageItems_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("code");
-        QTest::newRow("plain") << "Hungarian [HU]" << "HU";
-        QTest::newRow("brackets in the name") << "Foo [x] Bar [ES]" << "ES";
-        QTest::newRow("no bracket") << "English" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "Hungarian [HU]"
+                               << "HU";
+        QTest::newRow("brackets in the name") << "Foo [x] Bar [ES]"
+                                              << "ES";
+        QTest::newRow("no bracket") << "English"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void languageItems()
     {
@@ -100,15 +101,42 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wantDownload");
         QTest::addColumn<int>("wantFirst");
         QTest::addColumn<int>("wantSecond");
-        QTest::newRow("voice files") << "1" << "1" << "Anna" << "" << 1 << true << 0 << 0;
-        QTest::newRow("voice files, manual") << "1" << "" << "" << "" << 1 << false << 0 << 0;
-        QTest::newRow("both installed") << "2" << "1" << "Bert" << "Anna" << 2 << false << 2 << 1;
-        QTest::newRow("first missing") << "2" << "" << "Gone" << "Bert" << 2 << false << 2 << 0;
-        QTest::newRow("second missing") << "2" << "" << "Anna" << "Gone" << 2 << false << 1 << 0;
-        QTest::newRow("none installed") << "2" << "" << "Gone" << "" << 0 << false << 0 << 0;
-        QTest::newRow("empty names") << "2" << "" << "" << "" << 0 << false << 0 << 0;
-        QTest::newRow("no voices") << "0" << "1" << "Anna" << "" << 0 << false << 0 << 0;
-        QTest::newRow("unknown mode") << "x" << "1" << "" << "" << 0 << false << 0 << 0;
+        QTest::newRow("voice files") << "1"
+                                     << "1"
+                                     << "Anna"
+                                     << "" << 1 << true << 0 << 0;
+        QTest::newRow("voice files, manual") << "1"
+                                             << ""
+                                             << ""
+                                             << "" << 1 << false << 0 << 0;
+        QTest::newRow("both installed") << "2"
+                                        << "1"
+                                        << "Bert"
+                                        << "Anna" << 2 << false << 2 << 1;
+        QTest::newRow("first missing") << "2"
+                                       << ""
+                                       << "Gone"
+                                       << "Bert" << 2 << false << 2 << 0;
+        QTest::newRow("second missing") << "2"
+                                        << ""
+                                        << "Anna"
+                                        << "Gone" << 2 << false << 1 << 0;
+        QTest::newRow("none installed") << "2"
+                                        << ""
+                                        << "Gone"
+                                        << "" << 0 << false << 0 << 0;
+        QTest::newRow("empty names") << "2"
+                                     << ""
+                                     << ""
+                                     << "" << 0 << false << 0 << 0;
+        QTest::newRow("no voices") << "0"
+                                   << "1"
+                                   << "Anna"
+                                   << "" << 0 << false << 0 << 0;
+        QTest::newRow("unknown mode") << "x"
+                                      << "1"
+                                      << ""
+                                      << "" << 0 << false << 0 << 0;
     }
     void voiceSelectionLoads()
     {
@@ -208,7 +236,8 @@ private Q_SLOTS:
             {QStringLiteral(" https://www.example.org/a?b=1 "), UserCommandTarget::Url,
              QStringLiteral("https://www.example.org/a?b=1")},
             {QStringLiteral("www.example.org"), UserCommandTarget::Url, QStringLiteral("http://www.example.org")},
-            {QStringLiteral("mailto:ann@example.org"), UserCommandTarget::Url, QStringLiteral("mailto:ann@example.org")},
+            {QStringLiteral("mailto:ann@example.org"), UserCommandTarget::Url,
+             QStringLiteral("mailto:ann@example.org")},
             {script, UserCommandTarget::Program, script},
             {text, UserCommandTarget::Document, QUrl::fromLocalFile(text).toString()},
             {dir.path(), UserCommandTarget::Document, QUrl::fromLocalFile(dir.path()).toString()},
@@ -238,8 +267,8 @@ private Q_SLOTS:
             return t.kind != UserCommandTarget::Document;
         });
         QVERIFY(openUserCommand(QStringLiteral("https://example.org")));
-        QVERIFY(!openUserCommand(text));                      // the desktop refused it
-        QVERIFY(!openUserCommand(QStringLiteral("no-such-program-here")));  // never reaches the desktop
+        QVERIFY(!openUserCommand(text)); // the desktop refused it
+        QVERIFY(!openUserCommand(QStringLiteral("no-such-program-here"))); // never reaches the desktop
         QCOMPARE(opened.size(), 2);
         setUserCommandOpener({});
     }

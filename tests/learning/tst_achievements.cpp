@@ -96,10 +96,10 @@ private Q_SLOTS:
         LearningDay e = active(45001);
         e.netTimeMs = 1999;
         const AchievementSet a = computeAchievements({d, e});
-        QCOMPARE(a.items[8].value, qint64(1));  // 1999 / 1000
-        QCOMPARE(a.items[6].value, qint64(1));  // (700 + 400) / 1000
+        QCOMPARE(a.items[8].value, qint64(1)); // 1999 / 1000
+        QCOMPARE(a.items[6].value, qint64(1)); // (700 + 400) / 1000
         QCOMPARE(a.items[13].value, qint64(3)); // 3099 / 1000
-        QCOMPARE(a.items[4].value, qint64(3));  // 2 + 1 seconds
+        QCOMPARE(a.items[4].value, qint64(3)); // 2 + 1 seconds
     }
 
     void perfectAndCompleteDays()

@@ -19,7 +19,9 @@ private Q_SLOTS:
     {
         std::vector<GlossaryEntry> g;
         for (int i = 0; i < 40; ++i)
-            g.push_back(expr(i + 1, QStringLiteral("x%1").arg(i), i % 2 ? QStringLiteral("B%1anana").arg(i, 2, 10, QLatin1Char('0')) : QStringLiteral("cherry%1").arg(i)));
+            g.push_back(expr(i + 1, QStringLiteral("x%1").arg(i),
+                             i % 2 ? QStringLiteral("B%1anana").arg(i, 2, 10, QLatin1Char('0'))
+                                   : QStringLiteral("cherry%1").arg(i)));
         g.push_back(expr(99, "y", "ANT"));
         sortLearningGlossary(g, TextField::Translation);
         SearchGrid grid;
@@ -70,12 +72,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("pool");
-        QTest::newRow("nothing typed") << "Good day" << "" << true << "_ A D D G O O Y";
-        QTest::newRow("g") << "Good day" << "g" << true << "_ A D D O O Y";
-        QTest::newRow("gx") << "Good day" << "gx" << false << "_ A D D O O Y";
-        QTest::newRow("two spaces") << "Good day" << "good  " << false << "A D Y";
-        QTest::newRow("all, case ignored") << " Good day " << "GOOD DAY" << true << "";
-        QTest::newRow("accent kept") << "café" << "cafe" << false << "É";
+        QTest::newRow("nothing typed") << "Good day"
+                                       << "" << true << "_ A D D G O O Y";
+        QTest::newRow("g") << "Good day"
+                           << "g" << true << "_ A D D O O Y";
+        QTest::newRow("gx") << "Good day"
+                            << "gx" << false << "_ A D D O O Y";
+        QTest::newRow("two spaces") << "Good day"
+                                    << "good  " << false << "A D Y";
+        QTest::newRow("all, case ignored") << " Good day "
+                                           << "GOOD DAY" << true << "";
+        QTest::newRow("accent kept") << "café"
+                                     << "cafe" << false << "É";
     }
     void letterPool()
     {
@@ -142,8 +150,7 @@ private Q_SLOTS:
     void signPictureIndex()
     {
         for (const QString &text : {QString("cat"), QString("Guten Tag"), QString("árvíztűrő"), QString()}) {
-            const QByteArray digest =
-                QCryptographicHash::hash(text.toUtf8().toBase64(), QCryptographicHash::Md5);
+            const QByteArray digest = QCryptographicHash::hash(text.toUtf8().toBase64(), QCryptographicHash::Md5);
             QCOMPARE(signPictureIndex(text), quint8(digest[0]) & 31);
         }
     }

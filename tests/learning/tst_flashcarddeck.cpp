@@ -12,10 +12,7 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-DateTime now()
-{
-    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
-}
+DateTime now() { return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0))); }
 
 // Five cards created 0, 1, 7, 8 and 100 days before now (at 14:00 of that day).
 std::vector<GlossaryEntry> datedCards()
@@ -23,8 +20,8 @@ std::vector<GlossaryEntry> datedCards()
     std::vector<GlossaryEntry> cards;
     const int ages[] = {0, 1, 7, 8, 100};
     for (int i = 0; i < 5; ++i)
-        cards.push_back(testing::expr(i + 1, QStringLiteral("e%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1),
-                                      now() - ages[i]));
+        cards.push_back(
+            testing::expr(i + 1, QStringLiteral("e%1").arg(i + 1), QStringLiteral("t%1").arg(i + 1), now() - ages[i]));
     return cards;
 }
 
@@ -137,10 +134,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sentences");
         QTest::addColumn<int>("sides");
         QTest::addColumn<int>("swappedFront");
-        QTest::newRow("three sentences") << "dog" << "Hund" << "a\r\nb\r\n\r\nc" << 5 << 1;
-        QTest::newRow("twelve lines") << "dog" << "Hund" << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << 10 << 1;
-        QTest::newRow("no translation") << "dog" << "" << "" << 1 << 0;
-        QTest::newRow("blank lines only") << "dog" << "Hund" << "  \r\n\t" << 2 << 1;
+        QTest::newRow("three sentences") << "dog"
+                                         << "Hund"
+                                         << "a\r\nb\r\n\r\nc" << 5 << 1;
+        QTest::newRow("twelve lines") << "dog"
+                                      << "Hund"
+                                      << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << 10 << 1;
+        QTest::newRow("no translation") << "dog"
+                                        << ""
+                                        << "" << 1 << 0;
+        QTest::newRow("blank lines only") << "dog"
+                                          << "Hund"
+                                          << "  \r\n\t" << 2 << 1;
     }
 
     void sidesOfACard()

@@ -20,7 +20,7 @@ const DateTime kNow = 45000.5;
 std::vector<GlossaryEntry> sample()
 {
     return {expr(1, "Hallo", "hello"), expr(2, "Servus", " Hello"), expr(3, "Katze", "cat"),
-            expr(4, "Hund", "dog"), expr(5, "Maus", "mouse"), expr(6, "Haus", "house")};
+            expr(4, "Hund", "dog"),    expr(5, "Maus", "mouse"),    expr(6, "Haus", "house")};
 }
 
 struct Fixture {
@@ -97,10 +97,12 @@ private Q_SLOTS:
         const int C = int(AnswerResult::Correct), W = int(AnswerResult::Wrong), S = int(AnswerResult::Skipped);
         QTest::newRow("1 wrong row: group of the chosen -2")
             << 0 << 3 << 1 << "" << W << QList<int>{-2, -2, -5, U, U, U} << "";
-        QTest::newRow("1 nothing chosen: only the asked") << 0 << 3 << -1 << "" << W << QList<int>{U, U, -5, U, U, U} << "";
+        QTest::newRow("1 nothing chosen: only the asked")
+            << 0 << 3 << -1 << "" << W << QList<int>{U, U, -5, U, U, U} << "";
         QTest::newRow("1 same translation is correct") << 0 << 1 << 2 << "" << C << QList<int>{5, U, U, U, U, U} << "";
         QTest::newRow("2 correct: group +5") << 1 << 2 << 1 << "" << C << QList<int>{5, 5, U, U, U, U} << "Hallo";
-        QTest::newRow("2 wrong: group -5, chosen -2") << 1 << 1 << 4 << "" << W << QList<int>{-5, -5, U, -2, U, U} << "";
+        QTest::newRow("2 wrong: group -5, chosen -2")
+            << 1 << 1 << 4 << "" << W << QList<int>{-5, -5, U, -2, U, U} << "";
         QTest::newRow("2 skipped: group -1") << 1 << 1 << -2 << "" << S << QList<int>{-1, -1, U, U, U, U} << "";
         QTest::newRow("3 wrong: group of chosen -2") << 2 << 4 << 2 << "" << W << QList<int>{-2, -2, U, -5, U, U} << "";
         QTest::newRow("4 other with same translation: chosen +5")
@@ -295,7 +297,8 @@ private Q_SLOTS:
         out.judgement.spokenText = "Hallo";
         out.judgement.answerText = "  Hallo";
         const FeedbackTexts texts{"Correct!", "Wrong!", "Skipped...", "The correct answer is:"};
-        const auto f = answerFeedback(out, 1, SoundMode(mode), [&](const QString &) { return voiceExists; }, texts);
+        const auto f = answerFeedback(
+            out, 1, SoundMode(mode), [&](const QString &) { return voiceExists; }, texts);
         QCOMPARE(f.sound, sound);
         QCOMPARE(f.say, say);
         QCOMPARE(f.kind, kind);

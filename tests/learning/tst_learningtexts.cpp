@@ -1,5 +1,5 @@
-#include "learning/exercises.h"
 #include "core/localisation.h"
+#include "learning/exercises.h"
 #include "learning/learningtexts.h"
 
 #include "learningfakes.h"

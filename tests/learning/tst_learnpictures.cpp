@@ -12,10 +12,7 @@ using namespace verbo;
 
 namespace {
 
-QColor at(const QImage &image, int x, int y)
-{
-    return QColor::fromRgba(image.pixel(x, y));
-}
+QColor at(const QImage &image, int x, int y) { return QColor::fromRgba(image.pixel(x, y)); }
 
 bool near(const QColor &a, const QColor &b, int tolerance = 6)
 {
@@ -23,8 +20,8 @@ bool near(const QColor &a, const QColor &b, int tolerance = 6)
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-#define QVERIFY_COLOUR(image, x, y, expected)                                                                  \
-    QVERIFY2(near(at(image, x, y), expected),                                                                \
+#define QVERIFY_COLOUR(image, x, y, expected)                                                                          \
+    QVERIFY2(near(at(image, x, y), expected),                                                                          \
              qPrintable(QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(at(image, x, y).name(QColor::HexArgb))))
 
 QPoint onTop(const PieChart::Slice &s, double fraction)
@@ -147,7 +144,8 @@ private Q_SLOTS:
         const int top = int(LineChart::valueY(60, 100));
         for (double x = LineChart::dayX(9); x <= LineChart::dayX(10); x += 1)
             for (int y = top - 8; y <= top - 2; ++y)
-                QVERIFY2(a.pixel(int(x), y) == b.pixel(int(x), y), qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+                QVERIFY2(a.pixel(int(x), y) == b.pixel(int(x), y),
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
     }
 
     void lineChartDrawsTheLowerOfProgressAndUpperInFront()
@@ -174,8 +172,8 @@ private Q_SLOTS:
         series.progress = {0.425};
         series.upper = {7.9};
         series.efficiency = {0.75};
-        const auto lines = LineChart::legendLines(series, {"Efficiency", "Upper learning level expressions",
-                                                              "Learning progress"});
+        const auto lines =
+            LineChart::legendLines(series, {"Efficiency", "Upper learning level expressions", "Learning progress"});
         QCOMPARE(lines[0], QString("Efficiency (-100% - +100%)\n[+50.00%]"));
         QCOMPARE(lines[1], QString("Upper learning level expressions (0 - 23)\n[7]"));
         QCOMPARE(lines[2], QString("Learning progress (0% - 100%)\n[42.50%]"));

@@ -20,7 +20,7 @@ LearningItem itemWith(std::initializer_list<qint32> scores, qint32 id = 1)
 }
 
 GlossaryEntry expression(qint32 id, const QString &text = QStringLiteral("word"),
-                       const QString &translation = QStringLiteral("Wort"))
+                         const QString &translation = QStringLiteral("Wort"))
 {
     GlossaryEntry g;
     g.id = id;
@@ -48,7 +48,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("score");
         QTest::addColumn<int>("level");
-        const int table[][2] = {{-99, 0}, {-10, 1}, {5, 1}, {6, 2}, {13, 2}, {14, 3},
+        const int table[][2] = {{-99, 0}, {-10, 1}, {5, 1},  {6, 2},  {13, 2}, {14, 3},
                                 {21, 3},  {22, 4},  {29, 4}, {30, 5}, {35, 5}};
         for (auto [s, l] : table)
             QTest::addRow("%d", s) << s << l;
@@ -146,8 +146,8 @@ private Q_SLOTS:
     {
         LearningState state;
         std::vector<GlossaryEntry> glossary = {expression(1, QStringLiteral("a"), QStringLiteral("  House ")),
-                                             expression(2, QStringLiteral("b"), QStringLiteral("house")),
-                                             expression(3, QStringLiteral("c"), QStringLiteral("houses"))};
+                                               expression(2, QStringLiteral("b"), QStringLiteral("house")),
+                                               expression(3, QStringLiteral("c"), QStringLiteral("houses"))};
         state.syncLearnItems(glossary);
         state.applyScoreByTranslation(glossary, QStringLiteral("HOUSE "), 0, 5);
         QCOMPARE(state.learnItems[0].score[0], 5);
@@ -182,11 +182,11 @@ private Q_SLOTS:
         state.learnItems = {itemWith({7}, 30), itemWith({1}, 10), itemWith({2}, 20), itemWith({3}, 20),
                             itemWith({4}, 99)};
         std::vector<GlossaryEntry> glossary = {
-            expression(40),                                           // new
-            expression(20),                                           // kept (first item wins)
+            expression(40), // new
+            expression(20), // kept (first item wins)
             expression(10, QStringLiteral("  "), QStringLiteral("x")), // lost its expression: dropped
-            expression(5),                                            // new
-            expression(30, QStringLiteral("y"), QString()),           // lost its translation: dropped
+            expression(5), // new
+            expression(30, QStringLiteral("y"), QString()), // lost its translation: dropped
         };
         state.syncLearnItems(glossary);
         QCOMPARE(ids(state.learnItems), (std::vector<qint32>{20, 5, 40}));

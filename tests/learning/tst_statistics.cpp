@@ -92,7 +92,7 @@ private Q_SLOTS:
         std::vector<LearningDay> days;
         days.push_back(day(QDate(2026, 2, 20), {0, 0, 0, 4, 0, 0}, 3, 3)); // before the month
         days.push_back(day(QDate(2026, 2, 10), {100, 0, 0, 0, 0, 0}, 3, 3)); // older, ignored
-        days.push_back(day(QDate(2026, 3, 2), {0, 0, 0, 0, 0, 0}, 0, 0));   // nothing asked
+        days.push_back(day(QDate(2026, 3, 2), {0, 0, 0, 0, 0, 0}, 0, 0)); // nothing asked
         days.push_back(day(QDate(2026, 3, 3), {0, 0, 0, 5, 5, 13}, 4, 1));
         const MonthSeries s = monthSeries(days, 2026, 3, 5);
         QCOMPARE(s.progress.size(), size_t(5));

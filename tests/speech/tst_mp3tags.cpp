@@ -18,12 +18,14 @@ QByteArray be32(quint32 v)
 QByteArray synchsafe(quint32 v)
 {
     QByteArray b(4, 0);
-    b[0] = char((v >> 21) & 0x7F), b[1] = char((v >> 14) & 0x7F), b[2] = char((v >> 7) & 0x7F),
-    b[3] = char(v & 0x7F);
+    b[0] = char((v >> 21) & 0x7F), b[1] = char((v >> 14) & 0x7F), b[2] = char((v >> 7) & 0x7F), b[3] = char(v & 0x7F);
     return b;
 }
 
-QByteArray frame3(const char *id, const QByteArray &data) { return id + be32(quint32(data.size())) + QByteArray(2, 0) + data; }
+QByteArray frame3(const char *id, const QByteArray &data)
+{
+    return id + be32(quint32(data.size())) + QByteArray(2, 0) + data;
+}
 
 QByteArray frame2(const char *id, const QByteArray &data)
 {
@@ -83,20 +85,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("title");
         QTest::newRow("TIT2 over TIT1") << tag(3, frame3("TIT1", latin("Group")) + frame3("TIT2", latin("Song")))
-                                         << "Song";
+                                        << "Song";
         QTest::newRow("only TIT1") << tag(3, frame3("TIT1", latin("Group"))) << "Group";
-        QTest::newRow("later frame wins") << tag(4, frame3("TIT2", latin("One")) + frame3("TIT2", latin("Two")))
-                                          << "Two";
+        QTest::newRow("later frame wins")
+            << tag(4, frame3("TIT2", latin("One")) + frame3("TIT2", latin("Two"))) << "Two";
         QTest::newRow("utf16 with mark") << tag(3, frame3("TIT2", utf16(QStringLiteral("Ünïcode")))) << "Ünïcode";
-        QTest::newRow("utf16 without mark") << tag(3, frame3("TIT2", utf16(QStringLiteral("Plain"), false)))
-                                            << "Plain";
+        QTest::newRow("utf16 without mark") << tag(3, frame3("TIT2", utf16(QStringLiteral("Plain"), false))) << "Plain";
         QTest::newRow("version 2") << tag(2, frame2("TT2", latin("  Old style  "))) << "Old style";
         QTest::newRow("encoding 3 ignored") << tag(4, frame3("TIT2", "\x03utf8")) << "";
         QTest::newRow("version 5 not read") << tag(5, frame3("TIT2", latin("X"))) << "";
         QTest::newRow("stops at bad id") << tag(3, frame3("TIT2", latin("A")) + frame3("tit2", latin("B"))) << "A";
-        QTest::newRow("size beyond file") << (QByteArray("ID3\x03\x00\x00", 6) + synchsafe(5000) +
-                                              frame3("TIT2", latin("X")))
-                                          << "";
+        QTest::newRow("size beyond file")
+            << (QByteArray("ID3\x03\x00\x00", 6) + synchsafe(5000) + frame3("TIT2", latin("X"))) << "";
     }
     void titleSources()
     {
@@ -134,9 +134,10 @@ private Q_SLOTS:
     void longFrameIsCutAndNextFrameFound()
     {
         QByteArray big = latin(QByteArray(5999, 'a'));
-        const Id3v2Info info = readId3v2(tag(3, frame3("COMM", latin("eng") + QByteArray(1, 0) + QByteArray(5995, 'c')) +
-                                                      frame3("TIT2", big) + frame3("TPE1", latin("After"))) +
-                                            audio());
+        const Id3v2Info info =
+            readId3v2(tag(3, frame3("COMM", latin("eng") + QByteArray(1, 0) + QByteArray(5995, 'c')) +
+                                 frame3("TIT2", big) + frame3("TPE1", latin("After"))) +
+                      audio());
         QCOMPARE(info.title.size(), 4999); // 5000 bytes less the encoding byte
         QCOMPARE(info.artist, QStringLiteral("After"));
         QCOMPARE(info.comment.size(), 5000 - 5);
@@ -179,9 +180,9 @@ private Q_SLOTS:
 
     void lyrics3Block()
     {
-        const QByteArray block = lyrics3(lyrField("IND", "11") + lyrField("LYR", "  one\rtwo\r\nthree \r") +
-                                         lyrField("ETT", QByteArray(40, 'T')) + lyrField("EAR", "short") +
-                                         lyrField("AUT", "Me"));
+        const QByteArray block =
+            lyrics3(lyrField("IND", "11") + lyrField("LYR", "  one\rtwo\r\nthree \r") +
+                    lyrField("ETT", QByteArray(40, 'T')) + lyrField("EAR", "short") + lyrField("AUT", "Me"));
         Id3v1Info info = readId3v1(audio() + block + id3v1("Title", "c", 0, 1));
         QVERIFY(info.hasLyrics3);
         QCOMPARE(info.lyrics3Lyrics, QStringLiteral("one\r\ntwo\r\nthree"));

@@ -276,14 +276,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("sentences");
         QTest::addColumn<int>("state");
-        QTest::newRow("mode 0") << 0 << "ready" << "" << int(VoiceNone);
-        QTest::newRow("mode 2") << 2 << "unknown" << "" << int(VoiceReady);
-        QTest::newRow("not catalogued") << 1 << "unknown" << "" << int(VoiceNone);
-        QTest::newRow("ready") << 1 << "ready" << "" << int(VoiceReady);
-        QTest::newRow("ready, sentence waiting") << 1 << "ready" << "waiting" << int(VoiceReady | VoiceWaiting);
-        QTest::newRow("lines are trimmed") << 1 << " ready " << "\r\n  notsent \r\n\r\n" << int(VoiceReady | VoiceNotSent);
-        QTest::newRow("bad date") << 1 << "bad" << "" << int(VoiceBadDate);
-        QTest::newRow("blank record") << 1 << "  " << " \n " << 0;
+        QTest::newRow("mode 0") << 0 << "ready"
+                                << "" << int(VoiceNone);
+        QTest::newRow("mode 2") << 2 << "unknown"
+                                << "" << int(VoiceReady);
+        QTest::newRow("not catalogued") << 1 << "unknown"
+                                        << "" << int(VoiceNone);
+        QTest::newRow("ready") << 1 << "ready"
+                               << "" << int(VoiceReady);
+        QTest::newRow("ready, sentence waiting") << 1 << "ready"
+                                                 << "waiting" << int(VoiceReady | VoiceWaiting);
+        QTest::newRow("lines are trimmed") << 1 << " ready "
+                                           << "\r\n  notsent \r\n\r\n"
+                                           << int(VoiceReady | VoiceNotSent);
+        QTest::newRow("bad date") << 1 << "bad"
+                                  << "" << int(VoiceBadDate);
+        QTest::newRow("blank record") << 1 << "  "
+                                      << " \n " << 0;
     }
     void voiceStates()
     {
@@ -295,10 +304,11 @@ private Q_SLOTS:
         touch(name('r'));
         touch(name('s'));
         FileHeader header = newHeader(kKindVoiceCatalog);
-        const std::vector<VoiceCatalogEntry> entries = {{QStringLiteral("ready"), "EN", name('r') + ',' + name('s'), 2.0},
-                                                   {QStringLiteral("waiting"), "EN", "", 3.0},
-                                                   {QStringLiteral("notsent"), "EN", "", 0.0},
-                                                   {QStringLiteral("bad"), "EN", "", -4.0}};
+        const std::vector<VoiceCatalogEntry> entries = {
+            {QStringLiteral("ready"), "EN", name('r') + ',' + name('s'), 2.0},
+            {QStringLiteral("waiting"), "EN", "", 3.0},
+            {QStringLiteral("notsent"), "EN", "", 0.0},
+            {QStringLiteral("bad"), "EN", "", -4.0}};
         QVERIFY(saveVoiceCatalogFile(options().catalogPath, header, entries));
         VoiceCatalog catalog(options());
         qint32 status = 0x3E0 | VoiceStateMask;

@@ -12,9 +12,9 @@
 //           ...
 #pragma once
 
-#include "core/config.h"
 #include "app/application.h"
 #include "app/sessionwindow.h"
+#include "core/config.h"
 #include "support/testhome.h"
 
 #include <memory>

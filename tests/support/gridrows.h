@@ -10,8 +10,7 @@
 
 namespace verbo::test {
 
-inline GlossaryEntry gridWord(qint32 id, const QString &expression, DateTime created = 0,
-                            const QString &sentences = {})
+inline GlossaryEntry gridWord(qint32 id, const QString &expression, DateTime created = 0, const QString &sentences = {})
 {
     GlossaryEntry g;
     g.id = id;
@@ -28,10 +27,18 @@ QList<int> rowIds(const Grid &grid)
     QList<int> out;
     for (int i = 0; i < grid.rowCount(); ++i) {
         switch (grid.kind()) {
-        case KtGridGlossary: out << grid.glossary(i).id; break;
-        case KtGridWebSearch: out << grid.webSearch(i).id; break;
-        case KtGridBasic: out << grid.basic(i).id; break;
-        default: out << grid.twoText(i).rowNumber; break;
+        case KtGridGlossary:
+            out << grid.glossary(i).id;
+            break;
+        case KtGridWebSearch:
+            out << grid.webSearch(i).id;
+            break;
+        case KtGridBasic:
+            out << grid.basic(i).id;
+            break;
+        default:
+            out << grid.twoText(i).rowNumber;
+            break;
         }
     }
     return out;

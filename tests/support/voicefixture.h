@@ -9,8 +9,8 @@
 namespace verbo::test {
 
 struct SpokenMp3 {
-    QByteArray mp3;      // empty when the tools are missing; see error
-    qint64 samples = 0;  // samples of the spoken WAV (what a gapless decoder yields)
+    QByteArray mp3; // empty when the tools are missing; see error
+    qint64 samples = 0; // samples of the spoken WAV (what a gapless decoder yields)
     int sampleRate = 0;
     QString error;
 };

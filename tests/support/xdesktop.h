@@ -97,10 +97,7 @@ public:
 };
 
 // Runs xdotool with args (e.g. {"key", "ctrl+shift+l"}); true when it succeeded.
-inline bool xdotool(const QStringList &args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
+inline bool xdotool(const QStringList &args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
 
 // The build folder: the test programs live in its tests/ folder.
 inline QString buildDir()
@@ -109,10 +106,7 @@ inline QString buildDir()
 }
 
 // The program of the same build: build/src/verbosaurian.
-inline QString builtProgram()
-{
-    return buildDir() + QStringLiteral("/src/verbosaurian");
-}
+inline QString builtProgram() { return buildDir() + QStringLiteral("/src/verbosaurian"); }
 
 // The program of this build on the X server, with its data and settings in home. It is
 // killed when the object goes, unless it has ended by itself.

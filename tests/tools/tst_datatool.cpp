@@ -74,12 +74,14 @@ private Q_SLOTS:
             "created":1,"count":1,"kind":4,"lastId":0,"reserved2":""},
             "records":[{"key":100,"value":"Anna"}]})");
         QTest::newRow("note export") << "note"
-                                     << QByteArray(R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
+                                     << QByteArray(
+                                            R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
             "created":1,"count":1,"kind":22,"lastId":0,"reserved2":""},
             "records":[{"id":-1,"title":"N","created":3}],"preview":"text","fingerprint":"0123456789abcdef0123456789abcdef",
             "body":"{\\rtf1 x}"})");
         QTest::newRow("page export") << "page"
-                                     << QByteArray(R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
+                                     << QByteArray(
+                                            R"({"header":{"version":"1.0","reserved1":"","product":"Verbosaurian",
             "created":1,"count":1,"kind":23,"lastId":0,"reserved2":""},
             "records":[{"id":-1,"title":"P","podcast":"","podcastCaption":"","created":3}],"preview":"p",
             "fingerprint":"f","page":"{\\rtf1 p}","translation":"{\\rtf1 t}"})");

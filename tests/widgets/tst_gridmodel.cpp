@@ -63,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(!m.deleteRowNumber(0)); // row numbers are never reused
         QCOMPARE(rowIds(m), (QList<int>{99, 11}));
         QCOMPARE(m.addGlossary(gridWord(1, "x")), -1); // wrong kind
-        QCOMPARE(m.basic(5).id, 0);                // out of range: an empty record
+        QCOMPARE(m.basic(5).id, 0); // out of range: an empty record
         m.setup(KtGridBasic);
         QCOMPARE(m.addBasic(b), 0);
     }
@@ -142,7 +142,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("expected");
         // glossary rows (id: expression, created, status, comment):
         // 1 "cherry" 10 $20 "b\nz"; 2 "apple" 30 $3E0 "b a"; 3 "Banana" 20 1 "a"; 4 "Äpfel" 5 $60 ""
-        QTest::newRow("expression ascending, case and accents by the locale") << 0 << QList<int>{1} << QList<int>{4, 2, 3, 1};
+        QTest::newRow("expression ascending, case and accents by the locale")
+            << 0 << QList<int>{1} << QList<int>{4, 2, 3, 1};
         QTest::newRow("expression descending") << 0 << QList<int>{1, 1} << QList<int>{1, 3, 2, 4};
         QTest::newRow("three clicks: insertion order") << 0 << QList<int>{1, 1, 1} << QList<int>{1, 2, 3, 4};
         QTest::newRow("created ascending: newest first") << 0 << QList<int>{5} << QList<int>{2, 3, 1, 4};
@@ -172,8 +173,10 @@ private Q_SLOTS:
                 double created;
                 int status;
                 const char *comment;
-            } rows[] = {{1, "cherry", 10, 0x20, "b\nz"}, {2, "apple", 30, 0x3E0, "b a"},
-                        {3, "Banana", 20, 1, "a"}, {4, "\xC3\x84pfel", 5, 0x60, ""}};
+            } rows[] = {{1, "cherry", 10, 0x20, "b\nz"},
+                        {2, "apple", 30, 0x3E0, "b a"},
+                        {3, "Banana", 20, 1, "a"},
+                        {4, "\xC3\x84pfel", 5, 0x60, ""}};
             for (const auto &r : rows) {
                 GlossaryEntry g = gridWord(r.id, QString::fromUtf8(r.expr), r.created);
                 g.status = r.status;
@@ -181,7 +184,11 @@ private Q_SLOTS:
                 m.addGlossary(g);
             }
         } else if (kind == KtGridWebSearch) {
-            const struct { int id; const char *name; int key; } rows[] = {{100, "c", 20}, {9, "b", 10001}, {10, "a", 3}};
+            const struct {
+                int id;
+                const char *name;
+                int key;
+            } rows[] = {{100, "c", 20}, {9, "b", 10001}, {10, "a", 3}};
             for (const auto &r : rows) {
                 DictionaryRow w;
                 w.id = r.id;
@@ -190,7 +197,10 @@ private Q_SLOTS:
                 m.addWebSearch(w);
             }
         } else {
-            const struct { int id; const char *text; } rows[] = {{1, "b"}, {2, ""}, {3, "B"}};
+            const struct {
+                int id;
+                const char *text;
+            } rows[] = {{1, "b"}, {2, ""}, {3, "B"}};
             for (const auto &r : rows) {
                 BasicRow b;
                 b.id = r.id;
@@ -213,7 +223,7 @@ private Q_SLOTS:
         m.addGlossary(gridWord(1, "b"));
         m.addGlossary(gridWord(2, "a"));
         QCOMPARE(rowIds(m), (QList<int>{1, 2})); // rows stay where they were added
-        m.setSort(42, Qt::DescendingOrder);    // an unknown column switches sorting off
+        m.setSort(42, Qt::DescendingOrder); // an unknown column switches sorting off
         QCOMPARE(m.sortColumn(), -1);
     }
 
@@ -250,8 +260,8 @@ private Q_SLOTS:
         QCOMPARE(sizeToDefaultWidth(40), 40);
 
         // fixed 80 + none (10) out of 600; the rest 510 shared 100:150:none(120)
-        const std::vector<int> widths = fitColumnsToScreen(
-            {{false, 80}, {true, 100}, {true, 150}, {false, 0}, {true, 0}}, 600);
+        const std::vector<int> widths =
+            fitColumnsToScreen({{false, 80}, {true, 100}, {true, 150}, {false, 0}, {true, 0}}, 600);
         QCOMPARE(widths, (std::vector<int>{80, 137, 206, 10, 167}));
         int sum = 0;
         for (int w : widths)

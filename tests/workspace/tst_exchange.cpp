@@ -12,7 +12,8 @@ namespace {
 
 const ExchangeUser kEnHu{QStringLiteral("EN"), QStringLiteral("HU"), QStringLiteral("Anna")};
 
-QByteArray fileWith(const QByteArray &rootAttributes, const QByteArray &items = "<item><expression>house</expression></item>")
+QByteArray fileWith(const QByteArray &rootAttributes,
+                    const QByteArray &items = "<item><expression>house</expression></item>")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<verbosaurian_glossary version=\"1.0\" " + rootAttributes +
            ">" + items + "</verbosaurian_glossary>";
@@ -42,9 +43,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("native");
         QTest::addColumn<QString>("pair");
-        QTest::newRow("same codes") << "EN" << "EN" << "EN|*";
-        QTest::newRow("different") << "EN" << "HU" << "EN|HU";
-        QTest::newRow("trimmed") << " DE " << "EN " << "DE|EN";
+        QTest::newRow("same codes") << "EN"
+                                    << "EN"
+                                    << "EN|*";
+        QTest::newRow("different") << "EN"
+                                   << "HU"
+                                   << "EN|HU";
+        QTest::newRow("trimmed") << " DE "
+                                 << "EN "
+                                 << "DE|EN";
     }
     void languagePairWritten()
     {
@@ -63,13 +70,14 @@ private Q_SLOTS:
         const QSet<qint32> ids{3, 1};
         const ExchangeUser user{"EN", "HU", "  Anna \"A\"  "};
         const QByteArray text = glossaryFileText(glossary, &ids, user, stamp);
-        QCOMPARE(text, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<verbosaurian_glossary version=\"1.0\" langpair=\"EN|HU\" timestamp=\"20240229134501\" "
-                                  "author=\"Anna &quot;A&quot;\">"
-                                  "<item><expression>a&amp;b</expression><translation>x&lt;y</translation>"
-                                  "<derived/><comment/><sentences/></item>"
-                                  "<item><expression>c</expression><translation/><derived>d1\r\nd2\r\n</derived>"
-                                  "<comment/><sentences/></item></verbosaurian_glossary>"));
+        QCOMPARE(text,
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<verbosaurian_glossary version=\"1.0\" langpair=\"EN|HU\" timestamp=\"20240229134501\" "
+                            "author=\"Anna &quot;A&quot;\">"
+                            "<item><expression>a&amp;b</expression><translation>x&lt;y</translation>"
+                            "<derived/><comment/><sentences/></item>"
+                            "<item><expression>c</expression><translation/><derived>d1\r\nd2\r\n</derived>"
+                            "<comment/><sentences/></item></verbosaurian_glossary>"));
         // No selected item still writes the pair, stamp and author.
         const QSet<qint32> none;
         const QByteArray empty = glossaryFileText(glossary, &none, user, stamp);
@@ -103,13 +111,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         const QByteArray house = "<item><expression>house</expression></item>";
         QTest::newRow("valid") << validFile(house) << 1;
-        QTest::newRow("lower-case pair accepted") << fileWith("langpair=\"en|hu\" timestamp=\"20240101000000\" author=\"\"") << 1;
-        QTest::newRow("star pair accepted") << fileWith("langpair=\"EN|*\" timestamp=\"20240101000000\" author=\"x\"") << 1;
+        QTest::newRow("lower-case pair accepted")
+            << fileWith("langpair=\"en|hu\" timestamp=\"20240101000000\" author=\"\"") << 1;
+        QTest::newRow("star pair accepted")
+            << fileWith("langpair=\"EN|*\" timestamp=\"20240101000000\" author=\"x\"") << 1;
         QTest::newRow("other pair") << fileWith("langpair=\"HU|EN\" timestamp=\"20240101000000\" author=\"x\"") << -2;
         QTest::newRow("empty pair") << fileWith("langpair=\"\" timestamp=\"20240101000000\" author=\"x\"") << -2;
         QTest::newRow("root in other case")
-            << QByteArray("<Verbosaurian_Glossary langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\">" + house +
-                          "</Verbosaurian_Glossary>")
+            << QByteArray("<Verbosaurian_Glossary langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\">" +
+                          house + "</Verbosaurian_Glossary>")
             << -1;
         QTest::newRow("no author") << fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\"") << -1;
         QTest::newRow("no langpair") << fileWith("timestamp=\"20240101000000\" author=\"x\"") << -1;
@@ -117,7 +127,8 @@ private Q_SLOTS:
         QTest::newRow("month 13") << fileWith("langpair=\"EN|HU\" timestamp=\"20241301000000\" author=\"x\"") << -1;
         QTest::newRow("30 February") << fileWith("langpair=\"EN|HU\" timestamp=\"20240230000000\" author=\"x\"") << -1;
         QTest::newRow("hour 24") << fileWith("langpair=\"EN|HU\" timestamp=\"20240101240000\" author=\"x\"") << -1;
-        QTest::newRow("letters in stamp") << fileWith("langpair=\"EN|HU\" timestamp=\"2024010100000x\" author=\"x\"") << -1;
+        QTest::newRow("letters in stamp")
+            << fileWith("langpair=\"EN|HU\" timestamp=\"2024010100000x\" author=\"x\"") << -1;
         QTest::newRow("short stamp") << fileWith("langpair=\"EN|HU\" timestamp=\"2024010100\" author=\"x\"") << -1;
         QTest::newRow("bare template (no time stamp)") << glossaryFileTemplate() << -1;
         QTest::newRow("no items") << fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\"", "") << -3;
@@ -141,23 +152,23 @@ private Q_SLOTS:
     void hostileFilesAreCorrupted_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("billion laughs")
-            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [<!ENTITY lol \"lol\">"
-                          "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
-                          "<verbosaurian_glossary langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\">"
-                          "<item><expression>&lol2;</expression></item></verbosaurian_glossary>");
-        QTest::newRow("external entity")
-            << QByteArray("<!DOCTYPE g [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
-                          "<verbosaurian_glossary langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\">"
-                          "<item><expression>&xxe;</expression></item></verbosaurian_glossary>");
+        QTest::newRow("billion laughs") << QByteArray(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+            "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+            "<verbosaurian_glossary langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\">"
+            "<item><expression>&lol2;</expression></item></verbosaurian_glossary>");
+        QTest::newRow("external entity") << QByteArray(
+            "<!DOCTYPE g [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
+            "<verbosaurian_glossary langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"x\">"
+            "<item><expression>&xxe;</expression></item></verbosaurian_glossary>");
         QByteArray deep = "<item><expression>x</expression>";
         for (int i = 0; i < 100000; ++i)
             deep += "<a>";
         for (int i = 0; i < 100000; ++i)
             deep += "</a>";
         QTest::newRow("deep nesting") << validFile(deep + "</item>");
-        QTest::newRow("huge attribute")
-            << fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"" + QByteArray(5000, 'a') + "\"");
+        QTest::newRow("huge attribute") << fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"" +
+                                                    QByteArray(5000, 'a') + "\"");
         QTest::newRow("huge attribute on an item")
             << validFile("<item x=\"" + QByteArray(5000, 'a') + "\"><expression>y</expression></item>");
         QTest::newRow("invalid UTF-8") << validFile("<item><expression>h\xC3\x28use</expression></item>");
@@ -190,7 +201,9 @@ private Q_SLOTS:
         // The same file again: valid, nothing new, no message.
         QCOMPARE(list.parseGlossaryData(validFile(item), kEnHu), 0);
         // Another author does not make it another item.
-        QCOMPARE(list.parseGlossaryData(fileWith("langpair=\"EN|HU\" timestamp=\"20200101000000\" author=\"Z\"", item), kEnHu), 0);
+        QCOMPARE(list.parseGlossaryData(fileWith("langpair=\"EN|HU\" timestamp=\"20200101000000\" author=\"Z\"", item),
+                                        kEnHu),
+                 0);
         QCOMPARE(int(list.items.size()), 1);
         QCOMPARE(list.keys.size(), 1);
     }

@@ -143,11 +143,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("empty line and spaces") << "a\n\n b " << "a\r\nb\r\n";
-        QTest::newRow("CR LF and lone CR") << "a\r\nb\rc" << "a\r\nb\r\nc\r\n";
-        QTest::newRow("only blanks") << " \r\n \n" << "";
-        QTest::newRow("already normal") << "x\r\n" << "x\r\n";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty line and spaces") << "a\n\n b "
+                                               << "a\r\nb\r\n";
+        QTest::newRow("CR LF and lone CR") << "a\r\nb\rc"
+                                           << "a\r\nb\r\nc\r\n";
+        QTest::newRow("only blanks") << " \r\n \n"
+                                     << "";
+        QTest::newRow("already normal") << "x\r\n"
+                                        << "x\r\n";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void lineRules()
     {
@@ -201,10 +206,11 @@ private Q_SLOTS:
 
     void twitterMessage()
     {
-        const QString message = twitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"),
-                                               "https://x.example/s");
+        const QString message =
+            twitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"), "https://x.example/s");
         QCOMPARE(message, QString::fromUtf8("@Verbosaurian (EN) rain & snow = (HU) eső és hó https://x.example/s"));
-        QCOMPARE(twitterShareUrl("https://twitter.com/", "a b&"), QByteArray("https://twitter.com/home/?status=a%20b%26"));
+        QCOMPARE(twitterShareUrl("https://twitter.com/", "a b&"),
+                 QByteArray("https://twitter.com/home/?status=a%20b%26"));
     }
 
     void newRecordSavedTrimmedThenDuplicateRefused()
@@ -216,8 +222,9 @@ private Q_SLOTS:
         QCOMPARE(editor.buffer.id, 2);
         editor.takeFields({" House ", " ház ", "a\n\n b ", " c ", "s1\n"}, 101);
         QStringList voiced;
-        QCOMPARE(editor.post(" Anna ", 102, [&](const GlossaryEntry &r) { voiced << r.expression; },
-                             [](qint32 status, const GlossaryEntry &) { return status | 2; }),
+        QCOMPARE(editor.post(
+                     " Anna ", 102, [&](const GlossaryEntry &r) { voiced << r.expression; },
+                     [](qint32 status, const GlossaryEntry &) { return status | 2; }),
                  PostResult::Saved);
         QCOMPARE(voiced, QStringList({"House"}));
         QCOMPARE(editor.mode, int(kModeBrowse));
@@ -362,10 +369,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("written");
-        QTest::newRow("lines") << "a\r\nb\r\n" << "a\\nb";
-        QTest::newRow("tab and backslash") << "x\ty\\z" << "x\\ty\\\\z";
-        QTest::newRow("plain") << "house" << "house";
-        QTest::newRow("backslash n typed") << "C:\\new" << "C:\\\\new";
+        QTest::newRow("lines") << "a\r\nb\r\n"
+                               << "a\\nb";
+        QTest::newRow("tab and backslash") << "x\ty\\z"
+                                           << "x\\ty\\\\z";
+        QTest::newRow("plain") << "house"
+                               << "house";
+        QTest::newRow("backslash n typed") << "C:\\new"
+                                           << "C:\\\\new";
     }
     void tsvFields()
     {

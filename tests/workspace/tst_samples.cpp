@@ -29,8 +29,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(s.key)) << s.resource << target << native << s.key;
         }
         for (const ContributedGlossary &c : contributedGlossaries())
-            QTest::newRow(qPrintable(c.actionName)) << c.resource << c.target << c.native
-                                                    << c.target + "|" + c.native;
+            QTest::newRow(qPrintable(c.actionName)) << c.resource << c.target << c.native << c.target + "|" + c.native;
     }
     void everySampleIsAValidGlossary()
     {

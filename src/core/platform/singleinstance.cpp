@@ -23,17 +23,11 @@ const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 
 } // namespace
 
-SingleInstance::SingleInstance(QString serverName, QObject *parent)
-    : QObject(parent), m_name(std::move(serverName))
-{
-}
+SingleInstance::SingleInstance(QString serverName, QObject *parent) : QObject(parent), m_name(std::move(serverName)) {}
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::defaultName()
-{
-    return programSocketName();
-}
+QString SingleInstance::defaultName() { return programSocketName(); }
 
 SingleInstance::Outcome SingleInstance::handOver(const QByteArray &request, int timeoutMs, bool *noServer)
 {
@@ -53,7 +47,8 @@ SingleInstance::Outcome SingleInstance::handOver(const QByteArray &request, int 
     QDeadlineTimer deadline(timeoutMs);
     QByteArray answer;
     while (!answer.contains('\n') && !deadline.hasExpired()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+        if (socket.bytesAvailable() == 0 &&
+            !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
             break;
         answer += socket.read(kMaxRequest);
     }

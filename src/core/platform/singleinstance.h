@@ -16,10 +16,10 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        Primary,     // this process is the one that runs; it listens for later starts
-        HandedOver,  // another process runs and has taken the request
-        NoAnswer,    // another process runs but did not answer in time (it hangs)
-        Failed,      // the socket could not be set up; the program runs alone without it
+        Primary, // this process is the one that runs; it listens for later starts
+        HandedOver, // another process runs and has taken the request
+        NoAnswer, // another process runs but did not answer in time (it hangs)
+        Failed, // the socket could not be set up; the program runs alone without it
     };
 
     // serverName: a socket path or a name; defaultName() gives the per-user one.

@@ -17,8 +17,7 @@ namespace {
 
 // The modifiers that may be on without changing the combination: Caps Lock and Num Lock.
 constexpr quint16 kLockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
-constexpr quint16 kRelevantMasks =
-    XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr quint16 kRelevantMasks = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 xcb_connection_t *connection()
 {
@@ -107,8 +106,8 @@ bool OsdHotkeyGrab::grab(int index, QString *error)
     std::vector<xcb_void_cookie_t> cookies;
     for (quint8 code : keycodes)
         for (quint16 lock : kLockMasks)
-            cookies.push_back(xcb_grab_key_checked(c, 1, root, quint16(modifiers | lock), code,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(c, 1, root, quint16(modifiers | lock), code, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_GRAB_MODE_ASYNC));
     bool taken = false;
     for (const xcb_void_cookie_t &cookie : cookies)
         if (xcb_generic_error_t *e = xcb_request_check(c, cookie)) {

@@ -1,13 +1,13 @@
 #include "desktop/ui/backupui.h"
 
+#include "core/datafile.h"
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "core/datafile.h"
 #include "desktop/backupfile.h"
 #include "widgets/popupkind.h"
-#include "widgets/ui/popupdialog.h"
 #include "widgets/ui/filedialogs.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QApplication>
 #include <QDate>

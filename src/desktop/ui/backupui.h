@@ -16,10 +16,10 @@ class NamedValues;
 struct BackupDialogRequest {
     bool save = false;
     QString caption;
-    QString directory;      // where the dialog starts
-    QString proposedName;   // the file name proposed by the save dialog
-    QString filter;         // "Verbosaurian Backup (*.vrb)"
-    QString defaultSuffix;  // added to a typed name without one: "vrb"
+    QString directory; // where the dialog starts
+    QString proposedName; // the file name proposed by the save dialog
+    QString filter; // "Verbosaurian Backup (*.vrb)"
+    QString defaultSuffix; // added to a typed name without one: "vrb"
 };
 
 struct BackupEnvironment {

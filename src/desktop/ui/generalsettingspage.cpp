@@ -27,8 +27,8 @@ QLabel *warningLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setPixmap(QPixmap(QStringLiteral(":/images/main/warning.png")).scaled(18, 18, Qt::KeepAspectRatio,
-                                                                                  Qt::SmoothTransformation));
+    label->setPixmap(QPixmap(QStringLiteral(":/images/main/warning.png"))
+                         .scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     label->setFixedSize(20, 20);
     // Keeps its place in the layout while blinking.
     QSizePolicy policy = label->sizePolicy();
@@ -108,7 +108,7 @@ void GeneralSettingsPage::fill(QComboBox *combo, const std::vector<LanguageChoic
 }
 
 void GeneralSettingsPage::select(QComboBox *combo, QLabel *flag, const std::vector<LanguageChoice> &choices,
-                                   const QString &code)
+                                 const QString &code)
 {
     combo->setCurrentIndex(findLanguageChoice(choices, code));
     showFlag(combo, flag);

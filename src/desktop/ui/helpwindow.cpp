@@ -15,8 +15,8 @@ namespace verbo {
 const QStringList &HelpWindow::chapters()
 {
     static const QStringList chapters = {
-        QStringLiteral("verbosaurian"), QStringLiteral("glossary"), QStringLiteral("onlinedictionaries"),
-        QStringLiteral("memorize"),     QStringLiteral("workbook"), QStringLiteral("notes"),
+        QStringLiteral("verbosaurian"), QStringLiteral("glossary"),    QStringLiteral("onlinedictionaries"),
+        QStringLiteral("memorize"),     QStringLiteral("workbook"),    QStringLiteral("notes"),
         QStringLiteral("flashcards"),   QStringLiteral("preferences"),
     };
     return chapters;

@@ -15,13 +15,13 @@ namespace verbo {
 
 namespace {
 
-constexpr int kMenuLeft = 440;     // x of the menu icons
-constexpr int kMenuTop = 150;      // y of the first icon
+constexpr int kMenuLeft = 440; // x of the menu icons
+constexpr int kMenuTop = 150; // y of the first icon
 constexpr int kLabelLeft = kMenuLeft + 44;
 constexpr int kIconSize = 32;
 
 const char *const kEntryIcons[MainWindow::kEntries] = {"tp_glossary", "tp_centre", "tp_flashcards",
-                                                        "tp_options",  "tp_help",   "tp_exit"};
+                                                       "tp_options",  "tp_help",   "tp_exit"};
 const char *const kFlagCodes[3] = {"EN", "ES", "HU"};
 const char *const kFlagNames[3] = {"flagUS", "flagES", "flagHU"};
 const char *const kFlagFiles[3] = {"us", "es", "hu"};
@@ -115,8 +115,9 @@ MainWindow::MainWindow(Environment env, QWidget *parent)
     m_link->setObjectName(QStringLiteral("labelWeb"));
     m_link->setGeometry(40, 556, 340, 24);
     m_link->setTextFormat(Qt::RichText);
-    m_link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(m_env.webAddress.toHtmlEscaped(),
-                                                                 QString(m_env.webAddress).remove(QStringLiteral("https://")).toHtmlEscaped()));
+    m_link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(m_env.webAddress.toHtmlEscaped(),
+                             QString(m_env.webAddress).remove(QStringLiteral("https://")).toHtmlEscaped()));
     connect(m_link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
 
     m_timerWarning.setObjectName(QStringLiteral("timerWarning"));
@@ -129,9 +130,9 @@ MainWindow::MainWindow(Environment env, QWidget *parent)
 
 QString MainWindow::entryCaption(int row) const
 {
-    static const char *const keys[kEntries] = {"menuTray_Glossary_Caption", "menuTray_LearningCentre_Caption",
+    static const char *const keys[kEntries] = {"menuTray_Glossary_Caption",   "menuTray_LearningCentre_Caption",
                                                "menuTray_Flashcards_Caption", "menuTray_Options_Caption",
-                                               "menuTray_Help_Caption", "menuTray_Close_Caption"};
+                                               "menuTray_Help_Caption",       "menuTray_Close_Caption"};
     return localText(QStringLiteral("[Tray Popup Menu]") + QLatin1String(keys[row]));
 }
 
@@ -182,10 +183,7 @@ void MainWindow::buildHighlight()
         setHover(m_hoverRow);
 }
 
-int MainWindow::rowAt(int y)
-{
-    return std::clamp(y / kRowHeight, 0, kEntries - 1);
-}
+int MainWindow::rowAt(int y) { return std::clamp(y / kRowHeight, 0, kEntries - 1); }
 
 void MainWindow::setHover(int row)
 {

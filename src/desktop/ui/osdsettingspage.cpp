@@ -158,10 +158,10 @@ QImage OsdSettingsPage::osdPreviewPicture()
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRect(10, 4, w - 20, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("OSD - Verbosaurian"));
-    static const char *const keys[] = {"menuTray_Glossary_Caption",  "menuTray_NewExpression_Caption",
-                                       "menuTray_OnlineDictionaries_Caption", "menuTray_Workbook_Caption",
-                                       "menuTray_Notes_Caption",     "menuTray_Flashcards_Caption",
-                                       "menuTray_LearningCentre_Caption"};
+    static const char *const keys[] = {
+        "menuTray_Glossary_Caption",      "menuTray_NewExpression_Caption", "menuTray_OnlineDictionaries_Caption",
+        "menuTray_Workbook_Caption",      "menuTray_Notes_Caption",         "menuTray_Flashcards_Caption",
+        "menuTray_LearningCentre_Caption"};
     font.setPixelSize(10);
     font.setBold(false);
     p.setFont(font);

@@ -50,10 +50,7 @@ OsdWindow::OsdWindow(Environment env, QWidget *owner) : ToolWindow(owner), m_env
     m_timer->start();
 }
 
-OsdWindow::~OsdWindow()
-{
-    releaseKeyboard();
-}
+OsdWindow::~OsdWindow() { releaseKeyboard(); }
 
 void OsdWindow::redraw()
 {
@@ -124,14 +121,27 @@ void OsdWindow::keyPressEvent(QKeyEvent *event)
     using Key = OsdNavigation::Key;
     Key key = Key::Other;
     switch (event->key()) {
-    case Qt::Key_Up: key = Key::Up; break;
-    case Qt::Key_Down: key = Key::Down; break;
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
+    case Qt::Key_Up:
+        key = Key::Up;
+        break;
+    case Qt::Key_Down:
+        key = Key::Down;
+        break;
+    case Qt::Key_Left:
+        key = Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = Key::Right;
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: key = Key::Enter; break;
-    case Qt::Key_Escape: key = Key::Escape; break;
-    default: break;
+    case Qt::Key_Enter:
+        key = Key::Enter;
+        break;
+    case Qt::Key_Escape:
+        key = Key::Escape;
+        break;
+    default:
+        break;
     }
     if (m_nav.keyPress(key)) {
         redraw();

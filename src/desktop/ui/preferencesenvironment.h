@@ -35,9 +35,9 @@ struct PreferencesEnvironment {
     std::function<void()> windowShown;
 
     // The update tab.
-    QString newsFile;                        // the stored news page (may be missing)
-    std::function<QString()> updateDate;     // date line of the stored update information
-    std::function<QString()> updateCaption;  // "up to date" / "new version"; "" when unknown
+    QString newsFile; // the stored news page (may be missing)
+    std::function<QString()> updateDate; // date line of the stored update information
+    std::function<QString()> updateCaption; // "up to date" / "new version"; "" when unknown
     std::function<bool()> newVersionAvailable;
     std::function<void(QWidget *owner)> refreshUpdate;
     std::function<void(QWidget *owner)> downloadUpdate;

@@ -2,14 +2,14 @@
 
 #include "core/config.h"
 #include "core/localisation.h"
-#include "widgets/popupkind.h"
-#include "widgets/ui/popupdialog.h"
 #include "desktop/ui/generalsettingspage.h"
 #include "desktop/ui/osdsettingspage.h"
 #include "desktop/ui/startupsettingspage.h"
 #include "desktop/ui/updatepage.h"
 #include "desktop/ui/usercommandsettingspage.h"
 #include "desktop/ui/voicesettingspage.h"
+#include "widgets/popupkind.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,9 +34,9 @@ struct TreeNode {
     int parent;
 };
 constexpr TreeNode kTree[] = {
-    {0, "[Options Tree]treeGeneral_Caption", -1},      {1, "[Options Tree]treeStartup_Caption", 0},
-    {8, "[Options Tree]treeTrayOptions_Caption", 0},   {2, "[Options Tree]treeVoices_Caption", -1},
-    {6, "[Options Tree]treeOSDMenu_Caption", -1},      {7, "[Options Tree]treeUserCommands_Caption", 6},
+    {0, "[Options Tree]treeGeneral_Caption", -1},    {1, "[Options Tree]treeStartup_Caption", 0},
+    {8, "[Options Tree]treeTrayOptions_Caption", 0}, {2, "[Options Tree]treeVoices_Caption", -1},
+    {6, "[Options Tree]treeOSDMenu_Caption", -1},    {7, "[Options Tree]treeUserCommands_Caption", 6},
 };
 
 } // namespace
@@ -60,14 +60,14 @@ PreferencesWindow::PreferencesWindow(PreferencesEnvironment env, int wantedTab, 
     tabsPreferences = new QTabWidget(clientArea());
     tabsPreferences->setObjectName(QStringLiteral("tabsPreferences"));
     tabsPreferences->setDocumentMode(false);
-    tabsPreferences->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { background: rgb(52, 63, 80); border: 1px solid rgba(255, 255, 255, 45);"
-        " border-radius: 3px; top: -1px; }"
-        "QTabBar::tab { background: rgb(34, 42, 54); color: rgb(196, 208, 224); padding: 6px 18px;"
-        " border: 1px solid rgba(255, 255, 255, 45); border-bottom: none; margin-right: 2px;"
-        " border-top-left-radius: 4px; border-top-right-radius: 4px; }"
-        "QTabBar::tab:selected { background: rgb(52, 63, 80); color: white; font-weight: bold; }"
-        "QTabBar::tab:hover:!selected { color: white; background: rgb(42, 52, 66); }"));
+    tabsPreferences->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { background: rgb(52, 63, 80); border: 1px solid rgba(255, 255, 255, 45);"
+                       " border-radius: 3px; top: -1px; }"
+                       "QTabBar::tab { background: rgb(34, 42, 54); color: rgb(196, 208, 224); padding: 6px 18px;"
+                       " border: 1px solid rgba(255, 255, 255, 45); border-bottom: none; margin-right: 2px;"
+                       " border-top-left-radius: 4px; border-top-right-radius: 4px; }"
+                       "QTabBar::tab:selected { background: rgb(52, 63, 80); color: white; font-weight: bold; }"
+                       "QTabBar::tab:hover:!selected { color: white; background: rgb(42, 52, 66); }"));
     layout->addWidget(tabsPreferences);
 
     // The options tab: the tree on the left, the page of the chosen node on the right.
@@ -82,10 +82,10 @@ PreferencesWindow::PreferencesWindow(PreferencesEnvironment env, int wantedTab, 
     vstConfig->setRootIsDecorated(true);
     vstConfig->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vstConfig->setFixedWidth(170);
-    vstConfig->setStyleSheet(QStringLiteral(
-        "QTreeView { background: #eef2f7; color: black; border: 1px solid #98a2b0; padding: 4px; }"
-        "QTreeView::item { padding: 3px 2px; }"
-        "QTreeView::item:selected { background: #2f6fc0; color: white; }"));
+    vstConfig->setStyleSheet(
+        QStringLiteral("QTreeView { background: #eef2f7; color: black; border: 1px solid #98a2b0; padding: 4px; }"
+                       "QTreeView::item { padding: 3px 2px; }"
+                       "QTreeView::item:selected { background: #2f6fc0; color: white; }"));
     split->addWidget(vstConfig);
     framesConfig = new QStackedWidget(options);
     framesConfig->setObjectName(QStringLiteral("framesConfig"));
@@ -179,13 +179,26 @@ void PreferencesWindow::showOptionPage(int pageNumber)
 {
     SettingsPage *frame = nullptr;
     switch (pageNumber) {
-    case 0: frame = frameGeneral; break;
-    case 1: frame = frameStartup; break;
-    case 2: frame = frameVoices; break;
-    case 6: frame = frameOSD; break;
-    case 7: frame = frameUserCommands; break;
-    case 8: frame = frameTray; break;
-    default: return;
+    case 0:
+        frame = frameGeneral;
+        break;
+    case 1:
+        frame = frameStartup;
+        break;
+    case 2:
+        frame = frameVoices;
+        break;
+    case 6:
+        frame = frameOSD;
+        break;
+    case 7:
+        frame = frameUserCommands;
+        break;
+    case 8:
+        frame = frameTray;
+        break;
+    default:
+        return;
     }
     framesConfig->setCurrentWidget(frame);
     // Keep the tree's focus on the node of the page.
@@ -279,8 +292,8 @@ void PreferencesWindow::buttonYesClick()
 
     QString error;
     if (!config.saveConfig(&error)) {
-        showPopup(this, localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0, 0,
-                  popup::Error);
+        showPopup(this, localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0,
+                  0, popup::Error);
         return;
     }
     if (m_env.voiceSettingsSaved)

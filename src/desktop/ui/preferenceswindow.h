@@ -3,8 +3,8 @@
 // and saves it.
 #pragma once
 
-#include "widgets/toolwindowhooks.h"
 #include "desktop/ui/preferencesenvironment.h"
+#include "widgets/toolwindowhooks.h"
 #include "widgets/ui/toolwindow.h"
 
 #include <QList>

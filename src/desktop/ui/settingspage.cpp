@@ -23,8 +23,7 @@ QLabel *preferencesHeading(QWidget *parent, const QString &objectName)
     return label;
 }
 
-SettingsPage::SettingsPage(PreferencesEnvironment &env, const QString &objectName, const char *section,
-                                       QWidget *parent)
+SettingsPage::SettingsPage(PreferencesEnvironment &env, const QString &objectName, const char *section, QWidget *parent)
     : QWidget(parent), m_env(env), m_section(section)
 {
     setObjectName(objectName);
@@ -79,9 +78,6 @@ QLineEdit *SettingsPage::framedEdit(const QString &name, int maxLength, QWidget 
     return edit;
 }
 
-QString SettingsPage::text(const char *key) const
-{
-    return localText(QLatin1String(m_section) + QLatin1String(key));
-}
+QString SettingsPage::text(const char *key) const { return localText(QLatin1String(m_section) + QLatin1String(key)); }
 
 } // namespace verbo

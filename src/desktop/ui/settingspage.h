@@ -24,7 +24,7 @@ class SettingsPage : public QWidget {
 public:
     // section: the language file section of the page's texts, e.g. "[Options Voices]".
     SettingsPage(PreferencesEnvironment &env, const QString &objectName, const char *section,
-                       QWidget *parent = nullptr);
+                 QWidget *parent = nullptr);
 
     // Sets the captions and, unless captionsOnly, fills the controls from the configuration.
     virtual void loadFrame(bool captionsOnly) = 0;

@@ -54,10 +54,12 @@ void TraySettingsPage::loadFrame(bool captionsOnly)
 {
     heading()->setText(text("labelTray_Caption"));
     m_labelLeftClick->setText(text("labelLeftClick_Caption"));
-    static const char *const keys[kTrayClickCount] = {
-        nullptr, "[OSD Menu Window]windowOSDmenu_Caption", "[Tray Popup Menu]menuTray_Glossary_Caption",
-        "[Tray Popup Menu]menuTray_OnlineDictionaries_Caption", "[Tray Popup Menu]menuTray_Flashcards_Caption",
-        "[Tray Popup Menu]menuTray_LearningCentre_Caption"};
+    static const char *const keys[kTrayClickCount] = {nullptr,
+                                                      "[OSD Menu Window]windowOSDmenu_Caption",
+                                                      "[Tray Popup Menu]menuTray_Glossary_Caption",
+                                                      "[Tray Popup Menu]menuTray_OnlineDictionaries_Caption",
+                                                      "[Tray Popup Menu]menuTray_Flashcards_Caption",
+                                                      "[Tray Popup Menu]menuTray_LearningCentre_Caption"};
     for (int i = 0; i < kTrayClickCount; ++i)
         rbKey[size_t(i)]->setText(keys[i] ? localText(QLatin1String(keys[i])) : QStringLiteral("Verbosaurian"));
     if (captionsOnly)

@@ -1,10 +1,10 @@
 #include "desktop/ui/updatepage.h"
 
 #include "core/localisation.h"
+#include "desktop/ui/settingspage.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/framededit.h"
 #include "widgets/ui/popupdialog.h"
-#include "desktop/ui/settingspage.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -141,7 +141,7 @@ BackupPage::BackupPage(PreferencesEnvironment &env, QWidget *parent) : QWidget(p
     m_labelBackupNote = note(this, QStringLiteral("labelBackupNote"));
     layout->addWidget(m_labelBackupNote);
     // A job button on a row of its own; it runs the program's job, when there is one.
-    using Job = std::function<void(QWidget *owner)> PreferencesEnvironment::*;
+    using Job = std::function<void(QWidget * owner)> PreferencesEnvironment::*;
     auto jobButton = [&](const QString &name, Job job) {
         auto *button = new QPushButton(this);
         button->setObjectName(name);

@@ -118,8 +118,8 @@ void UserCommandSettingsPage::execute(int row)
 
 void UserCommandSettingsPage::chooseFile(int row)
 {
-    const QString file =
-        chooseOpenFile(window(), localText(QStringLiteral("[Common Dialog]dialogOpen_Caption")), QStringLiteral("(*)"), QString());
+    const QString file = chooseOpenFile(window(), localText(QStringLiteral("[Common Dialog]dialogOpen_Caption")),
+                                        QStringLiteral("(*)"), QString());
     if (!file.isEmpty())
         inputup[size_t(row)]->setText(file);
 }

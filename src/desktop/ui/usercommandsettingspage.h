@@ -2,8 +2,8 @@
 // button that runs it and one that picks a file.
 #pragma once
 
-#include "desktop/usercommand.h"
 #include "desktop/ui/settingspage.h"
+#include "desktop/usercommand.h"
 
 #include <array>
 

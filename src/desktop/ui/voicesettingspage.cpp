@@ -3,8 +3,8 @@
 #include "core/config.h"
 #include "core/languages.h"
 #include "core/localisation.h"
-#include "widgets/popupkind.h"
 #include "desktop/preferencerules.h"
+#include "widgets/popupkind.h"
 #include "widgets/skin.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/skinbutton.h"
@@ -121,7 +121,9 @@ void VoiceSettingsPage::loadFrame(bool captionsOnly)
     combo1stvoice->setCurrentIndex(s.first);
     combo2ndvoice->setCurrentIndex(s.second);
     cbAutoDownload->setChecked(s.autoDownload);
-    (s.mode == VoiceSelection::Online ? rbOnline : s.mode == VoiceSelection::Installed ? rbSAPI : rbNone)
+    (s.mode == VoiceSelection::Online      ? rbOnline
+     : s.mode == VoiceSelection::Installed ? rbSAPI
+                                           : rbNone)
         ->setChecked(true);
 }
 

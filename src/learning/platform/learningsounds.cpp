@@ -18,10 +18,7 @@ QByteArray learnSoundData(int id)
 
 LearningSounds::LearningSounds(QObject *parent) : QObject(parent) {}
 
-LearningSounds::~LearningSounds()
-{
-    stop();
-}
+LearningSounds::~LearningSounds() { stop(); }
 
 void LearningSounds::stop()
 {

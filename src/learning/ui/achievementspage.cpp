@@ -2,8 +2,8 @@
 
 #include "core/datetime.h"
 #include "core/localisation.h"
-#include "learning/learningtexts.h"
 #include "learning/learningpictures.h"
+#include "learning/learningtexts.h"
 #include "learning/ui/refreshprogress.h"
 #include "widgets/skin.h"
 
@@ -167,9 +167,10 @@ void AchievementsPage::refresh()
     m_result = computeAchievements(m_env.learnState ? m_env.learnState->learnDays : kNoDays);
     const QChar separator = GroupSeparator();
     m_points->setText(groupedNumber(m_result.points, separator));
-    m_pointsGain->setText(m_result.snapshotPoints < m_result.points
-                              ? QString(QStringLiteral("+") + groupedNumber(m_result.points - m_result.snapshotPoints, separator))
-                              : QString());
+    m_pointsGain->setText(
+        m_result.snapshotPoints < m_result.points
+            ? QString(QStringLiteral("+") + groupedNumber(m_result.points - m_result.snapshotPoints, separator))
+            : QString());
     for (int k = 0; k < kAchievementCount; ++k) {
         const Achievement &a = m_result.items[size_t(k)];
         m_badges[size_t(k)]->setPixmap(QPixmap::fromImage(drawBadge(k, a, badgeTexts(k, a))));
@@ -198,19 +199,10 @@ bool AchievementsPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString AchievementsPage::pointsText() const
-{
-    return m_points->text();
-}
+QString AchievementsPage::pointsText() const { return m_points->text(); }
 
-QString AchievementsPage::pointsGainText() const
-{
-    return m_pointsGain->text();
-}
+QString AchievementsPage::pointsGainText() const { return m_pointsGain->text(); }
 
-QString AchievementsPage::captionText() const
-{
-    return m_caption->text();
-}
+QString AchievementsPage::captionText() const { return m_caption->text(); }
 
 } // namespace verbo

@@ -30,8 +30,8 @@ class AchievementsPage : public QWidget {
 public:
     struct Environment {
         const LearningState *learnState = nullptr; // required
-        std::function<QString()> userName;          // configuration value 100
-        std::function<DateTime()> now;             // default: the system clock
+        std::function<QString()> userName; // configuration value 100
+        std::function<DateTime()> now; // default: the system clock
     };
 
     explicit AchievementsPage(Environment env, QWidget *parent = nullptr);
@@ -51,7 +51,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
     Environment m_env;
     bool m_stale = true;
     bool m_drawn = false;

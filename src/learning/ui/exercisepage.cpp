@@ -87,20 +87,11 @@ void ExercisePage::setCounter(int correct, int asked)
     labelCounter->setText(QStringLiteral("%1/%2").arg(correct).arg(asked));
 }
 
-QString ExercisePage::counterText() const
-{
-    return labelCounter->text();
-}
+QString ExercisePage::counterText() const { return labelCounter->text(); }
 
-void ExercisePage::hideStartPrompt()
-{
-    buttonStartPrompt->hide();
-}
+void ExercisePage::hideStartPrompt() { buttonStartPrompt->hide(); }
 
-void ExercisePage::setStartPromptText(const QString &text)
-{
-    buttonStartPrompt->setText(text);
-}
+void ExercisePage::setStartPromptText(const QString &text) { buttonStartPrompt->setText(text); }
 
 void ExercisePage::hideInputs()
 {

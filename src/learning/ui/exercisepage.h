@@ -35,10 +35,10 @@ public:
     void setStartPromptText(const QString &text);
 
     PuzzleMenu *menu = nullptr;
-    PuzzlePanel *panel = nullptr;  // exercises 1..7
-    SearchAnswer *search = nullptr;   // exercises 1, 2
-    OptionAnswer *options = nullptr;  // exercises 3, 4, 8, 9
-    TypedAnswer *typed = nullptr;     // exercises 5, 6, 7
+    PuzzlePanel *panel = nullptr; // exercises 1..7
+    SearchAnswer *search = nullptr; // exercises 1, 2
+    OptionAnswer *options = nullptr; // exercises 3, 4, 8, 9
+    TypedAnswer *typed = nullptr; // exercises 5, 6, 7
     QLabel *imgRound = nullptr;
     QLabel *labelCounter = nullptr;
     // The large start button in the empty answer area between runs; it does what the

@@ -14,9 +14,9 @@ namespace verbo {
 
 namespace {
 
-constexpr int kMargin = 12;       // card inside the widget
-constexpr int kTextMargin = 70;   // keeps the text clear of the sign and the star
-constexpr int kBottomArea = 58;   // dots, help lines and counter
+constexpr int kMargin = 12; // card inside the widget
+constexpr int kTextMargin = 70; // keeps the text clear of the sign and the star
+constexpr int kBottomArea = 58; // dots, help lines and counter
 const QColor kShadow(0xef, 0xef, 0xef);
 const QColor kText(0x20, 0x2a, 0x36);
 
@@ -267,8 +267,7 @@ void FlashcardView::mouseMoveEvent(QMouseEvent *event)
         if (dot >= 0 && dot != m_currentDot)
             Q_EMIT dotEntered(dot);
     }
-    setCursor(dot >= 0 || starRect().contains(event->position().toPoint()) ? Qt::PointingHandCursor
-                                                                           : Qt::ArrowCursor);
+    setCursor(dot >= 0 || starRect().contains(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QWidget::mouseMoveEvent(event);
 }
 

@@ -16,7 +16,7 @@ namespace verbo {
 class FlashcardView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSteps = 60;        // steps of one slide
+    static constexpr int kSteps = 60; // steps of one slide
     static constexpr int kStepInterval = 16; // ms between steps: one frame
     static constexpr int kVerticalExtra = 46;
 

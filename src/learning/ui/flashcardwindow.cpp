@@ -27,7 +27,7 @@ namespace verbo {
 
 namespace {
 
-const char *const kFilterNames[] = {"fc_alltime",    "fc_last24h",     "fc_last7days",
+const char *const kFilterNames[] = {"fc_alltime",    "fc_last24h",    "fc_last7days",
                                     "fc_last14days", "fc_last30days", "fc_last90days"};
 const char *const kFilterCaptions[] = {"menuSettings_AllTimes_Caption",   "menuSettings_Last24Hours_Caption",
                                        "menuSettings_Last7Days_Caption",  "menuSettings_Last14Days_Caption",
@@ -38,10 +38,7 @@ QString text(const QString &section, const char *name)
     return localText(QLatin1Char('[') + section + QLatin1Char(']') + QLatin1String(name));
 }
 
-QString menuCaption(const QString &text)
-{
-    return QStringLiteral("  ") + text;
-}
+QString menuCaption(const QString &text) { return QStringLiteral("  ") + text; }
 
 } // namespace
 
@@ -300,10 +297,7 @@ int FlashcardWindow::filterDays() const
     return 0;
 }
 
-bool FlashcardWindow::canSpeak() const
-{
-    return m_env.speak && (!m_env.voiceMode || m_env.voiceMode() != 0);
-}
+bool FlashcardWindow::canSpeak() const { return m_env.speak && (!m_env.voiceMode || m_env.voiceMode() != 0); }
 
 void FlashcardWindow::buildDeck()
 {

@@ -32,16 +32,16 @@ class FlashcardWindow : public ToolWindow {
 public:
     struct Environment {
         std::function<std::vector<GlossaryEntry>()> loadGlossary; // every expression, in file order
-        std::function<QString()> loadStarred;                   // the stored starred list
-        std::function<void(const QString &)> saveStarred;       // stores it and saves the configuration
-        std::function<void(const QString &)> speak;             // pronounces an expression; may be empty
-        std::function<int()> voiceMode;                         // 0: no pronouncing at all
-        QList<QAction *> voiceActions;                          // the two voice slots of the speaker menu
-        std::function<void()> openHelp;                         // the manual at the flashcards chapter
+        std::function<QString()> loadStarred; // the stored starred list
+        std::function<void(const QString &)> saveStarred; // stores it and saves the configuration
+        std::function<void(const QString &)> speak; // pronounces an expression; may be empty
+        std::function<int()> voiceMode; // 0: no pronouncing at all
+        QList<QAction *> voiceActions; // the two voice slots of the speaker menu
+        std::function<void()> openHelp; // the manual at the flashcards chapter
         std::function<QString()> defaultStatusText;
-        std::function<DateTime()> now;                         // default: the system clock
-        RandomSource *random = nullptr;                            // default: seeded from the clock
-        int targetFlag = -1;                                    // flag pictures of the grid header
+        std::function<DateTime()> now; // default: the system clock
+        RandomSource *random = nullptr; // default: seeded from the clock
+        int targetFlag = -1; // flag pictures of the grid header
         int nativeFlag = -1;
     };
 

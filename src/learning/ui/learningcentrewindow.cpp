@@ -8,9 +8,9 @@
 #include "core/localisation.h"
 #include "learning/exercises.h"
 #include "learning/learningglossary.h"
-#include "learning/learningtexts.h"
 #include "learning/learningpictures.h"
 #include "learning/learningstate.h"
+#include "learning/learningtexts.h"
 #include "learning/platform/learningsounds.h"
 #include "learning/randomsource.h"
 #include "learning/ui/achievementspage.h"
@@ -65,10 +65,7 @@ public:
 
 protected:
     QSize tabSizeHint(int index) const override { return fitted(index, QTabBar::tabSizeHint(index)); }
-    QSize minimumTabSizeHint(int index) const override
-    {
-        return fitted(index, QTabBar::minimumTabSizeHint(index));
-    }
+    QSize minimumTabSizeHint(int index) const override { return fitted(index, QTabBar::minimumTabSizeHint(index)); }
 
 private:
     QSize fitted(int index, QSize size) const
@@ -87,12 +84,8 @@ public:
 } // namespace
 
 LearningCentreWindow::LearningCentreWindow(Environment env, int page, QWidget *owner)
-    : ToolWindow(owner),
-      m_env(std::move(env)),
-      m_state(requiredState(m_env)),
-      m_random(randomOf(m_env)),
-      m_run(m_state, m_glossary, *m_random,
-            [this](QString *error) { return m_env.save ? m_env.save(error) : true; }),
+    : ToolWindow(owner), m_env(std::move(env)), m_state(requiredState(m_env)), m_random(randomOf(m_env)),
+      m_run(m_state, m_glossary, *m_random, [this](QString *error) { return m_env.save ? m_env.save(error) : true; }),
       m_requestedPage(page)
 {
     m_elapsed.start();
@@ -266,8 +259,7 @@ void LearningCentreWindow::retranslateUi()
                QStringLiteral(" - Verbosaurian"));
     ZefTab->setTabText(PageOverview, localText(QStringLiteral("[Learning Centre Window]tabOverview_Caption")));
     ZefTab->setTabText(PageLesson, localText(QStringLiteral("[Learning Centre Window]tabLesson_Caption")));
-    ZefTab->setTabText(PageAchievements,
-                       localText(QStringLiteral("[Learning Centre Window]tabAchievements_Caption")));
+    ZefTab->setTabText(PageAchievements, localText(QStringLiteral("[Learning Centre Window]tabAchievements_Caption")));
     for (int k = 0; k < kExerciseCount; ++k) {
         const QString hint = localText(exerciseHintKey(k));
         ZefTab->setTabToolTip(PageFirstExercise + k, hint);
@@ -316,10 +308,7 @@ void LearningCentreWindow::newLesson()
     m_lessonStale = false;
 }
 
-bool LearningCentreWindow::acceptsPage(int page) const
-{
-    return page >= 0 && page < PageCount;
-}
+bool LearningCentreWindow::acceptsPage(int page) const { return page >= 0 && page < PageCount; }
 
 void LearningCentreWindow::selectPage(int page)
 {
@@ -498,15 +487,9 @@ void LearningCentreWindow::playSound(int id)
         m_sounds->playSound(id);
 }
 
-qint64 LearningCentreWindow::tick() const
-{
-    return m_env.tick ? m_env.tick() : m_elapsed.elapsed();
-}
+qint64 LearningCentreWindow::tick() const { return m_env.tick ? m_env.tick() : m_elapsed.elapsed(); }
 
-DateTime LearningCentreWindow::now() const
-{
-    return m_env.now ? m_env.now() : nowDateTime();
-}
+DateTime LearningCentreWindow::now() const { return m_env.now ? m_env.now() : nowDateTime(); }
 
 int LearningCentreWindow::flagIndexOf(bool target) const
 {

@@ -6,9 +6,9 @@
 
 #include "core/records.h"
 #include "core/traylogic.h"
-#include "widgets/toolwindowhooks.h"
 #include "learning/exerciserun.h"
 #include "learning/lesson.h"
+#include "widgets/toolwindowhooks.h"
 #include "widgets/ui/toolwindow.h"
 
 #include <QElapsedTimer>
@@ -47,9 +47,9 @@ public:
         std::optional<std::vector<GlossaryEntry>> glossary;
         // Writes the learning state; false with the reason.
         std::function<bool(QString *error)> save;
-        std::shared_ptr<RandomSource> random;    // default: seeded from the clock
-        std::function<qint64()> tick;         // monotonic milliseconds
-        std::function<DateTime()> now;       // local date and time
+        std::shared_ptr<RandomSource> random; // default: seeded from the clock
+        std::function<qint64()> tick; // monotonic milliseconds
+        std::function<DateTime()> now; // local date and time
         std::function<QString(int no)> configText;
         // Speech: 0 none, 1 voice files, 2 installed voices.
         std::function<int()> voiceMode;

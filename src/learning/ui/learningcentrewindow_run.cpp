@@ -4,9 +4,9 @@
 
 #include "core/localisation.h"
 #include "learning/exercises.h"
-#include "learning/learningtexts.h"
 #include "learning/learningpictures.h"
 #include "learning/learningstate.h"
+#include "learning/learningtexts.h"
 #include "learning/ui/answeredit.h"
 #include "learning/ui/exercisepage.h"
 #include "learning/ui/lessonpage.h"
@@ -26,10 +26,7 @@
 
 namespace verbo {
 
-bool LearningCentreWindow::running() const
-{
-    return m_run.running();
-}
+bool LearningCentreWindow::running() const { return m_run.running(); }
 
 const GlossaryEntry *LearningCentreWindow::recordOf(qint32 id) const
 {
@@ -192,8 +189,7 @@ void LearningCentreWindow::markOptions(ExercisePage *tab, const AnswerOutcome &o
     const Judgement &j = out.judgement;
     if (j.result == AnswerResult::Skipped)
         return;
-    tab->options->setLook(j.clickedOption,
-                          j.result == AnswerResult::Correct ? OptionLook::Correct : OptionLook::Wrong);
+    tab->options->setLook(j.clickedOption, j.result == AnswerResult::Correct ? OptionLook::Correct : OptionLook::Wrong);
     if (j.result == AnswerResult::Correct && j.partnerOption >= 0)
         tab->options->setLook(j.partnerOption, OptionLook::Correct);
 }
@@ -229,8 +225,8 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
         showPopup(this, QStringLiteral("errX004"), 0, 0, popup::Error);
 
     const Feedback f = answerFeedback(
-        out, k, soundMode(),
-        [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; }, feedbackTexts());
+        out, k, soundMode(), [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; },
+        feedbackTexts());
     if (!f.say.isEmpty())
         say(f.say, false);
     else if (!out.judgement.spokenText.trimmed().isEmpty())

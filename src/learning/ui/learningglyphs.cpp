@@ -61,15 +61,17 @@ QIcon learnGlyph(LearningGlyph glyph, int size)
         p.setBrush(paint::Hex("c8782a"));
         p.setPen(QPen(paint::Hex("8a4f15"), 1));
         p.drawPolygon(QPolygonF({QPointF(s * 0.14, s * 0.22), QPointF(s * 0.5, s * 0.5), QPointF(s * 0.14, s * 0.78)}));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.46, s * 0.22), QPointF(s * 0.82, s * 0.5), QPointF(s * 0.46, s * 0.78)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(s * 0.46, s * 0.22), QPointF(s * 0.82, s * 0.5), QPointF(s * 0.46, s * 0.78)}));
         p.drawRect(QRectF(s * 0.8, s * 0.22, s * 0.08, s * 0.56));
         break;
     }
     case LearningGlyph::Speaker: {
         p.setBrush(ink);
         p.setPen(QPen(ink, 1));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.12, s * 0.38), QPointF(s * 0.3, s * 0.38), QPointF(s * 0.52, s * 0.18),
-                                 QPointF(s * 0.52, s * 0.82), QPointF(s * 0.3, s * 0.62), QPointF(s * 0.12, s * 0.62)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(s * 0.12, s * 0.38), QPointF(s * 0.3, s * 0.38), QPointF(s * 0.52, s * 0.18),
+                       QPointF(s * 0.52, s * 0.82), QPointF(s * 0.3, s * 0.62), QPointF(s * 0.12, s * 0.62)}));
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ink, std::max(1.5, s / 14), Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(s * 0.42, s * 0.32, s * 0.3, s * 0.36), -50 * 16, 100 * 16);
@@ -87,8 +89,10 @@ QIcon learnGlyph(LearningGlyph glyph, int size)
         p.drawPath(a);
         p.drawPath(b);
         p.setBrush(ink);
-        p.drawPolygon(QPolygonF({QPointF(s * 0.74, s * 0.16), QPointF(s * 0.92, s * 0.28), QPointF(s * 0.74, s * 0.4)}));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.74, s * 0.6), QPointF(s * 0.92, s * 0.72), QPointF(s * 0.74, s * 0.84)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(s * 0.74, s * 0.16), QPointF(s * 0.92, s * 0.28), QPointF(s * 0.74, s * 0.4)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(s * 0.74, s * 0.6), QPointF(s * 0.92, s * 0.72), QPointF(s * 0.74, s * 0.84)}));
         break;
     }
     case LearningGlyph::Settings: {

@@ -19,10 +19,7 @@ namespace verbo {
 
 namespace {
 
-QString text(const char *key)
-{
-    return localText(QString::fromLatin1(key));
-}
+QString text(const char *key) { return localText(QString::fromLatin1(key)); }
 
 QAction *checkAction(QObject *parent, const char *name, QActionGroup *group)
 {
@@ -62,7 +59,7 @@ LessonPage::LessonPage(QWidget *parent) : QWidget(parent)
     le_sounds = checkAction(this, "le_sounds", m_soundGroup);
     le_voices = checkAction(this, "le_voices", m_soundGroup);
     m_filterGroup = new QActionGroup(this);
-    static const char *const filterNames[6] = {"le_alltime",     "le_last24h",     "le_last7days",
+    static const char *const filterNames[6] = {"le_alltime",    "le_last24h",    "le_last7days",
                                                "le_last14days", "le_last30days", "le_last90days"};
     for (int i = 0; i < 6; ++i)
         timeFilters[size_t(i)] = checkAction(this, filterNames[i], m_filterGroup);
@@ -153,10 +150,12 @@ void LessonPage::retranslate()
     le_mute->setText(pad + text("[Lesson Toolbar]menuSettings_Mute_Caption"));
     le_sounds->setText(pad + text("[Lesson Toolbar]menuSettings_Sounds_Caption"));
     le_voices->setText(pad + text("[Lesson Toolbar]menuSettings_SoundsVoices_Caption"));
-    static const char *const filterKeys[6] = {
-        "[Common Settings Menu]menuSettings_AllTimes_Caption",   "[Common Settings Menu]menuSettings_Last24Hours_Caption",
-        "[Common Settings Menu]menuSettings_Last7Days_Caption",  "[Common Settings Menu]menuSettings_Last14Days_Caption",
-        "[Common Settings Menu]menuSettings_Last30Days_Caption", "[Common Settings Menu]menuSettings_Last90Days_Caption"};
+    static const char *const filterKeys[6] = {"[Common Settings Menu]menuSettings_AllTimes_Caption",
+                                              "[Common Settings Menu]menuSettings_Last24Hours_Caption",
+                                              "[Common Settings Menu]menuSettings_Last7Days_Caption",
+                                              "[Common Settings Menu]menuSettings_Last14Days_Caption",
+                                              "[Common Settings Menu]menuSettings_Last30Days_Caption",
+                                              "[Common Settings Menu]menuSettings_Last90Days_Caption"};
     for (int i = 0; i < 6; ++i)
         timeFilters[size_t(i)]->setText(pad + text(filterKeys[i]));
     le_hideexpr->setText(pad + text("[Lesson Toolbar]menuSettings_Hide_Caption"));
@@ -216,10 +215,7 @@ void LessonPage::setVoiceActions(QAction *voice0, QAction *voice1)
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
-void LessonPage::rowChanged(int row, int subRow)
-{
-    m_lessonSpeech = speechOf(row, subRow);
-}
+void LessonPage::rowChanged(int row, int subRow) { m_lessonSpeech = speechOf(row, subRow); }
 
 QString LessonPage::speechOf(int row, int subRow) const
 {

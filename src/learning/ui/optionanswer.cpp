@@ -69,10 +69,7 @@ void OptionPanel::setOption(const QString &text, const QPixmap &flag)
     m_flag->setPixmap(flag);
 }
 
-QString OptionPanel::text() const
-{
-    return m_text->text();
-}
+QString OptionPanel::text() const { return m_text->text(); }
 
 void OptionPanel::setLook(OptionLook look)
 {

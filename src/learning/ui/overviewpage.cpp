@@ -3,8 +3,8 @@
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "learning/calendarpicture.h"
-#include "learning/learningtexts.h"
 #include "learning/learningpictures.h"
+#include "learning/learningtexts.h"
 #include "learning/linechart.h"
 #include "learning/piechart.h"
 #include "learning/statistics.h"
@@ -300,8 +300,7 @@ void OverviewPage::refresh()
 void OverviewPage::drawToday(const LearningDay &today)
 {
     m_date->setText(fromDateTime(today.date).toString(formatSettings().shortDateFormat));
-    m_interval->setText(WindowText("labelLearningInterval_Caption") + QLatin1Char(' ') +
-                        learningIntervalText(today));
+    m_interval->setText(WindowText("labelLearningInterval_Caption") + QLatin1Char(' ') + learningIntervalText(today));
     m_time->setText(WindowText("labelLearningTime_Caption") + QLatin1Char(' ') + learningTimeText(today.netTimeMs));
     const QString completed = WindowText("labelCompleted_Caption");
     for (int k = 0; k < 9; ++k) {
@@ -327,8 +326,7 @@ void OverviewPage::drawCalendar()
 {
     const QDate today = fromDateTime(m_currentDate).date();
     m_month->setText(calendarTitle(today.year(), today.month()));
-    const auto cells =
-        calendarCells(m_env.learnState->learnDays, today.year(), today.month(), firstDayOfWeek(), today);
+    const auto cells = calendarCells(m_env.learnState->learnDays, today.year(), today.month(), firstDayOfWeek(), today);
     m_calendar->setPixmap(QPixmap::fromImage(DrawCalendar(cells)));
 }
 
@@ -342,16 +340,14 @@ void OverviewPage::drawPies(const LearningDay &today)
         const bool pie0 = i == 0;
         const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
         const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
-        m_pies[size_t(i)]->setPictures(PieChart::draw(values),
-                                       PieChart::drawLegend(captions, counts, slices, sliceOf));
+        m_pies[size_t(i)]->setPictures(PieChart::draw(values), PieChart::drawLegend(captions, counts, slices, sliceOf));
     }
 }
 
 void OverviewPage::drawLineChart()
 {
     const QDate today = fromDateTime(m_currentDate).date();
-    const MonthSeries series =
-        monthSeries(m_env.learnState->learnDays, today.year(), today.month(), today.day());
+    const MonthSeries series = monthSeries(m_env.learnState->learnDays, today.year(), today.month(), today.day());
     m_lineChart->setPictures(LineChart::draw(series), LineChart::drawLegend(series, lineLegendTexts()));
 }
 

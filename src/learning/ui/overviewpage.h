@@ -53,7 +53,7 @@ class OverviewPage : public QWidget {
 public:
     struct Environment {
         LearningState *learnState = nullptr; // required; today's record may be appended
-        std::function<DateTime()> now;       // the current date and time (default: the system clock)
+        std::function<DateTime()> now; // the current date and time (default: the system clock)
     };
 
     explicit OverviewPage(Environment env, QWidget *parent = nullptr);

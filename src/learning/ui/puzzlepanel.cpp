@@ -53,10 +53,7 @@ void PuzzlePanel::setQuestion(const QString &realText, const QString &maskText, 
     labelAsk->setText(masked ? maskText : realText);
 }
 
-void PuzzlePanel::setFlag(const QPixmap &flag)
-{
-    flagAsk->setIcon(QIcon(flag));
-}
+void PuzzlePanel::setFlag(const QPixmap &flag) { flagAsk->setIcon(QIcon(flag)); }
 
 void PuzzlePanel::setSign(const QImage &sign)
 {
@@ -82,10 +79,7 @@ void PuzzlePanel::clear()
     setSign(QImage());
 }
 
-QString PuzzlePanel::shownText() const
-{
-    return labelAsk->text();
-}
+QString PuzzlePanel::shownText() const { return labelAsk->text(); }
 
 bool PuzzlePanel::eventFilter(QObject *watched, QEvent *event)
 {

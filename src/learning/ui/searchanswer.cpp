@@ -119,15 +119,9 @@ void SearchAnswer::setEnabledInput(bool on)
     gridSearch->setEnabled(on);
 }
 
-qint32 SearchAnswer::chosenId() const
-{
-    return m_search ? m_search->chosenId() : kNothingChosen;
-}
+qint32 SearchAnswer::chosenId() const { return m_search ? m_search->chosenId() : kNothingChosen; }
 
-int SearchAnswer::chosenIndex() const
-{
-    return m_search ? m_search->selected() : -1;
-}
+int SearchAnswer::chosenIndex() const { return m_search ? m_search->selected() : -1; }
 
 void SearchAnswer::typeText(const QString &text)
 {

@@ -207,10 +207,7 @@ void TypedAnswer::setInputsVisible(bool on)
         m_countdown = false;
 }
 
-QString TypedAnswer::input() const
-{
-    return inputAnswer->text();
-}
+QString TypedAnswer::input() const { return inputAnswer->text(); }
 
 void TypedAnswer::typeText(const QString &text)
 {

@@ -58,8 +58,8 @@ public:
     QLabel *labelAnswer = nullptr;
     QLabel *flagAnswer = nullptr;
     AnswerEdit *inputAnswer = nullptr;
-    QLabel *labelPool = nullptr;      // exercise 5
-    QLabel *labelFlash = nullptr;     // exercise 6
+    QLabel *labelPool = nullptr; // exercise 5
+    QLabel *labelFlash = nullptr; // exercise 6
     QLabel *labelCountdown = nullptr; // exercise 6
     MaskView *viewMask = nullptr; // exercise 7
 

@@ -19,10 +19,7 @@ public:
     explicit PcmSource(Mp3Decoder &decoder) : m_decoder(decoder) {}
     bool isSequential() const override { return true; }
     bool atEnd() const override { return m_decoder.atEnd(); }
-    qint64 bytesAvailable() const override
-    {
-        return (m_decoder.atEnd() ? 0 : 16384) + QIODevice::bytesAvailable();
-    }
+    qint64 bytesAvailable() const override { return (m_decoder.atEnd() ? 0 : 16384) + QIODevice::bytesAvailable(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -50,10 +47,7 @@ Mp3Player::Mp3Player(QObject *parent) : QObject(parent), m_decoder(std::make_uni
     });
 }
 
-Mp3Player::~Mp3Player()
-{
-    releaseSink();
-}
+Mp3Player::~Mp3Player() { releaseSink(); }
 
 void Mp3Player::clearTexts()
 {

@@ -36,7 +36,7 @@ public:
     void close();
     void setPosition(qint64 ms);
 
-    qint64 length() const;   // milliseconds
+    qint64 length() const; // milliseconds
     qint64 position() const; // milliseconds
     Status status() const { return m_status; }
 

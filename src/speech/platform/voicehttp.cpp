@@ -118,14 +118,14 @@ QByteArray VoiceHttp::postForm(const QString &url, const Form &fields, int timeo
 std::unique_ptr<IVoiceDownload> VoiceHttp::open(const QString &url, QString *error)
 {
     const QUrl address(url);
-    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
+    if (!address.isValid() ||
+        (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
         if (error)
             *error = QStringLiteral("not a web address: ") + url;
         return nullptr;
     }
     QNetworkRequest request{address};
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    request.setHeader(QNetworkRequest::UserAgentHeader, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     request.setTransferTimeout(m_downloadTimeoutMs);
     QNetworkReply *reply = m_manager->get(request);
     m_current = reply;

@@ -10,8 +10,8 @@
 
 namespace verbo {
 
-VoiceSlots::VoiceSlots(std::function<QString(int)> configText,
-                               std::function<QString(const QString &)> localText, QObject *parent)
+VoiceSlots::VoiceSlots(std::function<QString(int)> configText, std::function<QString(const QString &)> localText,
+                       QObject *parent)
     : QObject(parent), m_configText(std::move(configText)), m_localText(std::move(localText))
 {
     m_group = new QActionGroup(this);

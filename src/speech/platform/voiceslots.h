@@ -21,7 +21,7 @@ class VoiceSlots : public QObject {
 public:
     // configText: a configuration value by number (100..123); localText: an interface text.
     VoiceSlots(std::function<QString(int)> configText, std::function<QString(const QString &)> localText,
-                   QObject *parent = nullptr);
+               QObject *parent = nullptr);
 
     // The speech component and the catalog, once they exist (both may stay null).
     void setVoice(SpeechEngine *voice) { m_voice = voice; }

@@ -79,15 +79,9 @@ void AlertToast::setText(const QString &text)
     msgTxtSh->setText(popupDisplayText(text));
 }
 
-QString AlertToast::text() const
-{
-    return msgTxt->text();
-}
+QString AlertToast::text() const { return msgTxt->text(); }
 
-bool AlertToast::animating() const
-{
-    return tmrAnim->isActive();
-}
+bool AlertToast::animating() const { return tmrAnim->isActive(); }
 
 void AlertToast::start(int ticks)
 {
@@ -108,10 +102,7 @@ void AlertToast::start(int ticks)
     tmrAnim->start();
 }
 
-int AlertToast::movingCoordinate() const
-{
-    return m_path.horizontal ? x() : y();
-}
+int AlertToast::movingCoordinate() const { return m_path.horizontal ? x() : y(); }
 
 void AlertToast::setAlpha(int alpha)
 {
@@ -209,9 +200,6 @@ void showAlert(const QString &text, int ticks, QWidget *owner)
     alert->start(ticks);
 }
 
-AlertToast *currentAlert()
-{
-    return currentAlert().data();
-}
+AlertToast *currentAlert() { return currentAlert().data(); }
 
 } // namespace verbo

@@ -60,19 +60,10 @@ QString chooseSaveFile(QWidget *owner, const QString &caption, const QString &pr
     return withSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
 }
 
-void FileDialogTestHook::queueFileName(const QString &name)
-{
-    queued().append(name);
-}
+void FileDialogTestHook::queueFileName(const QString &name) { queued().append(name); }
 
-int FileDialogTestHook::pending()
-{
-    return int(queued().size());
-}
+int FileDialogTestHook::pending() { return int(queued().size()); }
 
-void FileDialogTestHook::clear()
-{
-    queued().clear();
-}
+void FileDialogTestHook::clear() { queued().clear(); }
 
 } // namespace verbo

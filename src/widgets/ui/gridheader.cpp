@@ -1,7 +1,7 @@
 #include "widgets/ui/gridheader.h"
 
-#include "widgets/ui/gridview.h"
 #include "widgets/ui/gridpictures.h"
+#include "widgets/ui/gridview.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -54,7 +54,7 @@ QSize GridMenuStyle::headingSize(const QString &text) const
 }
 
 QSize GridMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
-                                         const QWidget *widget) const
+                                      const QWidget *widget) const
 {
     if (type == CT_MenuItem) {
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
@@ -70,17 +70,21 @@ QSize GridMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
 int GridMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
-    case PM_MenuPanelWidth: return 1;
+    case PM_MenuPanelWidth:
+        return 1;
     case PM_MenuHMargin:
     case PM_MenuVMargin:
-    case PM_MenuDesktopFrameWidth: return 0;
-    case PM_SmallIconSize: return 16;
-    default: return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_MenuDesktopFrameWidth:
+        return 0;
+    case PM_SmallIconSize:
+        return 16;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 
 int GridMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                                QStyleHintReturn *returnData) const
+                             QStyleHintReturn *returnData) const
 {
     if (hint == SH_Menu_SupportsSections)
         return 1;
@@ -90,7 +94,7 @@ int GridMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const Q
 }
 
 void GridMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                                     const QWidget *widget) const
+                                  const QWidget *widget) const
 {
     if (element == PE_PanelMenu || element == PE_FrameMenu) {
         if (element == PE_PanelMenu)
@@ -104,7 +108,7 @@ void GridMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
 }
 
 void GridMenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                                   const QWidget *widget) const
+                                const QWidget *widget) const
 {
     if (element == CE_MenuEmptyArea) {
         painter->fillRect(option->rect, kBackground);

@@ -51,10 +51,7 @@ QHash<QString, QPixmap> &cache()
 
 } // namespace
 
-QPixmap picture(const QString &name)
-{
-    return cached(cache(), QStringLiteral(":/images/grid/") + name);
-}
+QPixmap picture(const QString &name) { return cached(cache(), QStringLiteral(":/images/grid/") + name); }
 
 QPixmap flag(int flagIndex)
 {

@@ -28,11 +28,11 @@ public:
 };
 
 const char *const kMenuCaptionKeys[KtMenuCaptionCount] = {
-    "[Common Grid Menu]gridColumns_Caption",         "[Common Grid Menu]gridCurrentColumn_Caption",
-    "[Common Grid Menu]gridSizeFit_Caption",         "[Common Grid Menu]gridSizeDefault_Caption",
-    "[Common Grid Menu]gridVisibleColumns_Caption",  "[Common Grid Menu]gridVisibleSizeFit_Caption",
-    "[Common Grid Menu]gridFitToScreen_Caption",     "[Common Grid Menu]gridVisibleSizeDefault_Caption",
-    "[Common Grid Menu]gridAllColumns_Caption",      "[Common Grid Menu]gridVisibleAllDefault_Caption",
+    "[Common Grid Menu]gridColumns_Caption",        "[Common Grid Menu]gridCurrentColumn_Caption",
+    "[Common Grid Menu]gridSizeFit_Caption",        "[Common Grid Menu]gridSizeDefault_Caption",
+    "[Common Grid Menu]gridVisibleColumns_Caption", "[Common Grid Menu]gridVisibleSizeFit_Caption",
+    "[Common Grid Menu]gridFitToScreen_Caption",    "[Common Grid Menu]gridVisibleSizeDefault_Caption",
+    "[Common Grid Menu]gridAllColumns_Caption",     "[Common Grid Menu]gridVisibleAllDefault_Caption",
     "[Common Grid Menu]gridVisibleAll_Caption",
 };
 
@@ -159,10 +159,7 @@ QPixmap GridView::flagPicture(int flagIndex) const
     return flag;
 }
 
-QFont GridView::rowFont(bool bold, bool italic) const
-{
-    return m_fonts[(bold ? 1 : 0) | (italic ? 2 : 0)];
-}
+QFont GridView::rowFont(bool bold, bool italic) const { return m_fonts[(bold ? 1 : 0) | (italic ? 2 : 0)]; }
 
 void GridView::setup(qint32 kind)
 {
@@ -267,35 +264,17 @@ void GridView::setGlossaryColumns(int targetFlag, int nativeFlag)
 
 // ---- rows ----
 
-int GridView::addGlossary(const GlossaryEntry &record)
-{
-    return m_model->addGlossary(record);
-}
+int GridView::addGlossary(const GlossaryEntry &record) { return m_model->addGlossary(record); }
 
-int GridView::insertGlossary(const GlossaryEntry &record)
-{
-    return m_model->insertGlossary(focusedRow(), record);
-}
+int GridView::insertGlossary(const GlossaryEntry &record) { return m_model->insertGlossary(focusedRow(), record); }
 
-int GridView::addTwoText(const TwoTextRow &record)
-{
-    return m_model->addTwoText(record);
-}
+int GridView::addTwoText(const TwoTextRow &record) { return m_model->addTwoText(record); }
 
-int GridView::addWebSearch(const DictionaryRow &record)
-{
-    return m_model->addWebSearch(record);
-}
+int GridView::addWebSearch(const DictionaryRow &record) { return m_model->addWebSearch(record); }
 
-int GridView::addBasic(const BasicRow &record)
-{
-    return m_model->addBasic(record);
-}
+int GridView::addBasic(const BasicRow &record) { return m_model->addBasic(record); }
 
-int GridView::insertBasic(const BasicRow &record)
-{
-    return m_model->insertBasic(focusedRow(), record);
-}
+int GridView::insertBasic(const BasicRow &record) { return m_model->insertBasic(focusedRow(), record); }
 
 int GridView::resolveRowNumber(int rowNumber) const
 {
@@ -359,15 +338,9 @@ void GridView::clear()
     m_header->viewport()->update();
 }
 
-int GridView::focusedRow() const
-{
-    return GridModel::positionOf(currentIndex());
-}
+int GridView::focusedRow() const { return GridModel::positionOf(currentIndex()); }
 
-int GridView::focusedSubRow() const
-{
-    return GridModel::subRowOf(currentIndex());
-}
+int GridView::focusedSubRow() const { return GridModel::subRowOf(currentIndex()); }
 
 int GridView::focusedColumn() const
 {
@@ -403,19 +376,15 @@ bool GridView::focusIndex(const QModelIndex &index)
 {
     if (m_busy || !index.isValid())
         return false;
-    const int column = (currentIndex().isValid() && GridModel::subRowOf(currentIndex()) < 0)
-                           ? currentIndex().column()
-                           : firstVisibleColumn();
+    const int column = (currentIndex().isValid() && GridModel::subRowOf(currentIndex()) < 0) ? currentIndex().column()
+                                                                                             : firstVisibleColumn();
     const QModelIndex target = index.siblingAtColumn(column);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
     return true;
 }
 
-bool GridView::selectFirst()
-{
-    return selectRow(0);
-}
+bool GridView::selectFirst() { return selectRow(0); }
 
 bool GridView::selectPrevious()
 {
@@ -423,15 +392,9 @@ bool GridView::selectPrevious()
     return row > 0 && selectRow(row - 1);
 }
 
-bool GridView::selectNext()
-{
-    return selectRow(focusedRow() + 1);
-}
+bool GridView::selectNext() { return selectRow(focusedRow() + 1); }
 
-bool GridView::selectLast()
-{
-    return selectRow(rowCount() - 1);
-}
+bool GridView::selectLast() { return selectRow(rowCount() - 1); }
 
 bool GridView::selectRow(int position)
 {
@@ -440,10 +403,7 @@ bool GridView::selectRow(int position)
     return focusIndex(m_model->index(position, 0));
 }
 
-bool GridView::selectRowNumber(int rowNumber)
-{
-    return selectRow(m_model->positionOfRowNumber(rowNumber));
-}
+bool GridView::selectRowNumber(int rowNumber) { return selectRow(m_model->positionOfRowNumber(rowNumber)); }
 
 void GridView::setSort(int column, Qt::SortOrder order)
 {
@@ -632,10 +592,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
     Q_EMIT onCellDblClick(focusedRow(), focusedSubRow(), child ? 0 : index.column());
 }
 
-int GridView::sizeHintForColumn(int column) const
-{
-    return contentWidth(column);
-}
+int GridView::sizeHintForColumn(int column) const { return contentWidth(column); }
 
 // ---- columns and the header menu ----
 
@@ -758,7 +715,8 @@ void GridView::sizeColumnToFit(int column)
     if (column < 0 || column >= m_model->columnCount())
         return;
     const GridColumn &c = m_model->column(column);
-    m_header->resizeSection(column, sizeToFitWidth(c.resizable, c.resizable ? contentWidth(column) : 0, c.defaultWidth));
+    m_header->resizeSection(column,
+                            sizeToFitWidth(c.resizable, c.resizable ? contentWidth(column) : 0, c.defaultWidth));
 }
 
 void GridView::sizeColumnToDefault(int column)

@@ -21,9 +21,18 @@ class GridMenuStyle;
 
 // The eleven header menu captions in the order setMenuCaptions takes them.
 enum GridMenuCaption {
-    KtMenuColumns, KtMenuCurrentColumn, KtMenuSizeFit, KtMenuSizeDefault, KtMenuVisibleColumns,
-    KtMenuVisibleSizeFit, KtMenuFitToScreen, KtMenuVisibleSizeDefault, KtMenuAllColumns,
-    KtMenuVisibleAllDefault, KtMenuVisibleAll, KtMenuCaptionCount
+    KtMenuColumns,
+    KtMenuCurrentColumn,
+    KtMenuSizeFit,
+    KtMenuSizeDefault,
+    KtMenuVisibleColumns,
+    KtMenuVisibleSizeFit,
+    KtMenuFitToScreen,
+    KtMenuVisibleSizeDefault,
+    KtMenuAllColumns,
+    KtMenuVisibleAllDefault,
+    KtMenuVisibleAll,
+    KtMenuCaptionCount
 };
 
 class GridView : public QTreeView {
@@ -197,12 +206,12 @@ private:
     qint32 m_colorAlternate = 15919332;
     bool m_headerMenu = true;
     bool m_busy = false;
-    bool m_reporting = true;          // false while the grid moves the focus itself
+    bool m_reporting = true; // false while the grid moves the focus itself
     int m_indent = 0;
-    qint64 m_reportedRowNumber = -2;  // identity of the row last reported (-1 none)
+    qint64 m_reportedRowNumber = -2; // identity of the row last reported (-1 none)
     int m_reportedSubRow = -2;
     bool m_pressBlocked = false;
-    QFont m_fonts[4];                 // plain, bold, italic, bold italic
+    QFont m_fonts[4]; // plain, bold, italic, bold italic
     mutable QHash<qint32, QPixmap> m_statusPictures;
     mutable QHash<int, QPixmap> m_shownFlags;
     mutable QHash<int, QPixmap> m_shownImages;

@@ -1,6 +1,6 @@
 // Row painting of GridView: colours, tint, highlight, status dots, flags, images and texts.
-#include "widgets/ui/gridview.h"
 #include "widgets/ui/gridheader.h"
+#include "widgets/ui/gridview.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -39,8 +39,8 @@ void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, co
         const int left = m_header->sectionViewportPosition(main);
         painter->save();
         painter->setClipRect(QRect(left, rowRect.top(), qMax(0, lastRight - left), rowRect.height()));
-        paintChild(painter, QRect(left, rowRect.top(), lastRight - left, rowRect.height()), left, position,
-                   index.row(), focused);
+        paintChild(painter, QRect(left, rowRect.top(), lastRight - left, rowRect.height()), left, position, index.row(),
+                   focused);
         painter->restore();
         return;
     }
@@ -144,7 +144,7 @@ void GridView::paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, b
 }
 
 void GridView::paintText(QPainter *p, const QRect &area, const QString &text, const QFont &font,
-                        const QColor &color) const
+                         const QColor &color) const
 {
     if (area.width() <= 0)
         return;

@@ -45,15 +45,9 @@ NamedValues &valuesForVoiceTest()
     return sharedValues() ? *sharedValues() : local;
 }
 
-QString voiceTestValue(const QString &name)
-{
-    return valuesForVoiceTest().getValue(name, QString(), false);
-}
+QString voiceTestValue(const QString &name) { return valuesForVoiceTest().getValue(name, QString(), false); }
 
-void setVoiceTestValue(const QString &name, const QString &value)
-{
-    valuesForVoiceTest().setValue(name, value);
-}
+void setVoiceTestValue(const QString &name, const QString &value) { valuesForVoiceTest().setValue(name, value); }
 
 constexpr int kContentLeft = 52;
 constexpr int kContentTop = 32;
@@ -77,10 +71,7 @@ void guarded(F &&f)
 
 } // namespace
 
-void setPopupNamedValues(NamedValues *values)
-{
-    sharedValues() = values;
-}
+void setPopupNamedValues(NamedValues *values) { sharedValues() = values; }
 
 void setVoiceTestSpeaker(std::function<void(const QString &voice, const QString &text)> speak)
 {
@@ -102,30 +93,15 @@ HookState &hook()
 }
 } // namespace
 
-void PopupTestHook::queueAnswer(int result)
-{
-    hook().answers.append(result);
-}
+void PopupTestHook::queueAnswer(int result) { hook().answers.append(result); }
 
-int PopupTestHook::pendingAnswers()
-{
-    return int(hook().answers.size());
-}
+int PopupTestHook::pendingAnswers() { return int(hook().answers.size()); }
 
-void PopupTestHook::setOnShown(std::function<void(PopupDialog &)> handler)
-{
-    hook().onShown = std::move(handler);
-}
+void PopupTestHook::setOnShown(std::function<void(PopupDialog &)> handler) { hook().onShown = std::move(handler); }
 
-QList<PopupTestHook::Record> PopupTestHook::history()
-{
-    return hook().history;
-}
+QList<PopupTestHook::Record> PopupTestHook::history() { return hook().history; }
 
-void PopupTestHook::clear()
-{
-    hook() = HookState();
-}
+void PopupTestHook::clear() { hook() = HookState(); }
 
 bool PopupTestHook::takeAnswer(int *result)
 {
@@ -135,23 +111,17 @@ bool PopupTestHook::takeAnswer(int *result)
     return true;
 }
 
-bool PopupTestHook::hasOnShown()
-{
-    return bool(hook().onShown);
-}
+bool PopupTestHook::hasOnShown() { return bool(hook().onShown); }
 
 void PopupTestHook::notifyShown(PopupDialog &popup)
 {
     if (hook().onShown) {
-        auto handler = hook().onShown;   // the handler may replace itself
+        auto handler = hook().onShown; // the handler may replace itself
         handler(popup);
     }
 }
 
-void PopupTestHook::record(const Record &r)
-{
-    hook().history.append(r);
-}
+void PopupTestHook::record(const Record &r) { hook().history.append(r); }
 
 // --- the job's view of the window ---------------------------------------------------
 
@@ -177,7 +147,8 @@ public:
     void setProgress(int position) override
     {
         if (m_w)
-            m_w->workProgress->setValue(std::clamp(position, m_w->workProgress->minimum(), m_w->workProgress->maximum()));
+            m_w->workProgress->setValue(
+                std::clamp(position, m_w->workProgress->minimum(), m_w->workProgress->maximum()));
     }
     void setProgressCaption(const QString &caption) override
     {
@@ -321,10 +292,7 @@ void PopupDialog::retranslateUi()
     buttonVoiceTest->setToolTip(localText(QStringLiteral("[Voice Test Window]buttonVoiceTest_Hint")));
 }
 
-void PopupDialog::setJob(PopupJob job)
-{
-    m_job = std::move(job);
-}
+void PopupDialog::setJob(PopupJob job) { m_job = std::move(job); }
 
 void PopupDialog::setup(const QString &text, int kind, int height, int width)
 {
@@ -534,10 +502,11 @@ void PopupDialog::buttonCancelClick()
     if (m_layout.job) {
         if (m_kind == popup::VoiceDownload || m_kind == popup::GlossaryLookup || m_kind == popup::UpdateDownload)
             m_stopRequested = true;
-        if ((m_kind == popup::VoiceDownload || m_kind == popup::UpdateDownload || m_kind == popup::SingleVoiceDownload) &&
+        if ((m_kind == popup::VoiceDownload || m_kind == popup::UpdateDownload ||
+             m_kind == popup::SingleVoiceDownload) &&
             m_job.abort)
             guarded([&] { m_job.abort(); });
-        return;   // the job closes the window when it has stopped
+        return; // the job closes the window when it has stopped
     }
     setModalResult(popup::Cancel);
 }

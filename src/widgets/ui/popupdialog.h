@@ -35,8 +35,7 @@ struct PopupOptions {
 // Shows the popup modally, centred on owner (on the screen when owner is null), and
 // returns 6 for Yes, OK and Copy, 10 for Paste, 2 for Cancel, Escape and the end of a job.
 // A positive height or width replaces the kind's size.
-int showPopup(QWidget *owner, const QString &text, int height, int width, int kind,
-              const PopupOptions &options = {});
+int showPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options = {});
 
 // The program's named values, where the voice test reads the voice (config_test_engine)
 // and keeps the last tested text (config_test_engine_text).

@@ -50,8 +50,7 @@ QScreen *screenFor(const QWidget *w)
 
 } // namespace
 
-ToolWindow::ToolWindow(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+ToolWindow::ToolWindow(QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
@@ -115,10 +114,7 @@ void ToolWindow::setInert(bool on)
     redraw();
 }
 
-void ToolWindow::setTaskbarButton(bool on)
-{
-    setWindowFlag(Qt::Tool, !on);
-}
+void ToolWindow::setTaskbarButton(bool on) { setWindowFlag(Qt::Tool, !on); }
 
 QWidget *ToolWindow::clientArea()
 {
@@ -309,7 +305,8 @@ void ToolWindow::drawSurface()
             textRight = std::min(textRight, r.left() - 4);
     }
     const QFontMetrics fm(p.font());
-    const QString caption = fm.elidedText(QStringLiteral("    ") + m_caption, Qt::ElideRight, std::max(0, textRight - 10));
+    const QString caption =
+        fm.elidedText(QStringLiteral("    ") + m_caption, Qt::ElideRight, std::max(0, textRight - 10));
     p.setPen(Qt::black);
     p.drawText(QRect(10, 6, textRight - 10, fm.height()), Qt::AlignLeft | Qt::AlignTop, caption);
     p.setPen(Qt::white);
@@ -358,7 +355,9 @@ void ToolWindow::setButtonStates(int hot, int pressed)
 {
     bool changed = false;
     for (int i = 0; i < kCaptionButtonCount; ++i) {
-        const ButtonState state = i == pressed ? ButtonState::Pressed : i == hot ? ButtonState::Hot : ButtonState::Normal;
+        const ButtonState state = i == pressed ? ButtonState::Pressed
+                                  : i == hot   ? ButtonState::Hot
+                                               : ButtonState::Normal;
         if (m_states[size_t(i)] != state) {
             m_states[size_t(i)] = state;
             changed = true;

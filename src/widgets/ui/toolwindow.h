@@ -115,8 +115,8 @@ private:
     QRect m_savedBounds;
     QImage m_surface;
     bool m_surfaceDirty = true; // drawn at the next paint: status texts may change hundreds of times a second
-    std::array<ButtonState, kCaptionButtonCount> m_states{ButtonState::Normal, ButtonState::Normal,
-                                                          ButtonState::Normal, ButtonState::Normal};
+    std::array<ButtonState, kCaptionButtonCount> m_states{ButtonState::Normal, ButtonState::Normal, ButtonState::Normal,
+                                                          ButtonState::Normal};
     int m_pressedButton = -1;
     FrameHit m_hit = FrameHit::None;
     // a move or resize done by the window itself where the desktop cannot do it

@@ -34,15 +34,9 @@ namespace verbo {
 
 namespace {
 
-QString text(const char *key)
-{
-    return localText(QString::fromLatin1(key));
-}
+QString text(const char *key) { return localText(QString::fromLatin1(key)); }
 
-QString menuCaption(const QString &caption)
-{
-    return QStringLiteral("  ") + caption;
-}
+QString menuCaption(const QString &caption) { return QStringLiteral("  ") + caption; }
 
 QPixmap flagOf(const QString &code)
 {
@@ -112,8 +106,7 @@ GlossaryPage::GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget 
     loadGlossary();
     updateEditState();
     if (m_env.voiceSlots)
-        connect(m_env.voiceSlots, &VoiceSlots::downloadActionEnabledChanged, this,
-                [this] { updateEditState(); });
+        connect(m_env.voiceSlots, &VoiceSlots::downloadActionEnabledChanged, this, [this] { updateEditState(); });
 }
 
 GlossaryPage::~GlossaryPage() = default;
@@ -128,15 +121,9 @@ QString GlossaryPage::transferDir() const
     return m_env.values ? m_env.values->getValue(QStringLiteral("TransferDir")) : QString();
 }
 
-int GlossaryPage::voiceMode() const
-{
-    return m_env.voiceSlots ? m_env.voiceSlots->voiceMode() : 0;
-}
+int GlossaryPage::voiceMode() const { return m_env.voiceSlots ? m_env.voiceSlots->voiceMode() : 0; }
 
-void GlossaryPage::showError(const QString &message)
-{
-    showPopup(window(), message, 0, 0, popup::Error);
-}
+void GlossaryPage::showError(const QString &message) { showPopup(window(), message, 0, 0, popup::Error); }
 
 // Every user action runs through here: an unexpected failure goes to the bug report and
 // never leaves the event handler.
@@ -215,8 +202,9 @@ void GlossaryPage::createActions()
         action->setVisible(c.target.compare(target, Qt::CaseInsensitive) == 0 &&
                            c.native.compare(native, Qt::CaseInsensitive) == 0);
         const int resource = c.resource;
-        connect(action, &QAction::triggered, this,
-                [this, resource] { guarded("spImportGlossary", [this, resource] { gl_importsampleExecute(resource); }); });
+        connect(action, &QAction::triggered, this, [this, resource] {
+            guarded("spImportGlossary", [this, resource] { gl_importsampleExecute(resource); });
+        });
         contributedActions << action;
     }
 }
@@ -302,8 +290,9 @@ void GlossaryPage::createGrid()
     gridGloss->setColorHighlight(0xDF803D);
     gridGloss->setColorHighlightText(0xFFFFFF);
     setupColumns();
-    connect(gridGloss, &GridView::onRowChange, this,
-            [this](int row, int subRow) { guarded("gridGlossRowChange", [=, this] { gridGlossRowChange(row, subRow); }); });
+    connect(gridGloss, &GridView::onRowChange, this, [this](int row, int subRow) {
+        guarded("gridGlossRowChange", [=, this] { gridGlossRowChange(row, subRow); });
+    });
     connect(gridGloss, &GridView::onCellDblClick, this, [this](int row, int subRow, int col) {
         guarded("gridGlossDblClick", [=, this] { gridGlossDblClick(row, subRow, col); });
     });
@@ -311,7 +300,8 @@ void GlossaryPage::createGrid()
 
 void GlossaryPage::setupColumns()
 {
-    gridGloss->setGlossaryColumns(flagIndexOf(configValue(kCfgTargetLanguage)), flagIndexOf(configValue(kCfgNativeLanguage)));
+    gridGloss->setGlossaryColumns(flagIndexOf(configValue(kCfgTargetLanguage)),
+                                  flagIndexOf(configValue(kCfgNativeLanguage)));
 }
 
 void GlossaryPage::createDetailView()
@@ -350,7 +340,8 @@ void GlossaryPage::createDetailView()
     detailLabel->installEventFilter(this);
     titleLayout->addWidget(detailButton);
     titleLayout->addWidget(detailLabel, 1);
-    connect(detailButton, &QToolButton::clicked, this, [this] { setPanel(!panelOpen() || m_panelTarget != kPanelOpen, true); });
+    connect(detailButton, &QToolButton::clicked, this,
+            [this] { setPanel(!panelOpen() || m_panelTarget != kPanelOpen, true); });
     panelLayout->addWidget(title);
 
     auto *body = new QWidget(EditPanel);
@@ -399,9 +390,9 @@ void GlossaryPage::createDetailView()
     inputSentences = new PlainPasteEdit(body);
     inputSentences->setObjectName(QStringLiteral("inputSentences"));
     inputSentences->setAcceptRichText(false);
-    for (QWidget *w : {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans),
-                       static_cast<QWidget *>(inputAlt), static_cast<QWidget *>(inputMemo),
-                       static_cast<QWidget *>(inputSentences)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans), static_cast<QWidget *>(inputAlt),
+          static_cast<QWidget *>(inputMemo), static_cast<QWidget *>(inputSentences)})
         w->installEventFilter(this);
     inputAlt->setTabChangesFocus(true);
     inputMemo->setTabChangesFocus(true);
@@ -421,8 +412,7 @@ void GlossaryPage::createDetailView()
             [this] { guarded("charCapExprClick", [this] { changeCase(inputExpr, m_caseExpr); }); });
     connect(charCapTrans, &QToolButton::clicked, this,
             [this] { guarded("charCapTransClick", [this] { changeCase(inputTrans, m_caseTrans); }); });
-    connect(buttonExprDict, &QToolButton::clicked, this,
-            [this] { Q_EMIT searchOnline(inputExpr->text().trimmed()); });
+    connect(buttonExprDict, &QToolButton::clicked, this, [this] { Q_EMIT searchOnline(inputExpr->text().trimmed()); });
 
     // row 0: expression | translation
     grid->addWidget(makeLabel(0, "labelExpression"), 0, 0);
@@ -493,7 +483,8 @@ void GlossaryPage::retranslateUi()
     gl_importsample->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportSample_Caption")));
     gl_importsample->setIcon(QIcon(flagOf(configValue(kCfgTargetLanguage))));
     gl_twitter->setToolTip(text("[Glossary Toolbar]toolbarShareOnTwitter_Hint"));
-    for (QAction *a : {gl_new, gl_edit, gl_del, gl_post, gl_cancel, gl_say, gl_search, gl_refresh, gl_import, gl_twitter})
+    for (QAction *a :
+         {gl_new, gl_edit, gl_del, gl_post, gl_cancel, gl_say, gl_search, gl_refresh, gl_import, gl_twitter})
         a->setText(a->toolTip());
     const auto &contributed = contributedGlossaries();
     for (int i = 0; i < contributedActions.size() && i < int(contributed.size()); ++i)

@@ -31,12 +31,9 @@ namespace verbo {
 namespace {
 
 constexpr qint32 kDuplicateColour = 0xDDDDFF; // light red
-constexpr qint32 kFocusColour = 0xE1FFFF;     // light yellow
+constexpr qint32 kFocusColour = 0xE1FFFF; // light yellow
 
-QColor bgr(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor bgr(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 void setBase(QWidget *w, const QColor &colour)
 {
@@ -183,9 +180,9 @@ void GlossaryPage::updateEditState()
     gl_twitter->setEnabled(gl_edit->isEnabled());
     m_deleteButton->setEnabled(gl_del->isEnabled() || general_massdelete->isEnabled());
     gl_say->setEnabled(voiceMode() != 0);
-    for (QWidget *w : {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans),
-                       static_cast<QWidget *>(inputAlt), static_cast<QWidget *>(inputMemo),
-                       static_cast<QWidget *>(inputSentences)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans), static_cast<QWidget *>(inputAlt),
+          static_cast<QWidget *>(inputMemo), static_cast<QWidget *>(inputSentences)}) {
         if (auto *line = qobject_cast<QLineEdit *>(w))
             line->setReadOnly(!editing);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
@@ -202,15 +199,9 @@ void GlossaryPage::updateEditState()
     }
 }
 
-void GlossaryPage::updateVoiceActions()
-{
-    updateEditState();
-}
+void GlossaryPage::updateVoiceActions() { updateEditState(); }
 
-bool GlossaryPage::panelOpen() const
-{
-    return EditPanel->height() > kPanelClosed || m_panelTarget == kPanelOpen;
-}
+bool GlossaryPage::panelOpen() const { return EditPanel->height() > kPanelClosed || m_panelTarget == kPanelOpen; }
 
 void GlossaryPage::setPanel(bool open, bool animated)
 {
@@ -366,8 +357,8 @@ void GlossaryPage::gl_delExecute()
     gridGloss->replaceGlossary(b, b.rowNumber);
     m_glossary.replaceRecord(b);
     gl_del->setChecked(true);
-    const int answer = showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0,
-                                 popup::Question);
+    const int answer =
+        showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0, popup::Question);
     if (answer == popup::Yes) {
         for (int position = gridGloss->rowCount() - 1; position >= 0; --position) {
             const GlossaryEntry row = gridGloss->glossary(position);
@@ -392,8 +383,7 @@ bool GlossaryPage::eventFilter(QObject *watched, QEvent *event)
 {
     // Escape in the search box closes it, as a second click on Find does.
     if (watched == inputSearch && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && gl_search->isChecked() &&
-        gl_search->isEnabled()) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && gl_search->isChecked() && gl_search->isEnabled()) {
         gl_search->trigger();
         return true;
     }
@@ -402,9 +392,9 @@ bool GlossaryPage::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (QWidget *w : {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans),
-                           static_cast<QWidget *>(inputAlt), static_cast<QWidget *>(inputMemo),
-                           static_cast<QWidget *>(inputSentences)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans), static_cast<QWidget *>(inputAlt),
+              static_cast<QWidget *>(inputMemo), static_cast<QWidget *>(inputSentences)})
             if (watched == w && m_editor.editing())
                 colourField(w, event->type() == QEvent::FocusIn);
     }

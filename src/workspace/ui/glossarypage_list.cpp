@@ -7,8 +7,8 @@
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
 #include "speech/voicecatalog.h"
-#include "widgets/popupkind.h"
 #include "widgets/gridmodel.h"
+#include "widgets/popupkind.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 
@@ -51,7 +51,8 @@ bool GlossaryPage::saveGlossary()
         if (!m_saver) {
             m_saver = std::make_unique<BackgroundSaver>();
             m_saver->setErrorHandler([this](const QString &, const QString &error) {
-                showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
+                showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
+                          error);
             });
         }
         m_saver->save(path, m_glossary.snapshot());
@@ -64,10 +65,7 @@ bool GlossaryPage::saveGlossary()
     return !path.isEmpty();
 }
 
-bool GlossaryPage::flushSaves()
-{
-    return m_saver ? m_saver->flush() : true;
-}
+bool GlossaryPage::flushSaves() { return m_saver ? m_saver->flush() : true; }
 
 qint32 GlossaryPage::voiceBits(const GlossaryEntry &record) const
 {
@@ -94,10 +92,7 @@ GlossaryEntry GlossaryPage::listedRecord(qsizetype index)
 namespace {
 
 // A copy with text of its own.
-QString fresh(const QString &text)
-{
-    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
-}
+QString fresh(const QString &text) { return text.isEmpty() ? QString() : QString(text.constData(), text.size()); }
 
 } // namespace
 
@@ -186,7 +181,10 @@ void GlossaryPage::forceRebuild()
 QString GlossaryPage::counterText() const
 {
     const int focused = gridGloss->focusedRow();
-    return QStringLiteral("%1 / %2 (%3)").arg(focused < 0 ? 0 : focused + 1).arg(gridGloss->rowCount()).arg(m_glossary.size());
+    return QStringLiteral("%1 / %2 (%3)")
+        .arg(focused < 0 ? 0 : focused + 1)
+        .arg(gridGloss->rowCount())
+        .arg(m_glossary.size());
 }
 
 void GlossaryPage::updateCounter()
@@ -256,10 +254,7 @@ void GlossaryPage::searchTick()
     }
 }
 
-bool GlossaryPage::searchBoxShown() const
-{
-    return m_searchBox && m_searchBox->isVisible();
-}
+bool GlossaryPage::searchBoxShown() const { return m_searchBox && m_searchBox->isVisible(); }
 
 void GlossaryPage::searchTextChanged()
 {

@@ -10,11 +10,11 @@
 #include "speech/ui/voicepopups.h"
 #include "speech/voiceservice.h"
 #include "widgets/popupkind.h"
+#include "widgets/ui/filedialogs.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
 #include "workspace/samples.h"
-#include "widgets/ui/filedialogs.h"
 #include "workspace/ui/transferwindow.h"
 #include "workspace/ui/workspaceicons.h"
 
@@ -71,8 +71,9 @@ void GlossaryPage::runTransfer(int job, const QString &importPath)
 
 void GlossaryPage::gl_importfileExecute()
 {
-    const QString path = chooseOpenFile(window(), localText(QStringLiteral("[Glossary Toolbar]menuTransfer_Import_Caption")),
-                                        QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
+    const QString path =
+        chooseOpenFile(window(), localText(QStringLiteral("[Glossary Toolbar]menuTransfer_Import_Caption")),
+                       QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
     if (!path.isEmpty())
         runTransfer(kJobImportFile, path);
 }
@@ -82,7 +83,8 @@ void GlossaryPage::gl_importsampleExecute(int resource)
     if (m_editor.editing())
         return;
     QString error;
-    const QString written = importSampleGlossary(configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage), resource, transferDir(), &error);
+    const QString written = importSampleGlossary(configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage),
+                                                 resource, transferDir(), &error);
     if (written.isEmpty()) {
         if (!error.isEmpty())
             showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
@@ -98,7 +100,8 @@ void GlossaryPage::serveSampleOffer()
     if (!m_sampleOffer || !window()->isVisible() || window()->y() <= 0 || m_editor.editing())
         return;
     m_sampleOffer = false;
-    showPopup(window(), localText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0, popup::Information);
+    showPopup(window(), localText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0,
+              popup::Information);
     gl_importsample->trigger();
 }
 
@@ -123,8 +126,8 @@ void GlossaryPage::gl_twitterExecute()
     const GlossaryEntry &b = m_editor.buffer;
     if (b.expression.isEmpty())
         return;
-    const QString message = twitterMessage(configValue(kCfgTargetLanguage), b.expression, configValue(kCfgNativeLanguage), b.translation,
-                                           m_env.productLink);
+    const QString message = twitterMessage(configValue(kCfgTargetLanguage), b.expression,
+                                           configValue(kCfgNativeLanguage), b.translation, m_env.productLink);
     const QUrl url = QUrl::fromEncoded(twitterShareUrl(m_env.twitterSite, message), QUrl::StrictMode);
     if (m_env.openUrl)
         m_env.openUrl(url);

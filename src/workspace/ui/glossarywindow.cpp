@@ -93,7 +93,8 @@ GlossaryWindow::~GlossaryWindow() = default;
 
 void GlossaryWindow::retranslateUi()
 {
-    setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_Glossary_Caption")) + QStringLiteral(" - Verbosaurian"));
+    setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_Glossary_Caption")) +
+               QStringLiteral(" - Verbosaurian"));
     for (int i = 0; i < 5 && i < ZefTab->count(); ++i) {
         ZefTab->setTabText(i, localText(QString::fromLatin1(kTabCaptions[i])));
         ZefTab->setTabIcon(i, workspaceIcon(QString::fromLatin1(kTabPictures[i]), 18));
@@ -179,9 +180,9 @@ void GlossaryWindow::blinkTransfer(int kind)
         counter = (counter + 1) % 8;
     }
     const int tab = kFlagTabs[kind];
-    ZefTab->setTabIcon(tab, workspaceIcon(waitingPicture ? QStringLiteral("transfer_waiting")
-                                                         : QString::fromLatin1(kTabPictures[tab]),
-                                          18));
+    ZefTab->setTabIcon(
+        tab, workspaceIcon(waitingPicture ? QStringLiteral("transfer_waiting") : QString::fromLatin1(kTabPictures[tab]),
+                           18));
     if (kind == 0)
         m_glossaryTab->setTransferPicture(waitingPicture);
 }

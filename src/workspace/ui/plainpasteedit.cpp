@@ -4,14 +4,9 @@
 
 namespace verbo {
 
-PlainPasteEdit::PlainPasteEdit(QWidget *parent) : QTextEdit(parent)
-{
-}
+PlainPasteEdit::PlainPasteEdit(QWidget *parent) : QTextEdit(parent) {}
 
-bool PlainPasteEdit::canInsertFromMimeData(const QMimeData *source) const
-{
-    return source && source->hasText();
-}
+bool PlainPasteEdit::canInsertFromMimeData(const QMimeData *source) const { return source && source->hasText(); }
 
 void PlainPasteEdit::insertFromMimeData(const QMimeData *source)
 {

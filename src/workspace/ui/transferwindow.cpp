@@ -5,11 +5,11 @@
 #include "core/localisation.h"
 #include "widgets/gridmodel.h"
 #include "widgets/popupkind.h"
+#include "widgets/ui/filedialogs.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/glossary.h"
 #include "workspace/transfer.h"
-#include "widgets/ui/filedialogs.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QDir>
@@ -24,10 +24,7 @@ namespace verbo {
 
 namespace {
 
-QString text(const char *key)
-{
-    return localText(QString::fromLatin1(key));
-}
+QString text(const char *key) { return localText(QString::fromLatin1(key)); }
 
 int flagIndexOf(const QString &code)
 {
@@ -54,8 +51,7 @@ struct BusyCursor {
 
 } // namespace
 
-TransferWindow::TransferWindow(int job, const QString &importPath, bool autoSelect, TransferHost host,
-                             QWidget *owner)
+TransferWindow::TransferWindow(int job, const QString &importPath, bool autoSelect, TransferHost host, QWidget *owner)
     : ToolWindow(owner), m_job(job), m_autoSelect(autoSelect), m_host(std::move(host))
 {
     BusyCursor busy;
@@ -120,10 +116,10 @@ TransferWindow::~TransferWindow() = default;
 
 void TransferWindow::retranslateUi()
 {
-    const char *key = m_job == kJobImportFile      ? "[Transfer Window]windowImport_Caption"
-                      : m_job == kJobExport        ? "[Transfer Window]windowExport_Caption"
-                      : m_job == kJobMultiDelete   ? "[Transfer Window]windowMultiDelete_Caption"
-                                                   : "[Transfer Window]windowTransfer_Caption";
+    const char *key = m_job == kJobImportFile    ? "[Transfer Window]windowImport_Caption"
+                      : m_job == kJobExport      ? "[Transfer Window]windowExport_Caption"
+                      : m_job == kJobMultiDelete ? "[Transfer Window]windowMultiDelete_Caption"
+                                                 : "[Transfer Window]windowTransfer_Caption";
     setCaption(QStringLiteral("Verbosaurian - ") + text(key));
     buttonSelectAll->setToolTip(text("[Transfer Window]buttonSelectAll_Hint"));
     buttonSelectNone->setToolTip(text("[Transfer Window]buttonSelectNone_Hint"));
@@ -213,31 +209,23 @@ void TransferWindow::readImportFile(const QString &path)
 
 void TransferWindow::readTransferFolder()
 {
-    const TransferScan scan =
-        scanTransferFolderGlossaries(m_host.transferDir, m_host.user, m_list, [](const QString &key) { return localText(key); });
+    const TransferScan scan = scanTransferFolderGlossaries(m_host.transferDir, m_host.user, m_list,
+                                                           [](const QString &key) { return localText(key); });
     m_errorLog = scan.errorLog;
     fillFromTransferList();
     if (scan.filesFound == 0)
         showPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, popup::Error);
     if (!m_errorLog.isEmpty())
-        showPopup(parentWidget(), text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
+        showPopup(parentWidget(),
+                  text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
                   300, 500, popup::ReadOnlyText);
 }
 
-bool TransferWindow::isEmpty() const
-{
-    return grid->rowCount() == 0;
-}
+bool TransferWindow::isEmpty() const { return grid->rowCount() == 0; }
 
-int TransferWindow::rowCount() const
-{
-    return grid->rowCount();
-}
+int TransferWindow::rowCount() const { return grid->rowCount(); }
 
-int TransferWindow::rowImage(int position) const
-{
-    return grid->basic(position).image;
-}
+int TransferWindow::rowImage(int position) const { return grid->basic(position).image; }
 
 int TransferWindow::selectedCount() const
 {
@@ -328,10 +316,7 @@ std::function<void(TransferWindow &)> &testDriver()
 }
 } // namespace
 
-void TransferWindow::setTestDriver(std::function<void(TransferWindow &)> driver)
-{
-    testDriver() = std::move(driver);
-}
+void TransferWindow::setTestDriver(std::function<void(TransferWindow &)> driver) { testDriver() = std::move(driver); }
 
 int TransferWindow::run()
 {
@@ -403,10 +388,7 @@ void TransferWindow::buttonYesClick()
     }
 }
 
-void TransferWindow::buttonCancelClick()
-{
-    setModalResult(popup::Cancel);
-}
+void TransferWindow::buttonCancelClick() { setModalResult(popup::Cancel); }
 
 void TransferWindow::finishImport()
 {
@@ -430,7 +412,8 @@ void TransferWindow::finishExport()
 {
     const QString stamp = exchangeTimeStamp(nowDateTime());
     const QString folder = m_host.exportFolder.isEmpty() ? QDir::homePath() : m_host.exportFolder;
-    const QString proposed = QDir(folder).filePath(QStringLiteral("Verbosaurian_XML_") + stamp + QStringLiteral(".vrx"));
+    const QString proposed =
+        QDir(folder).filePath(QStringLiteral("Verbosaurian_XML_") + stamp + QStringLiteral(".vrx"));
     const QString path = chooseSaveFile(this, text("[Transfer Window]windowExport_Caption"), proposed,
                                         QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
     if (path.isEmpty())
@@ -440,8 +423,8 @@ void TransferWindow::finishExport()
         ids.insert(id);
     QString error;
     static const std::vector<GlossaryEntry> none;
-    if (!writeGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user,
-                           nowDateTime(), &error)) {
+    if (!writeGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user, nowDateTime(),
+                           &error)) {
         showPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0, popup::Error);
         return;
     }

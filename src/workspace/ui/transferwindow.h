@@ -3,8 +3,8 @@
 // in the transfer folder to take in.
 #pragma once
 
-#include "workspace/exchange.h"
 #include "widgets/ui/toolwindow.h"
+#include "workspace/exchange.h"
 
 #include <functional>
 
@@ -48,8 +48,7 @@ class TransferWindow : public ToolWindow {
 public:
     // Reads what the job needs (the file, the transfer folder, the glossary) and reports
     // rejected files. Callers of the import jobs show the window only when isEmpty() is false.
-    TransferWindow(int job, const QString &importPath, bool autoSelect, TransferHost host,
-                  QWidget *owner = nullptr);
+    TransferWindow(int job, const QString &importPath, bool autoSelect, TransferHost host, QWidget *owner = nullptr);
     ~TransferWindow() override;
 
     int job() const { return m_job; }

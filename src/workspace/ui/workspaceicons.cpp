@@ -1,9 +1,9 @@
 #include "workspace/ui/workspaceicons.h"
 
 #include <QHash>
-#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace verbo {
 
@@ -15,10 +15,7 @@ const QColor kGreen(0x3a, 0xa0, 0x4a);
 const QColor kRed(0xd0, 0x3a, 0x3a);
 const QColor kOrange(0xf0, 0x90, 0x20);
 
-QPen pen(const QColor &c, double w)
-{
-    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+QPen pen(const QColor &c, double w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 void drawPaper(QPainter &p, const QColor &fold)
 {
@@ -55,8 +52,8 @@ void drawSpeaker(QPainter &p)
 {
     p.setPen(pen(kDark, 1.2));
     p.setBrush(kBlue);
-    p.drawPolygon(QPolygonF({QPointF(3, 9), QPointF(7, 9), QPointF(12, 4), QPointF(12, 20), QPointF(7, 15),
-                             QPointF(3, 15)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(3, 9), QPointF(7, 9), QPointF(12, 4), QPointF(12, 20), QPointF(7, 15), QPointF(3, 15)}));
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(kBlue, 1.6));
     p.drawArc(QRectF(10, 8, 6, 8), -60 * 16, 120 * 16);

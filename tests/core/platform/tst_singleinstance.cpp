@@ -27,7 +27,8 @@ private Q_SLOTS:
         auto *first = new SingleInstance(name("run"));
         first->moveToThread(&thread);
         SingleInstance::Outcome outcome{};
-        QMetaObject::invokeMethod(first, [&] { outcome = first->start("activate"); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            first, [&] { outcome = first->start("activate"); }, Qt::BlockingQueuedConnection);
         QCOMPARE(outcome, SingleInstance::Outcome::Primary);
         QSignalSpy spy(first, &SingleInstance::requestReceived);
 
@@ -50,7 +51,8 @@ private Q_SLOTS:
         QCOMPARE(fourth.start("activate"), SingleInstance::Outcome::HandedOver);
         QTRY_COMPARE(spy.size(), 3);
 
-        QMetaObject::invokeMethod(first, [first] { delete first; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            first, [first] { delete first; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         // Once it has ended, the next start runs by itself.

@@ -1,10 +1,10 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "widgets/popupkind.h"
 #include "desktop/ui/backupui.h"
-#include "widgets/ui/popupdialog.h"
+#include "widgets/popupkind.h"
 #include "widgets/ui/filedialogs.h"
+#include "widgets/ui/popupdialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ private:
     QTemporaryDir m_tmp;
     NamedValues m_values;
     int m_reloads = 0;
-    QStringList m_answers;                 // the file dialogs' next answers ("" cancels)
+    QStringList m_answers; // the file dialogs' next answers ("" cancels)
     QList<BackupDialogRequest> m_asked;
 
     BackupEnvironment env()
@@ -132,8 +132,14 @@ private Q_SLOTS:
         qToLittleEndian(qint32(3), good.data());
         good += "vrb";
         QTest::newRow("not a backup") << QByteArray("<?xml version=\"1.0\"?>") << QStringLiteral("Restore failed");
-        QTest::newRow("broken entry") << good + QByteArray("\x03\0\0\0" "1.0", 7) + QByteArray(8, '\0') +
-                                             QByteArray("\x01\0\0\0\x02", 5) + QByteArray("\x05\0\0\0" "0.vrs", 9) +
+        QTest::newRow("broken entry") << good +
+                                             QByteArray("\x03\0\0\0"
+                                                        "1.0",
+                                                        7) +
+                                             QByteArray(8, '\0') + QByteArray("\x01\0\0\0\x02", 5) +
+                                             QByteArray("\x05\0\0\0"
+                                                        "0.vrs",
+                                                        9) +
                                              QByteArray("\xff\xff\xff\x7f", 4)
                                       << QStringLiteral("Error occurred.");
     }

@@ -1,17 +1,17 @@
+#include "core/helppages.h"
 #include "core/localisation.h"
 #include "desktop/ui/aboutwindow.h"
 #include "desktop/ui/helpwindow.h"
 #include "desktop/ui/mainwindow.h"
-#include "core/helppages.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QSignalSpy>
-#include <QTextBrowser>
-#include <QTextEdit>
-#include <QTextBlock>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace verbo;
@@ -81,7 +81,7 @@ private Q_SLOTS:
         MainWindow w(env());
         QSignalSpy chosen(&w, &MainWindow::chosen);
         w.show();
-        QTest::keyClick(&w, Qt::Key_Up);    // wraps to Close
+        QTest::keyClick(&w, Qt::Key_Up); // wraps to Close
         QTest::keyClick(&w, Qt::Key_Return);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), 5);

@@ -1,10 +1,10 @@
 // The on-screen menu inside the running program: opened by its action, a chosen command is
 // what the data module runs after the menu has closed, and user commands start programs.
-#include "core/config.h"
 #include "app/application.h"
 #include "app/sessionwindow.h"
-#include "support/applicationfixture.h"
+#include "core/config.h"
 #include "desktop/ui/osdwindow.h"
+#include "support/applicationfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -37,10 +37,7 @@ private Q_SLOTS:
         SessionWindow::setExitHandler([](int) {});
         m_data.start();
     }
-    void cleanupTestCase()
-    {
-        m_data.stop();
-    }
+    void cleanupTestCase() { m_data.stop(); }
 
     void escapeRunsNothingAndTheMenuStaysSingle()
     {

@@ -10,10 +10,10 @@ namespace {
 OsdWindow::Environment environment()
 {
     OsdWindow::Environment env;
-    env.texts.captions = {"Glossary", "New Expression", "Online Dictionaries", "Workbook", "Notes",
-                          "Flashcards", "Learning Centre", "Options...", "www.verbosaurian.net",
-                          "New Note", "Memorize", "Update", "Backup", "Achievements",
-                          "Calculator", "", "", ""};
+    env.texts.captions = {
+        "Glossary",        "New Expression", "Online Dictionaries",  "Workbook", "Notes",    "Flashcards",
+        "Learning Centre", "Options...",     "www.verbosaurian.net", "New Note", "Memorize", "Update",
+        "Backup",          "Achievements",   "Calculator",           "",         "",         ""};
     env.texts.title = QStringLiteral("OSD Menu - Verbosaurian 1.0.0.1");
     env.texts.navigation = QStringLiteral("arrows, Enter, Esc");
     env.texts.hotkey = QStringLiteral("Ctrl+Shift+L");

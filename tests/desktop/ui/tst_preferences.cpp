@@ -3,16 +3,16 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
-#include "support/testhome.h"
-#include "widgets/ui/filedialogs.h"
-#include "widgets/ui/popupdialog.h"
 #include "desktop/ui/generalsettingspage.h"
 #include "desktop/ui/osdsettingspage.h"
+#include "desktop/ui/preferenceswindow.h"
 #include "desktop/ui/startupsettingspage.h"
 #include "desktop/ui/updatepage.h"
 #include "desktop/ui/usercommandsettingspage.h"
 #include "desktop/ui/voicesettingspage.h"
-#include "desktop/ui/preferenceswindow.h"
+#include "support/testhome.h"
+#include "widgets/ui/filedialogs.h"
+#include "widgets/ui/popupdialog.h"
 #include "widgets/ui/skinbutton.h"
 
 #include <QCheckBox>
@@ -34,10 +34,7 @@ using namespace verbo;
 
 namespace {
 
-QString text(const char *key)
-{
-    return localText(QLatin1String(key));
-}
+QString text(const char *key) { return localText(QLatin1String(key)); }
 
 void choose(QComboBox *combo, const QString &text)
 {
@@ -105,7 +102,9 @@ private Q_SLOTS:
                 *error = QStringLiteral("taken");
             return m_hotkeyResult;
         };
-        m_env.interfaceLanguageSaved = [this] { m_calls << QStringLiteral("language ") + localText(QStringLiteral("[Options Button]buttonDone_Caption")); };
+        m_env.interfaceLanguageSaved = [this] {
+            m_calls << QStringLiteral("language ") + localText(QStringLiteral("[Options Button]buttonDone_Caption"));
+        };
         m_env.voiceSettingsSaved = [this] { m_calls << QStringLiteral("voices"); };
     }
 
@@ -229,18 +228,18 @@ private Q_SLOTS:
         g->blinkWarnings();
         const bool on = g->warningName->isVisible();
         g->blinkWarnings();
-        QCOMPARE(g->warningName->isVisible(), !on);   // it blinks
+        QCOMPARE(g->warningName->isVisible(), !on); // it blinks
         if (!g->warningName->isVisible())
             g->blinkWarnings();
         QVERIFY(g->warningName->isVisible());
         QVERIFY(g->warningTargetlang->isVisible());
-        QVERIFY(!g->warningOwnlang->isVisible());     // filled in
+        QVERIFY(!g->warningOwnlang->isVisible()); // filled in
         g->editusername->setText(QStringLiteral("Cy"));
         QVERIFY(!g->warningName->isVisible());
         w->showOptionPage(2);
         g->blinkWarnings();
         g->blinkWarnings();
-        QVERIFY(!g->warningTargetlang->isVisible());  // only while the page shows
+        QVERIFY(!g->warningTargetlang->isVisible()); // only while the page shows
     }
 
     void treeShowsEveryPage()
@@ -307,7 +306,7 @@ private Q_SLOTS:
         auto w = open();
         w->showOptionPage(2);
         VoiceSettingsPage *v = w->frameVoices;
-        QVERIFY(v->rbOnline->isChecked());   // the default mode
+        QVERIFY(v->rbOnline->isChecked()); // the default mode
         QVERIFY(v->labelNoVoices->isVisible());
         v->rbSAPI->click();
         w->buttonYesClick();
@@ -363,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(u->inputup[2]->text(), dict);
 
         u->inputuc[2]->setText(QStringLiteral("Dictionary"));
-        u->inputup[3]->clear();   // a title without a path
+        u->inputup[3]->clear(); // a title without a path
         w->buttonYesClick();
         QCOMPARE(m_config->configText(kCfgUserCommand3Title), QStringLiteral("Dictionary"));
         QCOMPARE(m_config->configText(kCfgUserCommand3Path), dict);
@@ -389,14 +388,14 @@ private Q_SLOTS:
         w->frameOSD->rbKey[2]->click();
         const int altSpaceWidth = w->frameOSD->imageKeys->pixmap().width();
         w->frameOSD->rbKey[3]->click();
-        QVERIFY(w->frameOSD->imageKeys->pixmap().width() > altSpaceWidth);   // three caps
+        QVERIFY(w->frameOSD->imageKeys->pixmap().width() > altSpaceWidth); // three caps
         w->frameOSD->cbOSDEnabled->click();
         w->frameStartup->cbWinStart->click();
         w->buttonYesClick();
         QCOMPARE(m_config->configText(kCfgRunAtLogin), QStringLiteral("1"));
         QCOMPARE(m_config->configText(kCfgOsdHotkeyEnabled), QString());
         QCOMPARE(m_config->configText(kCfgOsdHotkey), QStringLiteral("3"));
-        QCOMPARE(m_config->configText(kCfgTrayLeftClick), QStringLiteral("7"));   // none chosen: kept
+        QCOMPARE(m_config->configText(kCfgTrayLeftClick), QStringLiteral("7")); // none chosen: kept
 
         auto again = open();
         again->frameTray->rbKey[4]->click();
@@ -414,8 +413,14 @@ private Q_SLOTS:
 
         QStringList jobs;
         QList<QWidget *> owners;
-        m_env.backup = [&](QWidget *owner) { jobs << QStringLiteral("backup"); owners << owner; };
-        m_env.restore = [&](QWidget *owner) { jobs << QStringLiteral("restore"); owners << owner; };
+        m_env.backup = [&](QWidget *owner) {
+            jobs << QStringLiteral("backup");
+            owners << owner;
+        };
+        m_env.restore = [&](QWidget *owner) {
+            jobs << QStringLiteral("restore");
+            owners << owner;
+        };
         auto w = open(2);
         QCOMPARE(w->tabsPreferences->currentWidget(), w->pageBackup);
         QTest::mouseClick(w->pageBackup->buttonRestore, Qt::LeftButton);

@@ -1,14 +1,14 @@
 // The preferences inside the running program: the first start leads through the general
 // options to the glossary.
-#include "core/config.h"
-#include "core/localisation.h"
 #include "app/application.h"
 #include "app/sessionwindow.h"
+#include "core/config.h"
+#include "core/localisation.h"
+#include "desktop/ui/generalsettingspage.h"
+#include "desktop/ui/preferenceswindow.h"
+#include "desktop/ui/updatepage.h"
 #include "support/applicationfixture.h"
 #include "widgets/ui/popupdialog.h"
-#include "desktop/ui/generalsettingspage.h"
-#include "desktop/ui/updatepage.h"
-#include "desktop/ui/preferenceswindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,7 +36,10 @@ class TestPreferencesFlow : public QObject {
     test::ApplicationFixture m_app;
 
 private Q_SLOTS:
-    void initTestCase() { SessionWindow::setExitHandler([](int) {}); }
+    void initTestCase()
+    {
+        SessionWindow::setExitHandler([](int) {});
+    }
     void cleanup() { m_app.stop(); }
 
     void firstStartReachesTheGlossaryThroughTheGeneralOptions()

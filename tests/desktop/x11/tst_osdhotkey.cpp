@@ -1,9 +1,9 @@
 // The global hotkey of the on-screen menu on an X server: a grabbed combination typed by
 // xdotool arrives, keys another program holds cannot be grabbed, and the running program
 // opens its menu on the hotkey and on "verbosaurian --osd".
-#include "support/xdesktop.h"
 #include "desktop/osdmenu.h"
 #include "desktop/platform/osdhotkey.h"
+#include "support/xdesktop.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,8 +33,8 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
         QDir().mkpath(m_home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                          QFileDevice::ExeOwner);
+        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void grabbedKeysArrive()
@@ -72,7 +72,7 @@ private Q_SLOTS:
         xcb_key_symbols_free(symbols);
         const quint16 mods = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
         QVERIFY(!xcb_request_check(other.c, xcb_grab_key_checked(other.c, 1, other.root, mods, code,
-                                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
 
         verbo::OsdHotkeyGrab grab;
         QString error;

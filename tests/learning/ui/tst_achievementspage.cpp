@@ -12,10 +12,7 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-DateTime now()
-{
-    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(18, 5)));
-}
+DateTime now() { return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(18, 5))); }
 
 LearningDay day(DateTime date, int askedPerTask)
 {

@@ -1,11 +1,11 @@
 #include "../learningfakes.h"
 
+#include "app/application.h"
+#include "app/sessionwindow.h"
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/datetime.h"
 #include "core/folders.h"
-#include "app/application.h"
-#include "app/sessionwindow.h"
 #include "learning/ui/flashcardview.h"
 #include "learning/ui/flashcardwindow.h"
 #include "widgets/ui/gridview.h"
@@ -21,10 +21,7 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-DateTime now()
-{
-    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0)));
-}
+DateTime now() { return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(14, 0))); }
 
 // What the window sees of the rest of the program; the random source keeps the file order.
 struct Host {
@@ -39,7 +36,7 @@ struct Host {
         const int ages[] = {0, 3, 10, 40};
         for (int i = 0; i < 4; ++i) {
             GlossaryEntry g = testing::expr(i + 1, QStringLiteral("word%1").arg(i + 1),
-                                          QStringLiteral("meaning%1").arg(i + 1), now() - ages[i]);
+                                            QStringLiteral("meaning%1").arg(i + 1), now() - ages[i]);
             g.sentences = QStringLiteral("first example %1\r\nsecond example %1").arg(i + 1);
             g.derived = QStringLiteral("forms");
             glossary.push_back(g);
@@ -269,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(host.spoken.last(), QStringLiteral("first example 2"));
 
         auto wheel = [view](int delta) {
-            QWheelEvent e(QPointF(view->rect().center()), view->mapToGlobal(QPointF(view->rect().center())),
-                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent e(QPointF(view->rect().center()), view->mapToGlobal(QPointF(view->rect().center())), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(view, &e);
         };
         wheel(-120);
@@ -317,7 +314,7 @@ private Q_SLOTS:
         data->config().setConfigText(kCfgTargetLanguage, QStringLiteral("EN"));
         FileHeader header;
         std::vector<GlossaryEntry> glossary = {testing::expr(7, QStringLiteral("seven"), QStringLiteral("hét")),
-                                             testing::expr(9, QStringLiteral("nine"), QStringLiteral("kilenc"))};
+                                               testing::expr(9, QStringLiteral("nine"), QStringLiteral("kilenc"))};
         QVERIFY(saveGlossaryFile(data->values().getValue(QLatin1String(names::MyGlossary)), header, glossary));
 
         QVERIFY(data->windows().isAvailable(ToolWindowKind::Flashcards));

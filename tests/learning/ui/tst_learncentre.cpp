@@ -8,22 +8,22 @@
 #include "learning/learningglossary.h"
 #include "learning/learningstate.h"
 #include "learning/randomsource.h"
+#include "learning/ui/achievementspage.h"
+#include "learning/ui/answeredit.h"
 #include "learning/ui/exercisepage.h"
 #include "learning/ui/learningcentrewindow.h"
 #include "learning/ui/lessonpage.h"
 #include "learning/ui/optionanswer.h"
+#include "learning/ui/overviewpage.h"
 #include "learning/ui/puzzlemenu.h"
 #include "learning/ui/puzzlepanel.h"
 #include "learning/ui/searchanswer.h"
 #include "learning/ui/typedanswer.h"
-#include "learning/ui/achievementspage.h"
-#include "learning/ui/answeredit.h"
-#include "learning/ui/overviewpage.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/gridview.h"
 
-#include <QHeaderView>
 #include "widgets/ui/popupdialog.h"
+#include <QHeaderView>
 
 #include <QAction>
 #include <QApplication>
@@ -154,7 +154,7 @@ class TestLearnCentre : public QObject {
         PopupTestHook::queueAnswer(popup::Cancel);
         ExercisePage *tab = tabOf(w, k);
         if (how == Answer::Skip) {
-            QWidget *focus = tab->search   ? static_cast<QWidget *>(tab->search->inputAnswer)
+            QWidget *focus = tab->search  ? static_cast<QWidget *>(tab->search->inputAnswer)
                              : tab->typed ? static_cast<QWidget *>(tab->typed->inputAnswer)
                                           : static_cast<QWidget *>(tab);
             QTest::keyClick(focus, Qt::Key_Escape);

@@ -17,10 +17,7 @@ using namespace verbo;
 namespace {
 
 // a function: the epoch behind toDateTime is not ready during static initialisation
-DateTime now()
-{
-    return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-}
+DateTime now() { return toDateTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30))); }
 
 // Six expressions: four unseen (level 0), two at level 2; yesterday counted five at level 0
 // and one at level 1. Today all nine tasks are done without a mistake.
@@ -147,9 +144,9 @@ private Q_SLOTS:
         }
         // the pie 0 legend counts the new and the seen expressions
         auto *pie0 = tab.findChild<LegendPicture *>(QStringLiteral("imagePie0"));
-        QCOMPARE(pie0->legend(), PieChart::drawLegend({QStringLiteral("New expressions"),
-                                                          QStringLiteral("Seen expressions"), QString()},
-                                                         {4, 2, 0}, 2, {0, 2, 1}));
+        QCOMPARE(pie0->legend(), PieChart::drawLegend(
+                                     {QStringLiteral("New expressions"), QStringLiteral("Seen expressions"), QString()},
+                                     {4, 2, 0}, 2, {0, 2, 1}));
         // its "Seen" square (second row, centred at 20, 86) has the colour of the seen slice
         const QImage legend = pie0->legend();
         QCOMPARE(legend.pixelColor(20, 86).rgb() & 0xffffff, QColor(0x37, 0xa4, 0xcf).rgb() & 0xffffff);

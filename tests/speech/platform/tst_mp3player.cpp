@@ -1,5 +1,5 @@
-#include "speech/platform/mp3player.h"
 #include "speech/platform/mp3decoder.h"
+#include "speech/platform/mp3player.h"
 #include "support/voicefixture.h"
 
 #include <QAudioDevice>

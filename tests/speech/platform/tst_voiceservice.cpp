@@ -48,7 +48,10 @@ class TestVoiceService : public QObject {
             out.append(QString::fromUtf8(r.fields.value("phrase")));
         return out;
     }
-    QString voicePath(const QByteArray &name) const { return m_catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name); }
+    QString voicePath(const QByteArray &name) const
+    {
+        return m_catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -75,9 +78,9 @@ private Q_SLOTS:
         m_settings.installationNumber = QStringLiteral("4711");
         m_settings.buildNumber = 1001;
         m_settings.serverUrl = m_server->url();
-        m_catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{
-            m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
-            [this] { return m_settings.targetLanguage; }});
+        m_catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{m_dir->filePath(QStringLiteral("1.vrs")),
+                                                                         m_dir->filePath(QStringLiteral("a")),
+                                                                         [this] { return m_settings.targetLanguage; }});
         m_http = std::make_unique<VoiceHttp>();
         m_busy = false;
         m_status.clear();
@@ -88,7 +91,8 @@ private Q_SLOTS:
         host.statusText = [this](const QString &t) { m_status.append(t); };
         host.trayCommand = [this](int, int code) { m_tray.append(code); };
         host.showError = [this](const QString &t) { m_errors.append(t); };
-        m_service = std::make_unique<VoiceService>(*m_catalog, *m_http, [this] { return m_settings; }, host);
+        m_service = std::make_unique<VoiceService>(
+            *m_catalog, *m_http, [this] { return m_settings; }, host);
     }
 
     void requestFormAndAnswerOk()
@@ -122,7 +126,8 @@ private Q_SLOTS:
 
     void savingWithoutDownloadOnlyCatalogues()
     {
-        QVERIFY(!m_service->requestVoicesForExpression(record(QStringLiteral("dog"), QStringLiteral("The dog.\r\n \r\nA dog barks.")), false));
+        QVERIFY(!m_service->requestVoicesForExpression(
+            record(QStringLiteral("dog"), QStringLiteral("The dog.\r\n \r\nA dog barks.")), false));
         QCOMPARE(m_catalog->countNotSent(), 3);
         QCOMPARE(m_catalog->firstNotSent(), QStringLiteral("The dog."));
         QVERIFY(m_server->requests().isEmpty());
@@ -147,13 +152,15 @@ private Q_SLOTS:
         const QList<QByteArray> names = m_server->namesFor(QStringLiteral("dog"));
         const VoiceCatalogEntry entry = m_catalog->lookup(QStringLiteral("dog"));
         QCOMPARE(entry.files, names.join(','));
-        QCOMPARE(m_server->downloads(), (QList<QByteArray>{"/vcs/" + names[0].left(2) + '/' + names[0].mid(2, 2) + '/' + names[0].mid(4),
-                                                           "/vcs/" + names[1].left(2) + '/' + names[1].mid(2, 2) + '/' + names[1].mid(4)}));
+        QCOMPARE(m_server->downloads(),
+                 (QList<QByteArray>{"/vcs/" + names[0].left(2) + '/' + names[0].mid(2, 2) + '/' + names[0].mid(4),
+                                    "/vcs/" + names[1].left(2) + '/' + names[1].mid(2, 2) + '/' + names[1].mid(4)}));
         QFile file(voicePath(names[1]));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), m_voiceFile);
         QVERIFY(decodeVoiceFile(m_voiceFile).error.isEmpty());
-        QVERIFY(m_status.contains(QStringLiteral("*<-dog {Voice 2} [") + QString::number(m_voiceFile.size()) + QLatin1Char(']')));
+        QVERIFY(m_status.contains(QStringLiteral("*<-dog {Voice 2} [") + QString::number(m_voiceFile.size()) +
+                                  QLatin1Char(']')));
 
         // Ready: no more requests; a deleted file sends it back to not sent.
         VoiceCatalogEntry out;

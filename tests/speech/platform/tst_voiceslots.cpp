@@ -19,7 +19,7 @@ class TestVoiceSlots : public QObject {
     std::unique_ptr<VoiceSlots> makeSlots()
     {
         return std::make_unique<VoiceSlots>([this](int key) { return m_config.value(key); },
-                                                [](const QString &key) { return key.section(QLatin1Char(']'), 1); });
+                                            [](const QString &key) { return key.section(QLatin1Char(']'), 1); });
     }
 
 private Q_SLOTS:
@@ -34,16 +34,51 @@ private Q_SLOTS:
         QTest::addColumn<int>("effectiveMode");
         QTest::addColumn<QString>("slot0");
         QTest::addColumn<QString>("slot1");
-        QTest::newRow("installed, two voices") << "2" << "EN" << "kal" << "awb" << 2 << "kal" << "awb";
-        QTest::newRow("installed, only the second") << " 2 " << "EN" << "" << "awb" << 2 << "awb" << "";
-        QTest::newRow("installed, same twice") << "2" << "EN" << "kal" << "kal" << 2 << "kal" << "";
-        QTest::newRow("installed, none") << "2" << "EN" << " " << "" << 0 << "" << "";
-        QTest::newRow("files") << "1" << " EN " << "kal" << "" << 1 << "menuSpeaker_VoiceFile01_Caption"
+        QTest::newRow("installed, two voices") << "2"
+                                               << "EN"
+                                               << "kal"
+                                               << "awb" << 2 << "kal"
+                                               << "awb";
+        QTest::newRow("installed, only the second") << " 2 "
+                                                    << "EN"
+                                                    << ""
+                                                    << "awb" << 2 << "awb"
+                                                    << "";
+        QTest::newRow("installed, same twice") << "2"
+                                               << "EN"
+                                               << "kal"
+                                               << "kal" << 2 << "kal"
+                                               << "";
+        QTest::newRow("installed, none") << "2"
+                                         << "EN"
+                                         << " "
+                                         << "" << 0 << ""
+                                         << "";
+        QTest::newRow("files") << "1"
+                               << " EN "
+                               << "kal"
+                               << "" << 1 << "menuSpeaker_VoiceFile01_Caption"
                                << "menuSpeaker_VoiceFile02_Caption";
-        QTest::newRow("files, language without voices") << "1" << "HU" << "kal" << "" << 0 << "" << "";
-        QTest::newRow("files, lower-case language") << "1" << "en" << "" << "" << 0 << "" << "";
-        QTest::newRow("not a number") << "abc" << "EN" << "kal" << "awb" << 0 << "" << "";
-        QTest::newRow("unknown mode") << "7" << "EN" << "kal" << "awb" << 0 << "" << "";
+        QTest::newRow("files, language without voices") << "1"
+                                                        << "HU"
+                                                        << "kal"
+                                                        << "" << 0 << ""
+                                                        << "";
+        QTest::newRow("files, lower-case language") << "1"
+                                                    << "en"
+                                                    << ""
+                                                    << "" << 0 << ""
+                                                    << "";
+        QTest::newRow("not a number") << "abc"
+                                      << "EN"
+                                      << "kal"
+                                      << "awb" << 0 << ""
+                                      << "";
+        QTest::newRow("unknown mode") << "7"
+                                      << "EN"
+                                      << "kal"
+                                      << "awb" << 0 << ""
+                                      << "";
     }
     void settings()
     {
@@ -73,7 +108,9 @@ private Q_SLOTS:
 
     void installedVoiceOfTheCheckedSlot()
     {
-        m_config = {{106, QStringLiteral("2")}, {102, QStringLiteral("EN")}, {108, QStringLiteral("First")},
+        m_config = {{106, QStringLiteral("2")},
+                    {102, QStringLiteral("EN")},
+                    {108, QStringLiteral("First")},
                     {109, QStringLiteral("Second")}};
         auto s = makeSlots();
         SpeechEngine voice(QStringLiteral("flite"));
@@ -95,7 +132,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString language = QStringLiteral("EN");
         VoiceCatalog catalog({dir.filePath(QStringLiteral("1.vrs")), dir.filePath(QStringLiteral("a")),
-                                  [&language] { return language; }});
+                              [&language] { return language; }});
         QDir().mkpath(catalog.voiceDir());
         const QByteArray one(32, 'a'), two(32, 'b');
         const auto write = [&](const QByteArray &name, const QByteArray &bytes) {

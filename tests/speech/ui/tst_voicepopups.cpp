@@ -49,9 +49,9 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_server = std::make_unique<test::FakeVoiceServer>();
         QVERIFY(m_server->listen());
-        m_catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{
-            m_dir->filePath(QStringLiteral("1.vrs")), m_dir->filePath(QStringLiteral("a")),
-            [] { return QStringLiteral("EN"); }});
+        m_catalog = std::make_unique<VoiceCatalog>(VoiceCatalog::Options{m_dir->filePath(QStringLiteral("1.vrs")),
+                                                                         m_dir->filePath(QStringLiteral("a")),
+                                                                         [] { return QStringLiteral("EN"); }});
         m_http = std::make_unique<VoiceHttp>();
         VoiceSettings settings;
         settings.mode = VoiceModeFiles;
@@ -60,7 +60,8 @@ private Q_SLOTS:
         settings.serverUrl = m_server->url();
         VoiceHost host;
         host.requestStarting = [this] { m_opacityAtRequest.append(m_popup ? m_popup->windowOpacity() : -1); };
-        m_service = std::make_unique<VoiceService>(*m_catalog, *m_http, [settings] { return settings; }, host);
+        m_service = std::make_unique<VoiceService>(
+            *m_catalog, *m_http, [settings] { return settings; }, host);
         m_opacityAtRequest.clear();
         PopupTestHook::setOnShown([this](PopupDialog &p) { m_popup = &p; });
     }
@@ -86,9 +87,9 @@ private Q_SLOTS:
 
     void singleDownloadShowsItselfWhenItAsks()
     {
-        QCOMPARE(showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog"), QStringLiteral("A dog.")),
-                                         true),
-                 popup::Cancel);
+        QCOMPARE(
+            showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog"), QStringLiteral("A dog.")), true),
+            popup::Cancel);
         QCOMPARE(m_server->voiceRequests().size(), 2);
         QCOMPARE(m_catalog->countWaiting(), 2);
         QCOMPARE(m_opacityAtRequest, (QList<double>{1.0, 1.0}));
@@ -102,7 +103,7 @@ private Q_SLOTS:
     {
         QList<bool> checked;
         const std::vector<GlossaryEntry> records = {record(QStringLiteral("one")), record(QStringLiteral("two")),
-                                                  record(QStringLiteral("three"))};
+                                                    record(QStringLiteral("three"))};
         QCOMPARE(showBatchVoiceDownload(nullptr, *m_service, records, [&checked](bool on) { checked.append(on); }),
                  popup::Cancel);
         QCOMPARE(checked, (QList<bool>{true, false}));

@@ -19,10 +19,7 @@ class TestAlert : public QObject {
     test::TestHome m_home;
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        delete currentAlert();
-    }
+    void cleanup() { delete currentAlert(); }
 
     void bounceEaseOut()
     {
@@ -42,7 +39,7 @@ private Q_SLOTS:
     void alpha()
     {
         QCOMPARE(alertAlpha(0, false), 0);
-        QCOMPARE(alertAlpha(15, false), 128);   // 127.5 rounded
+        QCOMPARE(alertAlpha(15, false), 128); // 127.5 rounded
         QCOMPARE(alertAlpha(30, false), 255);
         QCOMPARE(alertAlpha(1, true), 255 - 9);
         QCOMPARE(alertAlpha(30, true), 0);
@@ -57,14 +54,14 @@ private Q_SLOTS:
         const QRect screen(0, 0, 1280, 1024);
         Q_UNUSED(screen);
         // alert 297 x 115, 6 pixels from the screen's edge
-        QTest::newRow("panel at the bottom") << QRect(0, 0, 1280, 984) << PanelEdge::Bottom << QPoint(977, 984)
-                                             << QPoint(977, 869);
-        QTest::newRow("panel at the top") << QRect(0, 30, 1280, 994) << PanelEdge::Top << QPoint(977, -85)
-                                          << QPoint(977, 30);
-        QTest::newRow("panel at the left") << QRect(60, 0, 1220, 1024) << PanelEdge::Left << QPoint(-237, 903)
-                                           << QPoint(60, 903);
-        QTest::newRow("panel at the right") << QRect(0, 0, 1220, 1024) << PanelEdge::Right << QPoint(1220, 903)
-                                            << QPoint(923, 903);
+        QTest::newRow("panel at the bottom")
+            << QRect(0, 0, 1280, 984) << PanelEdge::Bottom << QPoint(977, 984) << QPoint(977, 869);
+        QTest::newRow("panel at the top")
+            << QRect(0, 30, 1280, 994) << PanelEdge::Top << QPoint(977, -85) << QPoint(977, 30);
+        QTest::newRow("panel at the left")
+            << QRect(60, 0, 1220, 1024) << PanelEdge::Left << QPoint(-237, 903) << QPoint(60, 903);
+        QTest::newRow("panel at the right")
+            << QRect(0, 0, 1220, 1024) << PanelEdge::Right << QPoint(1220, 903) << QPoint(923, 903);
         QTest::newRow("no panel") << QRect(0, 0, 1280, 1024) << PanelEdge::Bottom << QPoint(977, 1024)
                                   << QPoint(977, 909);
     }

@@ -1,8 +1,8 @@
 #include "support/gridrows.h"
 #include "support/testhome.h"
-#include "widgets/ui/gridview.h"
 #include "widgets/ui/gridheader.h"
 #include "widgets/ui/gridmenustyle.h"
+#include "widgets/ui/gridview.h"
 
 #include <QMenu>
 #include <QScrollBar>
@@ -67,10 +67,7 @@ QPoint rowPoint(GridView &grid, const QModelIndex &index, int column = 1)
     return QPoint(x, r.center().y());
 }
 
-QColor pixel(const QImage &image, int x, int y)
-{
-    return image.pixelColor(x, y);
-}
+QColor pixel(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
 
 } // namespace
 
@@ -166,7 +163,8 @@ private Q_SLOTS:
         QSignalSpy changes(&grid, &GridView::onRowChange);
         const QModelIndex parent = grid.gridModel()->index(1, 0);
         grid.expand(parent);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rowPoint(grid, grid.gridModel()->index(0, 0, parent), 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          rowPoint(grid, grid.gridModel()->index(0, 0, parent), 2));
         QCOMPARE(changes.last(), (QVariantList{1, 0}));
 
         grid.setBusy(true); // a focused child row passes the focus to its parent
@@ -176,7 +174,8 @@ private Q_SLOTS:
         const int reported = changes.size();
 
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rowPoint(grid, grid.gridModel()->index(0, 1)));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rowPoint(grid, grid.gridModel()->index(1, 0, parent), 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          rowPoint(grid, grid.gridModel()->index(1, 0, parent), 2));
         for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
             QTest::keyClick(grid.viewport(), key);
         QTest::keyClicks(grid.viewport(), "t");
@@ -463,7 +462,7 @@ private Q_SLOTS:
         const QColor level1 = pixel(rows, sx + 3, 2 + 8 + 3);
         QVERIFY2(level1.red() > level1.green() + 60, qPrintable(level1.name()));
         QCOMPARE(pixel(rows, sx + 24 + 3, 2 + 8 + 3), colorFromBgr(grid.colorAlternate())); // level 4 not reached
-        QCOMPARE(pixel(rows, sx + 3, 2 + 3), colorFromBgr(grid.colorAlternate()));           // no "none" voice dot
+        QCOMPARE(pixel(rows, sx + 3, 2 + 3), colorFromBgr(grid.colorAlternate())); // no "none" voice dot
         // the hint picture at the right end of the expression column of a row with derived forms
         bool hint = false;
         for (int x = 80 + 100 - 18; x < 80 + 100; ++x)

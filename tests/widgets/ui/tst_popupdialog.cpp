@@ -49,10 +49,7 @@ class TestPopup : public QObject {
     test::TestHome m_home;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(loadLanguage(QStringLiteral("EN")));
-    }
+    void initTestCase() { QVERIFY(loadLanguage(QStringLiteral("EN"))); }
 
     void cleanup()
     {
@@ -116,7 +113,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("icon");
-        QTest::addColumn<QString>("visible");   // the visible controls besides the icon
+        QTest::addColumn<QString>("visible"); // the visible controls besides the icon
         QTest::newRow("question") << 0 << 0 << "msgText buttonYes buttonCancel";
         QTest::newRow("error") << 1 << 1 << "msgText buttonYes";
         QTest::newRow("voice download") << 2 << 2 << "msgText workProgress buttonCancel";
@@ -140,9 +137,10 @@ private Q_SLOTS:
         QFETCH(QString, visible);
         PopupDialog p;
         p.setup(QStringLiteral("Text"), kind, 0, 0);
-        const QStringList names{"msgText", "workProgress", "textRichFrame", "labelVoiceTestTitle",
-                                "labelVoiceTestEngine", "editFrame", "buttonVoiceTest", "buttonYes",
-                                "buttonCancel", "buttonCopy", "buttonPaste", "labelAutoClose"};
+        const QStringList names{
+            "msgText",     "workProgress",    "textRichFrame", "labelVoiceTestTitle", "labelVoiceTestEngine",
+            "editFrame",   "buttonVoiceTest", "buttonYes",     "buttonCancel",        "buttonCopy",
+            "buttonPaste", "labelAutoClose"};
         const QStringList expected = visible.split(QLatin1Char(' '));
         for (const QString &name : names) {
             auto *w = p.findChild<QWidget *>(name);
@@ -331,18 +329,18 @@ private Q_SLOTS:
     {
         QList<int> positions;
         int maximum = 0;
-        registerPopupJob(popup::GlossaryLookup, {[&](PopupJobContext &ctx) {
-                                                     ctx.setProgressMaximum(5);
-                                                     for (int i = 0; i <= 5 && !ctx.stopRequested(); ++i) {
-                                                         ctx.setProgress(i);
-                                                         ctx.processEvents();
-                                                         auto *p = static_cast<PopupDialog *>(
-                                                             static_cast<QWidget *>(ctx.ownerWindow()));
-                                                         positions << p->workProgress->value();
-                                                         maximum = p->workProgress->maximum();
-                                                     }
-                                                 },
-                                                 {}});
+        registerPopupJob(popup::GlossaryLookup,
+                         {[&](PopupJobContext &ctx) {
+                              ctx.setProgressMaximum(5);
+                              for (int i = 0; i <= 5 && !ctx.stopRequested(); ++i) {
+                                  ctx.setProgress(i);
+                                  ctx.processEvents();
+                                  auto *p = static_cast<PopupDialog *>(static_cast<QWidget *>(ctx.ownerWindow()));
+                                  positions << p->workProgress->value();
+                                  maximum = p->workProgress->maximum();
+                              }
+                          },
+                          {}});
         QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup), popup::Cancel);
         QCOMPARE(positions, (QList<int>{0, 1, 2, 3, 4, 5}));
         QCOMPARE(maximum, 5);
@@ -353,8 +351,8 @@ private Q_SLOTS:
     void cancelStopsAJob_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("stops");   // Cancel sets "stop requested"
-        QTest::addColumn<bool>("aborts");  // Cancel sets the shared abort flag
+        QTest::addColumn<bool>("stops"); // Cancel sets "stop requested"
+        QTest::addColumn<bool>("aborts"); // Cancel sets the shared abort flag
         QTest::newRow("voice download") << 2 << true << true;
         QTest::newRow("glossary lookup") << 3 << true << false;
         QTest::newRow("update download") << 7 << true << true;
@@ -442,14 +440,15 @@ private Q_SLOTS:
         values.setValue(QStringLiteral("config_test_engine"), QStringLiteral("flite: slt"));
         setPopupNamedValues(&values);
         QStringList spoken;
-        setVoiceTestSpeaker([&](const QString &voice, const QString &text) { spoken << voice + QLatin1Char('|') + text; });
+        setVoiceTestSpeaker(
+            [&](const QString &voice, const QString &text) { spoken << voice + QLatin1Char('|') + text; });
         QString engineShown;
         PopupTestHook::setOnShown([&](PopupDialog &p) {
             engineShown = p.labelVoiceTestEngine->text();
             p.editVoiceTest->setText(QStringLiteral("  buenos días  "));
             QTest::mouseClick(p.buttonVoiceTest, Qt::LeftButton);
-            QVERIFY(p.isVisible());   // the window stays open
-            QTest::keyClick(p.editVoiceTest, Qt::Key_Return);   // Enter in the edit pronounces too
+            QVERIFY(p.isVisible()); // the window stays open
+            QTest::keyClick(p.editVoiceTest, Qt::Key_Return); // Enter in the edit pronounces too
             QVERIFY(p.isVisible());
             QTest::mouseClick(p.buttonYes, Qt::LeftButton);
         });
@@ -511,7 +510,8 @@ private Q_SLOTS:
         for (const auto &[kind, text] : samples) {
             PopupDialog p;
             const bool big = kind == 4 || kind == 8;
-            p.setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0), big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
+            p.setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0),
+                    big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
             p.workProgress->setRange(0, 120);
             p.workProgress->setValue(45);
             if (kind == 2)

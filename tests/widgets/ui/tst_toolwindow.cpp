@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("min");
         QTest::addColumn<QRect>("helpRect");
         // width 434: close at width - 52, then 25 pixels for each further button
-        QTest::newRow("close only") << false << false << false << QRect(382, 2, 42, 15) << QRect() << QRect() << QRect();
+        QTest::newRow("close only") << false << false << false << QRect(382, 2, 42, 15) << QRect() << QRect()
+                                    << QRect();
         QTest::newRow("tool window") << true << true << false << QRect(382, 2, 42, 15) << QRect(357, 2, 25, 15)
                                      << QRect(332, 2, 25, 15) << QRect();
         QTest::newRow("all") << true << true << true << QRect(382, 2, 42, 15) << QRect(357, 2, 25, 15)
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(shape.contains(QPoint(5, 0)));
         QVERIFY(shape.contains(QPoint(0, 6)));
         QVERIFY(shape.contains(QPoint(50, 25)));
-        QVERIFY(shape.contains(QPoint(0, 49)));   // square bottom
+        QVERIFY(shape.contains(QPoint(0, 49))); // square bottom
         QVERIFY(shape.contains(QPoint(99, 49)));
     }
 
@@ -304,7 +305,7 @@ private Q_SLOTS:
         drag(&w, QPoint(90, 30));
         release(&w, QPoint(90, 30));
         QCOMPARE(w.pos(), QPoint(200, 150));
-        QCOMPARE(qAlpha(w.surface().pixel(150, 100)), 0);   // it draws itself
+        QCOMPARE(qAlpha(w.surface().pixel(150, 100)), 0); // it draws itself
     }
 
     void minimumSizeHolds()
@@ -323,10 +324,10 @@ private Q_SLOTS:
         w.setStatusText(QStringLiteral("Saved."));
         const QImage &s = w.surface();
         QCOMPARE(s.format(), QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(qAlpha(s.pixel(0, 0)), 0);       // cut corner
+        QCOMPARE(qAlpha(s.pixel(0, 0)), 0); // cut corner
         QCOMPARE(qAlpha(s.pixel(150, 100)), 255);
         QCOMPARE(qAlpha(s.pixel(0, 199)), 255);
-        QCOMPARE(s.copy(0, 0, 300, 26), before);  // the status line leaves the title alone
+        QCOMPARE(s.copy(0, 0, 300, 26), before); // the status line leaves the title alone
         QCOMPARE(w.statusText(), QStringLiteral("Saved."));
         QCOMPARE(w.windowTitle(), QStringLiteral("Glossary"));
     }
@@ -390,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(frame->parentWidget(), &parent);
         QCOMPARE(frame->geometry(), QRect(10, 20, 150, 24));
         QCOMPARE(edit->parentWidget(), frame);
-        QCOMPARE(edit->geometry(), QRect(2, 2, 147, 21));   // 2 in, 3 narrower and lower
+        QCOMPARE(edit->geometry(), QRect(2, 2, 147, 21)); // 2 in, 3 narrower and lower
         QVERIFY(!edit->hasFrame());
         frame->resize(250, 30);
         QCOMPARE(edit->geometry(), QRect(2, 2, 247, 27));

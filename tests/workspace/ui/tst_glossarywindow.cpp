@@ -7,14 +7,14 @@
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "core/publicinfo.h"
+#include "widgets/ui/filedialogs.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/glossary.h"
 #include "workspace/transfer.h"
-#include "widgets/ui/filedialogs.h"
 #include "workspace/ui/glossarypage.h"
-#include "workspace/ui/plainpasteedit.h"
 #include "workspace/ui/glossarywindow.h"
+#include "workspace/ui/plainpasteedit.h"
 #include "workspace/ui/transferwindow.h"
 
 #include <QAction>
@@ -39,7 +39,8 @@ namespace {
 struct Workspace {
     QTemporaryDir home;
     NamedValues values;
-    QHash<int, QString> config{{100, QStringLiteral("Tester")}, {101, QStringLiteral("HU")}, {102, QStringLiteral("EN")}};
+    QHash<int, QString> config{
+        {100, QStringLiteral("Tester")}, {101, QStringLiteral("HU")}, {102, QStringLiteral("EN")}};
     QList<QUrl> opened;
     std::unique_ptr<GlossaryWindow> window;
 
@@ -370,7 +371,8 @@ private Q_SLOTS:
         QFile f(foreign);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<verbosaurian_glossary version=\"1.0\" langpair=\"HU|EN\" "
-                "timestamp=\"20260101120000\" author=\"X\"><item><expression>a</expression></item></verbosaurian_glossary>");
+                "timestamp=\"20260101120000\" "
+                "author=\"X\"><item><expression>a</expression></item></verbosaurian_glossary>");
         f.close();
         FileDialogTestHook::queueFileName(foreign);
         PopupTestHook::queueAnswer(6);
@@ -429,7 +431,8 @@ private Q_SLOTS:
             button->click();
             seen << tab->inputExpr->text();
         }
-        QCOMPARE(seen, (QStringList{QStringLiteral("NEW YORK"), QStringLiteral("New York"), QStringLiteral("new york")}));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("NEW YORK"), QStringLiteral("New York"), QStringLiteral("new york")}));
         tab->gl_cancel->trigger();
     }
 
@@ -494,7 +497,8 @@ private Q_SLOTS:
         // once the file can be written again, the next change writes everything kept
         QVERIFY(QDir(ws.path(names::MyGlossary)).removeRecursively());
         add(tab, QStringLiteral("third"));
-        QCOMPARE(ws.stored(), (QStringList{QStringLiteral("kept"), QStringLiteral("also kept"), QStringLiteral("third")}));
+        QCOMPARE(ws.stored(),
+                 (QStringList{QStringLiteral("kept"), QStringLiteral("also kept"), QStringLiteral("third")}));
 
         // a failure still on its way when the window closes is told before it goes
         QVERIFY(QFile::remove(ws.path(names::MyGlossary)));

@@ -1,24 +1,24 @@
 // The workspace as the running program opens it: through the data module, from the tray's
 // "New Expression" and its tabs, and brought forward again when it is already open.
+#include "app/application.h"
+#include "app/sessionwindow.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/publicinfo.h"
-#include "app/application.h"
-#include "app/sessionwindow.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/glossarypage.h"
 #include "workspace/ui/glossarywindow.h"
 #include "workspace/ui/plainpasteedit.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QtTest>
 
 #include <memory>
