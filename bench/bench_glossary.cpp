@@ -107,7 +107,7 @@ void BM_LoadAndList(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         Glossary g;
-        g.loadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
+        g.loadGlossary(f.glossaryPath, levelLookupFor(f.learn));
         std::vector<qsizetype> rows = g.filterIndexes(QString());
         std::sort(rows.begin(), rows.end(),
                   [&g](qsizetype a, qsizetype b) { return g.at(a).expression < g.at(b).expression; });
@@ -121,7 +121,7 @@ void BM_Load(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         Glossary g;
-        g.loadGlossary(f.glossaryPath, LevelLookupFor(f.learn));
+        g.loadGlossary(f.glossaryPath, levelLookupFor(f.learn));
         benchmark::DoNotOptimize(g.size());
     }
 }

@@ -84,7 +84,7 @@ struct Fixture {
                    : n == 102 ? QStringLiteral("EN")
                               : QString();
         };
-        e.learnState = &learn;
+        e.levelOf = levelLookupFor(learn);
         return e;
     }
 };

@@ -123,7 +123,7 @@ void BM_AnswerQuestion(benchmark::State &st)
         f.tick += 1500;
         PopupTestHook::queueAnswer(popup::Cancel);
         Answer a;
-        a.chosenId = w->run().Question().askedId;
+        a.chosenId = w->run().question().askedId;
         w->submitAnswer(a);
         QCoreApplication::processEvents();
     }

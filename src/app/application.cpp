@@ -39,8 +39,8 @@ Application::Application(SessionWindow *hiddenForm, QObject *parent) : QObject(p
     m_mainTimer.setInterval(50);
     connect(&m_mainTimer, &QTimer::timeout, this, &Application::mainTimerTick);
 
-    connect(&m_hub, &WindowRegistry::opening, this, [this] { QueueTrayCommand(1, TrayTurnForwards); });
-    connect(&m_hub, &WindowRegistry::shown, this, [this] { QueueTrayCommand(1, TrayStop); });
+    connect(&m_hub, &WindowRegistry::opening, this, [this] { queueTrayCommand(1, TrayTurnForwards); });
+    connect(&m_hub, &WindowRegistry::shown, this, [this] { queueTrayCommand(1, TrayStop); });
     connect(&m_hub, &WindowRegistry::windowsChanged, this, [this] {
         updateTrayActions();
         releaseWorkingSet();
@@ -61,8 +61,8 @@ void Application::create(const StartOptions &options)
 {
     m_options = options;
     started = false;
-    versionText = versionText();
-    buildNumber = buildNumber(versionText);
+    versionText = verbo::versionText();
+    buildNumber = verbo::buildNumber(versionText);
     setupDateFormats();
 
     setupConfiguration();
@@ -86,8 +86,8 @@ void Application::create(const StartOptions &options)
     updateTrayActions();
 
     started = true;
-    QueueTrayCommand(2, TrayTurnForwards);
-    QueueTrayCommand(50, TrayStop);
+    queueTrayCommand(2, TrayTurnForwards);
+    queueTrayCommand(50, TrayStop);
 
     if (!options.minimized)
         runAction(QStringLiteral("tp_main"));
@@ -122,7 +122,7 @@ void Application::mainTimerTick()
     }
 }
 
-void Application::QueueTrayCommand(int delay, int code) { m_tray.queue(delay, code); }
+void Application::queueTrayCommand(int delay, int code) { m_tray.queue(delay, code); }
 
 void Application::showAlert(const QString &text, int lifetime)
 {

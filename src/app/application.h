@@ -71,7 +71,7 @@ public:
     void localiseTray();
 
     // --- tray
-    void QueueTrayCommand(int delay, int code);
+    void queueTrayCommand(int delay, int code);
     const TrayAnimation &trayAnimation() const { return m_tray; }
     // Left click on the tray icon (also what a later start of the program asks for).
     void trayLeftClick();
@@ -109,7 +109,7 @@ public:
     bool saveLearningState(QString *error = nullptr);
     // Takes a snapshot of learnState and writes it to MyLearn in the background (after
     // every answer); a failed write is reported to the learner and the old file stays.
-    void QueueLearningStateSave();
+    void queueLearningStateSave();
     // Waits for background writes of the learner's files (before they are read or copied).
     bool flushSaves();
 

@@ -21,7 +21,7 @@ bool Application::saveLearningState(QString *error)
     return m_learn.saveLearn(m_values.getValue(QLatin1String(names::MyLearn)), error);
 }
 
-void Application::QueueLearningStateSave()
+void Application::queueLearningStateSave()
 {
     if (!m_saver) {
         m_saver = new BackgroundSaver(this);

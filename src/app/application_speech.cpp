@@ -104,7 +104,7 @@ void Application::setupSpeech()
         if (auto *glossary = qobject_cast<ToolWindow *>(m_hub.window(ToolWindowKind::Glossary)))
             glossary->setStatusText(text);
     };
-    host.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
+    host.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
     host.showError = [](const QString &message) { showPopup(nullptr, message, 0, 0, 1); };
     host.processEvents = [] { QCoreApplication::processEvents(); };
 

@@ -13,7 +13,7 @@ void Application::registerGlossaryWindows()
         WorkspaceEnvironment env;
         env.values = &m_values;
         env.configText = [this](int n) { return configText(n); };
-        env.levelOf = LevelLookupFor(m_learn);
+        env.levelOf = levelLookupFor(m_learn);
         env.voiceSlots = m_voiceSlots;
         env.voiceService = m_voiceService;
         env.voiceCatalog = m_voiceCatalog;
@@ -22,7 +22,7 @@ void Application::registerGlossaryWindows()
             openHelp();
         };
         env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-        env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
+        env.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
         auto *w = new GlossaryWindow(std::move(env), page);
         connect(this, &Application::languageChanged, w, &GlossaryWindow::retranslateUi);
         return w;

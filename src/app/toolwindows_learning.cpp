@@ -21,7 +21,7 @@ void Application::registerLearningCentreWindow()
         // Written in the background so an answer never waits for the file; a failed write
         // is reported by the data module when it happens.
         env.save = [this](QString *) {
-            QueueLearningStateSave();
+            queueLearningStateSave();
             return true;
         };
         env.configText = [this](int no) { return configText(no); };
@@ -46,7 +46,7 @@ void Application::registerLearningCentreWindow()
             env.voice0 = m_voiceSlots->voice0();
             env.voice1 = m_voiceSlots->voice1();
         }
-        env.trayCommand = [this](int delay, int code) { QueueTrayCommand(delay, code); };
+        env.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
         env.resetStatusText = [this](QWidget *window) { resetStatusText(window); };
         return new LearningCentreWindow(std::move(env), page);
     });

@@ -2,6 +2,8 @@
 // download), seen from the code that writes them: the popup itself is a window of the kit.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace verbo {

@@ -120,7 +120,7 @@ struct JournalContent {
 };
 
 // Undoes what the journal of folder describes; see the header for the states.
-bool rollBack(const QString &folder, const BackupPaths &paths, JournalContent journal, QString *error)
+bool rollBackFolder(const QString &folder, const BackupPaths &paths, JournalContent journal, QString *error)
 {
     bool ok = true;
     const auto failed = [&ok, error](const QString &what) {
@@ -299,7 +299,7 @@ bool RestoreKeeper::rollBack(QString *error)
         m_folder.clear();
         return true;
     }
-    if (!rollBack(m_folder, m_paths, journal, error))
+    if (!rollBackFolder(m_folder, m_paths, journal, error))
         return false;
     m_folder.clear();
     return true;
@@ -332,7 +332,7 @@ RestoreRecovery recoverInterruptedRestores(const BackupPaths &paths, QString *er
             continue;
         }
         QString why;
-        if (rollBack(folder, paths, journal, &why)) {
+        if (rollBackFolder(folder, paths, journal, &why)) {
             if (result != RestoreRecovery::Failed)
                 result = RestoreRecovery::RolledBack;
         } else {

@@ -74,7 +74,7 @@ bool ExerciseRun::tick(qint64 tickMs)
         m_netTimeMs = qint32(std::min<qint64>(net, std::numeric_limits<qint32>::max()));
     }
     m_clockRef = tickMs;
-    return QuestionTimedOut(m_questionStart, tickMs);
+    return questionTimedOut(m_questionStart, tickMs);
 }
 
 AnswerOutcome ExerciseRun::submit(const Answer &answer, DateTime now, qint64 tickMs)

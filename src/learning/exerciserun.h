@@ -35,13 +35,13 @@ public:
     void setExerciseDay(DateTime day) { m_exerciseDay = day; }
 
     bool running() const { return m_running; }
-    bool QuestionOpen() const { return m_questionOpen; }
+    bool questionOpen() const { return m_questionOpen; }
     int exercise() const { return m_exercise; }
     int round() const { return m_round; }
     const std::array<RoundResult, 5> &results() const { return m_results; }
-    const std::vector<qint32> &Questions() const { return m_questions; }
-    const Question &Question() const { return m_question; }
-    qint64 QuestionStart() const { return m_questionStart; }
+    const std::vector<qint32> &questions() const { return m_questions; }
+    const Question &question() const { return m_question; }
+    qint64 questionStart() const { return m_questionStart; }
     qint32 netTimeMs() const { return m_netTimeMs; }
     DateTime exerciseDay() const { return m_exerciseDay; }
     // The clock text: minutes and seconds of the net time, "99:59" at most.

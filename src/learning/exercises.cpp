@@ -17,7 +17,7 @@ const QString &FieldOf(const GlossaryEntry &g, TextField field)
 
 } // namespace
 
-bool QuestionShowsSignPicture(int k) { return k >= 0 && k < kExUnmatched; }
+bool questionShowsSignPicture(int k) { return k >= 0 && k < kExUnmatched; }
 bool exerciseIsMaskable(int k) { return k == kExTypeTranslation || k == kExSelectTranslation; }
 bool exerciseSpeaksQuestion(int k) { return k == kExTypeTranslation || k == kExSelectTranslation || k == kExCountdown; }
 bool exerciseHasOptions(int k)
@@ -48,7 +48,7 @@ QString hiddenExpression(const QString &expression)
     return out;
 }
 
-QString QuestionText(int k, const GlossaryEntry &asked)
+QString questionText(int k, const GlossaryEntry &asked)
 {
     switch (k) {
     case kExTypeTranslation:

@@ -37,7 +37,7 @@ constexpr qint32 kSkipped = -2;
 inline QColor tintValid() { return QColor(0xFF, 0xFF, 0xE1); }
 inline QColor tintInvalid() { return QColor(0xFF, 0xDD, 0xDD); }
 
-bool QuestionShowsSignPicture(int k); // all but exercises 8 and 9
+bool questionShowsSignPicture(int k); // all but exercises 8 and 9
 bool exerciseIsMaskable(int k); // exercises 1 and 3
 bool exerciseSpeaksQuestion(int k); // exercises 1, 3 and 6 say the expression when asked
 bool exerciseHasOptions(int k); // 3, 4, 8, 9
@@ -49,7 +49,7 @@ int signPictureIndex(const QString &expression);
 // The hidden form of the question text: "*" for every character but spaces, "_" for spaces.
 QString hiddenExpression(const QString &expression);
 // The question text of exercise k for the asked expression (empty for 8 and 9).
-QString QuestionText(int k, const GlossaryEntry &asked);
+QString questionText(int k, const GlossaryEntry &asked);
 
 // ---- Exercises 1 and 2: the search grid -------------------------------------------------------
 struct SearchRow {
@@ -72,7 +72,7 @@ public:
 
     const std::vector<SearchRow> &rows() const { return m_rows; }
     int total() const { return m_total; }
-    QString Query() const { return m_query; }
+    QString query() const { return m_query; }
     int selected() const { return m_selected; }
     qint32 chosenId() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].id : kNothingChosen; }
     QString selectedText() const { return m_selected >= 0 ? m_rows[size_t(m_selected)].text : QString(); }
@@ -145,7 +145,7 @@ struct MaskCheck {
 MaskCheck checkMask(const QString &expression, const QString &input, int phase);
 
 // ---- Time limit -------------------------------------------------------------------------------
-inline bool QuestionTimedOut(qint64 questionStartMs, qint64 nowMs)
+inline bool questionTimedOut(qint64 questionStartMs, qint64 nowMs)
 {
     return nowMs - questionStartMs > kQuestionTimeLimitMs;
 }

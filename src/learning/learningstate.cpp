@@ -168,7 +168,7 @@ void LearningState::syncLearnItems(std::vector<GlossaryEntry> &learnGlossary)
     m_indexValid = false;
 }
 
-LevelLookup LevelLookupFor(const LearningState &state)
+LevelLookup levelLookupFor(const LearningState &state)
 {
     return [&state](qint32 id) {
         const int found = state.findLearnItem(id);

@@ -18,8 +18,6 @@ namespace verbo {
 int exerciseLevel(const LearningItem &item, int k);
 // Overall level of an expression from its nine scores (0..5).
 int overallLevel(const LearningItem &item);
-// The overall level of each expression of state, by id (0 when it has no learning record).
-LevelLookup LevelLookupFor(const LearningState &state);
 
 class LearningState {
 public:
@@ -55,5 +53,8 @@ private:
     mutable std::size_t m_indexedSize = 0;
     void rebuildIndex() const;
 };
+
+// The overall level of each expression of state, by id (0 when it has no learning record).
+LevelLookup levelLookupFor(const LearningState &state);
 
 } // namespace verbo

@@ -32,9 +32,9 @@ struct Id3v1Info {
     QString lyrics3Author, lyrics3Image, lyrics3Lyrics, lyrics3Comment;
     QString longTitle, longArtist, longAlbum; // extended fields longer than 30 characters
 
-    QString title() const { return longTitle.isEmpty() ? title : longTitle; }
-    QString artist() const { return longArtist.isEmpty() ? artist : longArtist; }
-    QString album() const { return longAlbum.isEmpty() ? album : longAlbum; }
+    QString fullTitle() const { return longTitle.isEmpty() ? title : longTitle; }
+    QString fullArtist() const { return longArtist.isEmpty() ? artist : longArtist; }
+    QString fullAlbum() const { return longAlbum.isEmpty() ? album : longAlbum; }
 };
 
 // At most this many bytes of one ID3v2 frame's data are used.

@@ -193,7 +193,7 @@ bool GridModel::setColumn(int index, const GridColumn &column)
     m_columns[size_t(index)] = column;
     Q_EMIT headerDataChanged(Qt::Horizontal, index, index);
     if (!m_rowNumbers.empty())
-        Q_EMIT dataChanged(this->index(0, index), this->index(rowCount() - 1, index),
+        Q_EMIT dataChanged(this->index(0, index), this->index(rowTotal() - 1, index),
                            {Qt::FontRole, Qt::ForegroundRole});
     return true;
 }
@@ -201,20 +201,20 @@ bool GridModel::setColumn(int index, const GridColumn &column)
 template <class R>
 int GridModel::appendRow(std::vector<R> &rows, R record)
 {
-    return insertRow(rows, rowCount() - 1, std::move(record));
+    return insertRow(rows, rowTotal() - 1, std::move(record));
 }
 
 template <class R>
 int GridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
 {
-    const int position = (afterPosition < 0 || afterPosition >= rowCount()) ? rowCount() : afterPosition + 1;
+    const int position = (afterPosition < 0 || afterPosition >= rowTotal()) ? rowTotal() : afterPosition + 1;
     record.rowNumber = m_nextRowNumber++;
     beginInsertRows(QModelIndex(), position, position);
     rows.insert(rows.begin() + position, std::move(record));
     m_rowNumbers.insert(m_rowNumbers.begin() + position, rows[size_t(position)].rowNumber);
     if (m_kind == KtGridGlossary)
         m_childCounts.insert(m_childCounts.begin() + position, -1);
-    if (position == rowCount() - 1 && !m_positionCache.empty()) {
+    if (position == rowTotal() - 1 && !m_positionCache.empty()) {
         m_positionCache.resize(size_t(m_nextRowNumber), -1);
         m_positionCache.back() = position;
     } else {
@@ -228,7 +228,7 @@ int GridModel::addGlossaryRows(std::vector<GlossaryEntry> records)
 {
     if (m_kind != KtGridGlossary || records.empty())
         return -1;
-    const int first = rowCount();
+    const int first = rowTotal();
     const int firstNumber = m_nextRowNumber;
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
     m_gloss.reserve(m_gloss.size() + records.size());
@@ -271,24 +271,24 @@ int GridModel::insertBasic(int afterPosition, const BasicRow &record)
 
 GlossaryEntry GridModel::glossary(int position) const
 {
-    return (m_kind == KtGridGlossary && position >= 0 && position < rowCount()) ? m_gloss[size_t(position)]
+    return (m_kind == KtGridGlossary && position >= 0 && position < rowTotal()) ? m_gloss[size_t(position)]
                                                                                 : GlossaryEntry();
 }
 
 TwoTextRow GridModel::twoText(int position) const
 {
-    return (m_kind == KtGridTwoText && position >= 0 && position < rowCount()) ? m_two[size_t(position)] : TwoTextRow();
+    return (m_kind == KtGridTwoText && position >= 0 && position < rowTotal()) ? m_two[size_t(position)] : TwoTextRow();
 }
 
 DictionaryRow GridModel::webSearch(int position) const
 {
-    return (m_kind == KtGridWebSearch && position >= 0 && position < rowCount()) ? m_web[size_t(position)]
+    return (m_kind == KtGridWebSearch && position >= 0 && position < rowTotal()) ? m_web[size_t(position)]
                                                                                  : DictionaryRow();
 }
 
 BasicRow GridModel::basic(int position) const
 {
-    return (m_kind == KtGridBasic && position >= 0 && position < rowCount()) ? m_basic[size_t(position)] : BasicRow();
+    return (m_kind == KtGridBasic && position >= 0 && position < rowTotal()) ? m_basic[size_t(position)] : BasicRow();
 }
 
 template <class R>
@@ -403,7 +403,7 @@ void GridModel::clear()
 
 int GridModel::rowNumberAt(int position) const
 {
-    return (position >= 0 && position < rowCount()) ? m_rowNumbers[size_t(position)] : -1;
+    return (position >= 0 && position < rowTotal()) ? m_rowNumbers[size_t(position)] : -1;
 }
 
 int GridModel::positionOfRowNumber(int rowNumber) const
@@ -412,7 +412,7 @@ int GridModel::positionOfRowNumber(int rowNumber) const
         return -1;
     if (m_positionCache.empty()) {
         m_positionCache.assign(size_t(m_nextRowNumber), -1);
-        for (int i = 0; i < rowCount(); ++i)
+        for (int i = 0; i < rowTotal(); ++i)
             m_positionCache[size_t(m_rowNumbers[size_t(i)])] = i;
     }
     return m_positionCache[size_t(rowNumber)];
@@ -420,7 +420,7 @@ int GridModel::positionOfRowNumber(int rowNumber) const
 
 QString GridModel::rawCellText(int position, int column) const
 {
-    if (position < 0 || position >= rowCount())
+    if (position < 0 || position >= rowTotal())
         return QString();
     switch (m_kind) {
     case KtGridGlossary: {
@@ -491,7 +491,7 @@ QString GridModel::cellText(int position, int column) const
 
 bool GridModel::hasChildRows(int position) const
 {
-    if (m_kind != KtGridGlossary || position < 0 || position >= rowCount())
+    if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
         return false;
     const qint32 known = m_childCounts[size_t(position)];
     return known >= 0 ? known > 0 : notBlank(m_gloss[size_t(position)].sentences);
@@ -556,7 +556,7 @@ void GridModel::sort(int column, Qt::SortOrder order) { setSort(column, order); 
 
 void GridModel::resort()
 {
-    const int n = rowCount();
+    const int n = rowTotal();
     if (n < 2) {
         if (n == 1)
             Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
@@ -650,7 +650,7 @@ void GridModel::resort()
 
 void GridModel::applyOrder(const std::vector<int> &order)
 {
-    const int n = rowCount();
+    const int n = rowTotal();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newPosition(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -705,7 +705,7 @@ QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) con
     if (column < 0 || column >= columnCount() || row < 0)
         return QModelIndex();
     if (!parent.isValid())
-        return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
+        return row < rowTotal() ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0 || parent.model() != this || row >= childCount(parent.row()))
         return QModelIndex();
     return createIndex(row, column, quintptr(m_rowNumbers[size_t(parent.row())]) + 1);
@@ -722,7 +722,7 @@ QModelIndex GridModel::parent(const QModelIndex &child) const
 int GridModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return rowCount();
+        return rowTotal();
     if (parent.internalId() != 0 || parent.column() != 0)
         return 0;
     return childCount(parent.row());
@@ -733,7 +733,7 @@ int GridModel::columnCount(const QModelIndex &) const { return int(m_columns.siz
 bool GridModel::hasChildren(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return rowCount() > 0;
+        return rowTotal() > 0;
     if (parent.internalId() != 0 || parent.column() != 0)
         return false;
     return hasChildRows(parent.row());
@@ -745,7 +745,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const bool child = index.internalId() != 0;
     const int position = child ? positionOf(index) : index.row();
-    if (position < 0 || position >= rowCount())
+    if (position < 0 || position >= rowTotal())
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:

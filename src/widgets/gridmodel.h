@@ -125,7 +125,7 @@ public:
     // Removes every row; the row counter and the sort are reset.
     void clear();
 
-    int rowCount() const { return int(m_rowNumbers.size()); }
+    int rowTotal() const { return int(m_rowNumbers.size()); }
     int rowNumberAt(int position) const;
     int positionOfRowNumber(int rowNumber) const;
 

@@ -31,7 +31,7 @@ QPalette lightPagePalette(QPalette palette)
     return palette;
 }
 
-const SkinImages &skin()
+const SkinImages &skinImages()
 {
     static const SkinImages images = [] {
         SkinImages s;

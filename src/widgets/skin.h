@@ -25,7 +25,7 @@ struct SkinImages {
     QImage buttonYes, buttonCancel, buttonCopy, buttonPaste, buttonSpeaker;
     QImage alertBackground, alertIcon;
 };
-const SkinImages &skin();
+const SkinImages &skinImages();
 
 // The colours of a light page (a tab sheet, a card) inside the dark body of a skinned
 // window: dark texts on a light ground, edits white.

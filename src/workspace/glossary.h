@@ -2,6 +2,7 @@
 // and a hashed index of the trimmed expressions for the duplicate checks.
 #pragma once
 
+#include "core/recordops.h"
 #include "core/records.h"
 #include "core/recordstream.h"
 

@@ -80,9 +80,9 @@ const std::vector<qsizetype> &GlossarySearch::listed(const QString &filter)
 std::vector<qsizetype> GlossarySearch::match(const QString &filter)
 {
     std::vector<qsizetype> result;
-    const std::vector<qsizetype> &listed = listed(filter);
-    result.reserve(listed.size());
-    for (qsizetype p : listed)
+    const std::vector<qsizetype> &rows = listed(filter);
+    result.reserve(rows.size());
+    for (qsizetype p : rows)
         result.push_back(m_order[size_t(p)]);
     return result;
 }

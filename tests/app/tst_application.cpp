@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(fake(ToolWindowKind::Glossary));
         QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,2")));
         QVERIFY(m_data->trayAnimation().queued().contains(QStringLiteral("1,3")));
-        m_data->QueueTrayCommand(1, TrayRefreshGlossary);
+        m_data->queueTrayCommand(1, TrayRefreshGlossary);
         m_data->mainTimerTick();
         QCOMPARE(fake(ToolWindowKind::Glossary)->refreshes, 1);
     }
@@ -257,9 +257,9 @@ private Q_SLOTS:
         LearningState &state = m_data->learnState();
         state.learnItems.push_back(LearningItem{});
         state.learnItems.back().id = 7;
-        m_data->QueueLearningStateSave();
+        m_data->queueLearningStateSave();
         state.learnItems.back().id = 8;
-        m_data->QueueLearningStateSave();
+        m_data->queueLearningStateSave();
         QVERIFY(m_data->flushSaves());
         LearningState loaded;
         QVERIFY(loaded.loadLearn(m_data->values().getValue(QLatin1String(names::MyLearn))));

@@ -205,11 +205,11 @@ private Q_SLOTS:
 
     void buildNumber()
     {
-        QCOMPARE(buildNumber(QStringLiteral("1.0.0.1")), 1001);
-        QCOMPARE(buildNumber(QStringLiteral("2.3.4.567")), 234567);
-        QCOMPARE(buildNumber(QStringLiteral("1.x")), 1001);
-        QCOMPARE(buildNumber(QString()), 1001);
-        QCOMPARE(buildNumber(versionText()), QString(versionText()).remove(QLatin1Char('.')).toInt());
+        QCOMPARE(verbo::buildNumber(QStringLiteral("1.0.0.1")), 1001);
+        QCOMPARE(verbo::buildNumber(QStringLiteral("2.3.4.567")), 234567);
+        QCOMPARE(verbo::buildNumber(QStringLiteral("1.x")), 1001);
+        QCOMPARE(verbo::buildNumber(QString()), 1001);
+        QCOMPARE(verbo::buildNumber(versionText()), QString(versionText()).remove(QLatin1Char('.')).toInt());
     }
 };
 

@@ -48,7 +48,7 @@ class TestConfig : public QObject {
     struct Setup {
         QTemporaryDir dir;
         NamedValues values;
-        setup() { resolvePaths(values, dir.path() + QStringLiteral("/Verbosaurian")); }
+        Setup() { resolvePaths(values, dir.path() + QStringLiteral("/Verbosaurian")); }
         QString path(const char *name) const { return values.getValue(QLatin1String(name)); }
     };
 
@@ -368,17 +368,17 @@ private Q_SLOTS:
         Setup s;
         Config c(s.values);
         c.setConfigDefaults();
-        QVERIFY(switchLanguage(c, QStringLiteral("hu")));
+        QVERIFY(verbo::switchLanguage(c, QStringLiteral("hu")));
         QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
         QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
         QCOMPARE(readGuiLanguage(), QStringLiteral("HU"));
         QCOMPARE(storedEntries(s.path("MyConfig")).at(3).value, QStringLiteral("HU"));
         // A language that cannot be read changes nothing.
-        QVERIFY(!switchLanguage(c, QStringLiteral("QQ")));
+        QVERIFY(!verbo::switchLanguage(c, QStringLiteral("QQ")));
         QCOMPARE(c.configText(kCfgInterfaceLanguage), QStringLiteral("HU"));
         QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Kilépés"));
         QCOMPARE(readGuiLanguage(), QStringLiteral("HU"));
-        QVERIFY(switchLanguage(c, QStringLiteral("EN")));
+        QVERIFY(verbo::switchLanguage(c, QStringLiteral("EN")));
         QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Exit"));
         QCOMPARE(readGuiLanguage(), QStringLiteral("EN"));
     }

@@ -234,7 +234,7 @@ private Q_SLOTS:
         QFETCH(QString, firstHeader);
         writeLanguage(QStringLiteral("cc.lng"), "[Calendar]\r\nfirstDayOfWeek=" + value + "\r\n");
         QVERIFY(loadLanguage(QStringLiteral("CC")));
-        QCOMPARE(firstDayOfWeek(), day);
+        QCOMPARE(verbo::firstDayOfWeek(), day);
         const QStringList headers = calendarDayHeaders();
         QCOMPARE(headers.size(), 7);
         QCOMPARE(headers.first(), firstHeader);

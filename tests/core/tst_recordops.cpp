@@ -61,8 +61,8 @@ private Q_SLOTS:
         QFETCH(qint32, status);
         QFETCH(int, level);
         QFETCH(qint32, expected);
-        QCOMPARE(levelToStatus(status, level), expected);
-        QCOMPARE(levelFromStatus(expected), std::clamp(level, 0, 5));
+        QCOMPARE(verbo::levelToStatus(status, level), expected);
+        QCOMPARE(verbo::levelFromStatus(expected), std::clamp(level, 0, 5));
     }
 
     void levelFromStatus_data()
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         QFETCH(qint32, status);
         QFETCH(int, level);
-        QCOMPARE(levelFromStatus(status), level);
+        QCOMPARE(verbo::levelFromStatus(status), level);
     }
 
     void newIdNeverReuses()
@@ -99,16 +99,16 @@ private Q_SLOTS:
         a.translation = QStringLiteral("the tree");
         a.comment = QStringLiteral("c");
         a.sentences = QStringLiteral("s1\r\ns2");
-        QCOMPARE(expressionKey(a), Md5::hex(QStringLiteral("der Baum*die Bäume*the tree*c*s1\r\ns2").toUtf8()));
+        QCOMPARE(verbo::expressionKey(a), Md5::hex(QStringLiteral("der Baum*die Bäume*the tree*c*s1\r\ns2").toUtf8()));
         GlossaryEntry b = a;
         b.author = QStringLiteral("someone");
         b.created = 45000.5;
         b.status = 0x3E0;
         b.id = 17;
-        QCOMPARE(expressionKey(b), expressionKey(a));
+        QCOMPARE(verbo::expressionKey(b), verbo::expressionKey(a));
         b.comment = QStringLiteral("d");
-        QVERIFY(expressionKey(b) != expressionKey(a));
-        QCOMPARE(expressionKey(GlossaryEntry()), Md5::hex("****"));
+        QVERIFY(verbo::expressionKey(b) != verbo::expressionKey(a));
+        QCOMPARE(verbo::expressionKey(GlossaryEntry()), Md5::hex("****"));
     }
 
     void flagIndex()
@@ -120,9 +120,9 @@ private Q_SLOTS:
         languages[1].flagIndex = 14;
         languages[2].code = "HU";
         languages[2].flagIndex = 99;
-        QCOMPARE(flagIndex(QByteArray("HU"), languages), 14);
-        QCOMPARE(flagIndex(QStringLiteral("hu"), languages), -1);
-        QCOMPARE(flagIndex(QStringLiteral("XX"), languages), -1);
+        QCOMPARE(verbo::flagIndex(QByteArray("HU"), languages), 14);
+        QCOMPARE(verbo::flagIndex(QStringLiteral("hu"), languages), -1);
+        QCOMPARE(verbo::flagIndex(QStringLiteral("XX"), languages), -1);
     }
 
     void dateTimeText_data()

@@ -181,11 +181,11 @@ private Q_SLOTS:
 
     void hotkeyKeyCaps()
     {
-        QCOMPARE(hotkeyKeyCaps(0), (QStringList{"Ctrl", "Win", "L"}));
-        QCOMPARE(hotkeyKeyCaps(2), (QStringList{"Alt", "Space"}));
-        QCOMPARE(hotkeyKeyCaps(5), (QStringList{"Ctrl", "0"}));
-        QVERIFY(hotkeyKeyCaps(6).isEmpty());
-        QVERIFY(hotkeyKeyCaps(-1).isEmpty());
+        QCOMPARE(verbo::hotkeyKeyCaps(0), (QStringList{"Ctrl", "Win", "L"}));
+        QCOMPARE(verbo::hotkeyKeyCaps(2), (QStringList{"Alt", "Space"}));
+        QCOMPARE(verbo::hotkeyKeyCaps(5), (QStringList{"Ctrl", "0"}));
+        QVERIFY(verbo::hotkeyKeyCaps(6).isEmpty());
+        QVERIFY(verbo::hotkeyKeyCaps(-1).isEmpty());
     }
 
     // A row with a title but no path, or no title, takes both default texts; other rows are

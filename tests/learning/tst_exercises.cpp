@@ -143,15 +143,15 @@ private Q_SLOTS:
 
     void hiddenExpression()
     {
-        QCOMPARE(hiddenExpression("ice cream"), QString("***_*****"));
-        QCOMPARE(hiddenExpression(""), QString());
+        QCOMPARE(verbo::hiddenExpression("ice cream"), QString("***_*****"));
+        QCOMPARE(verbo::hiddenExpression(""), QString());
     }
 
     void signPictureIndex()
     {
         for (const QString &text : {QString("cat"), QString("Guten Tag"), QString("árvíztűrő"), QString()}) {
             const QByteArray digest = QCryptographicHash::hash(text.toUtf8().toBase64(), QCryptographicHash::Md5);
-            QCOMPARE(signPictureIndex(text), quint8(digest[0]) & 31);
+            QCOMPARE(verbo::signPictureIndex(text), quint8(digest[0]) & 31);
         }
     }
 
@@ -170,8 +170,8 @@ private Q_SLOTS:
         QFETCH(qint64, elapsed);
         QFETCH(int, seconds);
         QCOMPARE(countdownSeconds(elapsed), seconds);
-        QVERIFY(!QuestionTimedOut(1000, 121000));
-        QVERIFY(QuestionTimedOut(1000, 121001));
+        QVERIFY(!questionTimedOut(1000, 121000));
+        QVERIFY(questionTimedOut(1000, 121001));
     }
 
     void countdownEndsByTimeOrKey()

@@ -44,7 +44,7 @@ struct Fixture {
             return !saveFails;
         });
     }
-    Question Question(int k, qint32 asked, std::vector<ExerciseOption> options = {}, int phase = 0)
+    Question question(int k, qint32 asked, std::vector<ExerciseOption> options = {}, int phase = 0)
     {
         Question q;
         q.exercise = k;
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void firstCorrectAnswerOfExerciseOne()
     {
         Fixture f;
-        const auto out = f.submit(f.Question(0, 3), chose(3), 4200);
+        const auto out = f.submit(f.question(0, 3), chose(3), 4200);
         QCOMPARE(out.judgement.result, AnswerResult::Correct);
         QCOMPARE(scoreOf(f.state, 3, 0), 5);
         QCOMPARE(f.Task(0).asked, 1);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         std::vector<ExerciseOption> options;
         if (k == 2 || k == 3) // the chosen one among the options
             options = {{asked, k == 3}, {chosen < 0 ? 6 : chosen, k == 3}, {5, k == 3}, {6, k == 3}, {3, k == 3}};
-        const auto out = f.submit(f.Question(k, asked, options), a);
+        const auto out = f.submit(f.question(k, asked, options), a);
         QCOMPARE(int(out.judgement.result), result);
         for (int id = 1; id <= 6; ++id)
             QCOMPARE(scoreOf(f.state, id, k), scores[id - 1]);
@@ -147,7 +147,7 @@ private Q_SLOTS:
         const std::vector<ExerciseOption> options{{1, 0}, {3, 1}, {4, 1}, {5, 0}, {1, 1}, {4, 0}, {5, 1}};
         {
             Fixture f;
-            const auto out = f.submit(f.Question(7, 3, options), chose(3, 1));
+            const auto out = f.submit(f.question(7, 3, options), chose(3, 1));
             QCOMPARE(out.judgement.result, AnswerResult::Correct);
             QCOMPARE(out.judgement.answerText, QString("  Katze\r\r  (cat)"));
             QCOMPARE(out.judgement.spokenText, QString("Katze"));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         }
         {
             Fixture f;
-            const auto out = f.submit(f.Question(7, 3, options), chose(4, 1));
+            const auto out = f.submit(f.question(7, 3, options), chose(4, 1));
             QCOMPARE(out.judgement.result, AnswerResult::Wrong);
             QCOMPARE(scoreOf(f.state, 3, 7), -5);
             QCOMPARE(scoreOf(f.state, 4, 7), -2);
@@ -165,13 +165,13 @@ private Q_SLOTS:
             // 2's translation leaves six labels that pair up by translation: accepted.
             const std::vector<ExerciseOption> shared{{1, 0}, {2, 0}, {2, 1}, {4, 0}, {4, 1}, {5, 0}, {5, 1}};
             Fixture f;
-            const auto out = f.submit(f.Question(7, 1, shared), chose(2, 0));
+            const auto out = f.submit(f.question(7, 1, shared), chose(2, 0));
             QCOMPARE(out.judgement.result, AnswerResult::Correct);
             QCOMPARE(scoreOf(f.state, 2, 7), 5);
             QCOMPARE(out.judgement.answerText, QString("  hello\r\r  (Hallo)"));
             QVERIFY(out.judgement.spokenText.isEmpty());
             Fixture g;
-            QCOMPARE(g.submit(g.Question(7, 1, shared), chose(2, 1)).judgement.result, AnswerResult::Wrong);
+            QCOMPARE(g.submit(g.question(7, 1, shared), chose(2, 1)).judgement.result, AnswerResult::Wrong);
         }
     }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         const std::vector<ExerciseOption> options{{4, 1}, {3, 0}, {5, 0}, {6, 0}, {3, 1}, {1, 1}};
         Fixture f;
-        const auto out = f.submit(f.Question(8, 3, options), chose(3, 0));
+        const auto out = f.submit(f.question(8, 3, options), chose(3, 0));
         QCOMPARE(out.judgement.result, AnswerResult::Correct);
         QCOMPARE(out.judgement.partnerOption, 4);
         QCOMPARE(out.judgement.clickedOption, 1);
@@ -187,11 +187,11 @@ private Q_SLOTS:
         QVERIFY(out.judgement.spokenText.isEmpty());
         QCOMPARE(scoreOf(f.state, 3, 8), 5);
         Fixture g;
-        const auto byExpression = g.submit(g.Question(8, 3, options), chose(3, 1));
+        const auto byExpression = g.submit(g.question(8, 3, options), chose(3, 1));
         QCOMPARE(byExpression.judgement.partnerOption, 1);
         QCOMPARE(byExpression.judgement.spokenText, QString("Katze"));
         Fixture h;
-        QCOMPARE(h.submit(h.Question(8, 3, options), chose(5, 0)).judgement.result, AnswerResult::Wrong);
+        QCOMPARE(h.submit(h.question(8, 3, options), chose(5, 0)).judgement.result, AnswerResult::Wrong);
         QCOMPARE(scoreOf(h.state, 3, 8), -5);
         QCOMPARE(scoreOf(h.state, 5, 8), -2);
     }
@@ -201,7 +201,7 @@ private Q_SLOTS:
         Fixture f;
         int completions = 0;
         for (int i = 0; i < 10; ++i) {
-            const auto out = f.submit(f.Question(4, 6), typed("Haus"));
+            const auto out = f.submit(f.question(4, 6), typed("Haus"));
             completions += out.taskCompleted;
             if (out.taskCompleted)
                 QVERIFY(f.Task(4).points >= 600 && f.Task(4).points - out.points < 600);
@@ -221,8 +221,8 @@ private Q_SLOTS:
         double selectingSum = 0, typingSum = 0;
         const int answers = 3000;
         for (int i = 0; i < answers; ++i) {
-            const int a = f.submit(f.Question(2, 5), chose(5)).points;
-            const int b = f.submit(f.Question(6, 5), typed("Maus")).points;
+            const int a = f.submit(f.question(2, 5), chose(5)).points;
+            const int b = f.submit(f.question(6, 5), typed("Maus")).points;
             ++selecting[a];
             ++typing[b];
             selectingSum += a;
@@ -241,7 +241,7 @@ private Q_SLOTS:
         Fixture f;
         for (int k = 0; k < 5; ++k)
             f.state.applyScore(3, k, 30);
-        f.submit(f.Question(5, 3), typed("Katze"));
+        f.submit(f.question(5, 3), typed("Katze"));
         QCOMPARE(f.state.learnDays.back().levelCount[1], 1);
         QCOMPARE(f.state.learnDays.back().levelCount[0], 5);
     }
@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.state.learnDays.clear();
-        const auto out = f.submit(f.Question(0, 3), chose(3));
+        const auto out = f.submit(f.question(0, 3), chose(3));
         QVERIFY(out.dayMissing);
         QCOMPARE(f.state.learnDays.size(), size_t(1));
         QCOMPARE(f.state.learnDays[0].date, kDay);
@@ -261,7 +261,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.saveFails = true;
-        const auto out = f.submit(f.Question(0, 3), chose(3));
+        const auto out = f.submit(f.question(0, 3), chose(3));
         QVERIFY(!out.saved);
         QCOMPARE(out.saveError, QString("disk full"));
     }
@@ -336,7 +336,7 @@ private Q_SLOTS:
         qint64 tick = 1000;
         for (int round = 0; round < 5; ++round) {
             const Question &q = run.showQuestion(tick);
-            QCOMPARE(q.askedId, run.Questions()[size_t(round)]);
+            QCOMPARE(q.askedId, run.questions()[size_t(round)]);
             QCOMPARE(q.asked.id, q.askedId);
             QVERIFY(!run.tick(tick + 60000));
             if (round == 2) {

@@ -59,9 +59,9 @@ private Q_SLOTS:
         QFETCH(int, level);
         LearningItem item;
         item.score[4] = score;
-        QCOMPARE(exerciseLevel(item, 4), level);
-        QCOMPARE(exerciseLevel(item, 9), 0);
-        QCOMPARE(exerciseLevel(item, -1), 0);
+        QCOMPARE(verbo::exerciseLevel(item, 4), level);
+        QCOMPARE(verbo::exerciseLevel(item, 9), 0);
+        QCOMPARE(verbo::exerciseLevel(item, -1), 0);
     }
 
     void overallLevel_data()
@@ -86,7 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(LearningItem, item);
         QFETCH(int, level);
-        QCOMPARE(overallLevel(item), level);
+        QCOMPARE(verbo::overallLevel(item), level);
     }
 
     void applyScore_data()

@@ -1,4 +1,5 @@
 #include "core/datafile.h"
+#include "core/localisation.h"
 #include "learning/learningglossary.h"
 #include "learning/learningstate.h"
 #include "learning/lesson.h"
@@ -33,7 +34,7 @@ private Q_SLOTS:
     {
         QFETCH(int, candidates);
         QFETCH(int, size);
-        QCOMPARE(tournamentSize(candidates), size);
+        QCOMPARE(verbo::tournamentSize(candidates), size);
     }
 
     void learningGlossaryKeepsUsableExpressions()

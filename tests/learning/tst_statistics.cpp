@@ -149,7 +149,7 @@ private Q_SLOTS:
         LearningDay nine = fullDay(10, {10, 10, 10, 10, 10, 10, 10, 10, 10});
         nine.date = dateToLearnDay(QDate(2026, 6, 4));
         days = {eight, nine};
-        const auto cells = calendarCells(days, 2026, 6, 1, QDate(2026, 6, 4));
+        const auto cells = verbo::calendarCells(days, 2026, 6, 1, QDate(2026, 6, 4));
         QCOMPARE(cells[2].tasks, 8);
         QCOMPARE(cells[2].grade, 0);
         QCOMPARE(cells[3].grade, kGradePerfect);
@@ -181,8 +181,8 @@ private Q_SLOTS:
     void previousDayRecord()
     {
         std::vector<LearningDay> days{day(QDate(2026, 1, 5)), day(QDate(2026, 1, 9)), day(QDate(2026, 1, 7))};
-        QCOMPARE(previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 9)) + 0.5), 2);
-        QCOMPARE(previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 5))), -1);
+        QCOMPARE(verbo::previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 9)) + 0.5), 2);
+        QCOMPARE(verbo::previousDayRecord(days, dateToLearnDay(QDate(2026, 1, 5))), -1);
     }
 };
 

@@ -186,8 +186,8 @@ private Q_SLOTS:
         Id3v1Info info = readId3v1(audio() + block + id3v1("Title", "c", 0, 1));
         QVERIFY(info.hasLyrics3);
         QCOMPARE(info.lyrics3Lyrics, QStringLiteral("one\r\ntwo\r\nthree"));
-        QCOMPARE(info.title(), QString(40, QLatin1Char('T')));
-        QCOMPARE(info.artist(), QStringLiteral("Artist")); // short extended value keeps the 30-char field
+        QCOMPARE(info.fullTitle(), QString(40, QLatin1Char('T')));
+        QCOMPARE(info.fullArtist(), QStringLiteral("Artist")); // short extended value keeps the 30-char field
         QCOMPARE(info.lyrics3Author, QStringLiteral("Me"));
 
         // Without an ID3v1 tag the block ends the file.

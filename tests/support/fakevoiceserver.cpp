@@ -56,7 +56,7 @@ QList<QByteArray> FakeVoiceServer::namesFor(const QString &phrase) const
 
 void FakeVoiceServer::setFileContent(const QByteArray &name, const QByteArray &bytes) { m_files.insert(name, bytes); }
 
-void FakeVoiceServer::QueueAnswer(const QString &phrase, const QByteArray &body) { m_scripted[phrase].append(body); }
+void FakeVoiceServer::queueAnswer(const QString &phrase, const QByteArray &body) { m_scripted[phrase].append(body); }
 
 QList<FakeVoiceServer::Request> FakeVoiceServer::voiceRequests() const
 {

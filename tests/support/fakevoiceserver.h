@@ -41,7 +41,7 @@ public:
     void setDefaultFileContent(const QByteArray &bytes) { m_defaultFile = bytes; }
 
     // Scripted answers for a phrase, used in order before the default behaviour.
-    void QueueAnswer(const QString &phrase, const QByteArray &body);
+    void queueAnswer(const QString &phrase, const QByteArray &body);
     // Answers of voice requests come after this delay (a hanging server: a long one).
     void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
 

@@ -207,7 +207,7 @@ private Q_SLOTS:
     void twitterMessage()
     {
         const QString message =
-            twitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"), "https://x.example/s");
+            verbo::twitterMessage("EN", "rain & snow", "HU", QString::fromUtf8("eső és hó"), "https://x.example/s");
         QCOMPARE(message, QString::fromUtf8("@Verbosaurian (EN) rain & snow = (HU) eső és hó https://x.example/s"));
         QCOMPARE(twitterShareUrl("https://twitter.com/", "a b&"),
                  QByteArray("https://twitter.com/home/?status=a%20b%26"));
@@ -312,7 +312,7 @@ private Q_SLOTS:
 
         Glossary g;
         QString error;
-        QVERIFY(g.loadGlossary(path, LevelLookupFor(learn), &error));
+        QVERIFY(g.loadGlossary(path, levelLookupFor(learn), &error));
         QCOMPARE(g.size(), 2);
         QCOMPARE(g.at(0).status, levelToStatus(0, 3));
         QCOMPARE(g.at(1).status, 0);

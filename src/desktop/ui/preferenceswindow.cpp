@@ -95,7 +95,7 @@ PreferencesWindow::PreferencesWindow(PreferencesEnvironment env, int wantedTab, 
     bottom->addStretch(1);
     buttonYes = new QPushButton(options);
     buttonYes->setObjectName(QStringLiteral("buttonYes"));
-    buttonYes->setIcon(QIcon(QPixmap::fromImage(skin().buttonYes)));
+    buttonYes->setIcon(QIcon(QPixmap::fromImage(skinImages().buttonYes)));
     buttonYes->setDefault(true);
     buttonYes->setMinimumWidth(96);
     connect(buttonYes, &QPushButton::clicked, this, &PreferencesWindow::buttonYesClick);

@@ -64,7 +64,7 @@ VoiceSettingsPage::VoiceSettingsPage(PreferencesEnvironment &env, QWidget *paren
         combo->setObjectName(QLatin1String(comboName));
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(18);
-        test = new SkinButton(skin().buttonSpeaker, this);
+        test = new SkinButton(skinImages().buttonSpeaker, this);
         test->setObjectName(QLatin1String(testName));
         test->setFixedSize(28, 28);
         lists->addWidget(label, row, 0);

@@ -112,8 +112,8 @@ void FlashcardWindow::buildActions()
     next->setIcon(FlashcardPictures::toolbarIcon(Glyph::Next));
     connect(next, &QAction::triggered, this, [this] { moveCard(0); });
     QAction *say = make("fc_say");
-    say->setIcon(QIcon(QPixmap::fromImage(skin().buttonSpeaker)));
-    connect(say, &QAction::triggered, this, [this] { say(); });
+    say->setIcon(QIcon(QPixmap::fromImage(skinImages().buttonSpeaker)));
+    connect(say, &QAction::triggered, this, [this] { this->say(); });
     QAction *settings = make("fc_settings");
     settings->setIcon(FlashcardPictures::toolbarIcon(Glyph::Settings));
 
@@ -446,7 +446,7 @@ void FlashcardWindow::keyPressEvent(QKeyEvent *event)
     ToolWindow::keyPressEvent(event);
 }
 
-bool FlashcardWindow::QueryClose()
+bool FlashcardWindow::queryClose()
 {
     m_view->finishSlide();
     if (m_env.saveStarred)

@@ -65,7 +65,7 @@ public:
     void retranslateUi() override;
 
 protected:
-    bool QueryClose() override;
+    bool queryClose() override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -217,8 +217,8 @@ void LearningCentreWindow::wireExerciseTab(ExercisePage *tab)
     }
     if (tab->options) {
         connect(tab->options, &OptionAnswer::optionClicked, this, [this](int index) {
-            const Question &q = m_run.Question();
-            if (!m_run.QuestionOpen() || index < 0 || index >= int(q.options.size()))
+            const Question &q = m_run.question();
+            if (!m_run.questionOpen() || index < 0 || index >= int(q.options.size()))
                 return;
             Answer a;
             a.chosenId = q.options[size_t(index)].id;
@@ -434,7 +434,7 @@ void LearningCentreWindow::keyPressEvent(QKeyEvent *event)
     }
     if (running()) {
         ExercisePage *tab = exerciseTabs[size_t(m_run.exercise())];
-        if (tab->options && m_run.QuestionOpen() && !m_judging && tab->options->chooseByKey(event->key())) {
+        if (tab->options && m_run.questionOpen() && !m_judging && tab->options->chooseByKey(event->key())) {
             event->accept();
             return;
         }
@@ -451,7 +451,7 @@ void LearningCentreWindow::keyPressEvent(QKeyEvent *event)
     ToolWindow::keyPressEvent(event);
 }
 
-bool LearningCentreWindow::QueryClose()
+bool LearningCentreWindow::queryClose()
 {
     if (running() || m_judging) {
         showCantLeave();
@@ -508,7 +508,7 @@ void LearningCentreWindow::drawTaskBar(int k)
 {
     const int di = m_state.findDay(m_currentDate);
     const qint64 points = di >= 0 ? m_state.learnDays[size_t(di)].task[size_t(k)].points : 0;
-    exerciseTabs[size_t(k)]->menu->setTaskBar(drawTaskBar(points, exerciseCompletedText()));
+    exerciseTabs[size_t(k)]->menu->setTaskBar(verbo::drawTaskBar(points, exerciseCompletedText()));
 }
 
 void LearningCentreWindow::drawCounters()

@@ -117,7 +117,7 @@ public:
     QTimer *timerCountdown = nullptr;
 
 protected:
-    bool QueryClose() override;
+    bool queryClose() override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -69,7 +69,7 @@ void LearningCentreWindow::showQuestion()
     }
     // The expression is flashed first; the question opens (and its clock starts) once the
     // countdown has ended or a key was pressed.
-    const qint32 askedId = m_run.Questions()[size_t(m_run.round())];
+    const qint32 askedId = m_run.questions()[size_t(m_run.round())];
     const GlossaryEntry *asked = recordOf(askedId);
     GlossaryEntry record = asked ? *asked : GlossaryEntry();
     fillQuestionPanel(tab, record);
@@ -130,12 +130,12 @@ void LearningCentreWindow::fillQuestionPanel(ExercisePage *tab, const GlossaryEn
     if (!tab->panel)
         return;
     const int k = tab->exercise();
-    const QString text = QuestionText(k, asked);
+    const QString text = questionText(k, asked);
     const bool masked = exerciseIsMaskable(k) && lessonTab->le_hideexpr->isChecked();
     tab->panel->setQuestion(text, hiddenExpression(text), masked);
     // Exercises 1 and 3 ask with the expression, the others with the translation.
     tab->panel->setFlag(flagOf(k == kExTypeTranslation || k == kExSelectTranslation));
-    tab->panel->setSign(QuestionShowsSignPicture(k) ? drawSignPicture(signPictureIndex(asked.expression)) : QImage());
+    tab->panel->setSign(questionShowsSignPicture(k) ? drawSignPicture(signPictureIndex(asked.expression)) : QImage());
     tab->panel->show();
 }
 
@@ -164,7 +164,7 @@ void LearningCentreWindow::fillOptions(ExercisePage *tab, const Question &q)
 
 void LearningCentreWindow::timerClockTimer()
 {
-    if (!m_run.QuestionOpen()) {
+    if (!m_run.questionOpen()) {
         timerClock->stop();
         return;
     }
@@ -196,7 +196,7 @@ void LearningCentreWindow::markOptions(ExercisePage *tab, const AnswerOutcome &o
 
 void LearningCentreWindow::submitAnswer(const Answer &answer)
 {
-    if (!m_run.QuestionOpen() || m_judging || m_countdownActive)
+    if (!m_run.questionOpen() || m_judging || m_countdownActive)
         return;
     m_judging = true;
     timerClock->stop();
@@ -232,7 +232,7 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
     else if (!out.judgement.spokenText.trimmed().isEmpty())
         m_lastSpoken = out.judgement.spokenText;
     else
-        m_lastSpoken = m_run.Question().asked.expression;
+        m_lastSpoken = m_run.question().asked.expression;
     if (f.sound)
         playSound(f.sound);
     showPopup(this, f.message, f.height, f.width, f.kind);

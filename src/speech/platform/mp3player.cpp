@@ -109,9 +109,9 @@ void Mp3Player::loadFile(const QString &path)
     }
     if (v1.exists || v1.hasLyrics3) {
         if (m_artist.isEmpty())
-            m_artist = v1.artist();
+            m_artist = v1.fullArtist();
         if (m_title.isEmpty())
-            m_title = v1.title();
+            m_title = v1.fullTitle();
         m_lyrics3 = trimTagText(v1.lyrics3Lyrics);
     }
     openData(bytes, QStringLiteral("Open file: "));

@@ -20,7 +20,7 @@ constexpr int kAlertWidth = 297;
 constexpr int kAlertHeight = 115;
 const QRect kTextRect(76, 10, 208, 95);
 
-QPointer<AlertToast> &currentAlert()
+QPointer<AlertToast> &alertSlot()
 {
     static QPointer<AlertToast> alert;
     return alert;
@@ -36,7 +36,7 @@ AlertToast::AlertToast(QWidget *owner) : ToolWindow(owner)
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(0, 0);
     setFixedSize(kAlertWidth, kAlertHeight);
-    const QImage &bg = skin().alertBackground;
+    const QImage &bg = skinImages().alertBackground;
     if (!bg.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         setMask(QBitmap::fromImage(bg.createAlphaMask()));
 
@@ -151,7 +151,7 @@ void AlertToast::slideBack()
     tmrAnim->start();
 }
 
-bool AlertToast::QueryClose()
+bool AlertToast::queryClose()
 {
     if (m_stage == Visible && isVisible()) {
         if (!m_slidingBack)
@@ -165,7 +165,7 @@ void AlertToast::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const SkinImages &s = skin();
+    const SkinImages &s = skinImages();
     if (!s.alertBackground.isNull())
         p.drawImage(0, 0, s.alertBackground);
     else
@@ -191,7 +191,7 @@ bool AlertToast::event(QEvent *event)
 
 void showAlert(const QString &text, int ticks, QWidget *owner)
 {
-    QPointer<AlertToast> &alert = currentAlert();
+    QPointer<AlertToast> &alert = alertSlot();
     if (alert && alert->isVisible())
         return;
     delete alert.data();
@@ -200,6 +200,6 @@ void showAlert(const QString &text, int ticks, QWidget *owner)
     alert->start(ticks);
 }
 
-AlertToast *currentAlert() { return currentAlert().data(); }
+AlertToast *currentAlert() { return alertSlot().data(); }
 
 } // namespace verbo

@@ -37,7 +37,7 @@ public:
     QTimer *tmrGen = nullptr;
 
 protected:
-    bool QueryClose() override;
+    bool queryClose() override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;

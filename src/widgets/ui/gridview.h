@@ -106,7 +106,7 @@ public:
     // focus to the previous row, or to the next when there is none.
     bool deleteRow(int rowNumber = -1);
     void clear();
-    int rowCount() const { return m_model->rowCount(); }
+    int rowCount() const { return m_model->rowTotal(); }
     // Position of the focused row (the parent's for a child row); -1 when none.
     int focusedRow() const;
     // Child index of the focused child row; -1 for a top-level row or none.

@@ -192,7 +192,7 @@ PopupDialog::PopupDialog(QWidget *owner) : ToolWindow(owner)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setCaption(QStringLiteral("Verbosaurian"));
     setClientMargins(QMargins(2, skin::kTitleHeight + 1, 3, 4));
-    const SkinImages &s = skin();
+    const SkinImages &s = skinImages();
 
     msgText = new QLabel(this);
     msgText->setObjectName(QStringLiteral("msgText"));
@@ -443,7 +443,7 @@ bool PopupDialog::eventFilter(QObject *watched, QEvent *event)
     return ToolWindow::eventFilter(watched, event);
 }
 
-bool PopupDialog::QueryClose()
+bool PopupDialog::queryClose()
 {
     // a job ends only by itself; closing the window asks it to stop
     if (m_layout.job && !m_jobDone) {

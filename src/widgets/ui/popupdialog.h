@@ -122,7 +122,7 @@ public:
     QTimer *workStarter = nullptr;
 
 protected:
-    bool QueryClose() override;
+    bool queryClose() override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -27,7 +27,7 @@ QFont frameFont()
 
 const QImage *buttonStrip(CaptionButton b, bool maximised)
 {
-    const SkinImages &s = skin();
+    const SkinImages &s = skinImages();
     switch (b) {
     case CaptionButton::Close:
         return &s.close;
@@ -264,7 +264,7 @@ void ToolWindow::drawSurface()
     m_surface.fill(Qt::transparent);
     if (m_inert)
         return;
-    const SkinImages &s = skin();
+    const SkinImages &s = skinImages();
     const FrameGeometry g = skinGeometry();
     const int w = sz.width();
     const int h = sz.height();
@@ -383,8 +383,8 @@ void ToolWindow::setButtonStates(int hot, int pressed)
     shape.addPolygon(QPolygonF(g.windowShape()));
     p.setClipPath(shape);
     p.setClipRect(area, Qt::IntersectClip);
-    if (!skin().titlebar.isNull())
-        p.drawImage(QRect(0, 0, width(), skin::kTitleHeight), skin().titlebar);
+    if (!skinImages().titlebar.isNull())
+        p.drawImage(QRect(0, 0, width(), skin::kTitleHeight), skinImages().titlebar);
     drawButtons(p);
     p.end();
     update(area);
@@ -574,7 +574,7 @@ void ToolWindow::clickCaptionButton(CaptionButton b)
 
 void ToolWindow::closeEvent(QCloseEvent *event)
 {
-    if (!QueryClose()) {
+    if (!queryClose()) {
         event->ignore();
         return;
     }

@@ -81,7 +81,7 @@ Q_SIGNALS:
 
 protected:
     // Asked before the window closes; false keeps it open.
-    virtual bool QueryClose() { return true; }
+    virtual bool queryClose() { return true; }
     // Hook for subclasses that paint over the frame surface before it is shown.
     virtual void paintSurface(QPainter &painter) {}
 

@@ -31,7 +31,7 @@ struct Host {
     int voiceMode = 2;
     testing::ScriptedRandom random;
 
-    host()
+    Host()
     {
         const int ages[] = {0, 3, 10, 40};
         for (int i = 0; i < 4; ++i) {

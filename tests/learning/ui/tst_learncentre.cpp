@@ -77,7 +77,7 @@ struct Recorder {
     std::function<void()> onSound;
 };
 
-enum class Answer { Right, Wrong, Skip, Timeout };
+enum class Reply { Right, Wrong, Skip, Timeout };
 
 } // namespace
 
@@ -121,7 +121,7 @@ class TestLearnCentre : public QObject {
     // The index of an option with the asked id (asked = true) or of one with another translation.
     static int optionIndex(LearningCentreWindow &w, bool asked)
     {
-        const Question &q = w.run().Question();
+        const Question &q = w.run().question();
         for (int i = 0; i < int(q.options.size()); ++i) {
             const qint32 id = q.options[size_t(i)].id;
             if (asked ? id == q.askedId : id != q.askedId)
@@ -132,7 +132,7 @@ class TestLearnCentre : public QObject {
 
     static QString otherTranslation(LearningCentreWindow &w)
     {
-        const Question &q = w.run().Question();
+        const Question &q = w.run().question();
         for (const GlossaryEntry &g : w.learningGlossary())
             if (g.id != q.askedId)
                 return g.translation;
@@ -141,7 +141,7 @@ class TestLearnCentre : public QObject {
 
     static QString otherExpression(LearningCentreWindow &w)
     {
-        const Question &q = w.run().Question();
+        const Question &q = w.run().question();
         for (const GlossaryEntry &g : w.learningGlossary())
             if (g.id != q.askedId)
                 return g.expression;
@@ -149,27 +149,27 @@ class TestLearnCentre : public QObject {
     }
 
     // Answers the open question of exercise k through its controls.
-    void answer(LearningCentreWindow &w, int k, Answer how)
+    void answer(LearningCentreWindow &w, int k, Reply how)
     {
         PopupTestHook::queueAnswer(popup::Cancel);
         ExercisePage *tab = tabOf(w, k);
-        if (how == Answer::Skip) {
+        if (how == Reply::Skip) {
             QWidget *focus = tab->search  ? static_cast<QWidget *>(tab->search->inputAnswer)
                              : tab->typed ? static_cast<QWidget *>(tab->typed->inputAnswer)
                                           : static_cast<QWidget *>(tab);
             QTest::keyClick(focus, Qt::Key_Escape);
             return;
         }
-        if (how == Answer::Timeout) {
+        if (how == Reply::Timeout) {
             m_rec.tick += 60000;
             w.timerClockTimer();
-            QVERIFY(w.run().QuestionOpen());
+            QVERIFY(w.run().questionOpen());
             m_rec.tick += 60001;
             w.timerClockTimer();
             return;
         }
-        const bool right = how == Answer::Right;
-        const GlossaryEntry &asked = w.run().Question().asked;
+        const bool right = how == Reply::Right;
+        const GlossaryEntry &asked = w.run().question().asked;
         if (tab->search) {
             // Exercise 1 searches translations, exercise 2 expressions.
             if (k == kExTypeTranslation)
@@ -199,9 +199,9 @@ class TestLearnCentre : public QObject {
     {
         QVERIFY(w.countdownActive());
         QVERIFY(w.running());
-        QVERIFY(!w.run().QuestionOpen());
+        QVERIFY(!w.run().questionOpen());
         TypedAnswer *typed = tabOf(w, kExCountdown)->typed;
-        const qint32 askedId = w.run().Questions()[size_t(w.run().round())];
+        const qint32 askedId = w.run().questions()[size_t(w.run().round())];
         const int gi = findGlossaryRecord(w.learningGlossary(), askedId);
         QVERIFY(gi >= 0);
         QCOMPARE(typed->labelFlash->text(), w.learningGlossary()[size_t(gi)].expression);
@@ -218,7 +218,7 @@ class TestLearnCentre : public QObject {
             w.timerCountdownTimer();
         }
         QVERIFY(!w.countdownActive());
-        QVERIFY(w.run().QuestionOpen());
+        QVERIFY(w.run().questionOpen());
         QVERIFY(typed->inputAnswer->isVisible());
     }
 
@@ -272,15 +272,15 @@ private Q_SLOTS:
                 correctLooks << correct;
                 wrongLooks << wrong;
             };
-        const Answer plan[5] = {Answer::Right, Answer::Wrong, Answer::Skip, Answer::Timeout, Answer::Right};
+        const Reply plan[5] = {Reply::Right, Reply::Wrong, Reply::Skip, Reply::Timeout, Reply::Right};
         for (int round = 0; round < 5; ++round) {
             if (k == kExCountdown)
                 passCountdown(*w, round % 2 == 0);
-            QVERIFY(w->run().QuestionOpen());
+            QVERIFY(w->run().questionOpen());
             QVERIFY(tab->menu->buttonGiveUp->isEnabled());
             QVERIFY(!tab->menu->buttonStart->isEnabled());
             if (tab->panel && k != kExCountdown)
-                QCOMPARE(tab->panel->realText(), QuestionText(k, w->run().Question().asked));
+                QCOMPARE(tab->panel->realText(), questionText(k, w->run().question().asked));
             answer(*w, k, plan[round]);
             QCOMPARE(m_rec.saves, round + 1);
             QCOMPARE(w->run().round(), round + 1);
@@ -348,7 +348,7 @@ private Q_SLOTS:
         }
 
         for (int round = 0; round < 5; ++round)
-            answer(*w, kExSelectTranslation, Answer::Skip);
+            answer(*w, kExSelectTranslation, Reply::Skip);
         QVERIFY(!w->running());
         w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), int(LearningCentreWindow::PageLesson));
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(w->running());
         QVERIFY(!tab->buttonStartPrompt->isVisible());
         for (int round = 0; round < 5; ++round)
-            answer(*w, kExUnmatched, Answer::Skip);
+            answer(*w, kExUnmatched, Reply::Skip);
         QVERIFY(!w->running());
         QVERIFY(tab->buttonStartPrompt->isVisible());
     }
@@ -436,17 +436,17 @@ private Q_SLOTS:
         QVERIFY(w->lessonTab->le_voices->isChecked());
         // Exercise 1 says the asked expression when the question appears.
         w->startExercise(kExTypeTranslation);
-        const QString asked = w->run().Question().asked.expression;
+        const QString asked = w->run().question().asked.expression;
         QCOMPARE(m_rec.spoken, QStringList{asked});
-        answer(*w, kExTypeTranslation, Answer::Skip);
+        answer(*w, kExTypeTranslation, Reply::Skip);
         // Exercise 4's correct answer is pronounced instead of the sound.
         for (int round = 1; round < 5; ++round)
-            answer(*w, kExTypeTranslation, Answer::Skip);
+            answer(*w, kExTypeTranslation, Reply::Skip);
         m_rec.spoken.clear();
         m_rec.sounds.clear();
         w->startExercise(kExSelectExpression);
-        const QString expected = w->run().Question().asked.expression;
-        answer(*w, kExSelectExpression, Answer::Right);
+        const QString expected = w->run().question().asked.expression;
+        answer(*w, kExSelectExpression, Reply::Right);
         QCOMPARE(m_rec.spoken, QStringList{expected});
         QVERIFY(!m_rec.sounds.contains(kSoundCorrect));
         // The speaker button repeats the last text.
@@ -459,8 +459,8 @@ private Q_SLOTS:
         m_rec.spoken.clear();
         m_rec.sounds.clear();
         const int before = PopupTestHook::history().size();
-        answer(*w, kExSelectExpression, Answer::Right);
-        answer(*w, kExSelectExpression, Answer::Wrong);
+        answer(*w, kExSelectExpression, Reply::Right);
+        answer(*w, kExSelectExpression, Reply::Wrong);
         QVERIFY(m_rec.spoken.isEmpty());
         QVERIFY(m_rec.sounds.isEmpty());
         QCOMPARE(PopupTestHook::history().size(), before + 2);
@@ -471,11 +471,11 @@ private Q_SLOTS:
         auto w = open();
         m_state.learnDays[size_t(m_state.findDay(m_rec.now))].task[kExTypeTranslation].points = 590;
         w->startExercise(kExTypeTranslation);
-        answer(*w, kExTypeTranslation, Answer::Right);
+        answer(*w, kExTypeTranslation, Reply::Right);
         QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
         QCOMPARE(m_rec.waits, QList<int>{kCompletionWaitMs}); // voices on and exercise 1
         QCOMPARE(tabOf(*w, kExTypeTranslation)->menu->taskBar().size(), QSize(604, 23));
-        answer(*w, kExTypeTranslation, Answer::Right);
+        answer(*w, kExTypeTranslation, Reply::Right);
         QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
     }
 
@@ -514,7 +514,7 @@ private Q_SLOTS:
         auto w = open();
         w->startExercise(kExSelectTranslation);
         PopupTestHook::queueAnswer(popup::Cancel);
-        answer(*w, kExSelectTranslation, Answer::Right);
+        answer(*w, kExSelectTranslation, Reply::Right);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 2);
         QCOMPARE(history[0].kind, popup::CorrectAnswer);
@@ -529,12 +529,12 @@ private Q_SLOTS:
         w->lessonTab->le_hideexpr->trigger();
         w->startExercise(kExSelectTranslation);
         PuzzlePanel *panel = tabOf(*w, kExSelectTranslation)->panel;
-        const QString expression = w->run().Question().asked.expression;
+        const QString expression = w->run().question().asked.expression;
         QVERIFY(panel->masked());
         QCOMPARE(panel->shownText(), hiddenExpression(expression));
         QString shownWhenJudged;
         m_rec.onSound = [&] { shownWhenJudged = panel->shownText(); };
-        answer(*w, kExSelectTranslation, Answer::Wrong);
+        answer(*w, kExSelectTranslation, Reply::Wrong);
         QCOMPARE(shownWhenJudged, expression);
         // The next question is masked again.
         QVERIFY(panel->masked());
@@ -551,14 +551,14 @@ private Q_SLOTS:
         for (int k : {kExTypeTranslation, kExSelectTranslation, kExLetterPool, kExCountdown, kExMask, kExUnmatched}) {
             w->startExercise(k);
             if (k == kExLetterPool)
-                tabOf(*w, k)->typed->typeText(w->run().Question().asked.expression.left(2));
+                tabOf(*w, k)->typed->typeText(w->run().question().asked.expression.left(2));
             if (k == kExTypeTranslation)
                 tabOf(*w, k)->search->typeText(QStringLiteral("o"));
             QVERIFY(w->grab().save(dir + QStringLiteral("/learn_exercise%1.png").arg(k + 1)));
             for (int round = 0; round < 5; ++round) {
                 if (w->countdownActive())
                     passCountdown(*w, false);
-                answer(*w, k, Answer::Skip);
+                answer(*w, k, Reply::Skip);
             }
             QVERIFY(!w->running());
         }
@@ -609,7 +609,7 @@ private Q_SLOTS:
         QCOMPARE(s->inputAnswer->tint(), tintInvalid());
         // Enter with nothing chosen books nothing.
         QTest::keyClick(s->inputAnswer, Qt::Key_Return);
-        QVERIFY(w->run().QuestionOpen());
+        QVERIFY(w->run().questionOpen());
         QCOMPARE(m_rec.saves, 0);
 
         // Down moves into the list, Up on its first row back to the input with the caret at the end.

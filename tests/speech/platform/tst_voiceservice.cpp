@@ -177,7 +177,7 @@ private Q_SLOTS:
         m_catalog->add(QStringLiteral("dog"));
         m_catalog->markSent(QStringLiteral("dog"));
         const QList<QByteArray> names = m_server->namesFor(QStringLiteral("dog"));
-        m_server->QueueAnswer(QStringLiteral("dog"), names.join(','));
+        m_server->queueAnswer(QStringLiteral("dog"), names.join(','));
         m_server->setFileContent(names[1], QByteArray(kVoiceFileMaxBytes + 5000, 'x'));
         QByteArray response;
         m_service->requestVoice(QStringLiteral("dog"), false, response);
@@ -202,7 +202,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         m_catalog->add(QStringLiteral("dog"));
-        m_server->QueueAnswer(QStringLiteral("dog"), answer);
+        m_server->queueAnswer(QStringLiteral("dog"), answer);
         QByteArray response;
         m_service->requestVoice(QStringLiteral("dog"), false, response);
         QCOMPARE(response, answer);
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void error3StopsTheBatch()
     {
-        m_server->QueueAnswer(QStringLiteral("First sentence."), "error:3");
+        m_server->queueAnswer(QStringLiteral("First sentence."), "error:3");
         QVERIFY(!m_service->requestVoicesForExpression(
             record(QStringLiteral("dog"), QStringLiteral("First sentence.\nSecond sentence.")), true));
         QCOMPARE(askedPhrases(), QStringList{QStringLiteral("First sentence.")});
@@ -256,14 +256,14 @@ private Q_SLOTS:
         g_now = 45000.2;
         m_catalog->markSent(QStringLiteral("new"));
         g_now = 45000.5;
-        m_server->QueueAnswer(QStringLiteral("old"), "OK");
+        m_server->queueAnswer(QStringLiteral("old"), "OK");
         m_service->voiceTimerTick();
         QCOMPARE(askedPhrases(), (QStringList{QStringLiteral("old"), QStringLiteral("fresh")}));
 
         // A poll that lists files sends nothing new in the same tick.
         m_catalog->add(QStringLiteral("later"));
         m_server->clearLog();
-        m_server->QueueAnswer(QStringLiteral("new"), m_server->namesFor(QStringLiteral("new")).join(','));
+        m_server->queueAnswer(QStringLiteral("new"), m_server->namesFor(QStringLiteral("new")).join(','));
         m_service->voiceTimerTick();
         QCOMPARE(askedPhrases(), QStringList{QStringLiteral("new")});
         QCOMPARE(m_catalog->countWaiting(), 2);
@@ -284,7 +284,7 @@ private Q_SLOTS:
     {
         m_catalog->add(QStringLiteral("dog"));
         m_catalog->markSent(QStringLiteral("dog"));
-        m_server->QueueAnswer(QStringLiteral("dog"), m_server->namesFor(QStringLiteral("dog")).join(','));
+        m_server->queueAnswer(QStringLiteral("dog"), m_server->namesFor(QStringLiteral("dog")).join(','));
         m_busy = true;
         QByteArray response;
         m_service->requestVoice(QStringLiteral("dog"), true, response);

@@ -114,7 +114,7 @@ private Q_SLOTS:
 
     void batchStopsAtError3AndOnCancel()
     {
-        m_server->QueueAnswer(QStringLiteral("one"), "error:3");
+        m_server->queueAnswer(QStringLiteral("one"), "error:3");
         const std::vector<GlossaryEntry> records = {record(QStringLiteral("one")), record(QStringLiteral("two"))};
         showBatchVoiceDownload(nullptr, *m_service, records);
         QCOMPARE(m_server->voiceRequests().size(), 1); // the flag carries to the next record

@@ -23,16 +23,16 @@ private Q_SLOTS:
 
     void bounceEaseOut()
     {
-        QCOMPARE(bounceEaseOut(0, 100, 50, 30), 100.0);
-        QCOMPARE(bounceEaseOut(30, 100, 50, 30), 150.0);
+        QCOMPARE(verbo::bounceEaseOut(0, 100, 50, 30), 100.0);
+        QCOMPARE(verbo::bounceEaseOut(30, 100, 50, 30), 150.0);
         // the first arc: 7.5625 u^2 below 1 / 2.75
-        QVERIFY(qFuzzyCompare(bounceEaseOut(3, 0, 1, 30), 7.5625 * 0.01));
+        QVERIFY(qFuzzyCompare(verbo::bounceEaseOut(3, 0, 1, 30), 7.5625 * 0.01));
         // it touches the end at 1 / 2.75 and bounces back before settling
-        QVERIFY(qFuzzyCompare(bounceEaseOut(30 / 2.75, 0, 1, 30), 1.0));
-        QVERIFY(bounceEaseOut(15, 0, 1, 30) < 1.0);
+        QVERIFY(qFuzzyCompare(verbo::bounceEaseOut(30 / 2.75, 0, 1, 30), 1.0));
+        QVERIFY(verbo::bounceEaseOut(15, 0, 1, 30) < 1.0);
         double lowest = 1;
         for (int s = 11; s <= 30; ++s)
-            lowest = std::min(lowest, bounceEaseOut(s, 0, 1, 30));
+            lowest = std::min(lowest, verbo::bounceEaseOut(s, 0, 1, 30));
         QVERIFY(lowest >= 0.75 - 1e-9);
     }
 

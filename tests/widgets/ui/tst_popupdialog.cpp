@@ -79,7 +79,7 @@ private Q_SLOTS:
     void countdownText()
     {
         QFETCH(int, remaining);
-        QTEST(countdownText(remaining), "text");
+        QTEST(verbo::countdownText(remaining), "text");
     }
 
     void countdownBlinksDownToZero()

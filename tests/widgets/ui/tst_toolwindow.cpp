@@ -60,8 +60,8 @@ class TestZefWindow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(!skin().titlebar.isNull());
-        QVERIFY(!skin().close.isNull());
+        QVERIFY(!skinImages().titlebar.isNull());
+        QVERIFY(!skinImages().close.isNull());
     }
 
     void captionButtonPlaces_data()
