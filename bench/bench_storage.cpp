@@ -193,8 +193,8 @@ void BM_SaveGlossary(benchmark::State &state)
     for (auto _ : state) {
         bare += timeOf([&] {
             QByteArray compressed;
-            DeflateData(plain, &compressed);
-            benchmark::DoNotOptimize(EncipherData(compressed));
+            deflateData(plain, &compressed);
+            benchmark::DoNotOptimize(encipherData(compressed));
         });
         FileHeader header = newHeader(kKindGlossary, 45000);
         save += timeOf([&] { saveGlossaryFile(path, header, glossary()); });
@@ -202,7 +202,7 @@ void BM_SaveGlossary(benchmark::State &state)
         RecordStream stream;
         snapshot += timeOf([&] { stream = glossaryStream(header, glossary()); });
         QByteArray compressed;
-        deflate += timeOf([&] { DeflateData(stream.data(), &compressed); });
+        deflate += timeOf([&] { deflateData(stream.data(), &compressed); });
         cipher += timeOf([&] {
             Cipher c;
             c.encrypt(compressed.data(), std::size_t(compressed.size()));
@@ -243,7 +243,7 @@ void BM_LoadGlossary(benchmark::State &state)
     for (auto _ : state) {
         bare += timeOf([&] {
             QByteArray plain;
-            inflateData(DecipherData(packed), &plain, inflateLimitFor(packed.size()));
+            inflateData(decipherData(packed), &plain, inflateLimitFor(packed.size()));
             benchmark::DoNotOptimize(plain);
         });
         std::vector<GlossaryEntry> records; // freed outside the timing

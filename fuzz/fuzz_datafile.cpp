@@ -40,8 +40,8 @@ void readEveryKind(const QByteArray &bytes)
     again();
     // The learning file: a second header, then days and items.
     const FileHeader b = readHeader(s);
-    readRecords<LearningDay>(s, h.count, kLearnDaySize, ReadLearnDay);
-    readRecords<LearningItem>(s, b.count, kLearnItemSize, ReadLearnItem);
+    readRecords<LearningDay>(s, h.count, kLearnDaySize, readLearnDay);
+    readRecords<LearningItem>(s, b.count, kLearnItemSize, readLearnItem);
     again();
     // Exported notes and pages: one entry, then a preview, a fingerprint and documents.
     readNoteCat(s);

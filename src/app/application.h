@@ -1,4 +1,4 @@
-// The data module: the centre of the running program. It holds the tray icon and its
+// Application: the centre of the running program. It holds the tray icon and its
 // menu, the main timer with the tray animation and command queue, the named values, and
 // one reference per tool window, and opens every tool window.
 #pragma once
@@ -118,7 +118,7 @@ public:
     QString configText(int no) const { return m_config.configText(no); }
     bool configBool(int no) const { return m_config.configBool(no); }
 
-    // --- data module state
+    // --- application state
     QString versionText;
     int buildNumber = 1001;
     int installationNumber = 0;

@@ -1,4 +1,4 @@
-// The data module's learning state: one copy in memory for every window that reads or
+// The application's learning state: one copy in memory for every window that reads or
 // scores expressions.
 #include "app/application.h"
 

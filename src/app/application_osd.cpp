@@ -1,4 +1,4 @@
-// The data module's OSD hotkey.
+// The application's OSD hotkey.
 #include "app/application.h"
 
 #include "desktop/osdmenu.h"

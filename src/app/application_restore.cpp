@@ -1,4 +1,4 @@
-// The data module's repair of a restore that the end of the program interrupted.
+// The application's repair of a restore that the end of the program interrupted.
 #include "app/application.h"
 
 #include "core/localisation.h"

@@ -1,4 +1,4 @@
-// The data module's folders, configuration, interface language and help pages.
+// The application's folders, configuration, interface language and help pages.
 #include "app/application.h"
 
 #include "core/datafile.h"

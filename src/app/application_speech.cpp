@@ -1,4 +1,4 @@
-// The data module's speech: the speech component, the voice files and the two voice slots.
+// The application's speech: the speech component, the voice files and the two voice slots.
 #include "app/application.h"
 
 #include "core/folders.h"

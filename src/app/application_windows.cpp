@@ -1,4 +1,4 @@
-// Opening the tool windows: the common pattern, the main window hub and the OSD menu.
+// Opening the tool windows: the common pattern, the main window registry and the OSD menu.
 #include "app/application.h"
 
 #include "core/localisation.h"

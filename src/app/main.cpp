@@ -39,14 +39,14 @@ int handOver(const HandOverPlan &plan)
 {
     loadGuiLanguage();
     if (plan.kind == HandOverPlan::BackupFile) {
-        showMessage(FillFileNameMessage(localText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName));
+        showMessage(fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName));
         return 0;
     }
     NamedValues values;
     resolvePaths(values);
     ensureFolders(values);
     const quint64 tick = quint64(QDeadlineTimer::current().deadline());
-    const HandOverResult result = CopyIntoTransfer(plan.path, values.getValue(QLatin1String(names::TransferDir)), tick);
+    const HandOverResult result = copyIntoTransfer(plan.path, values.getValue(QLatin1String(names::TransferDir)), tick);
     if (!result.ok) {
         showMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
                         plan.fileName + QStringLiteral(": ") + result.error,
@@ -54,7 +54,7 @@ int handOver(const HandOverPlan &plan)
         return 1;
     }
     showMessage(
-        FillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")), plan.fileName));
+        fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")), plan.fileName));
     return 0;
 }
 
@@ -79,13 +79,13 @@ int main(int argc, char *argv[])
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
-    const HandOverPlan plan = PlanHandOver(args);
+    const HandOverPlan plan = planHandOver(args);
     if (plan.kind != HandOverPlan::Start)
         return handOver(plan);
 
     // One running program per user: a later start asks the running one to act as on a
     // left click on its tray icon (or to open the on-screen menu) and ends.
-    const bool osd = OsdRequested(args);
+    const bool osd = osdRequested(args);
     SingleInstance instance(SingleInstance::defaultName());
     switch (instance.start(osd ? "osd" : "activate")) {
     case SingleInstance::Outcome::HandedOver:
@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
     });
 
     Application::StartOptions options;
-    options.minimized = StartMinimized(args) || osd;
+    options.minimized = startMinimized(args) || osd;
     data.create(options);
     if (osd)
         data.runAction(QStringLiteral("tp_osd"));

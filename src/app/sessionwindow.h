@@ -13,7 +13,7 @@ class SessionWindow : public QWidget {
 public:
     explicit SessionWindow(QWidget *parent = nullptr);
 
-    // Connects the desktop's end-of-session request and the data module.
+    // Connects the desktop's end-of-session request and the application.
     void attach(Application *data);
 
     // Ends the process at once with exit code 0 after removing the tray icon (nothing is

@@ -1,4 +1,4 @@
-// Where every tool window plugs into the data module: one factory per window. A window
+// Where every tool window plugs into the application: one factory per window. A window
 // that is not registered here leaves its tray entries and menu choices switched off.
 #include "app/application.h"
 #include "core/config.h"

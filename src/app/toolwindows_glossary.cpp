@@ -1,4 +1,4 @@
-// Registers the glossary window family with the window hub.
+// Registers the glossary window family with the window registry.
 #include "app/application.h"
 
 #include "workspace/ui/glossarywindow.h"

@@ -1,4 +1,4 @@
-// Registers the learning window family with the window hub.
+// Registers the learning window family with the window registry.
 #include "app/application.h"
 
 #include "core/folders.h"
@@ -19,7 +19,7 @@ void Application::registerLearningCentreWindow()
         env.state = &m_learn;
         env.glossaryPath = m_values.getValue(QLatin1String(names::MyGlossary));
         // Written in the background so an answer never waits for the file; a failed write
-        // is reported by the data module when it happens.
+        // is reported by the application when it happens.
         env.save = [this](QString *) {
             queueLearningStateSave();
             return true;

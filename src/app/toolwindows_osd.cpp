@@ -1,4 +1,4 @@
-// Registers the osd window family with the window hub.
+// Registers the osd window family with the window registry.
 #include "app/application.h"
 
 #include "core/appinfo.h"

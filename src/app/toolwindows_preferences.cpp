@@ -1,4 +1,4 @@
-// Registers the preferences window family with the window hub.
+// Registers the preferences window family with the window registry.
 #include "app/application.h"
 
 #include "core/folders.h"

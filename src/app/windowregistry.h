@@ -1,4 +1,4 @@
-// The tool windows of the data module: one factory per kind of window, at most one window
+// The tool windows of the application: one factory per kind of window, at most one window
 // of each kind, created when opened and freed when closed.
 #pragma once
 

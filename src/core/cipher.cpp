@@ -41,7 +41,7 @@ void wipe(void *p, std::size_t n)
 
 } // namespace
 
-QByteArray Sha1(const QByteArray &data)
+QByteArray sha1(const QByteArray &data)
 {
     initGcrypt();
     QByteArray digest(20, Qt::Uninitialized);
@@ -49,7 +49,7 @@ QByteArray Sha1(const QByteArray &data)
     return digest;
 }
 
-QByteArray DataPassword()
+QByteArray dataPassword()
 {
     const QByteArray fromEnvironment = qgetenv("VERBOSAURIAN_DATA_PASSWORD");
     if (!fromEnvironment.isEmpty())
@@ -63,7 +63,7 @@ QByteArray DataPassword()
 Cipher::Cipher(const QByteArray &password)
 {
     initGcrypt();
-    QByteArray key = Sha1(password.isEmpty() ? DataPassword() : password);
+    QByteArray key = sha1(password.isEmpty() ? dataPassword() : password);
     // In CBC with a zero chaining value, enciphering a zero block gives E(0^8).
     if (gcry_cipher_open(&m_cbc, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CBC, 0) ||
         gcry_cipher_setkey(m_cbc, key.constData(), std::size_t(key.size())) ||
@@ -149,12 +149,12 @@ QByteArray runCipher(QByteArray data, const QByteArray &password, bool encrypt)
 
 } // namespace
 
-QByteArray EncipherData(const QByteArray &plain, const QByteArray &password)
+QByteArray encipherData(const QByteArray &plain, const QByteArray &password)
 {
     return runCipher(plain, password, true);
 }
 
-QByteArray DecipherData(const QByteArray &cipher, const QByteArray &password)
+QByteArray decipherData(const QByteArray &cipher, const QByteArray &password)
 {
     return runCipher(cipher, password, false);
 }

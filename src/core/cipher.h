@@ -13,15 +13,15 @@ struct gcry_cipher_handle;
 namespace verbo {
 
 // SHA-1 digest (20 bytes).
-QByteArray Sha1(const QByteArray &data);
+QByteArray sha1(const QByteArray &data);
 
 // The password of the data files, voice files and exported notes and pages: the
 // environment variable VERBOSAURIAN_DATA_PASSWORD when set and not empty, else the built-in one.
-QByteArray DataPassword();
+QByteArray dataPassword();
 
 class Cipher {
 public:
-    // An empty password means DataPassword().
+    // An empty password means dataPassword().
     explicit Cipher(const QByteArray &password = QByteArray());
     ~Cipher(); // wipes the key material
     Cipher(const Cipher &) = delete;
@@ -44,8 +44,8 @@ private:
     unsigned char m_chain[8] = {};
 };
 
-// The whole of data enciphered (or deciphered) in chunks of 8 KiB; empty password = DataPassword().
-QByteArray EncipherData(const QByteArray &plain, const QByteArray &password = QByteArray());
-QByteArray DecipherData(const QByteArray &cipher, const QByteArray &password = QByteArray());
+// The whole of data enciphered (or deciphered) in chunks of 8 KiB; empty password = dataPassword().
+QByteArray encipherData(const QByteArray &plain, const QByteArray &password = QByteArray());
+QByteArray decipherData(const QByteArray &cipher, const QByteArray &password = QByteArray());
 
 } // namespace verbo

@@ -34,20 +34,20 @@ constexpr int kMaxNameLength = 120;
 
 } // namespace
 
-QString ArgumentExtension(const QString &argument)
+QString argumentExtension(const QString &argument)
 {
     const QString name = fileNamePart(argument);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : asciiLower(name.mid(dot));
 }
 
-HandOverPlan PlanHandOver(const QStringList &args)
+HandOverPlan planHandOver(const QStringList &args)
 {
     HandOverPlan plan;
     if (args.isEmpty())
         return plan;
     const QString arg = args.first();
-    const QString ext = ArgumentExtension(arg);
+    const QString ext = argumentExtension(arg);
     const bool exchange = ext == QLatin1String(".vrx") || ext == QLatin1String(".vrn") || ext == QLatin1String(".vrw");
     const bool backup = ext == QLatin1String(".vrb");
     if (!exchange && !backup)
@@ -63,17 +63,17 @@ HandOverPlan PlanHandOver(const QStringList &args)
     return plan;
 }
 
-bool StartMinimized(const QStringList &args)
+bool startMinimized(const QStringList &args)
 {
     return !args.isEmpty() && asciiLower(args.first()) == QLatin1String("-minimize");
 }
 
-bool OsdRequested(const QStringList &args)
+bool osdRequested(const QStringList &args)
 {
     return !args.isEmpty() && asciiLower(args.first()) == QLatin1String("--osd");
 }
 
-QString TransferFileName(const QString &fileName, const QString &extension, quint64 tick)
+QString transferFileName(const QString &fileName, const QString &extension, quint64 tick)
 {
     const QString name = fileNamePart(fileName);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
@@ -94,7 +94,7 @@ QString TransferFileName(const QString &fileName, const QString &extension, quin
     return stem + QLatin1Char('_') + QString::number(tick % 10000) + extension;
 }
 
-HandOverResult CopyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick)
+HandOverResult copyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick)
 {
     HandOverResult result;
     QFile in(source);
@@ -104,8 +104,8 @@ HandOverResult CopyIntoTransfer(const QString &source, const QString &transferDi
     }
     in.close();
     const QFileInfo info(source);
-    const QString ext = ArgumentExtension(source);
-    if (TransferFileName(info.fileName(), ext, tick).isEmpty()) {
+    const QString ext = argumentExtension(source);
+    if (transferFileName(info.fileName(), ext, tick).isEmpty()) {
         result.error = QStringLiteral("The file name is not fit for the transfer folder.");
         return result;
     }
@@ -117,7 +117,7 @@ HandOverResult CopyIntoTransfer(const QString &source, const QString &transferDi
     // The name holds no separator and no dot before the extension, so the copy lands in
     // the folder itself whatever the argument was called.
     for (quint64 attempt = 0; attempt < 10000; ++attempt) {
-        const QString target = dir.filePath(TransferFileName(info.fileName(), ext, tick + attempt));
+        const QString target = dir.filePath(transferFileName(info.fileName(), ext, tick + attempt));
         const QFileInfo existing(target);
         if (existing.exists() || existing.isSymLink())
             continue;
@@ -136,7 +136,7 @@ HandOverResult CopyIntoTransfer(const QString &source, const QString &transferDi
     return result;
 }
 
-QString FillFileNameMessage(const QString &messageTemplate, const QString &fileName)
+QString fillFileNameMessage(const QString &messageTemplate, const QString &fileName)
 {
     QString text = messageTemplate;
     const qsizetype at = text.indexOf(QLatin1String("%s"), 0, Qt::CaseInsensitive);

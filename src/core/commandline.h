@@ -20,31 +20,31 @@ struct HandOverPlan {
 };
 
 // The extension of the file name part: from its last ".", lower-cased in ASCII ("" without a dot).
-QString ArgumentExtension(const QString &argument);
+QString argumentExtension(const QString &argument);
 // args are the arguments after the program name.
-HandOverPlan PlanHandOver(const QStringList &args);
+HandOverPlan planHandOver(const QStringList &args);
 // True when the first argument is "-minimize" in any case.
-bool StartMinimized(const QStringList &args);
+bool startMinimized(const QStringList &args);
 // True when the arguments ask for the on-screen menu of the running program.
-bool OsdRequested(const QStringList &args);
+bool osdRequested(const QStringList &args);
 
 // The name a received exchange file gets in the transfer folder: the file's name up to
 // its first ".", "_", the tick number modulo 10000 and the extension. Empty when the name
 // is unfit for a file of ours (nothing before the first dot, control characters, bytes
 // that are not text).
-QString TransferFileName(const QString &fileName, const QString &extension, quint64 tick);
+QString transferFileName(const QString &fileName, const QString &extension, quint64 tick);
 
 struct HandOverResult {
     bool ok = false;
     QString target; // full path of the copy
     QString error; // why it failed (English, for the message box detail)
 };
-// Copies source into transferDir (created when missing) under TransferFileName(); never
+// Copies source into transferDir (created when missing) under transferFileName(); never
 // overwrites a file there and never writes outside transferDir: on a taken name the next
 // tick numbers are tried.
-HandOverResult CopyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick);
+HandOverResult copyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick);
 
 // The message template with its first "%s" (found without regard to case) replaced by fileName.
-QString FillFileNameMessage(const QString &messageTemplate, const QString &fileName);
+QString fillFileNameMessage(const QString &messageTemplate, const QString &fileName);
 
 } // namespace verbo

@@ -136,7 +136,7 @@ bool deflateParallel(const QByteArray &plain, QByteArray *compressed)
 
 } // namespace
 
-bool DeflateData(const QByteArray &plain, QByteArray *compressed)
+bool deflateData(const QByteArray &plain, QByteArray *compressed)
 {
     return deflateParallel(plain, compressed) || deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) ||
            deflateOnce(plain, compressed, 6, Z_DEFAULT_STRATEGY) || deflateOnce(plain, compressed, 6, Z_HUFFMAN_ONLY) ||

@@ -10,7 +10,7 @@ namespace verbo {
 
 // Level 6, window bits 15, memory level 9; on errors the same again, then Huffman-only,
 // then stored blocks. False only when every attempt failed.
-bool DeflateData(const QByteArray &plain, QByteArray *compressed);
+bool deflateData(const QByteArray &plain, QByteArray *compressed);
 
 // Inflates one complete zlib stream (bytes after its end are ignored). False, with *plain
 // cleared, for a damaged or truncated stream or when the result would exceed limit bytes.

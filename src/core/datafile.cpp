@@ -105,7 +105,7 @@ void reportCorruptedFile(const QString &path, bool quiet)
 bool packData(const QByteArray &plain, QByteArray *packed, const QByteArray &password)
 {
     QByteArray compressed;
-    if (!DeflateData(plain, &compressed)) {
+    if (!deflateData(plain, &compressed)) {
         packed->clear();
         return false;
     }

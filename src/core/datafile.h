@@ -55,7 +55,7 @@ void reportCorruptedFile(const QString &path, bool quiet);
 
 // ---- the container -------------------------------------------------------------------
 
-// Compresses and enciphers bytes; empty password = DataPassword(). False when it fails.
+// Compresses and enciphers bytes; empty password = dataPassword(). False when it fails.
 bool packData(const QByteArray &plain, QByteArray *packed, const QByteArray &password = QByteArray());
 // Deciphers and inflates; false (and *plain empty) for damaged data or a zlib bomb.
 bool unpackData(const QByteArray &packed, QByteArray *plain, const QByteArray &password = QByteArray());

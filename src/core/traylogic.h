@@ -8,7 +8,7 @@
 
 namespace verbo {
 
-// Every tool window the data module keeps a reference to.
+// Every tool window the application keeps a reference to.
 enum class ToolWindowKind { About, Main, Glossary, Preferences, Flashcards, LearningCentre, Help, Osd };
 
 // The set of tool windows that exist at one moment.

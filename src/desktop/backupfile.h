@@ -94,7 +94,7 @@ enum class RestoreResult {
 
 // Restores the backup in bytes into the data folder. The backup is read and checked
 // completely before anything is touched. The current page and note files and the data
-// files are then kept aside in a folder beside them (see windows/restorekept.h), which
+// files are then kept aside in a folder beside them (see desktop/restorekeeper.h), which
 // empties the notes and workbook folders, and the entries are written. When a write
 // fails, the kept files are put back; when the program ends in the middle, they are put
 // back at its next start. *error says what went wrong (English). onStep: for tests.

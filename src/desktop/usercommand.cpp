@@ -13,13 +13,13 @@ namespace verbo {
 
 namespace {
 
-std::function<bool(const UserCommandTarget &)> &Opener()
+std::function<bool(const UserCommandTarget &)> &commandOpener()
 {
     static std::function<bool(const UserCommandTarget &)> opener;
     return opener;
 }
 
-bool OpenOnDesktop(const UserCommandTarget &target)
+bool openOnDesktop(const UserCommandTarget &target)
 {
     switch (target.kind) {
     case UserCommandTarget::Url:
@@ -122,11 +122,14 @@ bool openUserCommand(const QString &path)
     const UserCommandTarget target = resolveUserCommand(path);
     if (target.kind == UserCommandTarget::Invalid)
         return false;
-    if (Opener())
-        return Opener()(target);
-    return OpenOnDesktop(target);
+    if (commandOpener())
+        return commandOpener()(target);
+    return openOnDesktop(target);
 }
 
-void setUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener) { Opener() = std::move(opener); }
+void setUserCommandOpener(std::function<bool(const UserCommandTarget &)> opener)
+{
+    commandOpener() = std::move(opener);
+}
 
 } // namespace verbo

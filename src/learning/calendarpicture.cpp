@@ -12,29 +12,29 @@ namespace {
 
 const int kMargin = (kCalendarWidth - 7 * kCalendarCell) / 2;
 
-void CellPicture(QPainter &p, const QRect &r, bool today)
+void cellPicture(QPainter &p, const QRect &r, bool today)
 {
     const QRectF box = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
     QLinearGradient g(box.topLeft(), box.bottomLeft());
     if (today) {
-        g.setColorAt(0, Hex("ffd27a"));
-        g.setColorAt(1, Hex("f29a1f"));
-        p.setPen(QPen(Hex("c46f0a"), 1));
+        g.setColorAt(0, hex("ffd27a"));
+        g.setColorAt(1, hex("f29a1f"));
+        p.setPen(QPen(hex("c46f0a"), 1));
     } else {
-        g.setColorAt(0, Hex("e9edf1"));
-        g.setColorAt(1, Hex("c9d1d9"));
-        p.setPen(QPen(Hex("9aa5b1"), 1));
+        g.setColorAt(0, hex("e9edf1"));
+        g.setColorAt(1, hex("c9d1d9"));
+        p.setPen(QPen(hex("9aa5b1"), 1));
     }
     p.setBrush(g);
     p.drawRoundedRect(box, 6, 6);
 }
 
 // Small check-mark medal at the lower right of a cell with completed tasks.
-void Marker(QPainter &p, const QRect &r)
+void marker(QPainter &p, const QRect &r)
 {
     const QRectF m(r.right() - 16, r.bottom() - 16, 12, 12);
-    p.setPen(QPen(Hex("1d6b2a"), 1));
-    p.setBrush(Hex("3cb44b"));
+    p.setPen(QPen(hex("1d6b2a"), 1));
+    p.setBrush(hex("3cb44b"));
     p.drawEllipse(m);
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(
@@ -43,52 +43,52 @@ void Marker(QPainter &p, const QRect &r)
 
 } // namespace
 
-QRect CalendarCellRect(int i)
+QRect calendarCellRect(int i)
 {
     return QRect(kMargin + (i % 7) * kCalendarCell, kMargin + (i / 7) * kCalendarCell, kCalendarCell, kCalendarCell);
 }
 
-QImage DrawCalendar(const std::array<CalendarCell, 42> &cells)
+QImage drawCalendar(const std::array<CalendarCell, 42> &cells)
 {
-    QImage image = NewImage(kCalendarWidth, kCalendarHeight);
+    QImage image = newImage(kCalendarWidth, kCalendarHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont dayFont = Font(18, true);
-    const QFont small = Font(7, true);
+    const QFont dayFont = font(18, true);
+    const QFont small = font(7, true);
     for (int i = 0; i < 42; ++i) {
         const CalendarCell &c = cells[size_t(i)];
-        const QRect r = CalendarCellRect(i);
+        const QRect r = calendarCellRect(i);
         QColor text, shadow;
         if (!c.inMonth) {
-            text = Hex("666666");
-            shadow = Hex("dadada");
+            text = hex("666666");
+            shadow = hex("dadada");
         } else {
-            CellPicture(p, r, c.today);
-            text = c.today ? Hex("000000") : Hex("444444");
-            shadow = Hex("ffffff");
+            cellPicture(p, r, c.today);
+            text = c.today ? hex("000000") : hex("444444");
+            shadow = hex("ffffff");
         }
         p.setFont(dayFont);
-        ShadowText(p, QRect(r.left(), r.top() + 11, r.width(), r.height() - 11), Qt::AlignHCenter | Qt::AlignTop,
+        shadowText(p, QRect(r.left(), r.top() + 11, r.width(), r.height() - 11), Qt::AlignHCenter | Qt::AlignTop,
                    QString::number(c.date.day()), text, shadow);
         if (c.tasks <= 0)
             continue;
-        Marker(p, r);
+        marker(p, r);
         p.setFont(small);
-        ShadowText(p, QRect(r.left() + 4, r.bottom() - 15, 14, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::number(c.tasks), Hex("1d3f6e"), Qt::white);
+        shadowText(p, QRect(r.left() + 4, r.bottom() - 15, 14, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::number(c.tasks), hex("1d3f6e"), Qt::white);
         if (c.tasks >= 9) {
             // The completed bar under the number and the grade at the top left.
             p.setPen(Qt::NoPen);
-            p.setBrush(Hex("3cb44b"));
+            p.setBrush(hex("3cb44b"));
             p.drawRoundedRect(QRectF(r.left() + 4, r.bottom() - 4, r.width() - 8, 2.5), 1, 1);
             if (c.grade > 0)
-                ShadowText(p, QRect(r.left() + 4, r.top() + 3, 20, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                           gradeText(c.grade), Hex("b01818"), Qt::white);
+                shadowText(p, QRect(r.left() + 4, r.top() + 3, 20, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                           gradeText(c.grade), hex("b01818"), Qt::white);
         }
     }
     return image;
 }
 
-QString CalendarMonthLine(const QString &monthName, int year) { return monthName + u' ' + QString::number(year); }
+QString calendarMonthLine(const QString &monthName, int year) { return monthName + u' ' + QString::number(year); }
 
 } // namespace verbo

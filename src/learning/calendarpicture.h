@@ -16,9 +16,9 @@ constexpr int kCalendarHeight = 324;
 constexpr int kCalendarCell = 52;
 
 // Where cell i (0..41, row by row) lies in the picture.
-QRect CalendarCellRect(int i);
-QImage DrawCalendar(const std::array<CalendarCell, 42> &cells);
+QRect calendarCellRect(int i);
+QImage drawCalendar(const std::array<CalendarCell, 42> &cells);
 // "March 2026" from the month name of the language.
-QString CalendarMonthLine(const QString &monthName, int year);
+QString calendarMonthLine(const QString &monthName, int year);
 
 } // namespace verbo

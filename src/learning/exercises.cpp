@@ -10,7 +10,7 @@ namespace verbo {
 
 namespace {
 
-const QString &FieldOf(const GlossaryEntry &g, TextField field)
+const QString &fieldOf(const GlossaryEntry &g, TextField field)
 {
     return field == TextField::Translation ? g.translation : g.expression;
 }
@@ -83,7 +83,7 @@ bool SearchGrid::search(const std::vector<GlossaryEntry> &sortedGlossary, const 
     QString previous;
     bool havePrevious = false;
     for (const GlossaryEntry &g : sortedGlossary) {
-        const QString &text = FieldOf(g, m_field);
+        const QString &text = fieldOf(g, m_field);
         const QString lower = text.toLower();
         const QString norm = lower.trimmed();
         const bool repeat = havePrevious && norm == previous;
@@ -229,7 +229,7 @@ int countdownSeconds(qint64 elapsedMs)
 
 namespace {
 // Whether the j-th non-space character is shown under the mask of the given phase.
-bool MaskShows(int j, int phase) { return (j % 2 == 0) == (phase == 1); }
+bool maskShows(int j, int phase) { return (j % 2 == 0) == (phase == 1); }
 } // namespace
 
 QString maskOf(const QString &expression, int phase)
@@ -243,7 +243,7 @@ QString maskOf(const QString &expression, int phase)
             out += QLatin1Char('_');
             continue;
         }
-        out += MaskShows(j++, phase) ? c : QLatin1Char('*');
+        out += maskShows(j++, phase) ? c : QLatin1Char('*');
     }
     return out;
 }
@@ -265,7 +265,7 @@ MaskCheck checkMask(const QString &expression, const QString &input, int phase)
         if (want == QLatin1Char(' ')) {
             ok = got == QLatin1Char(' ');
         } else {
-            ok = MaskShows(j++, phase) ? got == want : got != QLatin1Char(' ');
+            ok = maskShows(j++, phase) ? got == want : got != QLatin1Char(' ');
         }
         if (!ok) {
             check.valid = false;

@@ -14,8 +14,8 @@ namespace {
 const QString kTwoSpaces = QStringLiteral("  ");
 const QString kBreak = QStringLiteral("\r\r");
 
-ScoreChange One(qint32 id, int delta) { return {id, false, QString(), delta}; }
-ScoreChange Group(const GlossaryEntry &g, int delta) { return {g.id, true, g.translation, delta}; }
+ScoreChange one(qint32 id, int delta) { return {id, false, QString(), delta}; }
+ScoreChange group(const GlossaryEntry &g, int delta) { return {g.id, true, g.translation, delta}; }
 
 const GlossaryEntry *lookup(const std::vector<GlossaryEntry> &glossary, qint32 id)
 {
@@ -25,7 +25,7 @@ const GlossaryEntry *lookup(const std::vector<GlossaryEntry> &glossary, qint32 i
     return i >= 0 ? &glossary[size_t(i)] : nullptr;
 }
 
-int ClickedOption(const Question &q, const Answer &a)
+int clickedOption(const Question &q, const Answer &a)
 {
     const bool sided = q.exercise == kExUnmatched || q.exercise == kExRelated;
     for (size_t i = 0; i < q.options.size(); ++i) {
@@ -37,7 +37,7 @@ int ClickedOption(const Question &q, const Answer &a)
 
 // Exercise 8: the clicked label is correct when it is A's, on A's side, or when the six
 // other labels still make three pairs (a distractor sharing A's translation pairs with A).
-bool JudgeUnmatched(const Question &q, const Answer &a, int clicked, const std::vector<GlossaryEntry> &glossary)
+bool judgeUnmatched(const Question &q, const Answer &a, int clicked, const std::vector<GlossaryEntry> &glossary)
 {
     int sum = 0;
     for (const ExerciseOption &o : q.options)
@@ -75,7 +75,7 @@ Judgement judgeAnswer(const Question &q, const Answer &a, const std::vector<Glos
     const int gain = typing ? 10 : 5;
     const int skipLoss = typing ? -2 : -1;
     if (exerciseHasOptions(k) && !skipped)
-        j.clickedOption = ClickedOption(q, a);
+        j.clickedOption = clickedOption(q, a);
 
     bool correct = false;
     switch (k) {
@@ -95,7 +95,7 @@ Judgement judgeAnswer(const Question &q, const Answer &a, const std::vector<Glos
         correct = checkMask(A.expression, a.input, q.maskPhase).valid && sameText(a.input, A.expression);
         break;
     case kExUnmatched:
-        correct = C && JudgeUnmatched(q, a, j.clickedOption, glossary);
+        correct = C && judgeUnmatched(q, a, j.clickedOption, glossary);
         break;
     case kExRelated:
         if (C && j.clickedOption >= 0) {
@@ -120,29 +120,29 @@ Judgement judgeAnswer(const Question &q, const Answer &a, const std::vector<Glos
     switch (j.result) {
     case AnswerResult::Correct:
         if (k == kExTypeExpression)
-            j.changes.push_back(Group(A, gain));
+            j.changes.push_back(group(A, gain));
         else if (k == kExSelectExpression || k == kExUnmatched || k == kExRelated)
-            j.changes.push_back(One(C->id, gain));
+            j.changes.push_back(one(C->id, gain));
         else
-            j.changes.push_back(One(A.id, gain));
+            j.changes.push_back(one(A.id, gain));
         break;
     case AnswerResult::Wrong:
         if (k == kExTypeExpression)
-            j.changes.push_back(Group(A, -gain));
+            j.changes.push_back(group(A, -gain));
         else
-            j.changes.push_back(One(A.id, -gain));
+            j.changes.push_back(one(A.id, -gain));
         if (C) {
             if (k == kExTypeTranslation || k == kExSelectTranslation)
-                j.changes.push_back(Group(*C, -2));
+                j.changes.push_back(group(*C, -2));
             else if (k == kExTypeExpression || k == kExSelectExpression || k == kExUnmatched || k == kExRelated)
-                j.changes.push_back(One(C->id, -2));
+                j.changes.push_back(one(C->id, -2));
         }
         break;
     case AnswerResult::Skipped:
         if (k == kExTypeExpression)
-            j.changes.push_back(Group(A, skipLoss));
+            j.changes.push_back(group(A, skipLoss));
         else
-            j.changes.push_back(One(A.id, skipLoss));
+            j.changes.push_back(one(A.id, skipLoss));
         break;
     }
 

@@ -7,7 +7,7 @@
 
 namespace verbo {
 
-void WriteLearnDay(RecordStream &s, const LearningDay &day)
+void writeLearnDay(RecordStream &s, const LearningDay &day)
 {
     s.writeDateTime(day.date);
     s.writeDateTime(day.firstActivity);
@@ -22,7 +22,7 @@ void WriteLearnDay(RecordStream &s, const LearningDay &day)
     }
 }
 
-LearningDay ReadLearnDay(RecordStream &s)
+LearningDay readLearnDay(RecordStream &s)
 {
     LearningDay day;
     day.date = s.readDateTime();
@@ -39,14 +39,14 @@ LearningDay ReadLearnDay(RecordStream &s)
     return day;
 }
 
-void WriteLearnItem(RecordStream &s, const LearningItem &item)
+void writeLearnItem(RecordStream &s, const LearningItem &item)
 {
     s.writeInt(item.id);
     for (qint32 score : item.score)
         s.writeInt(score);
 }
 
-LearningItem ReadLearnItem(RecordStream &s)
+LearningItem readLearnItem(RecordStream &s)
 {
     LearningItem item;
     item.id = s.readInt();
@@ -75,8 +75,8 @@ bool LearningState::loadLearn(const QString &path, bool quiet)
     }
     headerA = a;
     headerB = b;
-    learnDays = readRecords<LearningDay>(stream, a.count, kLearnDaySize, ReadLearnDay);
-    learnItems = readRecords<LearningItem>(stream, b.count, kLearnItemSize, ReadLearnItem);
+    learnDays = readRecords<LearningDay>(stream, a.count, kLearnDaySize, readLearnDay);
+    learnItems = readRecords<LearningItem>(stream, b.count, kLearnItemSize, readLearnItem);
     return true;
 }
 
@@ -100,9 +100,9 @@ RecordStream LearningState::learnStream()
     writeHeader(stream, headerA);
     writeHeader(stream, headerB);
     for (const LearningDay &day : learnDays)
-        WriteLearnDay(stream, day);
+        writeLearnDay(stream, day);
     for (const LearningItem &item : learnItems)
-        WriteLearnItem(stream, item);
+        writeLearnItem(stream, item);
     return stream;
 }
 

@@ -10,9 +10,9 @@ namespace verbo {
 constexpr int kLearnDaySize = 160;
 constexpr int kLearnItemSize = 40;
 
-void WriteLearnDay(RecordStream &stream, const LearningDay &day);
-LearningDay ReadLearnDay(RecordStream &stream);
-void WriteLearnItem(RecordStream &stream, const LearningItem &item);
-LearningItem ReadLearnItem(RecordStream &stream);
+void writeLearnDay(RecordStream &stream, const LearningDay &day);
+LearningDay readLearnDay(RecordStream &stream);
+void writeLearnItem(RecordStream &stream, const LearningItem &item);
+LearningItem readLearnItem(RecordStream &stream);
 
 } // namespace verbo

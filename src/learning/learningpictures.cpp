@@ -34,15 +34,15 @@ QPainterPath star(const QPointF &c, double outer, double inner, int points)
 }
 
 // Bronze for I-IV, silver for V-VIII, gold for IX-XII; grey for level 0.
-QColor MetalOf(int level)
+QColor metalOf(int level)
 {
     if (level <= 0)
-        return Hex("9a9a9a");
+        return hex("9a9a9a");
     if (level <= 4)
-        return Hex("c27c3e");
+        return hex("c27c3e");
     if (level <= 8)
-        return Hex("b8c2cc");
-    return Hex("f2c230");
+        return hex("b8c2cc");
+    return hex("f2c230");
 }
 
 } // namespace
@@ -51,27 +51,27 @@ QImage drawGradePicture(int grade)
 {
     if (grade <= 0)
         return QImage();
-    QImage image = NewImage(kGradeWidth, kGradeHeight);
+    QImage image = newImage(kGradeWidth, kGradeHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Background: a rounded seal.
     QLinearGradient g(0, 0, 0, kGradeHeight);
-    g.setColorAt(0, Hex("fdfdfd"));
-    g.setColorAt(1, Hex("dcdcdc"));
-    p.setPen(QPen(Hex("8c1c1c"), 2));
+    g.setColorAt(0, hex("fdfdfd"));
+    g.setColorAt(1, hex("dcdcdc"));
+    p.setPen(QPen(hex("8c1c1c"), 2));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(2, 2, kGradeWidth - 4, kGradeHeight - 4), 9, 9);
     // The letter, centred.
-    const QFont font = Font(22, true);
-    p.setFont(font);
-    const QFontMetrics fm(font);
+    const QFont letterFont = font(22, true);
+    p.setFont(letterFont);
+    const QFontMetrics fm(letterFont);
     const QString letter(gradeLetter(grade));
     const QRect letterBox(0, 0, kGradeWidth, kGradeHeight);
-    ShadowText(p, letterBox, Qt::AlignCenter, letter, Hex("b01818"), Hex("ffffff"));
+    shadowText(p, letterBox, Qt::AlignCenter, letter, hex("b01818"), hex("ffffff"));
     const int letterRight = (kGradeWidth + fm.horizontalAdvance(letter)) / 2;
     const int middle = kGradeHeight / 2;
     p.setPen(Qt::NoPen);
-    p.setBrush(Hex("b01818"));
+    p.setBrush(hex("b01818"));
     if (gradeSign(grade) == 1) { // plus, to the right of the letter, 2 pixels higher
         const QPointF c(letterRight + 5, middle - 2);
         p.drawRect(QRectF(c.x() - 4, c.y() - 1.25, 8, 2.5));
@@ -86,11 +86,11 @@ QImage drawGradePicture(int grade)
 QImage drawLevelEmblem(int level)
 {
     level = std::clamp(level, 0, kAchievementLevels);
-    QImage image = NewImage(80, 80);
+    QImage image = newImage(80, 80);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(40, 40);
-    const QColor metal = MetalOf(level);
+    const QColor metal = metalOf(level);
     QRadialGradient g(c + QPointF(-10, -12), 46);
     g.setColorAt(0, metal.lighter(150));
     g.setColorAt(1, metal.darker(135));
@@ -99,7 +99,7 @@ QImage drawLevelEmblem(int level)
     p.drawEllipse(c, 34, 34);
     // One point of the star per level within its metal (1..4), five for level 0's plain disc.
     const int points = level == 0 ? 5 : 4 + (level - 1) % 4 + 1;
-    p.setBrush(level == 0 ? Hex("c8c8c8") : metal.lighter(125));
+    p.setBrush(level == 0 ? hex("c8c8c8") : metal.lighter(125));
     p.setPen(QPen(metal.darker(150), 1));
     p.drawPath(star(c, 24, 11, points));
     return image;
@@ -107,14 +107,14 @@ QImage drawLevelEmblem(int level)
 
 QImage drawBadge(int k, const Achievement &a, const BadgeTexts &texts)
 {
-    QImage image = NewImage(kBadgeSize, kBadgeSize);
+    QImage image = newImage(kBadgeSize, kBadgeSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Frame.
     QLinearGradient frame(0, 0, 0, kBadgeSize);
-    frame.setColorAt(0, Hex("4a5866"));
-    frame.setColorAt(1, Hex("27313b"));
-    p.setPen(QPen(Hex("11171d"), 1.5));
+    frame.setColorAt(0, hex("4a5866"));
+    frame.setColorAt(1, hex("27313b"));
+    p.setPen(QPen(hex("11171d"), 1.5));
     p.setBrush(frame);
     p.drawRoundedRect(QRectF(2, 2, kBadgeSize - 4, kBadgeSize - 4), 14, 14);
     // The level emblem in the upper part.
@@ -125,38 +125,38 @@ QImage drawBadge(int k, const Achievement &a, const BadgeTexts &texts)
     const BadgeProgress progress = badgeProgress(k, a);
     const QRectF bar(21, 116, 100, 8);
     p.setPen(Qt::NoPen);
-    p.setBrush(Hex("141a20"));
+    p.setBrush(hex("141a20"));
     p.drawRect(bar);
-    p.setBrush(Hex("7ed957"));
+    p.setBrush(hex("7ed957"));
     p.drawRect(QRectF(bar.left(), bar.top(), progress.current, bar.height()));
-    p.setBrush(Hex("3c8f2a"));
+    p.setBrush(hex("3c8f2a"));
     p.drawRect(QRectF(bar.left(), bar.top(), std::min(progress.snapshot, progress.current), bar.height()));
 
     // Level numeral at the top right.
-    p.setFont(Font(8, true));
+    p.setFont(font(8, true));
     const QRect numeral(kBadgeSize - 60, 8, 50, 14);
     if (progress.rose)
-        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, romanNumeral(a.level), Hex("e0201c"), Qt::white);
+        shadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, romanNumeral(a.level), hex("e0201c"), Qt::white);
     else
-        ShadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, romanNumeral(a.level), QColor(255, 255, 255, 150),
+        shadowText(p, numeral, Qt::AlignRight | Qt::AlignVCenter, romanNumeral(a.level), QColor(255, 255, 255, 150),
                    QColor(0, 0, 0, 90));
 
     // Short name at (21, 102), the value at the right of the same line, the gain above it.
-    p.setFont(Font(10, true));
+    p.setFont(font(10, true));
     const QFontMetrics fm(p.font());
     const QRect line(21, 102 - fm.ascent(), 105, fm.height());
-    ShadowText(p, line, Qt::AlignLeft | Qt::AlignTop, texts.shortName.left(4), Hex("f0f0f0"), Hex("000000"));
-    ShadowText(p, line, Qt::AlignRight | Qt::AlignTop, achievementValueText(k, a.value), Hex("f0f0f0"), Hex("000000"));
+    shadowText(p, line, Qt::AlignLeft | Qt::AlignTop, texts.shortName.left(4), hex("f0f0f0"), hex("000000"));
+    shadowText(p, line, Qt::AlignRight | Qt::AlignTop, achievementValueText(k, a.value), hex("f0f0f0"), hex("000000"));
     const QString gain = achievementGainText(k, a);
     if (!gain.isEmpty()) {
-        p.setFont(Font(8, true));
-        ShadowText(p, line.translated(0, -fm.height() + 2), Qt::AlignRight | Qt::AlignTop, gain, Hex("8ef06b"),
-                   Hex("000000"));
+        p.setFont(font(8, true));
+        shadowText(p, line.translated(0, -fm.height() + 2), Qt::AlignRight | Qt::AlignTop, gain, hex("8ef06b"),
+                   hex("000000"));
     }
     if (!texts.dateText.isEmpty()) {
-        p.setFont(Font(7));
-        ShadowText(p, QRect(10, 127, kBadgeSize - 20, 14), Qt::AlignCenter, texts.dateText, Hex("c8d0d8"),
-                   Hex("000000"));
+        p.setFont(font(7));
+        shadowText(p, QRect(10, 127, kBadgeSize - 20, 14), Qt::AlignCenter, texts.dateText, hex("c8d0d8"),
+                   hex("000000"));
     }
     return image;
 }
@@ -165,8 +165,8 @@ QImage drawSignPicture(int index)
 {
     index = std::clamp(index, 0, 31);
     static const char *const colours[4] = {"2f7fd1", "3aa845", "e08a1e", "b43ca8"};
-    const QColor colour = Hex(colours[index / 8]);
-    QImage image = NewImage(kSignPictureSize, kSignPictureSize);
+    const QColor colour = hex(colours[index / 8]);
+    QImage image = newImage(kSignPictureSize, kSignPictureSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(24, 24);
@@ -225,25 +225,25 @@ int taskBarFill(qint64 points)
 
 QImage drawTaskBar(qint64 points, const QString &completedText)
 {
-    QImage image = NewImage(kTaskBarWidth, kTaskBarHeight);
+    QImage image = newImage(kTaskBarWidth, kTaskBarHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Hex("5a6672"), 1));
-    p.setBrush(Hex("e4e8ec"));
+    p.setPen(QPen(hex("5a6672"), 1));
+    p.setBrush(hex("e4e8ec"));
     p.drawRoundedRect(QRectF(0.5, 0.5, kTaskBarWidth - 1, kTaskBarHeight - 1), 4, 4);
     const int fill = taskBarFill(points);
     if (fill > 0) {
         QLinearGradient g(0, 2, 0, kTaskBarHeight - 2);
-        g.setColorAt(0, Hex("7fd36b"));
-        g.setColorAt(1, Hex("2f8f2a"));
+        g.setColorAt(0, hex("7fd36b"));
+        g.setColorAt(1, hex("2f8f2a"));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(QRectF(2, 2, fill, kTaskBarHeight - 4));
     }
     if (points >= 600) {
-        p.setFont(Font(10, true));
-        ShadowText(p, QRect(0, 0, kTaskBarWidth, kTaskBarHeight), Qt::AlignCenter, completedText, Hex("ffffffe0"),
-                   Hex("000000c0"));
+        p.setFont(font(10, true));
+        shadowText(p, QRect(0, 0, kTaskBarWidth, kTaskBarHeight), Qt::AlignCenter, completedText, hex("ffffffe0"),
+                   hex("000000c0"));
     }
     return image;
 }

@@ -66,7 +66,7 @@ BadgeTexts badgeTexts(int k, const Achievement &achievement)
     return t;
 }
 
-QString calendarTitle(int year, int month) { return CalendarMonthLine(monthName(month), year); }
+QString calendarTitle(int year, int month) { return calendarMonthLine(monthName(month), year); }
 
 QString exerciseCompletedText() { return localText(QStringLiteral("[Learning Centre Messages]msgExerciseCompleted")); }
 

@@ -20,10 +20,10 @@ namespace {
 // tournament holds the same few expressions and keeps electing the one already chosen.
 constexpr int kMaxDiscards = 64;
 
-int LessonScore(qint32 s) { return s == kUnseenScore ? 10 : s; }
-int QuestionScore(qint32 s) { return s == kUnseenScore ? 5 : s; }
+int lessonScore(qint32 s) { return s == kUnseenScore ? 10 : s; }
+int questionScore(qint32 s) { return s == kUnseenScore ? 5 : s; }
 
-LearningItem ItemFor(const LearningState &state, qint32 id)
+LearningItem itemFor(const LearningState &state, qint32 id)
 {
     const int i = state.findLearnItem(id);
     if (i >= 0)
@@ -124,8 +124,8 @@ Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const Learning
                         p = random.uniform(0, n - 1);
                     stamp[size_t(slot[size_t(p)])] = tournament;
                     drawn.push_back(p);
-                    if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
-                                          LessonScore(candidates[size_t(winner)]->score[size_t(k)]))
+                    if (winner < 0 || lessonScore(candidates[size_t(p)]->score[size_t(k)]) <
+                                          lessonScore(candidates[size_t(winner)]->score[size_t(k)]))
                         winner = p;
                 }
                 if (isChosen(idOf[size_t(winner)])) {
@@ -135,8 +135,8 @@ Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const Learning
                     for (int p : drawn) {
                         if (isChosen(idOf[size_t(p)]))
                             continue;
-                        if (winner < 0 || LessonScore(candidates[size_t(p)]->score[size_t(k)]) <
-                                              LessonScore(candidates[size_t(winner)]->score[size_t(k)]))
+                        if (winner < 0 || lessonScore(candidates[size_t(p)]->score[size_t(k)]) <
+                                              lessonScore(candidates[size_t(winner)]->score[size_t(k)]))
                             winner = p;
                     }
                 }
@@ -216,7 +216,7 @@ std::vector<qint32> pickQuestions(const std::vector<GlossaryEntry> &rows, const 
     for (const GlossaryEntry &row : rows) {
         if (!seen.contains(row.id)) {
             seen.insert(row.id);
-            items.push_back(ItemFor(state, row.id));
+            items.push_back(itemFor(state, row.id));
         }
     }
     const int n = int(items.size());
@@ -226,7 +226,7 @@ std::vector<qint32> pickQuestions(const std::vector<GlossaryEntry> &rows, const 
         std::swap(items[size_t(i)], items[size_t(random.uniform(0, n - 1))]);
     for (int i = 0; i < n - 1; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            if (QuestionScore(items[size_t(j)].score[size_t(k)]) < QuestionScore(items[size_t(i)].score[size_t(k)]))
+            if (questionScore(items[size_t(j)].score[size_t(k)]) < questionScore(items[size_t(i)].score[size_t(k)]))
                 std::swap(items[size_t(i)], items[size_t(j)]);
         }
     }

@@ -13,15 +13,15 @@ using namespace paint;
 
 namespace {
 
-const QColor kProgress = Hex("0ca0db");
-const QColor kUpper = Hex("c0d632");
-const QColor kEfficiency = Hex("f9bb2d");
+const QColor kProgress = hex("0ca0db");
+const QColor kUpper = hex("c0d632");
+const QColor kEfficiency = hex("f9bb2d");
 
 // The curve through the points as a cardinal spline (tension 0.5) in Bezier segments. At a
 // turning point (or where one side is flat) the tangent is level, and no control point
 // leaves the height band of its segment: the curve never shows a value that no day had,
 // such as a bulge above 100% before a drop.
-QPainterPath Curve(const std::vector<QPointF> &pts)
+QPainterPath curve(const std::vector<QPointF> &pts)
 {
     QPainterPath path;
     if (pts.empty())
@@ -49,7 +49,7 @@ QPainterPath Curve(const std::vector<QPointF> &pts)
     return path;
 }
 
-void DrawSeries(QPainter &p, const std::vector<double> &values, double scale, double maximum, const QColor &colour)
+void drawSeries(QPainter &p, const std::vector<double> &values, double scale, double maximum, const QColor &colour)
 {
     if (values.empty())
         return;
@@ -58,7 +58,7 @@ void DrawSeries(QPainter &p, const std::vector<double> &values, double scale, do
     pts.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         pts.emplace_back(LineChart::dayX(int(i)), LineChart::valueY(values[i] * scale, maximum));
-    const QPainterPath line = Curve(pts);
+    const QPainterPath line = curve(pts);
     QPainterPath area = line;
     area.lineTo(pts.back().x(), plot.bottom() + 1);
     area.lineTo(pts.front().x(), plot.bottom() + 1);
@@ -95,7 +95,7 @@ double LineChart::valueY(double value, double maximum)
 
 QImage LineChart::draw(const MonthSeries &series)
 {
-    QImage image = NewImage(kWidth, kHeight);
+    QImage image = newImage(kWidth, kHeight);
     QPainter p(&image);
     const QRect plot = plotArea();
     const int band = kPlotHeight / kBands;
@@ -121,20 +121,20 @@ QImage LineChart::draw(const MonthSeries &series)
     const size_t n = series.progress.size();
     const bool upperInFront = n > 0 && n == series.upper.size() && series.upper.back() < series.progress.back() * m;
     if (upperInFront) {
-        DrawSeries(p, series.progress, m, m, kProgress);
-        DrawSeries(p, series.upper, 1.0, m, kUpper);
+        drawSeries(p, series.progress, m, m, kProgress);
+        drawSeries(p, series.upper, 1.0, m, kUpper);
     } else {
-        DrawSeries(p, series.upper, 1.0, m, kUpper);
-        DrawSeries(p, series.progress, m, m, kProgress);
+        drawSeries(p, series.upper, 1.0, m, kUpper);
+        drawSeries(p, series.progress, m, m, kProgress);
     }
-    DrawSeries(p, series.efficiency, m, m, kEfficiency);
+    drawSeries(p, series.efficiency, m, m, kEfficiency);
     p.setClipping(false);
 
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(Font(8));
+    p.setFont(font(8));
     for (size_t i = 0; i < n && i < 31; ++i) {
         const QRect box(int(dayX(int(i))) - 12, plot.bottom() + 2, 24, kHeight - plot.bottom() - 2);
-        HaloText(p, box, Qt::AlignHCenter | Qt::AlignTop, QString::number(i + 1), Qt::black, Qt::white);
+        haloText(p, box, Qt::AlignHCenter | Qt::AlignTop, QString::number(i + 1), Qt::black, Qt::white);
     }
     return image;
 }
@@ -152,23 +152,23 @@ std::array<QString, 3> LineChart::legendLines(const MonthSeries &series, const L
 
 QImage LineChart::drawLegend(const MonthSeries &series, const LineLegendTexts &texts)
 {
-    QImage image = NewImage(kWidth, kHeight);
+    QImage image = newImage(kWidth, kHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect plot = plotArea();
     const auto lines = legendLines(series, texts);
     const QColor colours[3] = {kEfficiency, kUpper, kProgress};
-    p.setFont(Font(8, true));
+    p.setFont(font(8, true));
     for (int i = 0; i < 3; ++i) {
         const int y = plot.top() + 10 + i * 48;
         p.setPen(colours[i].darker(130));
         p.setBrush(colours[i]);
         p.drawRect(QRectF(200.5, y + 8.5, 16, 16));
-        HaloText(p, QRect(226, y, 420, 36), Qt::AlignLeft | Qt::AlignVCenter, lines[size_t(i)], Qt::black,
+        haloText(p, QRect(226, y, 420, 36), Qt::AlignLeft | Qt::AlignVCenter, lines[size_t(i)], Qt::black,
                  QColor(255, 255, 255, 180));
     }
     // The scales: expressions and efficiency on the left, progress on the right.
-    p.setFont(Font(7));
+    p.setFont(font(7));
     const double m = std::max(1, series.maximum);
     const QString leader = QStringLiteral("........");
     for (int i = 0; i <= 10; ++i) {
@@ -177,9 +177,9 @@ QImage LineChart::drawLegend(const MonthSeries &series, const LineLegendTexts &t
         const int percent = 100 - 20 * i;
         const QString left = QString::number(count) + u' ' + leader + u' ' +
                              (percent > 0 ? QStringLiteral("+") : QString()) + QString::number(percent) + u'%';
-        HaloText(p, QRect(plot.left(), y - 8, 170, 16), Qt::AlignLeft | Qt::AlignVCenter, left, Qt::black, Qt::white);
+        haloText(p, QRect(plot.left(), y - 8, 170, 16), Qt::AlignLeft | Qt::AlignVCenter, left, Qt::black, Qt::white);
         const QString right = leader + u' ' + QString::number(100 - 10 * i) + u'%';
-        HaloText(p, QRect(plot.right() - 170, y - 8, 170, 16), Qt::AlignRight | Qt::AlignVCenter, right, Qt::black,
+        haloText(p, QRect(plot.right() - 170, y - 8, 170, 16), Qt::AlignRight | Qt::AlignVCenter, right, Qt::black,
                  Qt::white);
     }
     return image;

@@ -12,7 +12,7 @@
 namespace verbo::paint {
 
 // "rrggbb" or "rrggbbaa".
-inline QColor Hex(const char *text)
+inline QColor hex(const char *text)
 {
     const QString s = QString::fromLatin1(text);
     const uint v = s.left(6).toUInt(nullptr, 16);
@@ -21,7 +21,7 @@ inline QColor Hex(const char *text)
 }
 
 // The application's default font (the stand-in for the pictures' "Arial") at a point size.
-inline QFont Font(int pointSize, bool bold = false)
+inline QFont font(int pointSize, bool bold = false)
 {
     QFont f = QGuiApplication::font();
     f.setPointSize(pointSize);
@@ -30,14 +30,14 @@ inline QFont Font(int pointSize, bool bold = false)
     return f;
 }
 
-inline QImage NewImage(int w, int h, const QColor &fill = Qt::transparent)
+inline QImage newImage(int w, int h, const QColor &fill = Qt::transparent)
 {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
-inline void ShadowText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
+inline void shadowText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
                        const QColor &shadow)
 {
     p.setPen(shadow);
@@ -46,7 +46,7 @@ inline void ShadowText(QPainter &p, const QRect &r, int flags, const QString &te
     p.drawText(r, flags, text);
 }
 
-inline void HaloText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
+inline void haloText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
                      const QColor &halo)
 {
     p.setPen(halo);

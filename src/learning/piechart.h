@@ -25,9 +25,9 @@ public:
         int percent = 0; // label value; no label below 1
     };
     // The slices of three values: all zero counts as (1, 0, 0).
-    static std::array<Slice, 3> Slices(const std::array<int, 3> &values);
+    static std::array<Slice, 3> slices(const std::array<int, 3> &values);
     // Where a slice's top face is centred after being pushed out (for tests and hit testing).
-    static QPointF SliceCentre(const Slice &slice);
+    static QPointF sliceCentre(const Slice &slice);
 
     // A new picture of the pie.
     static QImage draw(const std::array<int, 3> &values);

@@ -36,7 +36,7 @@ qint64 askedTotal(const LearningDay &day)
 }
 
 namespace {
-void WeightedSums(const LearningDay &day, qint64 *correct, qint64 *asked)
+void weightedSums(const LearningDay &day, qint64 *correct, qint64 *asked)
 {
     *correct = 0;
     *asked = 0;
@@ -50,7 +50,7 @@ void WeightedSums(const LearningDay &day, qint64 *correct, qint64 *asked)
 double weightedEfficiency(const LearningDay &day)
 {
     qint64 c, a;
-    WeightedSums(day, &c, &a);
+    weightedSums(day, &c, &a);
     return a > 0 ? 100.0 * double(c) / double(a) : 0.0;
 }
 
@@ -76,7 +76,7 @@ int dayGrade(const LearningDay &day)
     if (tasksCompleted(day) < kExerciseCount)
         return 0;
     qint64 c, a;
-    WeightedSums(day, &c, &a);
+    weightedSums(day, &c, &a);
     return gradeOf(c, a);
 }
 
@@ -237,17 +237,17 @@ std::array<CalendarCell, 42> calendarCells(const std::vector<LearningDay> &days,
 }
 
 namespace {
-QString TwoDigits(qint64 v)
+QString twoDigits(qint64 v)
 {
     v = std::llabs(v) % 100;
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
-QString HourMinute(DateTime t)
+QString hourMinute(DateTime t)
 {
     const double frac = t - std::floor(t);
     const qint64 minutes = qint64(std::floor(frac * 1440.0 + 1e-6)) % 1440;
-    return TwoDigits(minutes / 60) + u':' + TwoDigits(minutes % 60);
+    return twoDigits(minutes / 60) + u':' + twoDigits(minutes % 60);
 }
 } // namespace
 
@@ -255,13 +255,13 @@ QString learningIntervalText(const LearningDay &day)
 {
     if (day.firstActivity == 0 || !std::isfinite(day.firstActivity) || !std::isfinite(day.lastActivity))
         return QStringLiteral("-");
-    return HourMinute(day.firstActivity) + QStringLiteral(" - ") + HourMinute(day.lastActivity);
+    return hourMinute(day.firstActivity) + QStringLiteral(" - ") + hourMinute(day.lastActivity);
 }
 
 QString learningTimeText(qint32 netTimeMs)
 {
     const qint64 seconds = roundHalfEven(double(std::max(0, netTimeMs)) / 1000.0);
-    return TwoDigits(seconds / 3600) + u':' + TwoDigits(seconds / 60 % 60) + u':' + TwoDigits(seconds % 60);
+    return twoDigits(seconds / 3600) + u':' + twoDigits(seconds / 60 % 60) + u':' + twoDigits(seconds % 60);
 }
 
 int previousDayRecord(const std::vector<LearningDay> &days, DateTime day)

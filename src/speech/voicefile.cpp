@@ -9,7 +9,7 @@ namespace verbo {
 VoiceInfo decodeVoiceFile(const QByteArray &file, const QByteArray &password)
 {
     VoiceInfo info;
-    const QByteArray plain = DecipherData(file, password);
+    const QByteArray plain = decipherData(file, password);
     if (plain.size() != file.size()) {
         info.error = QStringLiteral("Crypt: the voice file cannot be deciphered");
         return info;
@@ -50,9 +50,9 @@ QByteArray encodeVoiceFile(const VoiceInfo &info, const QByteArray &password)
     stream.writeInt(qint32(info.audio.size()));
     stream.writeRaw(info.audio.constData(), info.audio.size());
     QByteArray compressed;
-    if (!DeflateData(stream.data(), &compressed))
+    if (!deflateData(stream.data(), &compressed))
         return {};
-    return EncipherData(compressed, password);
+    return encipherData(compressed, password);
 }
 
 } // namespace verbo

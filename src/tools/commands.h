@@ -13,12 +13,12 @@ struct TToolCommand {
     int (*run)(const QStringList &args);
 };
 
-int RunDump(const QStringList &args);
-int RunWrite(const QStringList &args);
+int runDump(const QStringList &args);
+int runWrite(const QStringList &args);
 
 // Prints "verbosaurian-data: " + message to stderr.
-void PrintError(const QString &message);
+void printError(const QString &message);
 // Writes bytes to stdout and flushes it; false when they did not all go out.
-bool WriteStdout(const QByteArray &bytes);
+bool writeStdout(const QByteArray &bytes);
 
 } // namespace verbo::tool

@@ -41,7 +41,7 @@ bool loadUser(Setup &setup)
     if (QFileInfo::exists(configPath)) {
         Config config(setup.values);
         if (!config.loadConfig()) {
-            PrintError(QStringLiteral("%1: the configuration file is damaged").arg(configPath));
+            printError(QStringLiteral("%1: the configuration file is damaged").arg(configPath));
             return false;
         }
         setup.user.userName = config.configText(kCfgUserName);
@@ -49,7 +49,7 @@ bool loadUser(Setup &setup)
         setup.user.target = config.configText(kCfgTargetLanguage);
     }
     if (setup.user.target.isEmpty() || setup.user.native.isEmpty()) {
-        PrintError(QStringLiteral("the languages are not chosen yet: start Verbosaurian once and set your native "
+        printError(QStringLiteral("the languages are not chosen yet: start Verbosaurian once and set your native "
                                   "and target language"));
         return false;
     }
@@ -64,11 +64,11 @@ enum class Languages { Needed, NotNeeded };
 int beginCommand(const QStringList &args, const QString &usage, Languages languages, Setup &setup)
 {
     if (args.size() != 1) {
-        PrintError(QStringLiteral("usage: ") + usage);
+        printError(QStringLiteral("usage: ") + usage);
         return 2;
     }
-    if (ProgramIsRunning()) {
-        PrintError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary "
+    if (programIsRunning()) {
+        printError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary "
                                   "in memory and would overwrite these changes with its next save."));
         return 1;
     }
@@ -83,7 +83,7 @@ bool loadGlossary(const Setup &setup, Glossary &glossary)
 {
     QString error;
     if (!glossary.loadGlossary(setup.glossaryPath, nullptr, &error, true)) {
-        PrintError(QStringLiteral("%1: the glossary file is damaged; nothing was changed").arg(setup.glossaryPath));
+        printError(QStringLiteral("%1: the glossary file is damaged; nothing was changed").arg(setup.glossaryPath));
         return false;
     }
     return true;
@@ -94,7 +94,7 @@ bool saveGlossary(const Setup &setup, Glossary &glossary)
     QDir().mkpath(QFileInfo(setup.glossaryPath).absolutePath());
     QString error;
     if (!glossary.saveGlossary(setup.glossaryPath, &error)) {
-        PrintError(QStringLiteral("%1: cannot write the glossary: %2").arg(setup.glossaryPath, error));
+        printError(QStringLiteral("%1: cannot write the glossary: %2").arg(setup.glossaryPath, error));
         return false;
     }
     return true;
@@ -130,10 +130,10 @@ bool mergeAndSave(const Setup &setup, Glossary &glossary, const std::vector<Glos
 bool writeOut(const QString &path, const QByteArray &bytes)
 {
     if (path == QLatin1String("-"))
-        return WriteStdout(bytes);
+        return writeStdout(bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        PrintError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+        printError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -144,19 +144,19 @@ bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
     QFile file;
     if (path == QLatin1String("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("cannot read the standard input"));
+            printError(QStringLiteral("cannot read the standard input"));
             return false;
         }
     } else {
         file.setFileName(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("%1: cannot read the file").arg(path));
+            printError(QStringLiteral("%1: cannot read the file").arg(path));
             return false;
         }
     }
     *bytes = file.read(limit + 1);
     if (bytes->size() > limit) {
-        PrintError(QStringLiteral("%1: the file is too large").arg(path));
+        printError(QStringLiteral("%1: the file is too large").arg(path));
         return false;
     }
     return true;
@@ -180,7 +180,7 @@ int exportCommand(const QStringList &args, const QString &usage, Languages langu
 
 } // namespace
 
-bool ProgramIsRunning()
+bool programIsRunning()
 {
     const QByteArray path = QFile::encodeName(programSocketName());
     sockaddr_un address{};
@@ -197,7 +197,7 @@ bool ProgramIsRunning()
     return running;
 }
 
-int RunImport(const QStringList &args)
+int runImport(const QStringList &args)
 {
     Setup setup;
     if (const int status = beginCommand(args, QStringLiteral("import FILE.vrx"), Languages::Needed, setup))
@@ -206,7 +206,7 @@ int RunImport(const QStringList &args)
     TransferList list;
     const int result = list.parseGlossaryFile(args[0], setup.user);
     if (result < 0) {
-        PrintError(QStringLiteral("%1: %2").arg(args[0], localText(parseResultMessageKey(result))));
+        printError(QStringLiteral("%1: %2").arg(args[0], localText(parseResultMessageKey(result))));
         return 1;
     }
     Glossary glossary;
@@ -215,7 +215,7 @@ int RunImport(const QStringList &args)
     return 0;
 }
 
-int RunExport(const QStringList &args)
+int runExport(const QStringList &args)
 {
     return exportCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed,
                          [](const Setup &setup, const Glossary &glossary) {
@@ -223,7 +223,7 @@ int RunExport(const QStringList &args)
                          });
 }
 
-int RunImportTsv(const QStringList &args)
+int runImportTsv(const QStringList &args)
 {
     Setup setup;
     if (const int status = beginCommand(args, QStringLiteral("import-tsv FILE.tsv (or - for the standard input)"),
@@ -232,9 +232,9 @@ int RunImportTsv(const QStringList &args)
     QByteArray bytes;
     if (!readIn(args[0], &bytes, kMaxExchangeFileSize))
         return 1;
-    TsvResult tsv = ParseGlossaryTsv(bytes);
+    TsvResult tsv = parseGlossaryTsv(bytes);
     if (!tsv.error.isEmpty()) {
-        PrintError(QStringLiteral("%1: %2; nothing was imported").arg(args[0], tsv.error));
+        printError(QStringLiteral("%1: %2; nothing was imported").arg(args[0], tsv.error));
         return 1;
     }
     Glossary glossary;
@@ -254,11 +254,11 @@ int RunImportTsv(const QStringList &args)
     return 0;
 }
 
-int RunExportTsv(const QStringList &args)
+int runExportTsv(const QStringList &args)
 {
     return exportCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
                          Languages::NotNeeded,
-                         [](const Setup &, const Glossary &glossary) { return GlossaryToTsv(glossary.records()); });
+                         [](const Setup &, const Glossary &glossary) { return glossaryToTsv(glossary.records()); });
 }
 
 } // namespace verbo::tool

@@ -6,12 +6,12 @@
 
 namespace verbo::tool {
 
-int RunImport(const QStringList &args);
-int RunExport(const QStringList &args);
-int RunImportTsv(const QStringList &args);
-int RunExportTsv(const QStringList &args);
+int runImport(const QStringList &args);
+int runExport(const QStringList &args);
+int runImportTsv(const QStringList &args);
+int runExportTsv(const QStringList &args);
 
 // True when a program answers on its socket (programSocketName).
-bool ProgramIsRunning();
+bool programIsRunning();
 
 } // namespace verbo::tool

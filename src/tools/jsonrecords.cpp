@@ -329,7 +329,7 @@ void patchCount(RecordStream &s, qsizetype headerOffset, qint32 count)
 
 } // namespace
 
-qint32 KindFromName(const QString &name, bool *known)
+qint32 kindFromName(const QString &name, bool *known)
 {
     static const std::pair<const char *, qint32> kNames[] = {
         {"glossary", kKindGlossary}, {"voices", kKindVoiceCatalog}, {"notes", kKindNoteCatalog},
@@ -344,7 +344,7 @@ qint32 KindFromName(const QString &name, bool *known)
     return -1;
 }
 
-bool StreamToJson(RecordStream &s, QJsonObject *json, QString *error)
+bool streamToJson(RecordStream &s, QJsonObject *json, QString *error)
 {
     const FileHeader h = readHeader(s);
     QJsonObject out;
@@ -387,8 +387,8 @@ bool StreamToJson(RecordStream &s, QJsonObject *json, QString *error)
             return false;
         }
         out[QStringLiteral("headers")] = QJsonArray{headerToJson(h), headerToJson(b)};
-        out[QStringLiteral("days")] = recordsToJson<LearningDay>(s, h.count, kLearnDaySize, ReadLearnDay);
-        out[QStringLiteral("items")] = recordsToJson<LearningItem>(s, b.count, kLearnItemSize, ReadLearnItem);
+        out[QStringLiteral("days")] = recordsToJson<LearningDay>(s, h.count, kLearnDaySize, readLearnDay);
+        out[QStringLiteral("items")] = recordsToJson<LearningItem>(s, b.count, kLearnItemSize, readLearnItem);
         *json = out;
         return true;
     }
@@ -401,7 +401,7 @@ bool StreamToJson(RecordStream &s, QJsonObject *json, QString *error)
     return true;
 }
 
-bool JsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QString *error)
+bool jsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QString *error)
 {
     Reader r;
     RecordStream &s = *stream;
@@ -421,8 +421,8 @@ bool JsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QS
         b.count = qint32(items.size());
         writeHeader(s, a);
         writeHeader(s, b);
-        writeRecords(r, days, QStringLiteral("days"), s, WriteLearnDay);
-        writeRecords(r, items, QStringLiteral("items"), s, WriteLearnItem);
+        writeRecords(r, days, QStringLiteral("days"), s, writeLearnDay);
+        writeRecords(r, items, QStringLiteral("items"), s, writeLearnItem);
     } else {
         FileHeader h = headerFromJson(r, json.value(QLatin1String("header")), kind, QStringLiteral("header"));
         const QJsonArray list = r.array(json, "records", QString());

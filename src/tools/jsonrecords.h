@@ -11,11 +11,11 @@
 namespace verbo::tool {
 
 // The kind names that write accepts and their header kinds; -1 for "raw" and unknown names.
-qint32 KindFromName(const QString &name, bool *known);
+qint32 kindFromName(const QString &name, bool *known);
 
 // Reads a whole plain record stream. False with *error for a kind that is not ours.
-bool StreamToJson(RecordStream &stream, QJsonObject *json, QString *error);
+bool streamToJson(RecordStream &stream, QJsonObject *json, QString *error);
 // Builds the plain record stream of kind from json. False with *error naming the field.
-bool JsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QString *error);
+bool jsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QString *error);
 
 } // namespace verbo::tool

@@ -13,13 +13,13 @@ using namespace verbo::tool;
 namespace {
 
 const TToolCommand kCommands[] = {
-    {"dump", "[--raw] FILE", "print a data file as JSON (--raw: its plain bytes)", RunDump},
-    {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", RunWrite},
-    {"import", "FILE.vrx", "merge a glossary exchange file into the glossary", RunImport},
-    {"export", "FILE.vrx", "write the whole glossary as an exchange file (- for stdout)", RunExport},
+    {"dump", "[--raw] FILE", "print a data file as JSON (--raw: its plain bytes)", runDump},
+    {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", runWrite},
+    {"import", "FILE.vrx", "merge a glossary exchange file into the glossary", runImport},
+    {"export", "FILE.vrx", "write the whole glossary as an exchange file (- for stdout)", runExport},
     {"import-tsv", "FILE.tsv", "merge tab-separated lines (expression, translation, comment, derived, sentences)",
-     RunImportTsv},
-    {"export-tsv", "FILE.tsv", "write the glossary as tab-separated lines (- for stdout)", RunExportTsv},
+     runImportTsv},
+    {"export-tsv", "FILE.tsv", "write the glossary as tab-separated lines (- for stdout)", runExportTsv},
 };
 
 void printUsage(FILE *to)
@@ -37,12 +37,12 @@ void printUsage(FILE *to)
 
 namespace verbo::tool {
 
-void PrintError(const QString &message)
+void printError(const QString &message)
 {
     std::fprintf(stderr, "verbosaurian-data: %s\n", message.toLocal8Bit().constData());
 }
 
-bool WriteStdout(const QByteArray &bytes)
+bool writeStdout(const QByteArray &bytes)
 {
     return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
            std::fflush(stdout) == 0;
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     for (const TToolCommand &c : kCommands)
         if (name == QLatin1String(c.name))
             return c.run(args);
-    PrintError(QStringLiteral("unknown command \"%1\"").arg(name));
+    printError(QStringLiteral("unknown command \"%1\"").arg(name));
     printUsage(stderr);
     return 2;
 }

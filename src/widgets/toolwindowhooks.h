@@ -4,7 +4,7 @@
 
 namespace verbo {
 
-// Optional hooks a tool window offers to the data module.
+// Optional hooks a tool window offers to the application.
 class ToolWindowHooks {
 public:
     virtual ~ToolWindowHooks() = default;

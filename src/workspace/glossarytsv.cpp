@@ -9,7 +9,7 @@
 
 namespace verbo {
 
-QString EscapeTsvField(const QString &field)
+QString escapeTsvField(const QString &field)
 {
     QString text = field;
     if (text.endsWith(QLatin1String("\r\n")))
@@ -35,7 +35,7 @@ QString EscapeTsvField(const QString &field)
     return out;
 }
 
-QString UnescapeTsvField(const QString &field)
+QString unescapeTsvField(const QString &field)
 {
     QString out;
     out.reserve(field.size());
@@ -68,18 +68,18 @@ QString UnescapeTsvField(const QString &field)
     return out;
 }
 
-QByteArray GlossaryToTsv(const std::vector<GlossaryEntry> &records)
+QByteArray glossaryToTsv(const std::vector<GlossaryEntry> &records)
 {
     QString text;
     for (const GlossaryEntry &r : records) {
-        text += EscapeTsvField(r.expression) + QLatin1Char('\t') + EscapeTsvField(r.translation) + QLatin1Char('\t') +
-                EscapeTsvField(r.comment) + QLatin1Char('\t') + EscapeTsvField(r.derived) + QLatin1Char('\t') +
-                EscapeTsvField(r.sentences) + QLatin1Char('\n');
+        text += escapeTsvField(r.expression) + QLatin1Char('\t') + escapeTsvField(r.translation) + QLatin1Char('\t') +
+                escapeTsvField(r.comment) + QLatin1Char('\t') + escapeTsvField(r.derived) + QLatin1Char('\t') +
+                escapeTsvField(r.sentences) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
 
-TsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
+TsvResult parseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
 {
     TsvResult result;
     if (bytes.size() > maxBytes) {
@@ -116,7 +116,7 @@ TsvResult ParseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
                                .arg(fields.size());
             return result;
         }
-        auto field = [&](int i) { return i < fields.size() ? UnescapeTsvField(fields.at(i)) : QString(); };
+        auto field = [&](int i) { return i < fields.size() ? unescapeTsvField(fields.at(i)) : QString(); };
         GlossaryEntry item;
         item.expression = field(0).trimmed();
         item.translation = field(1).trimmed();

@@ -14,7 +14,7 @@ namespace verbo {
 
 // One line per record (UTF-8, LF after each line); multi-line fields without their last
 // line break.
-QByteArray GlossaryToTsv(const std::vector<GlossaryEntry> &records);
+QByteArray glossaryToTsv(const std::vector<GlossaryEntry> &records);
 
 struct TsvResult {
     std::vector<GlossaryEntry> items; // fields trimmed and line-normalised like typed ones
@@ -25,9 +25,9 @@ struct TsvResult {
 // Reads tab-separated lines. Empty lines and lines starting with "#" are passed over;
 // missing trailing fields are empty; a sixth field or more is refused. Invalid UTF-8, a
 // field too long for the glossary file, or text beyond maxBytes refuses the whole text.
-TsvResult ParseGlossaryTsv(const QByteArray &text, qsizetype maxBytes = 256ll * 1024 * 1024);
+TsvResult parseGlossaryTsv(const QByteArray &text, qsizetype maxBytes = 256ll * 1024 * 1024);
 
-QString EscapeTsvField(const QString &field);
-QString UnescapeTsvField(const QString &field);
+QString escapeTsvField(const QString &field);
+QString unescapeTsvField(const QString &field);
 
 } // namespace verbo

@@ -1,4 +1,4 @@
-// The data module's speech wiring: the voice slots follow the configuration, the voice
+// The application's speech wiring: the voice slots follow the configuration, the voice
 // timer requests and downloads in idle mode only, and the voice test speaks.
 #include "app/application.h"
 #include "core/config.h"

@@ -1,5 +1,5 @@
 // The voice catalog of the running program writes in the background; whoever needs its
-// file on disk (backup, the end of the process) waits for the write through the data module.
+// file on disk (backup, the end of the process) waits for the write through the application.
 #include "core/backgroundsaver.h"
 #include "core/config.h"
 #include "core/datafile.h"
@@ -30,7 +30,7 @@ class TestVoiceCatalogFlush : public QObject {
         return texts;
     }
 
-    // A catalog large enough that writing it takes a while, then a running data module.
+    // A catalog large enough that writing it takes a while, then a running application.
     void startWithLargeCatalog()
     {
         NamedValues values;

@@ -59,7 +59,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         if (!file.isEmpty())
             QVERIFY(!write(file).isEmpty());
-        const HandOverPlan p = PlanHandOver({m_dir.filePath(argument)});
+        const HandOverPlan p = planHandOver({m_dir.filePath(argument)});
         QCOMPARE(int(p.kind), kind);
         if (kind != HandOverPlan::Start)
             QCOMPARE(p.fileName, argument);
@@ -67,10 +67,10 @@ private Q_SLOTS:
 
     void minimizeInAnyCase()
     {
-        QVERIFY(StartMinimized({QStringLiteral("-MINIMIZE")}));
-        QVERIFY(StartMinimized({QStringLiteral("-minimize"), QStringLiteral("x")}));
-        QVERIFY(!StartMinimized({}));
-        QVERIFY(!StartMinimized({QStringLiteral("x"), QStringLiteral("-minimize")}));
+        QVERIFY(startMinimized({QStringLiteral("-MINIMIZE")}));
+        QVERIFY(startMinimized({QStringLiteral("-minimize"), QStringLiteral("x")}));
+        QVERIFY(!startMinimized({}));
+        QVERIFY(!startMinimized({QStringLiteral("x"), QStringLiteral("-minimize")}));
     }
 
     void transferNames_data()
@@ -100,13 +100,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(TransferFileName(name, ArgumentExtension(name), 51234), expected);
+        QCOMPARE(transferFileName(name, argumentExtension(name), 51234), expected);
     }
 
     void longNamesAreShortened()
     {
         const QString name = QString(300, QLatin1Char('w')) + QStringLiteral(".vrx");
-        const QString t = TransferFileName(name, QStringLiteral(".vrx"), 7);
+        const QString t = transferFileName(name, QStringLiteral(".vrx"), 7);
         QVERIFY(!t.isEmpty());
         QVERIFY(t.toUtf8().size() < 255);
         QVERIFY(t.endsWith(QStringLiteral("_7.vrx")));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         // The argument climbs out of its folder; the copy still lands in Transfer.
         write(QStringLiteral("deep/x.vrx"), "payload");
         const QString arg = m_dir.filePath(QStringLiteral("deep/../deep/x.vrx"));
-        const HandOverResult r = CopyIntoTransfer(arg, transfer(), 20001);
+        const HandOverResult r = copyIntoTransfer(arg, transfer(), 20001);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(QFileInfo(r.target).absolutePath(), QFileInfo(transfer()).absoluteFilePath());
         QCOMPARE(QFileInfo(r.target).fileName(), QStringLiteral("x_1.vrx"));
@@ -135,7 +135,7 @@ private Q_SLOTS:
         old.write("old");
         old.close();
         QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside.txt")), transfer() + QStringLiteral("/w_6.vrx")));
-        const HandOverResult r = CopyIntoTransfer(src, transfer(), 5);
+        const HandOverResult r = copyIntoTransfer(src, transfer(), 5);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(QFileInfo(r.target).fileName(), QStringLiteral("w_7.vrx"));
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -145,17 +145,17 @@ private Q_SLOTS:
 
     void unreadableAndOddFilesFailWithAReason()
     {
-        QCOMPARE(CopyIntoTransfer(m_dir.filePath(QStringLiteral("none.vrx")), transfer(), 1).ok, false);
+        QCOMPARE(copyIntoTransfer(m_dir.filePath(QStringLiteral("none.vrx")), transfer(), 1).ok, false);
         const QString src = write(QStringLiteral("locked.vrx"));
         QFile::setPermissions(src, QFileDevice::WriteOwner);
         if (QFile(src).open(QIODevice::ReadOnly)) {
             QFile::setPermissions(src, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } else {
-            const HandOverResult r = CopyIntoTransfer(src, transfer(), 1);
+            const HandOverResult r = copyIntoTransfer(src, transfer(), 1);
             QVERIFY(!r.ok);
             QVERIFY(!r.error.isEmpty());
         }
-        const HandOverResult odd = CopyIntoTransfer(write(QStringLiteral(".vrx")), transfer(), 1);
+        const HandOverResult odd = copyIntoTransfer(write(QStringLiteral(".vrx")), transfer(), 1);
         QVERIFY(!odd.ok);
         QVERIFY(!odd.error.isEmpty());
         QVERIFY(QDir(transfer()).entryList(QDir::Files).isEmpty());
@@ -163,9 +163,9 @@ private Q_SLOTS:
 
     void messageTakesTheFileName()
     {
-        QCOMPARE(FillFileNameMessage(QStringLiteral("Export file: %S is copied, %s stays"), QStringLiteral("a.vrx")),
+        QCOMPARE(fillFileNameMessage(QStringLiteral("Export file: %S is copied, %s stays"), QStringLiteral("a.vrx")),
                  QStringLiteral("Export file: a.vrx is copied, %s stays"));
-        QCOMPARE(FillFileNameMessage(QStringLiteral("no placeholder"), QStringLiteral("a")),
+        QCOMPARE(fillFileNameMessage(QStringLiteral("no placeholder"), QStringLiteral("a")),
                  QStringLiteral("no placeholder"));
     }
 

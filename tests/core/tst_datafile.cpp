@@ -141,14 +141,14 @@ private Q_SLOTS:
             gcry_cipher_close(h);
             QCOMPARE(out.toHex().toUpper(), QByteArray(expected));
         }
-        QCOMPARE(Sha1("abc").toHex(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
+        QCOMPARE(sha1("abc").toHex(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
     }
 
     void cipherChainingAndPartialBlock()
     {
         // Rebuild the cipher by hand: CBC from IV = E(0^8), then a partial block XOR E(chain).
         const QByteArray password = "pw";
-        const QByteArray key = Sha1(password);
+        const QByteArray key = sha1(password);
         gcry_cipher_hd_t h;
         gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0);
         gcry_cipher_setkey(h, key.constData(), 20);
@@ -171,17 +171,17 @@ private Q_SLOTS:
             expected += char(plain[16 + j] ^ pad[j]);
         gcry_cipher_close(h);
 
-        QCOMPARE(EncipherData(plain, password), expected);
-        QCOMPARE(DecipherData(expected, password), plain);
+        QCOMPARE(encipherData(plain, password), expected);
+        QCOMPARE(decipherData(expected, password), plain);
 
         // 8 KiB chunks give what one pass over the whole gives.
         const QByteArray big = randomBytes(3 * 8192 + 13, 2);
         QByteArray once = big;
         Cipher whole(password);
         QVERIFY(whole.encrypt(once.data(), std::size_t(once.size())));
-        QCOMPARE(EncipherData(big, password), once);
-        QCOMPARE(DecipherData(once, password), big);
-        QVERIFY(EncipherData(big, "other") != once);
+        QCOMPARE(encipherData(big, password), once);
+        QCOMPARE(decipherData(once, password), big);
+        QVERIFY(encipherData(big, "other") != once);
     }
 
     // Large streams are compressed in blocks on several threads; the result is still one
@@ -194,7 +194,7 @@ private Q_SLOTS:
         while (plain.size() < (9 << 20) + 12345)
             plain.append(words[rng() % 10]).append('\0');
         QByteArray compressed;
-        QVERIFY(DeflateData(plain, &compressed));
+        QVERIFY(deflateData(plain, &compressed));
         QByteArray back;
         QVERIFY(inflateData(compressed, &back, inflateLimitFor(compressed.size())));
         QVERIFY(back == plain);
@@ -221,14 +221,14 @@ private Q_SLOTS:
             writeHeader(s, newHeader(kKindNoteCatalog));
             for (int i = 0; i < n; ++i)
                 writeNoteCat(s, NoteCatalogEntry{i, QStringLiteral("note %1").arg(i * 7919), 45000.0 + i});
-            QVERIFY(DeflateData(s.data(), &compressed));
+            QVERIFY(deflateData(s.data(), &compressed));
             if (compressed.size() % 8 != 0)
                 break;
         }
         QVERIFY(compressed.size() % 8 != 0); // ends in a partial block
         QVERIFY(saveDataFile(path(QStringLiteral("len.vrs")), s));
         QCOMPARE(QFileInfo(path(QStringLiteral("len.vrs"))).size(), compressed.size());
-        QCOMPARE(fileBytes(path(QStringLiteral("len.vrs"))), EncipherData(compressed));
+        QCOMPARE(fileBytes(path(QStringLiteral("len.vrs"))), encipherData(compressed));
         // zlib wrapper with level 6 / window 32K: header bytes 78 9C.
         QCOMPARE(compressed.left(2).toHex(), QByteArray("789c"));
         RecordStream back;
@@ -309,8 +309,8 @@ private Q_SLOTS:
         QTest::newRow("other password") << wrongPassword;
         // 64 MiB of zeros squeezed into ~64 KiB.
         QByteArray bomb;
-        DeflateData(QByteArray(64 << 20, '\0'), &bomb);
-        QTest::newRow("zlib bomb") << EncipherData(bomb);
+        deflateData(QByteArray(64 << 20, '\0'), &bomb);
+        QTest::newRow("zlib bomb") << encipherData(bomb);
         RecordStream config;
         writeHeader(config, newHeader(kKindConfig));
         QByteArray otherKind;
@@ -534,10 +534,10 @@ private Q_SLOTS:
 
     void passwordFromEnvironment()
     {
-        QVERIFY(DataPassword().size() == 4);
+        QVERIFY(dataPassword().size() == 4);
         RecordStream s(QByteArray("secret words"));
         qputenv("VERBOSAURIAN_DATA_PASSWORD", "another");
-        QCOMPARE(DataPassword(), QByteArray("another"));
+        QCOMPARE(dataPassword(), QByteArray("another"));
         QVERIFY(saveDataFile(path(QStringLiteral("pw.vrs")), s));
         RecordStream back;
         QVERIFY(loadDataFile(path(QStringLiteral("pw.vrs")), back));

@@ -14,7 +14,7 @@ namespace verbo::testing {
 class ScriptedRandom : public RandomSource {
 public:
     explicit ScriptedRandom(quint32 seed = 1) : m_fallback(seed) {}
-    void Queue(std::initializer_list<int> values) { m_queue.insert(m_queue.end(), values); }
+    void queue(std::initializer_list<int> values) { m_queue.insert(m_queue.end(), values); }
     int uniform(int lo, int hi) override
     {
         ++calls;

@@ -76,7 +76,7 @@ private Q_SLOTS:
         FlashcardDeck deck;
         deck.setCards(testing::numbered(4));
         testing::ScriptedRandom random;
-        random.Queue({3, 0, 3, 1});
+        random.queue({3, 0, 3, 1});
         deck.build(0, false, now(), random);
         // [0,1,2,3] -> swap(0,3) [3,1,2,0] -> swap(1,0) [1,3,2,0] -> swap(2,3) [1,3,0,2] -> swap(3,1) [1,2,0,3]
         QCOMPARE(deck.order(), (std::vector<int>{1, 2, 0, 3}));
@@ -88,7 +88,7 @@ private Q_SLOTS:
         FlashcardDeck deck;
         deck.setCards(testing::numbered(3));
         testing::ScriptedRandom random;
-        random.Queue({0, 1, 2});
+        random.queue({0, 1, 2});
         deck.build(0, false, now(), random);
         QVERIFY(deck.move(true));
         QCOMPARE(deck.current()->id, 1);

@@ -47,17 +47,17 @@ class TestLearnPictures : public QObject {
 private Q_SLOTS:
     void pieSlices()
     {
-        const auto s = PieChart::Slices({1, 1, 2});
+        const auto s = PieChart::slices({1, 1, 2});
         QCOMPARE(s[0].start, 30.0);
         QCOMPARE(s[0].sweep, 90.0);
         QCOMPARE(s[1].start, 120.0);
         QCOMPARE(s[2].start + s[2].sweep, 390.0);
         QCOMPARE(s[2].percent, 50);
-        const auto empty = PieChart::Slices({0, 0, 0});
+        const auto empty = PieChart::slices({0, 0, 0});
         QCOMPARE(empty[0].sweep, 360.0);
         QCOMPARE(empty[0].percent, 100);
         QCOMPARE(empty[1].sweep, 0.0);
-        QCOMPARE(PieChart::Slices({1, 0, 299})[0].percent, 0); // below 1%: no label
+        QCOMPARE(PieChart::slices({1, 0, 299})[0].percent, 0); // below 1%: no label
     }
 
     void piePicture()
@@ -67,7 +67,7 @@ private Q_SLOTS:
         dump(PieChart::draw({12, 30, 200}), "pie2");
         QCOMPARE(image.size(), QSize(236, 140));
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // background "b1b1b100"
-        const auto s = PieChart::Slices({1, 1, 1});
+        const auto s = PieChart::slices({1, 1, 1});
         // Slice 0 spans 30..150 degrees: the front. Its top face, then its side below it.
         const QPoint top0 = onTop(s[0], 0.9);
         QVERIFY_COLOUR(image, top0.x(), top0.y(), QColor(0xe5, 0xb7, 0x4c));
@@ -191,26 +191,26 @@ private Q_SLOTS:
             t = {600, 10, 10};
         days.push_back(done);
         const auto cells = calendarCells(days, 2026, 6, 0, QDate(2026, 6, 10));
-        const QImage image = DrawCalendar(cells);
+        const QImage image = drawCalendar(cells);
         dump(image, "calendar");
         QCOMPARE(image.size(), QSize(376, 324));
         // First cell: May 31st, another month: no cell picture.
         QCOMPARE(cells[0].date, QDate(2026, 5, 31));
-        const QRect other = CalendarCellRect(0);
+        const QRect other = calendarCellRect(0);
         QCOMPARE(other, QRect(6, 6, 52, 52));
         QCOMPARE(qAlpha(image.pixel(other.left() + 4, other.top() + 30)), 0);
         // Today (June 10th, cell 10): the warm "today" picture; June 9th: the grey one.
-        const QRect today = CalendarCellRect(10);
+        const QRect today = calendarCellRect(10);
         const QColor warm = at(image, today.left() + 5, today.top() + 30);
         QVERIFY(warm.red() > 0xE0 && warm.blue() < 0x80);
-        const QRect plain = CalendarCellRect(9);
+        const QRect plain = calendarCellRect(9);
         const QColor grey = at(image, plain.left() + 5, plain.top() + 30);
         QVERIFY(std::abs(grey.red() - grey.blue()) < 0x30 && grey.alpha() == 255);
         // June 3rd (cell 3): the marker at the lower right.
-        const QRect marked = CalendarCellRect(3);
+        const QRect marked = calendarCellRect(3);
         const QColor marker = at(image, marked.right() - 7, marked.bottom() - 7);
         QVERIFY2(marker.green() > marker.red() + 40, qPrintable(marker.name()));
-        QCOMPARE(CalendarMonthLine("June", 2026), QString("June 2026"));
+        QCOMPARE(calendarMonthLine("June", 2026), QString("June 2026"));
     }
 
     void gradePicture()

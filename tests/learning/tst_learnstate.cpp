@@ -230,7 +230,7 @@ private Q_SLOTS:
 
         // The day record: 160 bytes, task[k] at 52 + 12k.
         RecordStream s;
-        WriteLearnDay(s, day);
+        writeLearnDay(s, day);
         QCOMPARE(s.size(), 160);
         for (int k = 0; k < kExerciseCount; ++k) {
             s.seek(52 + 12 * k);
@@ -239,7 +239,7 @@ private Q_SLOTS:
             QCOMPARE(s.readInt(), 300 + k);
         }
         RecordStream item;
-        WriteLearnItem(item, LearningItem());
+        writeLearnItem(item, LearningItem());
         QCOMPARE(item.size(), 40);
 
         LearningState loaded;

@@ -1,7 +1,6 @@
-// The running program's data module for window tests, in a home of its own: the hidden form
-// and Application are created as the program creates them and torn down in the right order.
-// Kept in this header because the data module lives with the windows: only tests that link
-// the windows include it.
+// The running program's Application for window tests, in a home of its own: the session
+// window and Application are created as the program creates them and torn down in the right
+// order. A header only: the tests that include it link verbo_app.
 //
 //   class TestX : public QObject {
 //       test::ApplicationFixture m_app;          // the home is set up with the test object
@@ -41,7 +40,7 @@ public:
         return options;
     }
 
-    // The hidden form and the data module, not started yet (to watch its signals or plug
+    // The session window and the application, not started yet (to watch its signals or plug
     // windows in before the start).
     Application &construct()
     {
@@ -51,7 +50,7 @@ public:
         return *m_data;
     }
 
-    // Runs the start-up sequence, constructing the data module first unless construct()
+    // Runs the start-up sequence, constructing the application first unless construct()
     // has just made one.
     Application &start(const Application::StartOptions &options = quietStart())
     {
@@ -62,7 +61,7 @@ public:
         return *m_data;
     }
 
-    // The data module goes first: it still speaks to the hidden form as it closes.
+    // The application goes first: it still speaks to the session window as it closes.
     void stop()
     {
         m_data.reset();

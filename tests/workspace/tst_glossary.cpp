@@ -382,8 +382,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, stored);
         QFETCH(QString, written);
-        QCOMPARE(EscapeTsvField(stored), written);
-        QCOMPARE(normaliseLines(UnescapeTsvField(written)), normaliseLines(stored));
+        QCOMPARE(escapeTsvField(stored), written);
+        QCOMPARE(normaliseLines(unescapeTsvField(written)), normaliseLines(stored));
     }
 
     void tsvRoundTripKeepsRecords()
@@ -393,15 +393,15 @@ private Q_SLOTS:
         r.comment = "c1\r\nc2\r\n";
         r.derived = "d\r\n";
         r.sentences = "s\tx\r\n";
-        const TsvResult back = ParseGlossaryTsv("# comment line\n\n" + GlossaryToTsv({r, record(2, "b")}));
+        const TsvResult back = parseGlossaryTsv("# comment line\n\n" + glossaryToTsv({r, record(2, "b")}));
         QVERIFY(back.error.isEmpty());
         QCOMPARE(back.items.size(), size_t(2));
         QCOMPARE(back.items[0].expression, r.expression);
         QCOMPARE(back.items[0].comment, r.comment);
         QCOMPARE(back.items[0].derived, r.derived);
         QCOMPARE(back.items[0].sentences, r.sentences);
-        QVERIFY(!ParseGlossaryTsv("x\t" + QByteArray(300000, 'y') + "\n").error.isEmpty());
-        QVERIFY(!ParseGlossaryTsv("bad \xC3\x28 utf8\n").error.isEmpty());
+        QVERIFY(!parseGlossaryTsv("x\t" + QByteArray(300000, 'y') + "\n").error.isEmpty());
+        QVERIFY(!parseGlossaryTsv("bad \xC3\x28 utf8\n").error.isEmpty());
     }
 
     void overlongFieldsAreCapped()

@@ -1,5 +1,5 @@
 // Backup and restore as the learner runs them: the wait cursor, the file dialogs and the
-// messages around the backup file of windows/backupfile.h.
+// messages around the backup file of desktop/backupfile.h.
 #pragma once
 
 #include <QString>

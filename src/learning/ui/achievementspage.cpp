@@ -25,7 +25,7 @@ constexpr int kBadgeColumns = 5;
 constexpr int kBadgeGap = 6;
 
 // A gold coin shown left of the points.
-QPixmap CoinPicture()
+QPixmap coinPicture()
 {
     QImage image(26, 26, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -50,7 +50,7 @@ QPixmap CoinPicture()
     return QPixmap::fromImage(image);
 }
 
-QChar GroupSeparator()
+QChar groupSeparator()
 {
     const QString s = QLocale().groupSeparator();
     return s.isEmpty() ? QLatin1Char(',') : s.at(0);
@@ -78,7 +78,7 @@ AchievementsPage::AchievementsPage(Environment env, QWidget *parent) : QWidget(p
 
     m_coin = new QLabel(this);
     m_coin->setObjectName(QStringLiteral("imageCoin"));
-    m_coin->setPixmap(CoinPicture());
+    m_coin->setPixmap(coinPicture());
     m_points = new QLabel(this);
     m_points->setObjectName(QStringLiteral("labelPoints"));
     QFont pointsFont = m_points->font();
@@ -165,7 +165,7 @@ void AchievementsPage::refresh()
     m_progress->step(10);
     static const std::vector<LearningDay> kNoDays;
     m_result = computeAchievements(m_env.learnState ? m_env.learnState->learnDays : kNoDays);
-    const QChar separator = GroupSeparator();
+    const QChar separator = groupSeparator();
     m_points->setText(groupedNumber(m_result.points, separator));
     m_pointsGain->setText(
         m_result.snapshotPoints < m_result.points

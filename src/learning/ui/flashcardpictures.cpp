@@ -12,14 +12,14 @@ namespace {
 
 const QColor kInk(0x3b, 0x4a, 0x5a);
 
-QImage Blank(int w, int h)
+QImage blank(int w, int h)
 {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void Arrow(QPainter &p, bool right)
+void arrow(QPainter &p, bool right)
 {
     QPainterPath path;
     if (right) {
@@ -35,7 +35,7 @@ void Arrow(QPainter &p, bool right)
     p.drawPath(path);
 }
 
-void Shuffle(QPainter &p)
+void shuffle(QPainter &p)
 {
     p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath a;
@@ -52,7 +52,7 @@ void Shuffle(QPainter &p)
     p.drawPolygon(QPolygonF{QPointF(18, 13), QPointF(23, 17), QPointF(18, 21)});
 }
 
-void Gear(QPainter &p)
+void gear(QPainter &p)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(kInk);
@@ -72,21 +72,21 @@ void Gear(QPainter &p)
 
 QIcon toolbarIcon(Glyph glyph)
 {
-    QImage image = Blank(24, 24);
+    QImage image = blank(24, 24);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (glyph) {
     case Glyph::Shuffle:
-        Shuffle(p);
+        shuffle(p);
         break;
     case Glyph::Previous:
-        Arrow(p, false);
+        arrow(p, false);
         break;
     case Glyph::Next:
-        Arrow(p, true);
+        arrow(p, true);
         break;
     case Glyph::Settings:
-        Gear(p);
+        gear(p);
         break;
     }
     p.end();
@@ -95,7 +95,7 @@ QIcon toolbarIcon(Glyph glyph)
 
 QImage star(bool filled)
 {
-    QImage image = Blank(kStarSize, kStarSize);
+    QImage image = blank(kStarSize, kStarSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPolygonF star;
@@ -121,7 +121,7 @@ QImage star(bool filled)
 
 QImage dot(bool current)
 {
-    QImage image = Blank(kDotSize, kDotSize);
+    QImage image = blank(kDotSize, kDotSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x6a, 0x78, 0x86), 1));

@@ -202,9 +202,9 @@ void LearningCentreWindow::buildTabs()
 void LearningCentreWindow::wireExerciseTab(ExercisePage *tab)
 {
     const int k = tab->exercise();
-    tab->menu->OnStartClick = [this, k](QObject *) { startExercise(k); };
-    tab->menu->OnGiveUpClick = [this](QObject *) { skip(); };
-    tab->menu->OnSayClick = [this](QObject *) { say(m_lastSpoken, true); };
+    tab->menu->onStartClick = [this, k](QObject *) { startExercise(k); };
+    tab->menu->onGiveUpClick = [this](QObject *) { skip(); };
+    tab->menu->onSayClick = [this](QObject *) { say(m_lastSpoken, true); };
     tab->menu->setVoiceActions(m_env.voice0, m_env.voice1);
     if (tab->search) {
         tab->search->bind(&m_run.search(), &m_glossary);

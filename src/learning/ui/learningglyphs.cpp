@@ -13,16 +13,16 @@ namespace verbo {
 namespace {
 
 // One colour per exercise, shared by the tab icons and the lesson icons.
-QColor ExerciseColour(int k)
+QColor exerciseColour(int k)
 {
     static const char *const colours[kExerciseCount] = {"2f7fc1", "3a9a5b", "c8782a", "8a5bb8", "c0463f",
                                                         "2a9aa0", "b0902a", "5a6fc8", "c04f8a"};
-    return paint::Hex(colours[(k % kExerciseCount + kExerciseCount) % kExerciseCount]);
+    return paint::hex(colours[(k % kExerciseCount + kExerciseCount) % kExerciseCount]);
 }
 
-QImage NumberedTile(int size, int number, const QColor &fill, const QColor &text)
+QImage numberedTile(int size, int number, const QColor &fill, const QColor &text)
 {
-    QImage image = paint::NewImage(size, size);
+    QImage image = paint::newImage(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
@@ -32,10 +32,10 @@ QImage NumberedTile(int size, int number, const QColor &fill, const QColor &text
     p.setPen(QPen(fill.darker(150), 1));
     p.setBrush(g);
     p.drawRoundedRect(r, size / 5.0, size / 5.0);
-    QFont f = paint::Font(8, true);
+    QFont f = paint::font(8, true);
     f.setPixelSize(std::max(8, int(size * 0.6)));
     p.setFont(f);
-    paint::ShadowText(p, image.rect(), Qt::AlignCenter, QString::number(number), text, QColor(0, 0, 0, 90));
+    paint::shadowText(p, image.rect(), Qt::AlignCenter, QString::number(number), text, QColor(0, 0, 0, 90));
     return image;
 }
 
@@ -43,23 +43,23 @@ QImage NumberedTile(int size, int number, const QColor &fill, const QColor &text
 
 QIcon learnGlyph(LearningGlyph glyph, int size)
 {
-    QImage image = paint::NewImage(size, size);
+    QImage image = paint::newImage(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size;
-    const QColor ink = paint::Hex("d6e4f0");
+    const QColor ink = paint::hex("d6e4f0");
     p.setPen(QPen(ink, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     switch (glyph) {
     case LearningGlyph::Start: {
-        p.setBrush(paint::Hex("3a9a5b"));
-        p.setPen(QPen(paint::Hex("24663b"), 1));
+        p.setBrush(paint::hex("3a9a5b"));
+        p.setPen(QPen(paint::hex("24663b"), 1));
         QPolygonF tri({QPointF(s * 0.28, s * 0.18), QPointF(s * 0.82, s * 0.5), QPointF(s * 0.28, s * 0.82)});
         p.drawPolygon(tri);
         break;
     }
     case LearningGlyph::Skip: {
-        p.setBrush(paint::Hex("c8782a"));
-        p.setPen(QPen(paint::Hex("8a4f15"), 1));
+        p.setBrush(paint::hex("c8782a"));
+        p.setPen(QPen(paint::hex("8a4f15"), 1));
         p.drawPolygon(QPolygonF({QPointF(s * 0.14, s * 0.22), QPointF(s * 0.5, s * 0.5), QPointF(s * 0.14, s * 0.78)}));
         p.drawPolygon(
             QPolygonF({QPointF(s * 0.46, s * 0.22), QPointF(s * 0.82, s * 0.5), QPointF(s * 0.46, s * 0.78)}));
@@ -123,39 +123,39 @@ QIcon learnGlyph(LearningGlyph glyph, int size)
 
 QIcon exerciseTabIcon(int k)
 {
-    return QIcon(QPixmap::fromImage(NumberedTile(22, k + 1, ExerciseColour(k), Qt::white)));
+    return QIcon(QPixmap::fromImage(numberedTile(22, k + 1, exerciseColour(k), Qt::white)));
 }
 
 QImage lessonExerciseIcon(int k, bool recommended)
 {
     if (recommended)
-        return NumberedTile(40, k + 1, ExerciseColour(k), Qt::white);
-    return NumberedTile(40, k + 1, paint::Hex("d4d4d4"), paint::Hex("8a8a8a"));
+        return numberedTile(40, k + 1, exerciseColour(k), Qt::white);
+    return numberedTile(40, k + 1, paint::hex("d4d4d4"), paint::hex("8a8a8a"));
 }
 
 QImage drawClock(const QString &text)
 {
-    QImage image = paint::NewImage(kClockWidth, kClockHeight);
+    QImage image = paint::newImage(kClockWidth, kClockHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, kClockHeight);
-    g.setColorAt(0, paint::Hex("3b4650"));
-    g.setColorAt(1, paint::Hex("1d242a"));
-    p.setPen(QPen(paint::Hex("111518"), 1));
+    g.setColorAt(0, paint::hex("3b4650"));
+    g.setColorAt(1, paint::hex("1d242a"));
+    p.setPen(QPen(paint::hex("111518"), 1));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(0.5, 0.5, kClockWidth - 1.0, kClockHeight - 1.0), 4, 4);
-    QFont f = paint::Font(10, true);
+    QFont f = paint::font(10, true);
     f.setStyleHint(QFont::Monospace);
     f.setFamily(QStringLiteral("DejaVu Sans Mono"));
     p.setFont(f);
-    p.setPen(paint::Hex("9fe3ff"));
+    p.setPen(paint::hex("9fe3ff"));
     p.drawText(image.rect(), Qt::AlignCenter, text);
     return image;
 }
 
 QImage drawRoundIndicator(const std::array<RoundResult, 5> &results)
 {
-    QImage image = paint::NewImage(kRoundIndicatorWidth, kRoundIndicatorHeight);
+    QImage image = paint::newImage(kRoundIndicatorWidth, kRoundIndicatorHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const int d = 16;
@@ -164,13 +164,13 @@ QImage drawRoundIndicator(const std::array<RoundResult, 5> &results)
         QColor fill;
         switch (results[size_t(i)]) {
         case RoundResult::Open:
-            fill = paint::Hex("d8dde2");
+            fill = paint::hex("d8dde2");
             break;
         case RoundResult::WrongOrSkipped:
-            fill = paint::Hex("d04a3c");
+            fill = paint::hex("d04a3c");
             break;
         case RoundResult::Correct:
-            fill = paint::Hex("3fa65a");
+            fill = paint::hex("3fa65a");
             break;
         }
         const QRectF r(gap / 2.0 + i * (d + gap) + 0.5, (kRoundIndicatorHeight - d) / 2.0 + 0.5, d - 1.0, d - 1.0);

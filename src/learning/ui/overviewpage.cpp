@@ -27,13 +27,13 @@ namespace {
 constexpr int kPanelWidth = 236;
 constexpr int kGap = 8;
 
-QString WindowText(const char *name)
+QString windowText(const char *name)
 {
     return localText(QStringLiteral("[Learning Centre Window]") + QLatin1String(name));
 }
 
 // Five rising bars, the first `level` of them filled: the level of a row of today's panel.
-QPixmap LevelGlyph(int level)
+QPixmap levelGlyph(int level)
 {
     QImage image(44, 14, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -49,7 +49,7 @@ QPixmap LevelGlyph(int level)
     return QPixmap::fromImage(image);
 }
 
-QLabel *NewLabel(QWidget *parent, const QString &name, bool bold = false)
+QLabel *newLabel(QWidget *parent, const QString &name, bool bold = false)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
@@ -61,14 +61,14 @@ QLabel *NewLabel(QWidget *parent, const QString &name, bool bold = false)
     return l;
 }
 
-void SetColour(QLabel *label, const QColor &colour)
+void setColour(QLabel *label, const QColor &colour)
 {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
 }
 
-QFrame *Rule(QWidget *parent)
+QFrame *rule(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -141,13 +141,13 @@ void OverviewPage::buildPanel()
 
     // the date beside the grade of the day; the grade's place stays when there is none
     auto *top = new QHBoxLayout;
-    m_date = NewLabel(panel, QStringLiteral("labelDate"), true);
+    m_date = newLabel(panel, QStringLiteral("labelDate"), true);
     QFont dateFont = m_date->font();
     dateFont.setPointSize(dateFont.pointSize() + 3);
     m_date->setFont(dateFont);
     m_date->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->addWidget(m_date, 1);
-    m_grade = NewLabel(panel, QStringLiteral("imageGrade"));
+    m_grade = newLabel(panel, QStringLiteral("imageGrade"));
     m_grade->setFixedSize(kGradeWidth, kGradeHeight);
     QSizePolicy gradePolicy = m_grade->sizePolicy();
     gradePolicy.setRetainSizeWhenHidden(true);
@@ -155,38 +155,38 @@ void OverviewPage::buildPanel()
     top->addWidget(m_grade);
     panelLayout->addLayout(top);
 
-    m_interval = NewLabel(panel, QStringLiteral("labelLearningInterval"));
-    m_time = NewLabel(panel, QStringLiteral("labelLearningTime"));
+    m_interval = newLabel(panel, QStringLiteral("labelLearningInterval"));
+    m_time = newLabel(panel, QStringLiteral("labelLearningTime"));
     panelLayout->addWidget(m_interval);
     panelLayout->addWidget(m_time);
-    panelLayout->addWidget(Rule(panel));
+    panelLayout->addWidget(rule(panel));
 
     auto *tasks = new QGridLayout;
     tasks->setHorizontalSpacing(10);
     tasks->setVerticalSpacing(1);
     for (int k = 0; k < 9; ++k) {
-        auto *number = NewLabel(panel, QStringLiteral("labelExercise%1").arg(k + 1), true);
+        auto *number = newLabel(panel, QStringLiteral("labelExercise%1").arg(k + 1), true);
         number->setText(QString::number(k + 1) + QLatin1Char('.'));
-        m_taskCounts[size_t(k)] = NewLabel(panel, QStringLiteral("labelTask%1").arg(k + 1));
+        m_taskCounts[size_t(k)] = newLabel(panel, QStringLiteral("labelTask%1").arg(k + 1));
         m_taskCounts[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_taskDone[size_t(k)] = NewLabel(panel, QStringLiteral("labelCompleted%1").arg(k + 1));
+        m_taskDone[size_t(k)] = newLabel(panel, QStringLiteral("labelCompleted%1").arg(k + 1));
         tasks->addWidget(number, k, 0);
         tasks->addWidget(m_taskCounts[size_t(k)], k, 1);
         tasks->addWidget(m_taskDone[size_t(k)], k, 2);
     }
     tasks->setColumnStretch(2, 1);
     panelLayout->addLayout(tasks);
-    panelLayout->addWidget(Rule(panel));
+    panelLayout->addWidget(rule(panel));
 
     auto *levels = new QGridLayout;
     levels->setHorizontalSpacing(10);
     levels->setVerticalSpacing(1);
     for (int l = 0; l < 6; ++l) {
-        auto *glyph = NewLabel(panel, QStringLiteral("imageLevel%1").arg(l));
-        glyph->setPixmap(LevelGlyph(l));
-        m_levelCounts[size_t(l)] = NewLabel(panel, QStringLiteral("labelLevel%1").arg(l), true);
+        auto *glyph = newLabel(panel, QStringLiteral("imageLevel%1").arg(l));
+        glyph->setPixmap(levelGlyph(l));
+        m_levelCounts[size_t(l)] = newLabel(panel, QStringLiteral("labelLevel%1").arg(l), true);
         m_levelCounts[size_t(l)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_levelChanges[size_t(l)] = NewLabel(panel, QStringLiteral("labelLevelChange%1").arg(l));
+        m_levelChanges[size_t(l)] = newLabel(panel, QStringLiteral("labelLevelChange%1").arg(l));
         levels->addWidget(glyph, l, 0);
         levels->addWidget(m_levelCounts[size_t(l)], l, 1);
         levels->addWidget(m_levelChanges[size_t(l)], l, 2);
@@ -198,24 +198,24 @@ void OverviewPage::buildPanel()
     // the calendar with its month line and the day names above the columns
     auto *calendarColumn = new QVBoxLayout;
     calendarColumn->setSpacing(2);
-    m_month = NewLabel(this, QStringLiteral("labelMonth"), true);
+    m_month = newLabel(this, QStringLiteral("labelMonth"), true);
     m_month->setAlignment(Qt::AlignCenter);
     QFont monthFont = m_month->font();
     monthFont.setPointSize(monthFont.pointSize() + 2);
     m_month->setFont(monthFont);
     calendarColumn->addWidget(m_month);
     auto *headers = new QHBoxLayout;
-    const int margin = CalendarCellRect(0).left();
+    const int margin = calendarCellRect(0).left();
     headers->setContentsMargins(margin, 0, kCalendarWidth - margin - 7 * kCalendarCell, 0);
     headers->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
-        m_dayHeaders[size_t(i)] = NewLabel(this, QStringLiteral("labelDay%1").arg(i), true);
+        m_dayHeaders[size_t(i)] = newLabel(this, QStringLiteral("labelDay%1").arg(i), true);
         m_dayHeaders[size_t(i)]->setFixedWidth(kCalendarCell);
         m_dayHeaders[size_t(i)]->setAlignment(Qt::AlignCenter);
         headers->addWidget(m_dayHeaders[size_t(i)]);
     }
     calendarColumn->addLayout(headers);
-    m_calendar = NewLabel(this, QStringLiteral("imageCalendar"));
+    m_calendar = newLabel(this, QStringLiteral("imageCalendar"));
     m_calendar->setFixedSize(kCalendarWidth, kCalendarHeight);
     calendarColumn->addWidget(m_calendar);
     calendarColumn->addStretch();
@@ -300,15 +300,15 @@ void OverviewPage::refresh()
 void OverviewPage::drawToday(const LearningDay &today)
 {
     m_date->setText(fromDateTime(today.date).toString(formatSettings().shortDateFormat));
-    m_interval->setText(WindowText("labelLearningInterval_Caption") + QLatin1Char(' ') + learningIntervalText(today));
-    m_time->setText(WindowText("labelLearningTime_Caption") + QLatin1Char(' ') + learningTimeText(today.netTimeMs));
-    const QString completed = WindowText("labelCompleted_Caption");
+    m_interval->setText(windowText("labelLearningInterval_Caption") + QLatin1Char(' ') + learningIntervalText(today));
+    m_time->setText(windowText("labelLearningTime_Caption") + QLatin1Char(' ') + learningTimeText(today.netTimeMs));
+    const QString completed = windowText("labelCompleted_Caption");
     for (int k = 0; k < 9; ++k) {
         const LearningTask &t = today.task[size_t(k)];
         m_taskCounts[size_t(k)]->setText(QString::number(t.correct) + QLatin1Char('/') + QString::number(t.asked));
         const bool done = t.points >= 600;
         m_taskDone[size_t(k)]->setText(done ? completed : QStringLiteral("-"));
-        SetColour(m_taskDone[size_t(k)], done ? QColor(0x00, 0x50, 0x00) : palette().color(QPalette::WindowText));
+        setColour(m_taskDone[size_t(k)], done ? QColor(0x00, 0x50, 0x00) : palette().color(QPalette::WindowText));
     }
     const auto &days = m_env.learnState->learnDays;
     const int previous = previousDayRecord(days, today.date);
@@ -318,7 +318,7 @@ void OverviewPage::drawToday(const LearningDay &today)
         const LevelChange change = levelChange(now, before);
         m_levelCounts[size_t(l)]->setText(QString::number(now));
         m_levelChanges[size_t(l)]->setText(change.text);
-        SetColour(m_levelChanges[size_t(l)], change.colour);
+        setColour(m_levelChanges[size_t(l)], change.colour);
     }
 }
 
@@ -327,7 +327,7 @@ void OverviewPage::drawCalendar()
     const QDate today = fromDateTime(m_currentDate).date();
     m_month->setText(calendarTitle(today.year(), today.month()));
     const auto cells = calendarCells(m_env.learnState->learnDays, today.year(), today.month(), firstDayOfWeek(), today);
-    m_calendar->setPixmap(QPixmap::fromImage(DrawCalendar(cells)));
+    m_calendar->setPixmap(QPixmap::fromImage(verbo::drawCalendar(cells)));
 }
 
 void OverviewPage::drawPies(const LearningDay &today)

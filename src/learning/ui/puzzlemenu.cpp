@@ -16,7 +16,7 @@ namespace verbo {
 
 namespace {
 
-QToolButton *ToolbarButton(QWidget *parent, const char *name, LearningGlyph glyph)
+QToolButton *toolbarButton(QWidget *parent, const char *name, LearningGlyph glyph)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -36,10 +36,10 @@ PuzzleMenu::PuzzleMenu(QWidget *parent) : QWidget(parent)
     setFixedHeight(kHeight);
     setMinimumWidth(kWidth);
 
-    buttonStart = ToolbarButton(this, "buttonStart", LearningGlyph::Start);
-    buttonGiveUp = ToolbarButton(this, "buttonGiveUp", LearningGlyph::Skip);
+    buttonStart = toolbarButton(this, "buttonStart", LearningGlyph::Start);
+    buttonGiveUp = toolbarButton(this, "buttonGiveUp", LearningGlyph::Skip);
     buttonGiveUp->setEnabled(false);
-    buttonSay = ToolbarButton(this, "buttonSay", LearningGlyph::Speaker);
+    buttonSay = toolbarButton(this, "buttonSay", LearningGlyph::Speaker);
     buttonSay->setFixedSize(46, 34);
     buttonSay->setPopupMode(QToolButton::MenuButtonPopup);
     m_sayMenu = newSkinnedMenu(buttonSay, "menuVoices");
@@ -80,16 +80,16 @@ PuzzleMenu::PuzzleMenu(QWidget *parent) : QWidget(parent)
     row->addLayout(right, 1);
 
     connect(buttonStart, &QToolButton::clicked, this, [this] {
-        if (OnStartClick)
-            OnStartClick(buttonStart);
+        if (onStartClick)
+            onStartClick(buttonStart);
     });
     connect(buttonGiveUp, &QToolButton::clicked, this, [this] {
-        if (OnGiveUpClick)
-            OnGiveUpClick(buttonGiveUp);
+        if (onGiveUpClick)
+            onGiveUpClick(buttonGiveUp);
     });
     connect(buttonSay, &QToolButton::clicked, this, [this] {
-        if (OnSayClick)
-            OnSayClick(buttonSay);
+        if (onSayClick)
+            onSayClick(buttonSay);
     });
     setClock(QStringLiteral("00:00"));
     setTaskBar(drawTaskBar(0, QString()));

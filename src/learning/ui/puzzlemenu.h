@@ -30,9 +30,9 @@ public:
     void setTaskBar(const QImage &picture);
 
     // Raised by the three buttons, with the button as sender, when assigned.
-    std::function<void(QObject *sender)> OnStartClick;
-    std::function<void(QObject *sender)> OnGiveUpClick;
-    std::function<void(QObject *sender)> OnSayClick;
+    std::function<void(QObject *sender)> onStartClick;
+    std::function<void(QObject *sender)> onGiveUpClick;
+    std::function<void(QObject *sender)> onSayClick;
 
     QToolButton *buttonStart = nullptr;
     QToolButton *buttonGiveUp = nullptr;

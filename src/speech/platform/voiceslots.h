@@ -1,4 +1,4 @@
-// The voice configuration as the data module holds it, the user's two voice slots (the
+// The voice configuration as the application holds it, the user's two voice slots (the
 // actions general_voice0 and general_voice1 of every speaker button's menu) and the one
 // service that pronounces an expression.
 #pragma once

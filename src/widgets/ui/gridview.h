@@ -186,7 +186,7 @@ private:
     int firstVisibleColumn() const;
     int resolveRowNumber(int rowNumber) const;
     bool sameFocusedRow(const QModelIndex &index) const;
-    // painting helpers (ktgridpaint.cpp)
+    // painting helpers (gridview_paint.cpp)
     void paintCell(QPainter *p, const QRect &cell, int column, int position, bool main, bool focused) const;
     void paintChild(QPainter *p, const QRect &rowRect, int left, int position, int child, bool focused) const;
     void paintExpandGlyph(QPainter *p, const QRect &area, bool expanded, bool focused) const;

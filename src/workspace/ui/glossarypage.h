@@ -133,7 +133,7 @@ Q_SIGNALS:
     void searchOnline(const QString &expression);
 
 private:
-    // construction (glossarytab.cpp)
+    // construction (glossarypage.cpp)
     void createActions();
     void createToolbar();
     void createGrid();
@@ -147,7 +147,7 @@ private:
     void guarded(const char *what, const std::function<void()> &job);
     void showError(const QString &text);
 
-    // list (glossarytab_list.cpp)
+    // list (glossarypage_list.cpp)
     void updateCounter();
     void gridGlossRowChange(int row, int subRow);
     void gridGlossDblClick(int row, int subRow, int col);
@@ -160,7 +160,7 @@ private:
     void buildSortedOrder();
     void forgetListOrder();
 
-    // editing (glossarytab_edit.cpp)
+    // editing (glossarypage_edit.cpp)
     void fillDetailView();
     DetailFields viewFields() const;
     void takeViewIntoBuffer();
@@ -176,7 +176,7 @@ private:
     void gl_cancelExecute();
     void gl_delExecute();
 
-    // transfer jobs and sharing (glossarytab_transfer.cpp)
+    // transfer jobs and sharing (glossarypage_transfer.cpp)
     void gl_refreshExecute();
     void gl_importfileExecute();
     void gl_importsampleExecute(int resource);

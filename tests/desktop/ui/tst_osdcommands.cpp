@@ -1,5 +1,5 @@
 // The on-screen menu inside the running program: opened by its action, a chosen command is
-// what the data module runs after the menu has closed, and user commands start programs.
+// what the application runs after the menu has closed, and user commands start programs.
 #include "app/application.h"
 #include "app/sessionwindow.h"
 #include "core/config.h"

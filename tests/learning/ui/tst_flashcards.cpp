@@ -61,7 +61,7 @@ struct Host {
     void keepOrder(int n)
     {
         for (int j = 0; j < n; ++j)
-            random.Queue({j});
+            random.queue({j});
     }
 };
 

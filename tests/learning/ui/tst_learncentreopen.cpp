@@ -1,4 +1,4 @@
-// Opening the Learning Centre through the data module: the tray's Achievements entry opens
+// Opening the Learning Centre through the application: the tray's Achievements entry opens
 // it on the achievements page, an open window turns to the page it is asked for, and the
 // window is forgotten when it closes.
 #include "learning/learningstate.h"
@@ -41,7 +41,7 @@ private Q_SLOTS:
     }
 
     // An open Learning Centre turns to the page it is asked for (the tray's entries are
-    // disabled while it is open, but the data module's callers may still ask), and every
+    // disabled while it is open, but the application's callers may still ask), and every
     // shown tab stops the tray icon's turning. Other windows keep their own rules: the
     // glossary turns to its tabs 0..9 again but ignores its opening codes 10 and 11.
     void anOpenWindowTurnsToTheRequestedPage()

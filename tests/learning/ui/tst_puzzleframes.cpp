@@ -53,9 +53,9 @@ private Q_SLOTS:
         QTest::mouseClick(menu.buttonSay, Qt::LeftButton);
 
         QList<QObject *> senders;
-        menu.OnStartClick = [&](QObject *s) { senders << s; };
-        menu.OnGiveUpClick = [&](QObject *s) { senders << s; };
-        menu.OnSayClick = [&](QObject *s) { senders << s; };
+        menu.onStartClick = [&](QObject *s) { senders << s; };
+        menu.onGiveUpClick = [&](QObject *s) { senders << s; };
+        menu.onSayClick = [&](QObject *s) { senders << s; };
         menu.buttonGiveUp->setEnabled(true);
         QTest::mouseClick(menu.buttonStart, Qt::LeftButton);
         QTest::mouseClick(menu.buttonGiveUp, Qt::LeftButton);

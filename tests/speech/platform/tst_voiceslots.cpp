@@ -1,4 +1,4 @@
-// The voice settings of the data module, the two voice slots and speakExpression.
+// The voice settings of the application, the two voice slots and speakExpression.
 #include "core/datetime.h"
 #include "speech/platform/speechengine.h"
 #include "speech/platform/voiceslots.h"

@@ -1,4 +1,4 @@
-// The workspace as the running program opens it: through the data module, from the tray's
+// The workspace as the running program opens it: through the application, from the tray's
 // "New Expression" and its tabs, and brought forward again when it is already open.
 #include "app/application.h"
 #include "app/sessionwindow.h"
