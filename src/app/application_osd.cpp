@@ -2,7 +2,7 @@
 #include "app/application.h"
 
 #include "desktop/osdmenu.h"
-#include "desktop/platform/osdhotkey.h"
+#include "desktop/platform/osdhotkeygrab.h"
 
 namespace verbo {
 

@@ -4,7 +4,7 @@
 #include "core/appinfo.h"
 #include "core/localisation.h"
 #include "desktop/osdmenu.h"
-#include "desktop/platform/osdhotkey.h"
+#include "desktop/platform/osdhotkeygrab.h"
 #include "desktop/ui/osdwindow.h"
 #include "desktop/usercommand.h"
 

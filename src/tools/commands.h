@@ -6,7 +6,7 @@
 
 namespace verbo::tool {
 
-struct TToolCommand {
+struct ToolCommand {
     const char *name;
     const char *usage; // arguments, e.g. "FILE"
     const char *summary; // one line for the help text

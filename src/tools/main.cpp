@@ -12,7 +12,7 @@ using namespace verbo::tool;
 
 namespace {
 
-const TToolCommand kCommands[] = {
+const ToolCommand kCommands[] = {
     {"dump", "[--raw] FILE", "print a data file as JSON (--raw: its plain bytes)", runDump},
     {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", runWrite},
     {"import", "FILE.vrx", "merge a glossary exchange file into the glossary", runImport},
@@ -25,7 +25,7 @@ const TToolCommand kCommands[] = {
 void printUsage(FILE *to)
 {
     std::fprintf(to, "Usage: verbosaurian-data COMMAND ARGUMENTS\n\nCommands:\n");
-    for (const TToolCommand &c : kCommands) {
+    for (const ToolCommand &c : kCommands) {
         const std::string call = std::string(c.name) + ' ' + c.usage;
         std::fprintf(to, "  %-24s %s\n", call.c_str(), c.summary);
     }
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         return args.isEmpty() ? 2 : 0;
     }
     const QString name = args.takeFirst();
-    for (const TToolCommand &c : kCommands)
+    for (const ToolCommand &c : kCommands)
         if (name == QLatin1String(c.name))
             return c.run(args);
     printError(QStringLiteral("unknown command \"%1\"").arg(name));

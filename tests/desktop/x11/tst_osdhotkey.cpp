@@ -2,7 +2,7 @@
 // xdotool arrives, keys another program holds cannot be grabbed, and the running program
 // opens its menu on the hotkey and on "verbosaurian --osd".
 #include "desktop/osdmenu.h"
-#include "desktop/platform/osdhotkey.h"
+#include "desktop/platform/osdhotkeygrab.h"
 #include "support/xdesktop.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "desktop/platform/osdhotkey.h"
+#include "desktop/platform/osdhotkeygrab.h"
 
 #include "desktop/osdmenu.h"
 
