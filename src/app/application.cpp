@@ -1,9 +1,8 @@
 #include "app/application.h"
 
-#include "core/config.h"
-
 #include "app/sessionwindow.h"
 #include "core/appinfo.h"
+#include "core/config.h"
 #include "core/dateformats.h"
 #include "core/localisation.h"
 #include "core/workingset.h"

@@ -1,10 +1,9 @@
 // The tray icon, its menu and what clicks on it do.
 #include "app/application.h"
 
-#include "core/config.h"
-
 #include "app/sessionwindow.h"
 #include "core/appinfo.h"
+#include "core/config.h"
 #include "core/localisation.h"
 
 #include <QAction>

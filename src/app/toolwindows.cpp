@@ -1,9 +1,8 @@
 // Where every tool window plugs into the application: one factory per window. A window
 // that is not registered here leaves its tray entries and menu choices switched off.
 #include "app/application.h"
-#include "core/config.h"
-
 #include "core/appinfo.h"
+#include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/recordstream.h"

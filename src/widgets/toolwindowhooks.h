@@ -4,7 +4,6 @@
 
 namespace verbo {
 
-// Optional hooks a tool window offers to the application.
 class ToolWindowHooks {
 public:
     virtual ~ToolWindowHooks() = default;

@@ -1,7 +1,6 @@
 #include "speech/platform/voiceslots.h"
 
 #include "core/config.h"
-
 #include "speech/platform/speechengine.h"
 #include "speech/voicecatalog.h"
 

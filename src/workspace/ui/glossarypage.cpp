@@ -1,9 +1,8 @@
 // The Glossary tab: building its toolbar, list and detail view, and the texts they show.
 #include "workspace/ui/glossarypage.h"
 
-#include "core/config.h"
-
 #include "core/backgroundsaver.h"
+#include "core/config.h"
 #include "core/languages.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"

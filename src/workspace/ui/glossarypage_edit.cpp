@@ -3,7 +3,6 @@
 #include "workspace/ui/glossarypage.h"
 
 #include "core/config.h"
-
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"

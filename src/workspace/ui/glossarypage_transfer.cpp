@@ -3,7 +3,6 @@
 #include "workspace/ui/glossarypage.h"
 
 #include "core/config.h"
-
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
