@@ -2,9 +2,9 @@
 // importing a 100,000-item exchange file and writing one.
 #include "core/backgroundsaver.h"
 #include "core/datafile.h"
+#include "core/glossary.h"
 #include "learning/learningstate.h"
 #include "workspace/exchange.h"
-#include "workspace/glossary.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

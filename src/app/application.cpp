@@ -65,6 +65,7 @@ void Application::create(const StartOptions &options)
     setupDateFormats();
 
     setupConfiguration();
+    setupLearnerData();
     registerOsdHotkey();
     setupSpeech();
     loadLearningState();

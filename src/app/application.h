@@ -25,7 +25,8 @@ class QSystemTrayIcon;
 namespace verbo {
 
 class SessionWindow;
-class BackgroundSaver;
+class GlossaryDocument;
+class LearningStore;
 class SpeechEngine;
 class VoiceCatalog;
 class VoiceService;
@@ -100,8 +101,11 @@ public:
     // Reads the voice settings of the configuration again (after the options change).
     void reloadVoiceSettings();
 
-    // --- the learning state in memory, shared by the glossary, the Learning Centre and restore
-    LearningState &learnState() { return m_learn; }
+    // --- the learner's data in memory, shared by every window
+    // The glossary, read on first use.
+    GlossaryDocument &glossaryDocument();
+    LearningStore &learningStore() { return *m_learnStore; }
+    LearningState &learnState();
     // Reads MyLearn into learnState (at start-up and after a restore); false when the file
     // is damaged (it was reported, and the state starts empty).
     bool loadLearningState();
@@ -112,6 +116,8 @@ public:
     void queueLearningStateSave();
     // Waits for background writes of the learner's files (before they are read or copied).
     bool flushSaves();
+    // A restore replaced the files: the learning state and the glossary are read again.
+    void reloadLearnerData();
 
     NamedValues &values() { return m_values; }
     Config &config() { return m_config; }
@@ -164,6 +170,7 @@ private:
     // Creates the speech component, the voice catalog, service and slots.
     void setupSpeech();
     void setupConfiguration();
+    void setupLearnerData();
     // Undoes a restore of a backup that did not end (run before any data file is read);
     // the learner is told once the start-up is over.
     void recoverInterruptedRestore();
@@ -185,8 +192,8 @@ private:
     QList<QIcon> m_trayFrames;
     StartOptions m_options;
     bool m_returnToMain = false;
-    LearningState m_learn;
-    BackgroundSaver *m_saver = nullptr;
+    LearningStore *m_learnStore = nullptr;
+    GlossaryDocument *m_glossary = nullptr;
     SpeechEngine *m_voice = nullptr;
     VoiceSlots *m_voiceSlots = nullptr;
     VoiceService *m_voiceService = nullptr;

@@ -1,43 +1,67 @@
-// The application's learning state: one copy in memory for every window that reads or
-// scores expressions.
+// The application's learner data: one glossary document and one learning store for every
+// window that reads or changes expressions and their levels.
 #include "app/application.h"
 
-#include "core/backgroundsaver.h"
 #include "core/folders.h"
+#include "core/glossarydocument.h"
 #include "core/localisation.h"
+#include "learning/learningstore.h"
 #include "speech/voicecatalog.h"
 
 namespace verbo {
 
-bool Application::loadLearningState()
+void Application::setupLearnerData()
 {
-    flushSaves();
-    return m_learn.loadLearn(m_values.getValue(QLatin1String(names::MyLearn)));
+    m_learnStore = new LearningStore(this);
+    m_learnStore->setPath(m_values.getValue(QLatin1String(names::MyLearn)));
+    m_glossary = new GlossaryDocument(this);
+    m_glossary->setPath(m_values.getValue(QLatin1String(names::MyGlossary)));
+    m_glossary->setLevelLookup(levelLookupFor(m_learnStore->state()));
+
+    const auto failed = [this](const QString &error) {
+        showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error, 0,
+                         1);
+    };
+    // The window whose change a failed write carried tells the learner itself; the
+    // application speaks for windows that have closed since.
+    connect(m_glossary, &GlossaryDocument::saveFailed, this, [failed](const QString &error, QObject *origin) {
+        if (!origin)
+            failed(error);
+    });
+    connect(m_glossary, &GlossaryDocument::loadFailed, this, failed);
+    connect(m_learnStore, &LearningStore::saveFailed, this, [failed](const QString &error, QObject *origin) {
+        if (!origin)
+            failed(error);
+    });
+    // Answers change the level bars of the glossary's rows.
+    connect(m_learnStore, &LearningStore::changed, m_glossary, &GlossaryDocument::applyLevels);
 }
 
-bool Application::saveLearningState(QString *error)
+GlossaryDocument &Application::glossaryDocument()
 {
-    flushSaves();
-    return m_learn.saveLearn(m_values.getValue(QLatin1String(names::MyLearn)), error);
+    m_glossary->ensureLoaded();
+    return *m_glossary;
 }
 
-void Application::queueLearningStateSave()
+LearningState &Application::learnState() { return m_learnStore->state(); }
+
+bool Application::loadLearningState() { return m_learnStore->load(); }
+
+bool Application::saveLearningState(QString *error) { return m_learnStore->saveNow(error); }
+
+void Application::queueLearningStateSave() { m_learnStore->queueSave(); }
+
+void Application::reloadLearnerData()
 {
-    if (!m_saver) {
-        m_saver = new BackgroundSaver(this);
-        m_saver->setErrorHandler([this](const QString &, const QString &error) {
-            showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
-                             0, 1);
-        });
-    }
-    m_saver->save(m_values.getValue(QLatin1String(names::MyLearn)), m_learn.learnStream());
+    loadLearningState();
+    if (m_glossary->isLoaded())
+        m_glossary->reload();
 }
 
 bool Application::flushSaves()
 {
-    // the glossary workspace writes the glossary with a saver of its own
-    BackgroundSaver::flushAll();
-    bool ok = m_saver ? m_saver->flush() : true;
+    bool ok = m_glossary->flush();
+    ok = m_learnStore->flush() && ok;
     if (m_voiceCatalog)
         ok = m_voiceCatalog->flush() && ok;
     return ok;

@@ -64,6 +64,9 @@ struct Application::SpeechParts {
 
 void Application::setupSpeech()
 {
+    // The catalog of the speech set up before may still be writing the file the new one reads.
+    if (m_voiceCatalog)
+        m_voiceCatalog->flush();
     m_speechParts = std::make_shared<SpeechParts>();
     SpeechParts &parts = *m_speechParts;
 
@@ -92,6 +95,10 @@ void Application::setupSpeech()
     catalogOptions.language = [this] { return configText(kCfgTargetLanguage); };
     parts.catalog = std::make_unique<VoiceCatalog>(std::move(catalogOptions));
     m_voiceCatalog = parts.catalog.get();
+    connect(m_voiceCatalog, &VoiceCatalog::saveFailed, this, [this](const QString &error) {
+        showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error, 0,
+                         1);
+    });
     m_voiceSlots->setCatalog(m_voiceCatalog);
 
     VoiceHost host;

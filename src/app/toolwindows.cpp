@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
+#include "core/glossarydocument.h"
 #include "core/recordstream.h"
 
 #include "desktop/ui/aboutwindow.h"
@@ -41,9 +42,12 @@ void Application::registerBuiltInWindows()
     m_hub.registerWindow(ToolWindowKind::Main, [this](int) -> QWidget * {
         MainWindow::Environment env;
         env.generalOptionsSet = [this] { return generalOptionsSet(); };
+        // The document once read; before that the file's header tells, without reading
+        // 100,000 expressions only to learn whether there is one.
         env.glossaryHasExpressions = [this] {
-            flushSaves();
-            return glossaryExpressionCount(m_values.getValue(QLatin1String(names::MyGlossary))) > 0;
+            if (m_glossary->isLoaded())
+                return m_glossary->size() > 0;
+            return glossaryExpressionCount(m_glossary->path()) > 0;
         };
         env.entryAvailable = [this](int entry) {
             static const ToolWindowKind windows[] = {ToolWindowKind::Glossary, ToolWindowKind::LearningCentre,

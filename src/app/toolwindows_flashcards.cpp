@@ -2,8 +2,7 @@
 #include "app/application.h"
 
 #include "core/appinfo.h"
-#include "core/datafile.h"
-#include "core/folders.h"
+#include "core/glossarydocument.h"
 #include "core/languages.h"
 #include "learning/ui/flashcardwindow.h"
 #include "speech/platform/voiceslots.h"
@@ -14,13 +13,7 @@ void Application::registerFlashcardsWindow()
 {
     m_hub.registerWindow(ToolWindowKind::Flashcards, [this](int) -> QWidget * {
         FlashcardWindow::Environment env;
-        env.loadGlossary = [this] {
-            FileHeader header;
-            std::vector<GlossaryEntry> records;
-            flushSaves();
-            loadGlossaryFile(m_values.getValue(QLatin1String(names::MyGlossary)), header, records);
-            return records;
-        };
+        env.glossary = &glossaryDocument();
         env.loadStarred = [this] { return configText(kCfgFlashcardState); };
         env.saveStarred = [this](const QString &text) {
             m_config.setConfigText(kCfgFlashcardState, text);

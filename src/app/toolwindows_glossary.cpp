@@ -1,6 +1,7 @@
 // Registers the glossary window family with the window registry.
 #include "app/application.h"
 
+#include "core/glossarydocument.h"
 #include "workspace/ui/glossarywindow.h"
 
 #include <QDesktopServices>
@@ -13,7 +14,8 @@ void Application::registerGlossaryWindows()
         WorkspaceEnvironment env;
         env.values = &m_values;
         env.configText = [this](int n) { return configText(n); };
-        env.levelOf = levelLookupFor(m_learn);
+        env.glossary = &glossaryDocument();
+        env.levelOf = levelLookupFor(learnState());
         env.voiceSlots = m_voiceSlots;
         env.voiceService = m_voiceService;
         env.voiceCatalog = m_voiceCatalog;

@@ -1,7 +1,8 @@
 // Registers the learning window family with the window registry.
 #include "app/application.h"
 
-#include "core/folders.h"
+#include "core/glossarydocument.h"
+#include "learning/learningstore.h"
 #include "learning/ui/learningcentrewindow.h"
 #include "speech/platform/voiceslots.h"
 #include "speech/voicecatalog.h"
@@ -11,19 +12,13 @@ namespace verbo {
 void Application::registerLearningCentreWindow()
 {
     m_hub.registerWindow(ToolWindowKind::LearningCentre, [this](int page) -> QWidget * {
-        // the window reads the glossary file: pending writes of the workspace go first
-        flushSaves();
         if (m_voiceSlots)
             m_voiceSlots->loadVoiceSettings();
         LearningCentreWindow::Environment env;
-        env.state = &m_learn;
-        env.glossaryPath = m_values.getValue(QLatin1String(names::MyGlossary));
-        // Written in the background so an answer never waits for the file; a failed write
-        // is reported by the application when it happens.
-        env.save = [this](QString *) {
-            queueLearningStateSave();
-            return true;
-        };
+        // Answers are written in the background through the store, so an answer never
+        // waits for the file; a failed write is shown in the window.
+        env.store = m_learnStore;
+        env.glossaryDocument = &glossaryDocument();
         env.configText = [this](int no) { return configText(no); };
         env.voiceMode = [this] { return m_voiceSlots ? m_voiceSlots->voiceMode() : 0; };
         env.speak = [this](const QString &text) {

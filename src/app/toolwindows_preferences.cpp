@@ -12,8 +12,6 @@ namespace verbo {
 void Application::registerPreferencesWindow()
 {
     m_hub.registerWindow(ToolWindowKind::Preferences, [this](int page) -> QWidget * {
-        // Backup and restore read and replace the learner's files: nothing may still be writing.
-        flushSaves();
         PreferencesEnvironment env;
         env.config = &m_config;
         env.voiceNames = [this] { return m_voice ? m_voice->voiceNames() : QStringList(); };
@@ -35,7 +33,7 @@ void Application::registerPreferencesWindow()
             BackupEnvironment b;
             b.values = &m_values;
             b.versionText = versionText;
-            b.reloadLearningState = [this] { loadLearningState(); };
+            b.reloadLearningState = [this] { reloadLearnerData(); };
             return b;
         };
         env.backup = [this, backupEnvironment](QWidget *owner) {

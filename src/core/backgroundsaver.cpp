@@ -66,8 +66,10 @@ struct BackgroundSaver::Worker {
             lock.unlock();
 
             Outcome outcome{job.path, QString(), false};
-            if (job.produce)
+            if (job.produce) {
                 job.plain = job.produce();
+                job.produce = nullptr; // lets go of what it copied or shared at once
+            }
             outcome.ok = saveDataFile(job.path, RecordStream(std::move(job.plain)), job.password, &outcome.error);
             job = Job{};
 

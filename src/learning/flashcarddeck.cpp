@@ -67,6 +67,15 @@ void FlashcardDeck::setCards(std::vector<GlossaryEntry> cards)
     m_position = -1;
 }
 
+bool FlashcardDeck::updateCard(const GlossaryEntry &entry)
+{
+    const int index = cardIndexOfId(entry.id);
+    if (index < 0)
+        return false;
+    m_cards[size_t(index)] = entry;
+    return true;
+}
+
 int FlashcardDeck::cardIndexOfId(qint32 id) const { return m_indexOfId.value(id, -1); }
 
 void FlashcardDeck::setStarredText(const QString &text)

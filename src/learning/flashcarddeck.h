@@ -40,6 +40,9 @@ public:
     // The card glossary in file order, unfiltered.
     void setCards(std::vector<GlossaryEntry> cards);
     const std::vector<GlossaryEntry> &cards() const { return m_cards; }
+    // Takes over the changed texts of the card with the entry's id (the deck's order stays);
+    // false when no card has it.
+    bool updateCard(const GlossaryEntry &entry);
     int cardIndexOfId(qint32 id) const; // -1 when there is no card with that id
 
     // Starred list. setStarredText keeps, in order, the saved ids that are numbers above 0

@@ -39,10 +39,11 @@ bool isVoiceFileName(const QByteArray &name)
 VoiceCatalog::VoiceCatalog(Options options)
     : m_options(std::move(options)), m_saver(std::make_unique<BackgroundSaver>())
 {
-    m_saver->setErrorHandler([this](const QString &, const QString &error) { m_saveError = error; });
-    QObject::connect(m_saver.get(), &BackgroundSaver::saved, m_saver.get(), [this] { m_saveError.clear(); });
-    // Another catalog of this file (an earlier session object) may still be writing it.
-    BackgroundSaver::flushAll();
+    m_saver->setErrorHandler([this](const QString &, const QString &error) {
+        m_saveError = error;
+        Q_EMIT saveFailed(error);
+    });
+    QObject::connect(m_saver.get(), &BackgroundSaver::saved, this, [this] { m_saveError.clear(); });
     std::vector<VoiceCatalogEntry> all;
     ensureVoiceCatalogFile(m_options.catalogPath);
     loadVoiceCatalogFile(m_options.catalogPath, m_header, all);

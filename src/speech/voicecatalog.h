@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,8 @@ enum : int { VoiceModeNone = 0, VoiceModeFiles = 1, VoiceModeInstalled = 2 };
 // A voice file name as the server gives it: exactly 32 characters of [0-9A-Za-z].
 bool isVoiceFileName(const QByteArray &name);
 
-class VoiceCatalog {
+class VoiceCatalog : public QObject {
+    Q_OBJECT
 public:
     struct Options {
         QString catalogPath; // the data file
@@ -82,7 +84,8 @@ public:
     const std::vector<VoiceCatalogEntry> &entries() const { return *m_entries; }
     QString voiceDir() const { return m_options.voiceDir; }
     // Why the last write of the file failed; empty once a later one succeeds. A background
-    // write reports here when the interface thread next runs its events or flushes.
+    // write reports here (and through saveFailed) when the interface thread next runs its
+    // events or flushes.
     QString lastSaveError() const { return m_saveError; }
 
     // While a FolderSnapshot lives, Lookup checks files against one listing of the voice
@@ -98,6 +101,10 @@ public:
         VoiceCatalog &m_catalog;
         bool m_owner = false;
     };
+
+Q_SIGNALS:
+    // A background write failed; the file keeps its previous content.
+    void saveFailed(const QString &error);
 
 private:
     int find(const QString &text) const;

@@ -3,10 +3,10 @@
 #include "core/config.h"
 #include "core/datetime.h"
 #include "core/folders.h"
+#include "core/glossary.h"
 #include "core/localisation.h"
 #include "tools/commands.h"
 #include "workspace/exchange.h"
-#include "workspace/glossary.h"
 #include "workspace/glossarytsv.h"
 
 #include <QDir>

@@ -333,6 +333,15 @@ bool GridModel::replaceGlossary(int rowNumber, const GlossaryEntry &record)
     return true;
 }
 
+void GridModel::updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change)
+{
+    if (m_kind != KtGridGlossary || m_gloss.empty())
+        return;
+    for (GlossaryEntry &row : m_gloss)
+        change(row);
+    Q_EMIT dataChanged(index(0, 0), index(rowTotal() - 1, columnCount() - 1));
+}
+
 bool GridModel::replaceTwoText(int rowNumber, const TwoTextRow &record)
 {
     return m_kind == KtGridTwoText && replaceRow(m_two, rowNumber, record);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace verbo {
@@ -122,6 +123,9 @@ public:
     bool replaceWebSearch(int rowNumber, const DictionaryRow &record);
     bool replaceBasic(int rowNumber, const BasicRow &record);
     bool deleteRowNumber(int rowNumber);
+    // Lets change adjust fields of every glossary row that never change the rows' order or
+    // children (the level bars); one change signal for all of them.
+    void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change);
     // Removes every row; the row counter and the sort are reset.
     void clear();
 

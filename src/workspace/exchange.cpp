@@ -1,7 +1,7 @@
 #include "workspace/exchange.h"
 
+#include "core/glossary.h"
 #include "core/recordops.h"
-#include "workspace/glossary.h"
 #include "workspace/glossarytext.h"
 
 #include <QDate>

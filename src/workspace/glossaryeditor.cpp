@@ -1,7 +1,7 @@
 #include "workspace/glossaryeditor.h"
 
+#include "core/glossarydocument.h"
 #include "core/recordops.h"
-#include "workspace/glossary.h"
 #include "workspace/glossarytext.h"
 
 namespace verbo {
@@ -30,7 +30,7 @@ void GlossaryEditor::beginNew(DateTime now)
     buffer = GlossaryEntry();
     buffer.created = now;
     buffer.modified = now;
-    buffer.id = newId(m_glossary.header);
+    buffer.id = newId(m_glossary.edit().header);
     savedStatus = 0;
     mode = kModeNew;
 }
@@ -55,10 +55,13 @@ void GlossaryEditor::takeFields(const DetailFields &fields, DateTime now)
     buffer.modified = now;
 }
 
-bool GlossaryEditor::bufferIsDuplicate() const { return m_glossary.isDuplicate(buffer.expression, buffer.id); }
+bool GlossaryEditor::bufferIsDuplicate() const
+{
+    return m_glossary.glossary().isDuplicate(buffer.expression, buffer.id);
+}
 
 PostResult GlossaryEditor::post(const QString &userName, DateTime now, const RequestVoicesFn &requestVoices,
-                                const VoiceStateFn &voiceState)
+                                const VoiceStateFn &voiceState, QObject *origin)
 {
     if (bufferIsDuplicate())
         return PostResult::Duplicate;
@@ -74,11 +77,12 @@ PostResult GlossaryEditor::post(const QString &userName, DateTime now, const Req
     if (mode == kModeNew) {
         buffer.created = now;
         buffer.author = userName.trimmed();
-        m_glossary.appendRecord(buffer);
+        mode = kModeBrowse;
+        m_glossary.addEntry(buffer, origin);
     } else {
-        m_glossary.replaceRecord(buffer);
+        mode = kModeBrowse;
+        m_glossary.replaceEntry(buffer, origin);
     }
-    mode = kModeBrowse;
     return PostResult::Saved;
 }
 

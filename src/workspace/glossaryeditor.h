@@ -7,9 +7,11 @@
 
 #include <functional>
 
+class QObject;
+
 namespace verbo {
 
-class Glossary;
+class GlossaryDocument;
 
 enum EditMode : int { kModeBrowse = 0, kModeEdit = 1, kModeNew = 2 };
 
@@ -29,7 +31,7 @@ using VoiceStateFn = std::function<qint32(qint32 status, const GlossaryEntry &re
 
 class GlossaryEditor {
 public:
-    explicit GlossaryEditor(Glossary &glossary) : m_glossary(glossary) {}
+    explicit GlossaryEditor(GlossaryDocument &glossary) : m_glossary(glossary) {}
 
     int mode = kModeBrowse;
     GlossaryEntry buffer;
@@ -52,16 +54,16 @@ public:
     // True when the buffer's expression would be a duplicate of another record.
     bool bufferIsDuplicate() const;
 
-    // Saves the buffer into the glossary array (not to disk: the caller writes the file).
-    // Duplicate and Empty leave the mode and the array unchanged.
+    // Saves the buffer into the glossary document (which announces and writes it), on
+    // behalf of origin. Duplicate and Empty leave the mode and the document unchanged.
     PostResult post(const QString &userName, DateTime now, const RequestVoicesFn &requestVoices = {},
-                    const VoiceStateFn &voiceState = {});
+                    const VoiceStateFn &voiceState = {}, QObject *origin = nullptr);
     // Leaves edit or new mode; the array is never touched. Returns the record the row shows
     // again (the backup in edit mode), or null for an abandoned new record.
     const GlossaryEntry *cancel();
 
 private:
-    Glossary &m_glossary;
+    GlossaryDocument &m_glossary;
 };
 
 } // namespace verbo

@@ -1,6 +1,6 @@
 #include "workspace/transfer.h"
 
-#include "workspace/glossary.h"
+#include "core/glossary.h"
 
 #include <QDir>
 #include <QFile>

@@ -150,6 +150,7 @@ private Q_SLOTS:
         QCOMPARE(catalog.lookup(QStringLiteral("dog")).files, name('a') + ',' + name('b'));
 
         // Everything was saved: a new catalog reads the same.
+        QVERIFY(catalog.flush());
         VoiceCatalog again(options());
         QCOMPARE(again.entries().size(), std::size_t(2));
         QCOMPARE(again.lookup(QStringLiteral("dog")).date, 45000.7);
@@ -191,10 +192,12 @@ private Q_SLOTS:
 
         // A wrong count resets the entry in memory only.
         QCOMPARE(catalog.lookup(QStringLiteral("three")).date, 0.0);
+        QVERIFY(catalog.flush()); // the owner of a catalog lets its writes end before the file is read again
         QCOMPARE(VoiceCatalog(options()).entries().front().files.isEmpty(), false);
         // A missing (or unsafe) file resets it and saves.
         QCOMPARE(catalog.lookup(QStringLiteral("missing")).files, QByteArray());
         QCOMPARE(catalog.lookup(QStringLiteral("unsafe")).date, 0.0);
+        QVERIFY(catalog.flush());
         QCOMPARE(VoiceCatalog(options()).lookup(QStringLiteral("missing")).date, 0.0);
         QCOMPARE(catalog.firstNotSent(), QStringLiteral("three"));
     }
@@ -219,8 +222,10 @@ private Q_SLOTS:
                 getVoiceState(status, QString::fromLatin1(text), QString(), VoiceModeFiles, catalog);
                 QCOMPARE(status & VoiceStateMask, *text == 'q' ? int(VoiceReady) : int(VoiceNotSent));
             }
+            QVERIFY(catalog.flush());
             QCOMPARE(VoiceCatalog(options()).countNotSent(), 0); // not saved yet
         }
+        QVERIFY(catalog.flush());
         VoiceCatalog reloaded(options());
         QCOMPARE(reloaded.countNotSent(), 2);
         QCOMPARE(reloaded.lookup(QStringLiteral("q")).files, name('q') + ',' + name('Q'));

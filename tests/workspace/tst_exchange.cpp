@@ -1,7 +1,7 @@
 // The glossary exchange file: writing, reading with its results, hostile input and merging.
+#include "core/glossary.h"
 #include "core/recordops.h"
 #include "workspace/exchange.h"
-#include "workspace/glossary.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,10 +1,11 @@
 // The glossary in memory and the editing rules of the Glossary tab.
 #include "core/datafile.h"
+#include "core/glossary.h"
+#include "core/glossarydocument.h"
+#include "core/glossarysearch.h"
 #include "core/recordops.h"
 #include "learning/learningstate.h"
-#include "workspace/glossary.h"
 #include "workspace/glossaryeditor.h"
-#include "workspace/glossarysearch.h"
 #include "workspace/glossarytext.h"
 #include "workspace/glossarytsv.h"
 
@@ -215,8 +216,10 @@ private Q_SLOTS:
 
     void newRecordSavedTrimmedThenDuplicateRefused()
     {
-        Glossary g = glossaryOf({"cat"});
-        GlossaryEditor editor(g);
+        GlossaryDocument doc;
+        doc.edit() = glossaryOf({"cat"});
+        Glossary &g = doc.edit();
+        GlossaryEditor editor(doc);
         editor.beginNew(100);
         QCOMPARE(editor.mode, int(kModeNew));
         QCOMPARE(editor.buffer.id, 2);
@@ -249,8 +252,10 @@ private Q_SLOTS:
 
     void emptyExpressionRefusedAndCancelLeavesArray()
     {
-        Glossary g = glossaryOf({"cat"});
-        GlossaryEditor editor(g);
+        GlossaryDocument doc;
+        doc.edit() = glossaryOf({"cat"});
+        Glossary &g = doc.edit();
+        GlossaryEditor editor(doc);
         editor.beginNew(1);
         editor.takeFields({"   ", "t", "", "", ""}, 1);
         QCOMPARE(editor.post("A", 2), PostResult::Empty);
@@ -263,13 +268,15 @@ private Q_SLOTS:
 
     void editSavesUnchangedRecordAndCancelRestores()
     {
-        Glossary g = glossaryOf({"cat", "dog"});
+        GlossaryDocument doc;
+        doc.edit() = glossaryOf({"cat", "dog"});
+        Glossary &g = doc.edit();
         GlossaryEntry dog = g.at(1);
         dog.status = levelToStatus(0, 3);
         dog.author = "Orig";
         dog.created = 5;
         g.replaceRecord(dog);
-        GlossaryEditor editor(g);
+        GlossaryEditor editor(doc);
         editor.loadBuffer(&g.at(1));
         editor.fillFields();
         editor.beginEdit();
@@ -406,8 +413,8 @@ private Q_SLOTS:
 
     void overlongFieldsAreCapped()
     {
-        Glossary g;
-        GlossaryEditor editor(g);
+        GlossaryDocument doc;
+        GlossaryEditor editor(doc);
         editor.beginNew(1);
         editor.takeFields({"x", "", QString(kMaxFieldLength + 10, 'a'), "", ""}, 1);
         QCOMPARE(editor.buffer.derived.size(), kMaxFieldLength);

@@ -1,6 +1,6 @@
 // The glossary jobs of the transfer folder.
+#include "core/glossary.h"
 #include "workspace/exchange.h"
-#include "workspace/glossary.h"
 #include "workspace/transfer.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "learning/ui/flashcardwindow.h"
 
+#include "core/glossarydocument.h"
+
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "learning/exercises.h"
@@ -80,6 +82,75 @@ FlashcardWindow::FlashcardWindow(Environment env, QWidget *owner) : ToolWindow(o
     m_tabs->setCurrentIndex(0);
     retranslateUi();
     updateEnabling();
+    followGlossary();
+}
+
+void FlashcardWindow::followGlossary()
+{
+    if (!m_env.glossary)
+        return;
+    connect(m_env.glossary, &GlossaryDocument::entryChanged, this, &FlashcardWindow::showChangedCard);
+    connect(m_env.glossary, &GlossaryDocument::entriesAdded, this, &FlashcardWindow::reloadCards);
+    connect(m_env.glossary, &GlossaryDocument::entriesRemoved, this, &FlashcardWindow::reloadCards);
+    connect(m_env.glossary, &GlossaryDocument::reset, this, &FlashcardWindow::reloadCards);
+}
+
+std::vector<GlossaryEntry> FlashcardWindow::glossaryCards() const
+{
+    if (m_env.glossary) {
+        m_env.glossary->ensureLoaded();
+        return m_env.glossary->records();
+    }
+    return m_env.loadGlossary ? m_env.loadGlossary() : std::vector<GlossaryEntry>();
+}
+
+void FlashcardWindow::showChangedCard(qint32 id)
+{
+    const qsizetype index = m_env.glossary->glossary().indexOfId(id);
+    if (index < 0 || !m_deck.updateCard(m_env.glossary->glossary().at(index)))
+        return;
+    const GlossaryEntry &card = m_deck.cards()[size_t(m_deck.cardIndexOfId(id))];
+    if (m_deck.isStarred(id)) {
+        removeStarredRow(id);
+        addStarredRow(card);
+    }
+    const GlossaryEntry *current = m_deck.current();
+    if (!current || current->id != id)
+        return;
+    // the card in view takes the new texts at once, on the side it shows
+    m_sides = cardSides(*current);
+    m_side = std::min(m_side, int(m_sides.size()) - 1);
+    if (m_side >= 0)
+        m_view->showText(m_sides[size_t(m_side)].text, FlashcardView::Slide::None);
+    m_view->setDots(int(m_sides.size()), m_side);
+    m_view->setSign(drawSignPicture(signPictureIndex(current->expression)));
+    refreshMeaning();
+}
+
+void FlashcardWindow::reloadCards()
+{
+    if (!isVisible())
+        return; // the next show reads the glossary anyway
+    const qint32 shownId = m_deck.current() ? m_deck.current()->id : -1;
+    m_savedStarred = m_deck.starredText();
+    m_deck.setCards(glossaryCards());
+    buildDeck();
+    m_deck.setStarredText(m_savedStarred);
+    m_savedStarred = m_deck.starredText();
+    setupGrid();
+    for (qint32 id : m_deck.starred())
+        addStarredRow(m_deck.cards()[size_t(m_deck.cardIndexOfId(id))]);
+    m_grid->selectFirst();
+    // the learner stays at the card in view while it still exists
+    const auto &order = m_deck.order();
+    const int shownCard = m_deck.cardIndexOfId(shownId);
+    const auto at = std::find(order.begin(), order.end(), shownCard);
+    if (shownCard >= 0 && at != order.end())
+        while (m_deck.current() == nullptr || m_deck.current()->id != shownId)
+            m_deck.move(true);
+    if (m_deck.current())
+        m_deck.move(false); // moveCard steps forward onto it again
+    moveCard(0);
 }
 
 FlashcardWindow::~FlashcardWindow() = default;
@@ -276,7 +347,7 @@ void FlashcardWindow::prepareForShow()
     action(QStringLiteral("fc_swap"))->setChecked(false);
     action(QStringLiteral("fc_onlystarred"))->setChecked(false);
     m_filters.first()->setChecked(true);
-    m_deck.setCards(m_env.loadGlossary ? m_env.loadGlossary() : std::vector<GlossaryEntry>());
+    m_deck.setCards(glossaryCards());
     buildDeck();
     // the stored starred list keeps only the ids of existing expressions
     m_deck.setStarredText(m_savedStarred);

@@ -26,12 +26,16 @@ namespace verbo {
 
 class GridView;
 class FlashcardView;
+class GlossaryDocument;
 
 class FlashcardWindow : public ToolWindow {
     Q_OBJECT
 public:
     struct Environment {
-        std::function<std::vector<GlossaryEntry>()> loadGlossary; // every expression, in file order
+        // The program's glossary: the cards follow its changes while the window is open.
+        GlossaryDocument *glossary = nullptr;
+        // Without a document: every expression, in file order.
+        std::function<std::vector<GlossaryEntry>()> loadGlossary;
         std::function<QString()> loadStarred; // the stored starred list
         std::function<void(const QString &)> saveStarred; // stores it and saves the configuration
         std::function<void(const QString &)> speak; // pronounces an expression; may be empty
@@ -71,6 +75,11 @@ protected:
 
 private:
     void buildActions();
+    void followGlossary();
+    std::vector<GlossaryEntry> glossaryCards() const;
+    // The glossary changed elsewhere: one card's texts, or the whole set of cards.
+    void showChangedCard(qint32 id);
+    void reloadCards();
     void buildCardTab();
     void buildStarredTab();
     void setupGrid();

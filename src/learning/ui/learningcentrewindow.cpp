@@ -2,6 +2,9 @@
 // Running an exercise lives in learnrun.cpp.
 #include "learning/ui/learningcentrewindow.h"
 
+#include "core/glossarydocument.h"
+#include "learning/learningstore.h"
+
 #include "core/config.h"
 #include "core/datetime.h"
 #include "core/languages.h"
@@ -44,6 +47,8 @@ namespace {
 
 LearningState &requiredState(LearningCentreWindow::Environment &env)
 {
+    if (env.store)
+        env.state = &env.store->state();
     Q_ASSERT(env.state);
     return *env.state;
 }
@@ -85,7 +90,15 @@ public:
 
 LearningCentreWindow::LearningCentreWindow(Environment env, int page, QWidget *owner)
     : ToolWindow(owner), m_env(std::move(env)), m_state(requiredState(m_env)), m_random(randomOf(m_env)),
-      m_run(m_state, m_glossary, *m_random, [this](QString *error) { return m_env.save ? m_env.save(error) : true; }),
+      m_run(m_state, m_glossary, *m_random,
+            [this](QString *error) {
+                if (m_env.store) {
+                    // written in the background; a failure comes back through the store
+                    m_env.store->queueSave(this);
+                    return true;
+                }
+                return m_env.save ? m_env.save(error) : true;
+            }),
       m_requestedPage(page)
 {
     m_elapsed.start();
@@ -110,7 +123,10 @@ LearningCentreWindow::LearningCentreWindow(Environment env, int page, QWidget *o
 
     // The learning glossary and the items that belong to it.
     bool glossaryRead = true;
-    if (m_env.glossary)
+    if (m_env.glossaryDocument) {
+        glossaryRead = m_env.glossaryDocument->ensureLoaded();
+        m_glossary = learningGlossaryFrom(m_env.glossaryDocument->records());
+    } else if (m_env.glossary)
         m_glossary = learningGlossaryFrom(*m_env.glossary);
     else
         glossaryRead = loadLearningGlossary(m_env.glossaryPath, m_glossary);
@@ -122,6 +138,7 @@ LearningCentreWindow::LearningCentreWindow(Environment env, int page, QWidget *o
     else
         m_glossary.clear();
     lessonTab->le_shuffle->setEnabled(!m_glossary.empty());
+    followLearnerData();
     m_currentDate = now();
     m_state.ensureToday(m_currentDate);
 
@@ -291,8 +308,35 @@ SoundMode LearningCentreWindow::soundMode() const
     return SoundMode::Sounds;
 }
 
+void LearningCentreWindow::followLearnerData()
+{
+    if (m_env.store)
+        connect(m_env.store, &LearningStore::saveFailed, this, [this](const QString &error, QObject *origin) {
+            if (origin != this)
+                return;
+            QString text = localText(QStringLiteral("[Common Messages]msgErrorOccured"));
+            if (!error.isEmpty())
+                text += QStringLiteral("\r\r") + error;
+            showPopup(this, text, 0, 0, popup::Error);
+        });
+    if (!m_env.glossaryDocument)
+        return;
+    const auto stale = [this] { m_glossaryStale = true; };
+    connect(m_env.glossaryDocument, &GlossaryDocument::entryChanged, this, stale);
+    connect(m_env.glossaryDocument, &GlossaryDocument::entriesAdded, this, stale);
+    connect(m_env.glossaryDocument, &GlossaryDocument::entriesRemoved, this, stale);
+    connect(m_env.glossaryDocument, &GlossaryDocument::reset, this, stale);
+}
+
 void LearningCentreWindow::newLesson()
 {
+    // Expressions changed elsewhere take part from the next lesson on; a run in progress
+    // keeps the expressions it was dealt.
+    if (m_glossaryStale && !running()) {
+        m_glossaryStale = false;
+        m_glossary = learningGlossaryFrom(m_env.glossaryDocument->records());
+        lessonTab->le_shuffle->setEnabled(!m_glossary.empty());
+    }
     int filter = 0;
     for (int i = 0; i < 6; ++i)
         if (lessonTab->timeFilters[size_t(i)]->isChecked())

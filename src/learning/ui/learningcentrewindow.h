@@ -30,7 +30,9 @@ class RandomSource;
 class AchievementsPage;
 class ExercisePage;
 class LearningSounds;
+class GlossaryDocument;
 class LearningState;
+class LearningStore;
 class LessonPage;
 class OverviewPage;
 
@@ -41,11 +43,16 @@ public:
 
     // What the window needs from the rest of the program; only state is required.
     struct Environment {
+        // The program's learning state; when set, state is taken from it and every answer
+        // is written through it (a failed write is shown in this window).
+        LearningStore *store = nullptr;
         LearningState *state = nullptr;
-        // The glossary file; when glossary is set it is used instead of reading the file.
+        // The program's glossary: lessons follow its changes while the window is open.
+        GlossaryDocument *glossaryDocument = nullptr;
+        // Without a document: the glossary file, or these expressions when set.
         QString glossaryPath;
         std::optional<std::vector<GlossaryEntry>> glossary;
-        // Writes the learning state; false with the reason.
+        // Without a store: writes the learning state; false with the reason.
         std::function<bool(QString *error)> save;
         std::shared_ptr<RandomSource> random; // default: seeded from the clock
         std::function<qint64()> tick; // monotonic milliseconds
@@ -123,6 +130,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void followLearnerData();
     void buildTabs();
     void wireExerciseTab(ExercisePage *tab);
     void applyVoiceMode();
@@ -149,6 +157,7 @@ private:
     LearningState &m_state;
     std::shared_ptr<RandomSource> m_random;
     std::vector<GlossaryEntry> m_glossary;
+    bool m_glossaryStale = false; // the document changed; taken over at the next lesson
     std::vector<GlossaryEntry> m_lessonRows;
     ExerciseRun m_run;
     Countdown m_countdown;

@@ -127,6 +127,7 @@ public:
     void setSort(int column, Qt::SortOrder order);
     // Many glossary rows at once, and the sort state of rows added already in that order.
     int addGlossaryRows(std::vector<GlossaryEntry> records) { return m_model->addGlossaryRows(std::move(records)); }
+    void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change) { m_model->updateGlossaryRows(change); }
     void setPresorted(int column, Qt::SortOrder order);
     int sortColumn() const { return m_model->sortColumn(); }
     Qt::SortOrder sortDirection() const { return m_model->sortOrder(); }

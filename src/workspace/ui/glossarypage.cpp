@@ -52,8 +52,23 @@ int flagIndexOf(const QString &code)
 
 } // namespace
 
+namespace {
+
+std::unique_ptr<GlossaryDocument> documentOfItsOwn(const WorkspaceEnvironment &env)
+{
+    if (env.glossary)
+        return nullptr;
+    auto document = std::make_unique<GlossaryDocument>();
+    document->setPath(env.values ? env.values->getValue(QStringLiteral("MyGlossary")) : QString());
+    document->setLevelLookup(env.levelOf);
+    return document;
+}
+
+} // namespace
+
 GlossaryPage::GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget *parent)
-    : QWidget(parent), m_env(std::move(env)), m_owner(owner)
+    : QWidget(parent), m_env(std::move(env)), m_owner(owner), m_ownDocument(documentOfItsOwn(m_env)),
+      m_doc(m_env.glossary ? m_env.glossary : m_ownDocument.get())
 {
     setObjectName(QStringLiteral("tabsheet_glossary"));
     setAutoFillBackground(true);
@@ -102,6 +117,7 @@ GlossaryPage::GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget 
 
     retranslateUi();
     setPanel(false, false);
+    followDocument();
     loadGlossary();
     updateEditState();
     if (m_env.voiceSlots)

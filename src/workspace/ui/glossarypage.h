@@ -3,9 +3,10 @@
 // expressions, with the transfer jobs (import, export, multi delete, samples).
 #pragma once
 
-#include "workspace/glossary.h"
+#include "core/glossary.h"
+#include "core/glossarydocument.h"
+#include "core/glossarysearch.h"
 #include "workspace/glossaryeditor.h"
-#include "workspace/glossarysearch.h"
 #include "workspace/glossarytext.h"
 #include "workspace/ui/workspaceenvironment.h"
 
@@ -28,7 +29,6 @@ class QToolButton;
 namespace verbo {
 
 class GridView;
-class BackgroundSaver;
 class ToolWindow;
 class PlainPasteEdit;
 
@@ -44,18 +44,19 @@ public:
     ~GlossaryPage() override;
 
     // --- data
-    Glossary &glossary() { return m_glossary; }
+    const Glossary &glossary() const { return m_doc->glossary(); }
+    GlossaryDocument &document() { return *m_doc; }
     const GlossaryEditor &editor() const { return m_editor; }
     int mode() const { return m_editor.mode; }
-    // Reads MyGlossary (a damaged file is reported and leaves the glossary empty).
+    // Lists the glossary document (read on first use; a damaged file leaves it empty and
+    // is reported once).
     void loadGlossary();
-    // Writes MyGlossary in the background: the interface thread only takes a snapshot of
-    // the records. A write that fails is reported to the learner when the writer gives
-    // up; the glossary stays in memory and the next change writes all of it again.
-    // False when there is nowhere to write.
-    bool saveGlossary();
-    // Waits until every change is on disk (the window closes, something else is about to
-    // read the file). False when a write failed; the learner has been told.
+    // Writes the glossary again in the background (its voice bits changed). A write that
+    // fails is reported by the window whose change it carried; the glossary stays in
+    // memory and the next change writes all of it again.
+    void saveGlossary();
+    // Waits until every change is on disk (the window closes). False when a write
+    // failed; the learner has been told.
     bool flushSaves();
     // Rebuilds the list when filter differs from the last one ("*" forces the next one).
     void rebuildList(const QString &filter);
@@ -159,6 +160,14 @@ private:
     GlossaryEntry listedRecord(qsizetype index);
     void buildSortedOrder();
     void forgetListOrder();
+    // Follows the document: changes made elsewhere show here at once.
+    void followDocument();
+    void refreshAfterChange();
+    void showChangedEntry(qint32 id);
+    void showAddedEntries(const QList<qint32> &ids);
+    void showRemovedEntries(const QList<qint32> &ids);
+    void showLevels();
+    void showDocumentReset();
 
     // editing (glossarypage_edit.cpp)
     void fillDetailView();
@@ -175,6 +184,7 @@ private:
     void gl_postExecute();
     void gl_cancelExecute();
     void gl_delExecute();
+    void markInDocument(qint32 id, bool marked);
 
     // transfer jobs and sharing (glossarypage_transfer.cpp)
     void gl_refreshExecute();
@@ -187,8 +197,10 @@ private:
 
     WorkspaceEnvironment m_env;
     ToolWindow *m_owner;
-    Glossary m_glossary;
-    GlossaryEditor m_editor{m_glossary};
+    std::unique_ptr<GlossaryDocument> m_ownDocument; // only when the program hands in none
+    GlossaryDocument *m_doc;
+    GlossaryEditor m_editor{*m_doc};
+    bool m_changing = false; // this page is changing the document and shows the change itself
     QString m_filter = QStringLiteral("*");
     QString m_cellText;
     CaseCycle m_caseExpr;
@@ -198,9 +210,6 @@ private:
     // from the grid after a full sort and kept until the glossary changes: a search
     // keystroke then only picks the matching positions in that order instead of sorting.
     GlossarySearch m_search;
-    // The records in that order, their texts copied afresh one after the other: a
-    // keystroke copies the rows it lists from here, walking memory forwards.
-    std::vector<GlossaryEntry> m_listRows;
     bool m_sampleOffer = false;
     int m_searchStep = 1;
     int m_panelTarget = kPanelClosed;
@@ -212,7 +221,6 @@ private:
     QAction *m_searchBox = nullptr; // the toolbar's place of inputSearch
     QWidget *m_badgeColumn = nullptr;
     QWidget *m_detailBody = nullptr; // hidden while the panel is shut, so nothing shows under its title
-    std::unique_ptr<BackgroundSaver> m_saver;
 };
 
 } // namespace verbo

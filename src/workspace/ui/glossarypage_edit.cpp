@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QToolButton>
@@ -167,8 +168,8 @@ void GlossaryPage::updateEditState()
         gl_edit->setEnabled(hasRows && !marked);
         gl_del->setEnabled(hasRows);
         gl_del->setChecked(marked);
-        general_massdelete->setEnabled(!m_glossary.isEmpty());
-        const bool searchable = !m_glossary.isEmpty() || !inputSearch->text().isEmpty();
+        general_massdelete->setEnabled(!m_doc->glossary().isEmpty());
+        const bool searchable = !m_doc->glossary().isEmpty() || !inputSearch->text().isEmpty();
         gl_search->setEnabled(searchable);
         inputSearch->setReadOnly(!searchable);
         gl_post->setEnabled(false);
@@ -313,13 +314,14 @@ void GlossaryPage::gl_postExecute()
         return voiceBits(r);
     };
     const int rowNumber = m_editor.buffer.rowNumber;
-    m_editor.post(configValue(kCfgUserName), nowDateTime(), request, voiceState);
+    {
+        const QScopedValueRollback<bool> showingItHere(m_changing, true);
+        m_editor.post(configValue(kCfgUserName), nowDateTime(), request, voiceState, this);
+    }
     m_editor.buffer.rowNumber = rowNumber;
     gridGloss->replaceGlossary(m_editor.buffer, rowNumber);
     gridGloss->setBusy(false);
-    updateEditState();
-    saveGlossary();
-    updateCounter();
+    refreshAfterChange();
 }
 
 void GlossaryPage::gl_cancelExecute()
@@ -343,6 +345,13 @@ void GlossaryPage::gl_cancelExecute()
     updateCounter();
 }
 
+void GlossaryPage::markInDocument(qint32 id, bool marked)
+{
+    const qsizetype index = m_doc->glossary().indexOfId(id);
+    if (index >= 0)
+        m_doc->setMark(index, marked, marked ? kMarkedRowColor : 0);
+}
+
 void GlossaryPage::gl_delExecute()
 {
     if (m_editor.editing() || gridGloss->focusedRow() < 0) {
@@ -354,7 +363,7 @@ void GlossaryPage::gl_delExecute()
     b.flags |= 1;
     b.rowColor = kMarkedRowColor;
     gridGloss->replaceGlossary(b, b.rowNumber);
-    m_glossary.replaceRecord(b);
+    markInDocument(b.id, true);
     gl_del->setChecked(true);
     const int answer =
         showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0, popup::Question);
@@ -364,14 +373,17 @@ void GlossaryPage::gl_delExecute()
             if (row.flags & 1)
                 gridGloss->deleteRow(row.rowNumber);
         }
-        m_glossary.removeMarked();
-        saveGlossary();
+        {
+            const QScopedValueRollback<bool> showingItHere(m_changing, true);
+            m_doc->removeMarked(this);
+        }
+        refreshAfterChange();
         gridGlossRowChange(gridGloss->focusedRow(), -1);
     } else {
         b.flags &= ~1;
         b.rowColor = 0;
         gridGloss->replaceGlossary(b, b.rowNumber);
-        m_glossary.replaceRecord(b);
+        markInDocument(b.id, false);
     }
     gl_del->setChecked(false);
     updateEditState();

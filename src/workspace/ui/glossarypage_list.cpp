@@ -2,7 +2,6 @@
 // search box, the counter and following the focused row.
 #include "workspace/ui/glossarypage.h"
 
-#include "core/backgroundsaver.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
@@ -16,25 +15,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 namespace verbo {
 
-QString GlossaryPage::glossaryPath() const
-{
-    return m_env.values ? m_env.values->getValue(QStringLiteral("MyGlossary")) : QString();
-}
+QString GlossaryPage::glossaryPath() const { return m_doc->path(); }
 
 void GlossaryPage::loadGlossary()
 {
-    const QString path = glossaryPath();
-    QString error;
     forgetListOrder();
-    // a change of this window may still be on its way to the file
-    if (m_saver)
-        m_saver->flush();
-    if (!path.isEmpty() && !m_glossary.loadGlossary(path, m_env.levelOf, &error, true))
-        showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + error);
-    if (!m_glossary.isEmpty())
+    m_doc->ensureLoaded();
+    if (!m_doc->glossary().isEmpty())
         m_sampleOffer = false;
     forceRebuild();
     loadBufferFromCurrentRow();
@@ -42,30 +33,124 @@ void GlossaryPage::loadGlossary()
     highlightSentences();
 }
 
-// The one place the glossary is written: after every change.
-bool GlossaryPage::saveGlossary()
+void GlossaryPage::followDocument()
 {
-    const QString path = glossaryPath();
-    forgetListOrder(); // every change of the glossary is saved at once
-    if (!path.isEmpty()) {
-        if (!m_saver) {
-            m_saver = std::make_unique<BackgroundSaver>();
-            m_saver->setErrorHandler([this](const QString &, const QString &error) {
-                showError(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
-                          error);
-            });
-        }
-        m_saver->save(path, m_glossary.snapshot());
-    }
+    const QString failed = localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n");
+    // A document of its own has nobody else to report a damaged file.
+    if (m_ownDocument)
+        connect(m_doc, &GlossaryDocument::loadFailed, this,
+                [this, failed](const QString &error) { showError(failed + error); });
+    connect(m_doc, &GlossaryDocument::saveFailed, this, [this, failed](const QString &error, QObject *origin) {
+        if (origin == this || (m_ownDocument && !origin))
+            showError(failed + error);
+    });
+    connect(m_doc, &GlossaryDocument::entryChanged, this, &GlossaryPage::showChangedEntry);
+    connect(m_doc, &GlossaryDocument::entriesAdded, this, &GlossaryPage::showAddedEntries);
+    connect(m_doc, &GlossaryDocument::entriesRemoved, this, &GlossaryPage::showRemovedEntries);
+    connect(m_doc, &GlossaryDocument::reset, this, &GlossaryPage::showDocumentReset);
+    connect(m_doc, &GlossaryDocument::levelsChanged, this, &GlossaryPage::showLevels);
+}
+
+// The voice bits of the records changed: written again, nothing else changed.
+void GlossaryPage::saveGlossary()
+{
+    m_doc->save(this);
+    refreshAfterChange();
+}
+
+void GlossaryPage::refreshAfterChange()
+{
     if (!m_editor.editing()) {
         loadBufferFromCurrentRow();
         fillDetailView();
         highlightSentences();
     }
-    return !path.isEmpty();
+    updateEditState();
+    updateCounter();
 }
 
-bool GlossaryPage::flushSaves() { return m_saver ? m_saver->flush() : true; }
+void GlossaryPage::showChangedEntry(qint32 id)
+{
+    forgetListOrder();
+    if (m_changing)
+        return;
+    const qsizetype index = m_doc->glossary().indexOfId(id);
+    const GridModel *model = gridGloss->gridModel();
+    for (int position = 0; index >= 0 && position < model->rowCount(); ++position) {
+        if (model->glossaryRef(position).id != id)
+            continue;
+        GlossaryEntry record = listedRecord(index);
+        record.rowNumber = model->glossaryRef(position).rowNumber;
+        gridGloss->replaceGlossary(record, record.rowNumber);
+        // the learner is looking at it: the detail view follows unless it is being edited
+        if (!m_editor.editing() && m_editor.buffer.id == id)
+            refreshAfterChange();
+        break;
+    }
+}
+
+void GlossaryPage::showAddedEntries(const QList<qint32> &ids)
+{
+    forgetListOrder();
+    if (m_changing)
+        return;
+    const QString filter = inputSearch && searchBoxShown() ? inputSearch->text().trimmed().toLower() : QString();
+    for (qint32 id : ids) {
+        const qsizetype index = m_doc->glossary().indexOfId(id);
+        if (index < 0)
+            continue;
+        GlossaryEntry record = listedRecord(index);
+        if (filter.isEmpty() || record.expression.toLower().contains(filter))
+            gridGloss->addGlossary(record);
+    }
+    if (gridGloss->focusedRow() < 0)
+        gridGloss->selectFirst();
+    refreshAfterChange();
+}
+
+void GlossaryPage::showRemovedEntries(const QList<qint32> &ids)
+{
+    forgetListOrder();
+    if (m_changing)
+        return;
+    const QSet<qint32> gone(ids.begin(), ids.end());
+    const GridModel *model = gridGloss->gridModel();
+    for (int position = model->rowCount() - 1; position >= 0; --position)
+        if (gone.contains(model->glossaryRef(position).id))
+            gridGloss->deleteRow(model->glossaryRef(position).rowNumber);
+    if (gridGloss->focusedRow() < 0 && gridGloss->rowCount() > 0)
+        gridGloss->selectFirst();
+    refreshAfterChange();
+}
+
+void GlossaryPage::showDocumentReset()
+{
+    forgetListOrder();
+    if (m_changing)
+        return;
+    if (!m_doc->glossary().isEmpty())
+        m_sampleOffer = false;
+    forceRebuild();
+    refreshAfterChange();
+}
+
+void GlossaryPage::showLevels()
+{
+    // Only the level bars changed: the listed rows take them over in place.
+    const Glossary &glossary = m_doc->glossary();
+    gridGloss->updateGlossaryRows([&glossary](GlossaryEntry &row) {
+        const qsizetype index = glossary.indexOfId(row.id);
+        if (index >= 0)
+            row.status = (row.status & 0x1F) | (glossary.at(index).status & ~0x1F);
+    });
+    if (!m_editor.editing()) {
+        const qsizetype index = glossary.indexOfId(m_editor.buffer.id);
+        if (index >= 0)
+            m_editor.buffer.status = (m_editor.buffer.status & 0x1F) | (glossary.at(index).status & ~0x1F);
+    }
+}
+
+bool GlossaryPage::flushSaves() { return m_doc->flush(); }
 
 qint32 GlossaryPage::voiceBits(const GlossaryEntry &record) const
 {
@@ -80,36 +165,24 @@ qint32 GlossaryPage::voiceBits(const GlossaryEntry &record) const
 // The record as its row shows it: the voice bits are recomputed on the way.
 GlossaryEntry GlossaryPage::listedRecord(qsizetype index)
 {
-    GlossaryEntry record = m_glossary.at(index);
+    GlossaryEntry record = m_doc->glossary().at(index);
     const qint32 status = voiceBits(record);
     if (status != record.status) {
-        m_glossary.setStatus(index, status);
+        m_doc->edit().setStatus(index, status);
         record.status = status;
     }
     return record;
 }
 
-namespace {
-
-// A copy with text of its own.
-QString fresh(const QString &text) { return text.isEmpty() ? QString() : QString(text.constData(), text.size()); }
-
-} // namespace
-
-void GlossaryPage::forgetListOrder()
-{
-    m_search.clear();
-    m_listRows.clear();
-    m_listRows.shrink_to_fit();
-}
+void GlossaryPage::forgetListOrder() { m_search.clear(); }
 
 // Lists every record sorted by the grid and remembers that order.
 void GlossaryPage::buildSortedOrder()
 {
     gridGloss->clear();
     std::vector<GlossaryEntry> rows;
-    rows.reserve(size_t(m_glossary.size()));
-    for (qsizetype i = 0; i < m_glossary.size(); ++i)
+    rows.reserve(size_t(m_doc->size()));
+    for (qsizetype i = 0; i < m_doc->size(); ++i)
         rows.push_back(listedRecord(i));
     gridGloss->addGlossaryRows(std::move(rows));
     gridGloss->setSort(1, Qt::AscendingOrder);
@@ -117,18 +190,9 @@ void GlossaryPage::buildSortedOrder()
     const GridModel *model = gridGloss->gridModel();
     std::vector<qsizetype> order;
     order.reserve(size_t(model->rowCount()));
-    m_listRows.clear();
-    m_listRows.reserve(size_t(model->rowCount()));
-    for (int position = 0; position < model->rowCount(); ++position) {
-        const GlossaryEntry &row = model->glossaryRef(position);
-        order.push_back(row.rowNumber);
-        GlossaryEntry copy = row;
-        for (QString *text : {&copy.expression, &copy.derived, &copy.sentences, &copy.translation, &copy.comment,
-                              &copy.author, &copy.modifier})
-            *text = fresh(*text);
-        m_listRows.push_back(std::move(copy));
-    }
-    m_search.build(m_glossary.records(), std::move(order));
+    for (int position = 0; position < model->rowCount(); ++position)
+        order.push_back(model->glossaryRef(position).rowNumber);
+    m_search.build(m_doc->records(), std::move(order));
 }
 
 void GlossaryPage::rebuildList(const QString &filter)
@@ -136,7 +200,7 @@ void GlossaryPage::rebuildList(const QString &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    m_glossary.clearMarks();
+    m_doc->edit().clearMarks();
     bool listedAll = false;
     if (!m_search.isBuilt()) {
         buildSortedOrder();
@@ -149,13 +213,7 @@ void GlossaryPage::rebuildList(const QString &filter)
         std::vector<GlossaryEntry> rows;
         rows.reserve(listed.size());
         for (qsizetype p : listed) {
-            GlossaryEntry &kept = m_listRows[size_t(p)];
-            const qint32 status = voiceBits(kept);
-            if (status != kept.status) {
-                kept.status = status;
-                m_glossary.setStatus(order[size_t(p)], status);
-            }
-            rows.push_back(kept);
+            rows.push_back(listedRecord(order[size_t(p)]));
             rows.back().flags &= ~1;
             rows.back().rowColor = 0;
         }
@@ -184,7 +242,7 @@ QString GlossaryPage::counterText() const
     return QStringLiteral("%1 / %2 (%3)")
         .arg(focused < 0 ? 0 : focused + 1)
         .arg(gridGloss->rowCount())
-        .arg(m_glossary.size());
+        .arg(m_doc->size());
 }
 
 void GlossaryPage::updateCounter()

@@ -38,7 +38,8 @@ void GlossaryPage::runTransfer(int job, const QString &importPath)
         m_env.values->remove(QStringLiteral("ExportFuncAutoSelect"));
     }
     TransferHost host;
-    host.glossary = &m_glossary;
+    host.glossary = m_doc;
+    host.origin = this;
     host.user = {configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage), configValue(kCfgUserName)};
     host.transferDir = transferDir();
     host.exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -47,17 +48,10 @@ void GlossaryPage::runTransfer(int job, const QString &importPath)
         host.requestVoices = [service](const GlossaryEntry &item) { service->requestVoicesForExpression(item, false); };
         if (configValue(kCfgAutoDownloadVoices) == QLatin1String("1"))
             host.downloadVoices = [this, service] {
-                showBatchVoiceDownload(window(), *service, m_glossary.records(),
+                showBatchVoiceDownload(window(), *service, m_doc->records(),
                                        [this](bool on) { gl_refresh->setChecked(on); });
             };
     }
-    host.saveGlossary = [this] { return saveGlossary(); };
-    host.rebuildList = [this] {
-        forceRebuild();
-        loadBufferFromCurrentRow();
-        fillDetailView();
-        highlightSentences();
-    };
     auto transfer = std::make_unique<TransferWindow>(job, importPath, autoSelect, std::move(host), window());
     const bool alwaysShown = job == kJobExport || job == kJobMultiDelete;
     if (alwaysShown || !transfer->isEmpty())
@@ -108,7 +102,7 @@ void GlossaryPage::gl_refreshExecute()
 {
     if (!m_env.voiceService || m_editor.editing())
         return;
-    showBatchVoiceDownload(window(), *m_env.voiceService, m_glossary.records(),
+    showBatchVoiceDownload(window(), *m_env.voiceService, m_doc->records(),
                            [this](bool on) { gl_refresh->setChecked(on); });
     saveGlossary();
     forceRebuild();

@@ -1,6 +1,8 @@
 #include "workspace/ui/transferwindow.h"
 
 #include "core/datetime.h"
+#include "core/glossary.h"
+#include "core/glossarydocument.h"
 #include "core/languages.h"
 #include "core/localisation.h"
 #include "widgets/gridmodel.h"
@@ -8,7 +10,6 @@
 #include "widgets/ui/filedialogs.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
-#include "workspace/glossary.h"
 #include "workspace/transfer.h"
 #include "workspace/ui/workspaceicons.h"
 
@@ -186,7 +187,7 @@ void TransferWindow::fillFromTransferList()
         const GlossaryEntry &item = m_list.items[i];
         BasicRow row;
         row.id = qint32(i);
-        const bool existing = m_host.glossary && m_host.glossary->isDuplicate(item.expression, -1);
+        const bool existing = m_host.glossary && m_host.glossary->glossary().isDuplicate(item.expression, -1);
         row.image = existing ? kCheckOffExisting : kCheckOff;
         row.text1 = item.expression;
         row.text2 = item.translation;
@@ -395,16 +396,14 @@ void TransferWindow::finishImport()
     std::vector<qsizetype> selected;
     for (int id : selectedIds())
         selected.push_back(id);
-    if (m_host.glossary)
-        mergeSelected(*m_host.glossary, m_list, selected, m_host.requestVoices);
+    if (m_host.glossary) {
+        mergeSelected(m_host.glossary->edit(), m_list, selected, m_host.requestVoices);
+        m_host.glossary->commitBulkChange(m_host.origin);
+    }
     if (m_job == kJobTransferFolder)
         deleteTransferFiles(m_host.transferDir, QStringLiteral("vrx"));
     if (m_host.downloadVoices && !selected.empty())
         m_host.downloadVoices();
-    if (m_host.saveGlossary)
-        m_host.saveGlossary();
-    if (m_host.rebuildList)
-        m_host.rebuildList();
     setModalResult(popup::Yes);
 }
 
@@ -443,16 +442,12 @@ void TransferWindow::finishMultiDelete()
         return;
     if (m_host.glossary) {
         for (int id : ids) {
-            const qsizetype index = m_host.glossary->indexOfId(id);
+            const qsizetype index = m_host.glossary->glossary().indexOfId(id);
             if (index >= 0)
                 m_host.glossary->setMark(index, true, kMarkedRowColor);
         }
-        m_host.glossary->removeMarked();
+        m_host.glossary->removeMarked(m_host.origin);
     }
-    if (m_host.saveGlossary)
-        m_host.saveGlossary();
-    if (m_host.rebuildList)
-        m_host.rebuildList();
     setModalResult(popup::Yes);
 }
 

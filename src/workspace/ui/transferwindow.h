@@ -13,7 +13,7 @@ class QToolButton;
 namespace verbo {
 
 class GridView;
-class Glossary;
+class GlossaryDocument;
 
 // The jobs, as the ExportFunc value names them.
 enum TransferJob : int {
@@ -28,17 +28,16 @@ enum : int { kCheckOff = 134, kCheckOn = 135, kCheckOffExisting = 136, kCheckOnE
 
 // What the window works on; the workspace hands it in.
 struct TransferHost {
-    Glossary *glossary = nullptr;
+    // The glossary merged into, exported or deleted from; its windows follow its signals.
+    GlossaryDocument *glossary = nullptr;
+    // The window on whose behalf the glossary is changed (told when a write fails).
+    QObject *origin = nullptr;
     ExchangeUser user;
     QString transferDir;
     // Enters the texts of a merged item into the voice catalog (may be empty).
     RequestVoicesFn requestVoices;
     // After an import, when automatic voice download is on (may be empty).
     std::function<void()> downloadVoices;
-    // Writes MyGlossary; false when it failed (the learner has been told).
-    std::function<bool()> saveGlossary;
-    // Rebuilds the workspace's list after the glossary changed.
-    std::function<void()> rebuildList;
     // Where the export's save dialog starts.
     QString exportFolder;
 };

@@ -12,6 +12,7 @@
 
 namespace verbo {
 
+class GlossaryDocument;
 class NamedValues;
 class VoiceCatalog;
 class VoiceService;
@@ -21,6 +22,9 @@ struct WorkspaceEnvironment {
     // Paths (MyGlossary, TransferDir, MyPublicInfo, ...) and the values passed between
     // windows (ExportFunc, ExportFuncAutoSelect, inputExprSetFocus). Required.
     NamedValues *values = nullptr;
+    // The program's glossary, shared with every other window. When null the workspace
+    // keeps one of its own over MyGlossary (a window built alone: tests, benchmarks).
+    GlossaryDocument *glossary = nullptr;
     // Configuration values 100..123 by number.
     std::function<QString(int)> configText;
     // The level bars of the expressions; empty: no levels.

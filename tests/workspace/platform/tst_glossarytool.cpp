@@ -1,9 +1,9 @@
 // verbosaurian-data import, export, import-tsv and export-tsv, run as the learner runs them.
 #include "core/config.h"
 #include "core/folders.h"
+#include "core/glossary.h"
 #include "core/platform/singleinstance.h"
 #include "workspace/exchange.h"
-#include "workspace/glossary.h"
 
 #include <QDir>
 #include <QFile>

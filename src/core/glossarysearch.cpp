@@ -1,4 +1,4 @@
-#include "workspace/glossarysearch.h"
+#include "core/glossarysearch.h"
 
 #include <QStringView>
 

@@ -1,13 +1,14 @@
-#include "workspace/glossary.h"
+#include "core/glossary.h"
 
 #include "core/datafile.h"
+#include "core/glossarysearch.h"
 #include "core/localisation.h"
 #include "core/recordops.h"
-#include "workspace/glossarysearch.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 
 namespace verbo {
 
@@ -41,24 +42,50 @@ bool Glossary::saveGlossary(const QString &path, QString *error)
 {
     // The header is only taken over once the file is written.
     FileHeader saved = header;
-    if (!saveGlossaryFile(path, saved, m_items, error))
+    if (!saveGlossaryFile(path, saved, *m_items, error))
         return false;
     header = saved;
     return true;
 }
 
-RecordStream Glossary::snapshot() { return glossaryStream(header, m_items); }
+RecordStream Glossary::snapshot() { return glossaryStream(header, *m_items); }
+
+std::function<QByteArray()> Glossary::deferredSnapshot()
+{
+    // The header is fixed at once, as glossaryStream would (the stream made here for no
+    // records is thrown away): version, kind, count and the highest id handed out.
+    FileHeader fixed = header;
+    glossaryStream(fixed, {});
+    fixed.count = qint32(size());
+    fixed.lastId = std::max(fixed.lastId, highestId());
+    header = fixed;
+    return [fixed, records = m_items]() mutable {
+        FileHeader h = fixed;
+        QByteArray plain = glossaryStream(h, *records).data();
+        records.reset();
+        return plain;
+    };
+}
+
+Glossary::Records &Glossary::items()
+{
+    if (m_items.use_count() > 1)
+        m_items = std::make_shared<Records>(*m_items);
+    else
+        std::atomic_thread_fence(std::memory_order_acquire); // the writer's reads are done
+    return *m_items;
+}
 
 void Glossary::clear()
 {
-    m_items.clear();
+    m_items = std::make_shared<Records>();
     m_indexValid = false;
     m_maybeMarked = false;
 }
 
 void Glossary::setRecords(std::vector<GlossaryEntry> records)
 {
-    m_items = std::move(records);
+    m_items = std::make_shared<Records>(std::move(records));
     m_indexValid = false;
     m_maybeMarked = true;
 }
@@ -71,7 +98,7 @@ void Glossary::noteMarks(const GlossaryEntry &record)
 
 void Glossary::applyLearningLevels(const LevelLookup &levelOf)
 {
-    for (GlossaryEntry &record : m_items)
+    for (GlossaryEntry &record : items())
         record.status = levelToStatus(record.status, levelOf ? levelOf(record.id) : 0);
 }
 
@@ -81,8 +108,8 @@ void Glossary::ensureIndex() const
         return;
     m_byExpression.clear();
     m_byId.clear();
-    m_byExpression.reserve(qsizetype(m_items.size()));
-    m_byId.reserve(qsizetype(m_items.size()));
+    m_byExpression.reserve(size());
+    m_byId.reserve(size());
     for (qsizetype i = 0; i < size(); ++i)
         indexAdd(i);
     m_indexValid = true;
@@ -90,7 +117,7 @@ void Glossary::ensureIndex() const
 
 void Glossary::indexAdd(qsizetype index) const
 {
-    const GlossaryEntry &record = m_items[size_t(index)];
+    const GlossaryEntry &record = at(index);
     Positions &positions = m_byExpression[record.expression.trimmed()];
     positions.insert(std::lower_bound(positions.begin(), positions.end(), index), index);
     auto it = m_byId.find(record.id);
@@ -102,7 +129,7 @@ void Glossary::indexAdd(qsizetype index) const
 
 void Glossary::indexRemove(qsizetype index) const
 {
-    const GlossaryEntry &record = m_items[size_t(index)];
+    const GlossaryEntry &record = at(index);
     auto it = m_byExpression.find(record.expression.trimmed());
     if (it != m_byExpression.end()) {
         Positions &positions = it.value();
@@ -121,7 +148,7 @@ bool Glossary::isDuplicate(const QString &expression, qint32 id) const
     if (it == m_byExpression.cend())
         return false;
     for (qsizetype index : it.value())
-        if (m_items[size_t(index)].id != id)
+        if (at(index).id != id)
             return true;
     return false;
 }
@@ -144,13 +171,13 @@ qsizetype Glossary::indexOfId(qint32 id) const
 GlossaryEntry Glossary::findById(qint32 id) const
 {
     const qsizetype index = indexOfId(id);
-    return index < 0 ? GlossaryEntry() : m_items[size_t(index)];
+    return index < 0 ? GlossaryEntry() : at(index);
 }
 
 void Glossary::appendRecord(const GlossaryEntry &record)
 {
     noteMarks(record);
-    m_items.push_back(record);
+    items().push_back(record);
     if (m_indexValid)
         indexAdd(size() - 1);
 }
@@ -158,7 +185,7 @@ void Glossary::appendRecord(const GlossaryEntry &record)
 void Glossary::replaceAt(qsizetype index, const GlossaryEntry &record)
 {
     noteMarks(record);
-    GlossaryEntry &old = m_items[size_t(index)];
+    GlossaryEntry &old = items()[size_t(index)];
     if (!m_indexValid) {
         old = record;
         return;
@@ -187,11 +214,14 @@ bool Glossary::replaceRecord(const GlossaryEntry &record)
 
 int Glossary::removeMarked()
 {
+    if (std::none_of(m_items->begin(), m_items->end(), [](const GlossaryEntry &r) { return (r.flags & 1) != 0; }))
+        return 0;
+    Records &all = items();
     const auto firstMarked =
-        std::remove_if(m_items.begin(), m_items.end(), [](const GlossaryEntry &r) { return (r.flags & 1) != 0; });
-    const int removed = int(m_items.end() - firstMarked);
+        std::remove_if(all.begin(), all.end(), [](const GlossaryEntry &r) { return (r.flags & 1) != 0; });
+    const int removed = int(all.end() - firstMarked);
     if (removed > 0) {
-        m_items.erase(firstMarked, m_items.end());
+        all.erase(firstMarked, all.end());
         m_indexValid = false;
     }
     return removed;
@@ -199,7 +229,7 @@ int Glossary::removeMarked()
 
 void Glossary::setMark(qsizetype index, bool marked, qint32 rowColor)
 {
-    GlossaryEntry &record = m_items[size_t(index)];
+    GlossaryEntry &record = items()[size_t(index)];
     record.flags = marked ? (record.flags | 1) : (record.flags & ~1);
     record.rowColor = rowColor;
     noteMarks(record);
@@ -209,7 +239,7 @@ void Glossary::clearMarks()
 {
     if (!m_maybeMarked)
         return;
-    for (GlossaryEntry &record : m_items) {
+    for (GlossaryEntry &record : items()) {
         record.flags &= ~1;
         record.rowColor = 0;
     }
@@ -219,14 +249,14 @@ void Glossary::clearMarks()
 std::vector<qsizetype> Glossary::filterIndexes(const QString &filter) const
 {
     GlossarySearch search;
-    search.build(m_items, {});
+    search.build(*m_items, {});
     return search.match(filter);
 }
 
 qint32 Glossary::highestId() const
 {
     qint32 highest = 0;
-    for (const GlossaryEntry &record : m_items)
+    for (const GlossaryEntry &record : *m_items)
         highest = std::max(highest, record.id);
     return highest;
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace verbo {
@@ -29,14 +31,18 @@ public:
     // count and lastId are taken over at once (an id handed out is never reused, even when
     // the write fails later).
     RecordStream snapshot();
+    // The same stream, made later by the returned function (on a writer thread): taking it
+    // only shares the records, which are copied on the next change while the writer still
+    // holds them. The function may be called once, from any thread.
+    std::function<QByteArray()> deferredSnapshot();
 
     // Recomputes the level bars of every record from levelOf (voice bits kept).
     void applyLearningLevels(const LevelLookup &levelOf);
 
-    qsizetype size() const { return qsizetype(m_items.size()); }
-    bool isEmpty() const { return m_items.empty(); }
-    const GlossaryEntry &at(qsizetype index) const { return m_items[size_t(index)]; }
-    const std::vector<GlossaryEntry> &records() const { return m_items; }
+    qsizetype size() const { return qsizetype(m_items->size()); }
+    bool isEmpty() const { return m_items->empty(); }
+    const GlossaryEntry &at(qsizetype index) const { return (*m_items)[size_t(index)]; }
+    const std::vector<GlossaryEntry> &records() const { return *m_items; }
     void clear();
     // Replaces every record (the header is kept).
     void setRecords(std::vector<GlossaryEntry> records);
@@ -51,7 +57,7 @@ public:
     GlossaryEntry findById(qint32 id) const;
 
     void appendRecord(const GlossaryEntry &record);
-    void reserve(qsizetype count) { m_items.reserve(size_t(count)); }
+    void reserve(qsizetype count) { items().reserve(size_t(count)); }
     // Overwrites the first record with the same id; false when there is none.
     bool replaceRecord(const GlossaryEntry &record);
     void replaceAt(qsizetype index, const GlossaryEntry &record);
@@ -59,7 +65,7 @@ public:
     int removeMarked();
 
     // Fields that never change the index.
-    void setStatus(qsizetype index, qint32 status) { m_items[size_t(index)].status = status; }
+    void setStatus(qsizetype index, qint32 status) { items()[size_t(index)].status = status; }
     void setMark(qsizetype index, bool marked, qint32 rowColor);
     // Clears flags bit 0 and the row tint of every record.
     void clearMarks();
@@ -72,7 +78,10 @@ public:
 
 private:
     using Positions = QVarLengthArray<qsizetype, 1>;
-    std::vector<GlossaryEntry> m_items;
+    using Records = std::vector<GlossaryEntry>;
+    // Shared with a snapshot a writer still reads; items() copies them first then.
+    std::shared_ptr<Records> m_items = std::make_shared<Records>();
+    Records &items();
     mutable QHash<QString, Positions> m_byExpression; // trimmed expression -> positions, ascending
     mutable QHash<qint32, qsizetype> m_byId; // id -> first position
     mutable bool m_indexValid = false;
