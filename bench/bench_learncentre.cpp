@@ -121,7 +121,7 @@ void BM_AnswerQuestion(benchmark::State &st)
             st.ResumeTiming();
         }
         f.tick += 1500;
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         Answer a;
         a.chosenId = w->run().question().askedId;
         w->submitAnswer(a);

@@ -27,7 +27,7 @@ void Application::queueLearningStateSave()
         m_saver = new BackgroundSaver(this);
         m_saver->setErrorHandler([this](const QString &, const QString &error) {
             showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
-                             0, 1);
+                             0, PopupKind::Error);
         });
     }
     m_saver->save(m_values.getValue(QLatin1String(names::MyLearn)), m_learn.learnStream());

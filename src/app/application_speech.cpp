@@ -105,7 +105,7 @@ void Application::setupSpeech()
             glossary->setStatusText(text);
     };
     host.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
-    host.showError = [](const QString &message) { showPopup(nullptr, message, 0, 0, 1); };
+    host.showError = [](const QString &message) { showPopup(nullptr, message, 0, 0, PopupKind::Error); };
     host.processEvents = [] { QCoreApplication::processEvents(); };
 
     auto settings = [this] {

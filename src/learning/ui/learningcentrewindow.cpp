@@ -368,7 +368,7 @@ void LearningCentreWindow::refreshPage(int index)
 
 void LearningCentreWindow::showCantLeave()
 {
-    showPopup(this, localText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
+    showPopup(this, localText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, PopupKind::Error);
     // The learner goes on answering where they left off (a refused tab change has moved the
     // focus away with the page that was briefly shown).
     if (!running())

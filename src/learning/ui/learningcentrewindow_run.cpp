@@ -39,14 +39,14 @@ void LearningCentreWindow::startExercise(int k)
     if (k < 0 || k >= kExerciseCount || running() || m_judging)
         return;
     if (!checkLessonSize(int(m_lessonRows.size()), k)) {
-        showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
+        showPopup(this, minimumExpressionsMessage(), 0, 0, PopupKind::Error);
         return;
     }
     if (ZefTab->currentIndex() != PageFirstExercise + k)
         ZefTab->setCurrentIndex(PageFirstExercise + k);
     m_currentDate = now();
     if (!m_run.start(k, m_lessonRows, m_currentDate)) {
-        showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
+        showPopup(this, minimumExpressionsMessage(), 0, 0, PopupKind::Error);
         return;
     }
     ExercisePage *tab = exerciseTabs[size_t(k)];
@@ -222,7 +222,7 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
     m_lessonStale = m_overviewStale = m_achievementsStale = true;
 
     if (out.dayMissing)
-        showPopup(this, QStringLiteral("errX004"), 0, 0, popup::Error);
+        showPopup(this, QStringLiteral("errX004"), 0, 0, PopupKind::Error);
 
     const Feedback f = answerFeedback(
         out, k, soundMode(), [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; },
@@ -243,7 +243,7 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
         QString text = localText(QStringLiteral("[Common Messages]msgErrorOccured"));
         if (!out.saveError.isEmpty())
             text += QStringLiteral("\r\r") + out.saveError;
-        showPopup(this, text, 0, 0, popup::Error);
+        showPopup(this, text, 0, 0, PopupKind::Error);
         if (!alive)
             return;
     }

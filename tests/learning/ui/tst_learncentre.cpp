@@ -151,7 +151,7 @@ class TestLearnCentre : public QObject {
     // Answers the open question of exercise k through its controls.
     void answer(LearningCentreWindow &w, int k, Reply how)
     {
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         ExercisePage *tab = tabOf(w, k);
         if (how == Reply::Skip) {
             QWidget *focus = tab->search  ? static_cast<QWidget *>(tab->search->inputAnswer)
@@ -290,10 +290,12 @@ private Q_SLOTS:
         QVERIFY(tab->menu->buttonStart->isEnabled());
         QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
-        QList<int> kinds;
+        QList<PopupKind> kinds;
         for (const PopupTestHook::Record &r : PopupTestHook::history())
             kinds << r.kind;
-        QCOMPARE(kinds, (QList<int>{9, 10, 11, 11, 9}));
+        const PopupKind Right = PopupKind::CorrectAnswer, Wrong = PopupKind::WrongAnswer,
+                        Skip = PopupKind::SkippedAnswer;
+        QCOMPARE(kinds, (QList<PopupKind>{Right, Wrong, Skip, Skip, Right}));
         const QString wrongText = PopupTestHook::history()[1].text;
         QVERIFY2(wrongText.startsWith(QStringLiteral("Wrong! The correct answer is:")), qPrintable(wrongText));
         QVERIFY(PopupTestHook::history()[3].text.startsWith(QStringLiteral("Skipped...")));
@@ -332,18 +334,18 @@ private Q_SLOTS:
         w->startExercise(kExSelectTranslation);
         QVERIFY(w->running());
 
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
         // Asking for another page from the tray leaves the run where it is, without a message.
         w->selectPage(LearningCentreWindow::PageAchievements);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         QCOMPARE(PopupTestHook::history().size(), 2);
         for (const PopupTestHook::Record &r : PopupTestHook::history()) {
-            QCOMPARE(r.kind, popup::Error);
+            QCOMPARE(r.kind, PopupKind::Error);
             QCOMPARE(r.text, QStringLiteral("You can not leave this page before the end of the exercise."));
         }
 
@@ -499,7 +501,7 @@ private Q_SLOTS:
     {
         auto w = open(4);
         QCOMPARE(int(w->lessonRows().size()), 4);
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QTest::mouseClick(tabOf(*w, kExMask)->menu->buttonStart, Qt::LeftButton);
         QVERIFY(!w->running());
         QCOMPARE(PopupTestHook::history().size(), 1);
@@ -513,12 +515,12 @@ private Q_SLOTS:
         m_rec.saveFails = true;
         auto w = open();
         w->startExercise(kExSelectTranslation);
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         answer(*w, kExSelectTranslation, Reply::Right);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 2);
-        QCOMPARE(history[0].kind, popup::CorrectAnswer);
-        QCOMPARE(history[1].kind, popup::Error);
+        QCOMPARE(history[0].kind, PopupKind::CorrectAnswer);
+        QCOMPARE(history[1].kind, PopupKind::Error);
         QVERIFY(history[1].text.contains(QStringLiteral("disk full")));
         QVERIFY(w->running());
     }
@@ -625,7 +627,7 @@ private Q_SLOTS:
         QCOMPARE(s->inputAnswer->cursorPosition(), 1);
         // Enter in the list answers with its selected row.
         QTest::keyClick(s->inputAnswer, Qt::Key_Down);
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         QTest::keyClick(s->gridSearch, Qt::Key_Return);
         QCOMPARE(m_rec.saves, 1);
         QCOMPARE(w->run().round(), 1);
