@@ -19,7 +19,6 @@
 #include "widgets/ui/popupdialog.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -253,23 +252,32 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
         QCoreApplication::processEvents();
         playSound(kSoundTaskCompleted);
         if (f.completionWaitMs > 0) {
-            if (m_env.wait) {
-                m_env.wait(f.completionWaitMs);
-            } else {
-                QEventLoop loop;
-                QTimer::singleShot(f.completionWaitMs, &loop, &QEventLoop::quit);
-                loop.exec();
-            }
-            if (!alive)
-                return;
+            // the task's sound plays out before the next question; the answer stays judged
+            // (no input, no leaving) until then
+            const bool finished = out.runFinished;
+            auto goOn = [alive, k, finished] {
+                if (alive)
+                    alive->finishAnswer(k, finished);
+            };
+            if (m_env.wait)
+                m_env.wait(f.completionWaitMs, std::move(goOn));
+            else
+                QTimer::singleShot(f.completionWaitMs, this, std::move(goOn));
+            return;
         }
     }
+    finishAnswer(k, out.runFinished);
+}
+
+void LearningCentreWindow::finishAnswer(int k, bool runFinished)
+{
+    ExercisePage *tab = exerciseTabs[size_t(k)];
     if (tab->search)
         tab->search->setEnabledInput(true);
     if (tab->typed)
         tab->typed->inputAnswer->setReadOnly(false);
     m_judging = false;
-    if (out.runFinished)
+    if (runFinished)
         endRun();
     else
         showQuestion();

@@ -74,6 +74,7 @@ struct Recorder {
     QList<int> sounds;
     QStringList spoken;
     QList<int> waits;
+    bool timedWait = false; // the window's own timer instead of the recorded wait
     std::function<void()> onSound;
 };
 
@@ -110,7 +111,11 @@ class TestLearnCentre : public QObject {
             if (m_rec.onSound)
                 m_rec.onSound();
         };
-        env.wait = [this](int ms) { m_rec.waits << ms; };
+        if (!m_rec.timedWait)
+            env.wait = [this](int ms, const std::function<void()> &then) {
+                m_rec.waits << ms;
+                then();
+            };
         auto w = std::make_unique<LearningCentreWindow>(std::move(env), page);
         w->show();
         return w;
@@ -479,6 +484,36 @@ private Q_SLOTS:
         QCOMPARE(tabOf(*w, kExTypeTranslation)->menu->taskBar().size(), QSize(604, 23));
         answer(*w, kExTypeTranslation, Reply::Right);
         QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
+    }
+
+    void theTaskSoundPlaysOutBeforeTheNextQuestion()
+    {
+        m_rec.timedWait = true;
+        auto w = open();
+        LearningDay &day = m_state.learnDays[size_t(m_state.findDay(m_rec.now))];
+        day.task[kExTypeTranslation].points = 590;
+        day.task[kExSelectTranslation].points = 590;
+        w->startExercise(kExTypeTranslation);
+        ExercisePage *tab = tabOf(*w, kExTypeTranslation);
+        answer(*w, kExTypeTranslation, Reply::Right);
+        // the answer returned at once; the window holds the answered question meanwhile
+        QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
+        QVERIFY(!w->run().questionOpen());
+        QVERIFY(!tab->search->inputAnswer->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(w->run().questionOpen(), kCompletionWaitMs + 5000);
+        QVERIFY(tab->search->inputAnswer->isEnabled());
+        const int rounds = w->run().round();
+        answer(*w, kExTypeTranslation, Reply::Wrong);
+        QCOMPARE(w->run().round(), rounds + 1);
+
+        // a window that goes away during the wait takes the wait with it
+        auto second = open();
+        second->startExercise(kExSelectTranslation);
+        answer(*second, kExSelectTranslation, Reply::Right);
+        QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 2);
+        QVERIFY(!second->run().questionOpen());
+        second.reset();
+        QTest::qWait(kCompletionWaitMs + 300);
     }
 
     void clockContinuesFromTheDay()
