@@ -1,4 +1,4 @@
-// The voice download popups (kinds 2 and 12) and the voice test's speaker (kind 5).
+// The voice download popups (VoiceDownload, SingleVoiceDownload) and the voice test's speaker.
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
