@@ -85,7 +85,7 @@ struct Fixture {
         env.configText = [](int no) { return no == 101 ? QStringLiteral("EN") : QStringLiteral("DE"); };
         env.voiceMode = [] { return 0; };
         env.playSound = [](int) {};
-        env.wait = [](int) {};
+        env.wait = [](int, const std::function<void()> &then) { then(); };
         auto w = std::make_unique<LearningCentreWindow>(std::move(env), 0);
         w->show();
         return w;
@@ -121,7 +121,7 @@ void BM_AnswerQuestion(benchmark::State &st)
             st.ResumeTiming();
         }
         f.tick += 1500;
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         Answer a;
         a.chosenId = w->run().question().askedId;
         w->submitAnswer(a);

@@ -6,6 +6,7 @@
 #include "app/windowregistry.h"
 #include "core/config.h"
 #include "core/namedvalues.h"
+#include "core/popuptypes.h"
 #include "core/traylogic.h"
 #include "learning/learningstate.h"
 
@@ -158,7 +159,7 @@ private:
     void afterMainWindow();
     void returnToMainWhenDone();
     bool prepareHelp();
-    int showPopupMessage(const QString &text, int height, int kind);
+    PopupAnswer showPopupMessage(const QString &text, int height, PopupKind kind);
     void actOnOsdChoice(int choice);
     void registerBuiltInWindows();
     // One registration per tool window family, each in its own toolwindows_*.cpp.

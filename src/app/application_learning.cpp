@@ -20,7 +20,7 @@ void Application::setupLearnerData()
 
     const auto failed = [this](const QString &error) {
         showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error, 0,
-                         1);
+                         PopupKind::Error);
     };
     // The window whose change a failed write carried tells the learner itself; the
     // application speaks for windows that have closed since.

@@ -18,10 +18,10 @@ void Application::recoverInterruptedRestore()
     // The interface language is not loaded yet: the message waits for the start-up to end.
     QTimer::singleShot(0, this, [this, result, error] {
         if (result == RestoreRecovery::RolledBack)
-            showPopupMessage(localText(QStringLiteral("[Backup Messages]msgRestoreUndone")), 0, popup::Information);
+            showPopupMessage(localText(QStringLiteral("[Backup Messages]msgRestoreUndone")), 0, PopupKind::Information);
         else
             showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error,
-                             0, popup::Error);
+                             0, PopupKind::Error);
     });
 }
 

@@ -57,11 +57,11 @@ bool Application::prepareHelp()
     if (unpackHelp(builtInHelpPack(), helpDir, versionText, &error))
         return true;
     showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0,
-                     1);
+                     PopupKind::Error);
     return false;
 }
 
-int Application::showPopupMessage(const QString &text, int height, int kind)
+PopupAnswer Application::showPopupMessage(const QString &text, int height, PopupKind kind)
 {
     return showPopup(nullptr, text, height, 0, kind);
 }
@@ -73,7 +73,7 @@ void Application::registerDesktop()
         showPopup(
             nullptr,
             corruptedFileMessage(localText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
-            0, 0, 1);
+            0, 0, PopupKind::Error);
     });
     if (!m_options.registerShell)
         return;

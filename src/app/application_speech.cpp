@@ -97,7 +97,7 @@ void Application::setupSpeech()
     m_voiceCatalog = parts.catalog.get();
     connect(m_voiceCatalog, &VoiceCatalog::saveFailed, this, [this](const QString &error) {
         showPopupMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QLatin1Char('\n') + error, 0,
-                         1);
+                         PopupKind::Error);
     });
     m_voiceSlots->setCatalog(m_voiceCatalog);
 
@@ -112,7 +112,7 @@ void Application::setupSpeech()
             glossary->setStatusText(text);
     };
     host.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
-    host.showError = [](const QString &message) { showPopup(nullptr, message, 0, 0, 1); };
+    host.showError = [](const QString &message) { showPopup(nullptr, message, 0, 0, PopupKind::Error); };
     host.processEvents = [] { QCoreApplication::processEvents(); };
 
     auto settings = [this] {

@@ -14,7 +14,7 @@ void Application::openAfterOptionsCheck(ToolWindowKind kind, int page)
         return;
     }
     if (!generalOptionsSet()) {
-        showPopupMessage(localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")), 200, 1);
+        showPopupMessage(localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")), 200, PopupKind::Error);
         // Continue only once the preferences have closed with the general options set.
         const bool opened = m_hub.open(ToolWindowKind::Preferences, 0, [this, kind, page] {
             if (generalOptionsSet())

@@ -3,6 +3,8 @@
 #include "core/backgroundsaver.h"
 #include "core/localisation.h"
 
+#include <QScopedValueRollback>
+
 namespace verbo {
 
 GlossaryDocument::GlossaryDocument(QObject *parent) : QObject(parent) {}
@@ -52,6 +54,7 @@ void GlossaryDocument::addEntry(const GlossaryEntry &entry, QObject *origin)
 {
     ensureLoaded();
     m_glossary.appendRecord(entry);
+    const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
     Q_EMIT entriesAdded({entry.id});
     queueSave(origin);
 }
@@ -61,6 +64,7 @@ bool GlossaryDocument::replaceEntry(const GlossaryEntry &entry, QObject *origin)
     ensureLoaded();
     if (!m_glossary.replaceRecord(entry))
         return false;
+    const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
     Q_EMIT entryChanged(entry.id);
     queueSave(origin);
     return true;
@@ -75,6 +79,7 @@ int GlossaryDocument::removeMarked(QObject *origin)
             ids.append(record.id);
     const int removed = m_glossary.removeMarked();
     if (removed > 0) {
+        const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
         Q_EMIT entriesRemoved(ids);
         queueSave(origin);
     }
@@ -83,6 +88,7 @@ int GlossaryDocument::removeMarked(QObject *origin)
 
 void GlossaryDocument::commitBulkChange(QObject *origin)
 {
+    const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
     Q_EMIT reset();
     queueSave(origin);
 }

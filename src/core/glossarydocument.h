@@ -73,6 +73,9 @@ public:
     void applyLevels();
     void setMark(qsizetype index, bool marked, qint32 rowColor) { m_glossary.setMark(index, marked, rowColor); }
 
+    // While a change is announced: the window that made it (null when none was named).
+    QObject *changeOrigin() const { return m_changeOrigin; }
+
     // Waits until every change is on disk; false when a write failed (saveFailed has been emitted).
     bool flush();
     bool saving() const;
@@ -99,6 +102,7 @@ private:
     LevelLookup m_levelOf;
     std::unique_ptr<BackgroundSaver> m_saver;
     QPointer<QObject> m_lastOrigin;
+    QObject *m_changeOrigin = nullptr;
     bool m_loaded = false;
     bool m_readWhole = true;
 };

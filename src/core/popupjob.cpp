@@ -12,14 +12,14 @@ QHash<int, PopupJob> &jobRegistry()
 }
 } // namespace
 
-void registerPopupJob(int kind, PopupJob job)
+void registerPopupJob(PopupKind kind, PopupJob job)
 {
     if (job)
-        jobRegistry().insert(kind, std::move(job));
+        jobRegistry().insert(int(kind), std::move(job));
     else
-        jobRegistry().remove(kind);
+        jobRegistry().remove(int(kind));
 }
 
-PopupJob registeredPopupJob(int kind) { return jobRegistry().value(kind); }
+PopupJob registeredPopupJob(PopupKind kind) { return jobRegistry().value(int(kind)); }
 
 } // namespace verbo

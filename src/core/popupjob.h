@@ -2,6 +2,8 @@
 // download), seen from the code that writes them: the popup itself is a window of the kit.
 #pragma once
 
+#include "core/popuptypes.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,13 +15,14 @@ namespace verbo {
 class PopupJobContext {
 public:
     virtual ~PopupJobContext() = default;
-    // Cancel was pressed (kinds 2, 3 and 7); the job stops at its next check.
+    // Cancel was pressed (voice download, glossary lookup, update download); the job stops
+    // at its next check.
     virtual bool stopRequested() const = 0;
     virtual void clearStopRequest() = 0;
     virtual void setMessage(const QString &text) = 0;
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgress(int position) = 0;
-    // The caption on the progress bar (kind 2: total + " / " + done).
+    // The caption on the progress bar (voice download: total + " / " + done).
     virtual void setProgressCaption(const QString &caption) = 0;
     // 0..255; the single voice download starts almost transparent and becomes opaque
     // when it really has to ask the server.
@@ -32,17 +35,18 @@ public:
     virtual void *ownerWindow() = 0;
 };
 
-// A job of kinds 2, 3, 7 and 12. When run returns, the popup closes with cancel (2).
+// A job of the kinds VoiceDownload, GlossaryLookup, UpdateDownload and SingleVoiceDownload.
+// When run returns, the popup closes with Cancel.
 struct PopupJob {
     std::function<void(PopupJobContext &)> run;
-    // Cancel in kinds 2, 7 and 12: set the shared abort flag and drop the connection.
+    // Cancel in the download kinds: set the shared abort flag and drop the connection.
     std::function<void()> abort;
     explicit operator bool() const { return bool(run); }
 };
 
 // The program registers the standard job of a kind once (voice download, glossary lookup,
 // update download); a caller may also hand its own job to showPopup.
-void registerPopupJob(int kind, PopupJob job);
-PopupJob registeredPopupJob(int kind);
+void registerPopupJob(PopupKind kind, PopupJob job);
+PopupJob registeredPopupJob(PopupKind kind);
 
 } // namespace verbo

@@ -245,14 +245,14 @@ Feedback answerFeedback(const AnswerOutcome &outcome, int k, SoundMode mode,
     case AnswerResult::Wrong:
         f.sound = mute ? 0 : kSoundWrong;
         f.message = texts.wrong + u' ' + correctIs + kBreak + outcome.judgement.answerText;
-        f.kind = 10;
+        f.kind = PopupKind::WrongAnswer;
         f.height = 180;
         f.width = 420;
         break;
     case AnswerResult::Skipped:
         f.sound = mute ? 0 : kSoundSkipped;
         f.message = texts.skipped + u' ' + correctIs + kBreak + outcome.judgement.answerText;
-        f.kind = 11;
+        f.kind = PopupKind::SkippedAnswer;
         f.height = 180;
         f.width = 420;
         break;
@@ -263,7 +263,7 @@ Feedback answerFeedback(const AnswerOutcome &outcome, int k, SoundMode mode,
         if (mode == SoundMode::Sounds || (mode == SoundMode::Voices && f.say.isEmpty()))
             f.sound = kSoundCorrect;
         f.message = texts.correct;
-        f.kind = 9;
+        f.kind = PopupKind::CorrectAnswer;
         break;
     }
     if (outcome.taskCompleted && !mute) {

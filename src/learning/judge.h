@@ -2,6 +2,7 @@
 // question in the day record, and what the learner is told afterwards.
 #pragma once
 
+#include "core/popuptypes.h"
 #include "core/records.h"
 #include "learning/exercises.h"
 #include "learning/learningrecords.h"
@@ -92,7 +93,7 @@ struct Feedback {
     int sound = 0; // resource id to play, 0 for none
     QString say; // text to pronounce
     QString message; // text of the message window
-    int kind = 9; // popup kind: 9 correct, 10 wrong, 11 skipped
+    PopupKind kind = PopupKind::CorrectAnswer; // CorrectAnswer, WrongAnswer or SkippedAnswer
     int height = 0; // 0 = default size
     int width = 0;
     bool completionSound = false; // then play 8103 after the message

@@ -1,5 +1,6 @@
-// The voice downloads that run inside the popup dialog: the whole glossary (kind 2, the
-// glossary's "Download voice files") and the one expression just saved (kind 12).
+// The voice downloads that run inside the popup dialog: the whole glossary (VoiceDownload,
+// the glossary's "Download voice files") and the one expression just saved
+// (SingleVoiceDownload).
 #pragma once
 
 #include "core/popupjob.h"

@@ -6,21 +6,21 @@
 
 namespace verbo {
 
-PopupKindLayout layoutForKind(int kind)
+PopupKindLayout layoutForKind(PopupKind kind)
 {
     PopupKindLayout l;
     switch (kind) {
-    case popup::Question:
+    case PopupKind::Question:
         l.icon = 0;
         l.message = true;
         l.yes = l.cancel = true;
         break;
-    case popup::Error:
+    case PopupKind::Error:
         l.icon = 1;
         l.message = true;
         l.yes = l.yesAtCancelPlace = true;
         break;
-    case popup::VoiceDownload:
+    case PopupKind::VoiceDownload:
         l.icon = 2;
         l.message = l.messageTopLeft = true;
         l.progress = l.progressCaption = true;
@@ -28,46 +28,46 @@ PopupKindLayout layoutForKind(int kind)
         l.job = true;
         l.closeBox = false;
         break;
-    case popup::GlossaryLookup:
-    case popup::UpdateDownload:
+    case PopupKind::GlossaryLookup:
+    case PopupKind::UpdateDownload:
         l.icon = 2;
         l.progress = true;
         l.cancel = true;
         l.job = true;
         l.closeBox = false;
         break;
-    case popup::ReadOnlyText:
+    case PopupKind::ReadOnlyText:
         l.icon = 3;
         l.richText = true;
         l.yes = l.yesAtCancelPlace = true;
         break;
-    case popup::VoiceTest:
+    case PopupKind::VoiceTest:
         l.icon = 3;
         l.voiceTest = true;
         l.yes = l.yesAtCancelPlace = true;
         break;
-    case popup::Information:
+    case PopupKind::Information:
         l.icon = 3;
         l.message = true;
         l.yes = l.yesAtCancelPlace = true;
         break;
-    case popup::CopyPasteText:
+    case PopupKind::CopyPasteText:
         l.icon = 3;
         l.richText = true;
         l.yes = l.yesAtCancelPlace = true;
         l.copyPaste = true;
         break;
-    case popup::CorrectAnswer:
-    case popup::WrongAnswer:
-    case popup::SkippedAnswer:
-        l.icon = 4 + (kind - popup::CorrectAnswer);
+    case PopupKind::CorrectAnswer:
+    case PopupKind::WrongAnswer:
+    case PopupKind::SkippedAnswer:
+        l.icon = 4 + (int(kind) - int(PopupKind::CorrectAnswer));
         l.message = true;
-        l.messageTopLeft = l.growToFit = kind != popup::CorrectAnswer;
+        l.messageTopLeft = l.growToFit = kind != PopupKind::CorrectAnswer;
         l.yes = l.cancel = true;
         l.countdown = true;
-        l.countdownMs = kind == popup::CorrectAnswer ? 3000 : 5000;
+        l.countdownMs = kind == PopupKind::CorrectAnswer ? 3000 : 5000;
         break;
-    case popup::SingleVoiceDownload:
+    case PopupKind::SingleVoiceDownload:
         l.icon = 2;
         l.message = true;
         l.cancel = true;
@@ -81,7 +81,7 @@ PopupKindLayout layoutForKind(int kind)
     return l;
 }
 
-bool kindStartsWork(int kind)
+bool kindStartsWork(PopupKind kind)
 {
     const PopupKindLayout l = layoutForKind(kind);
     return l.job || l.countdown;

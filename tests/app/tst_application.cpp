@@ -208,13 +208,13 @@ private Q_SLOTS:
     {
         start(true, {ToolWindowKind::Glossary, ToolWindowKind::Preferences});
         PopupTestHook::clear();
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         m_data->openGlossaryWindow(3);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
         QCOMPARE(history.at(0).text,
                  QStringLiteral("Before you launch the program please set the General options in Preferences."));
-        QCOMPARE(history.at(0).kind, 1);
+        QCOMPARE(history.at(0).kind, PopupKind::Error);
         QCOMPARE(history.at(0).height, 200);
         QVERIFY(fake(ToolWindowKind::Preferences));
         QVERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
         // Set in the preferences: the glossary follows on the asked tab.
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         m_data->openGlossaryWindow(3);
         setGeneralOptions();
         fake(ToolWindowKind::Preferences)->close();

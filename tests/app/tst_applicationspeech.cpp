@@ -178,7 +178,7 @@ private Q_SLOTS:
             popup.buttonVoiceTestClick();
             popup.buttonCancelClick();
         });
-        showPopup(nullptr, QString(), 0, 0, popup::VoiceTest);
+        showPopup(nullptr, QString(), 0, 0, PopupKind::VoiceTest);
         QCOMPARE(m_data->voice()->lastError(), QStringLiteral("Unknown SAPI Voice"));
         QCOMPARE(m_data->values().getValue(QStringLiteral("config_test_engine_text")), QStringLiteral("hello"));
     }

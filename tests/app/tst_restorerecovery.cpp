@@ -54,7 +54,7 @@ private Q_SLOTS:
             QVERIFY(writeFileAtomically(paths.glossary, "half a glossary"));
         }
 
-        PopupTestHook::queueAnswer(1);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         m_app.start();
         QFile f(paths.glossary);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -63,7 +63,7 @@ private Q_SLOTS:
 
         // Told once, in the learner's language, when the start-up is over.
         QTRY_COMPARE(PopupTestHook::history().size(), 1);
-        QCOMPARE(PopupTestHook::history().first().kind, popup::Information);
+        QCOMPARE(PopupTestHook::history().first().kind, PopupKind::Information);
         QCOMPARE(PopupTestHook::history().first().text, localText(QStringLiteral("[Backup Messages]msgRestoreUndone")));
         QVERIFY(PopupTestHook::history().first().text.startsWith(QStringLiteral("La última")));
         QTest::qWait(50);

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(page->gridGloss->glossary(rowOf(page->gridGloss, "cat")).translation, QStringLiteral("macska"));
 
         // Deleting in the glossary window takes the card away.
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         page->gridGloss->selectRow(rowOf(page->gridGloss, "house"));
         page->gl_del->trigger();
         QCOMPARE(cardExpressions(*cards), QStringList({"cat", "doggy"}));
@@ -159,11 +159,11 @@ private Q_SLOTS:
         page->inputExpr->setText("tree");
         page->gl_post->trigger();
         const qsizetype before = PopupTestHook::history().size();
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(!m_app->glossaryDocument().flush());
         // told once, by the glossary window (an error popup over it)
         QCOMPARE(PopupTestHook::history().size(), before + 1);
-        QCOMPARE(PopupTestHook::history().constLast().kind, popup::Error);
+        QCOMPARE(PopupTestHook::history().constLast().kind, PopupKind::Error);
         QVERIFY(PopupTestHook::history().constLast().text.startsWith(QStringLiteral("Error occurred.")));
         // The change stays in memory and in the list.
         QCOMPARE(m_app->glossaryDocument().size(), 2);

@@ -273,16 +273,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("voiceExists");
         QTest::addColumn<int>("sound");
         QTest::addColumn<QString>("say");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<PopupKind>("kind");
+        const PopupKind Right = PopupKind::CorrectAnswer, Wrong = PopupKind::WrongAnswer,
+                        Skip = PopupKind::SkippedAnswer;
         const int M = int(SoundMode::Mute), S = int(SoundMode::Sounds), V = int(SoundMode::Voices);
         const int C = int(AnswerResult::Correct), W = int(AnswerResult::Wrong), K = int(AnswerResult::Skipped);
-        QTest::newRow("mute correct") << M << C << true << 0 << "" << 9;
-        QTest::newRow("mute wrong") << M << W << true << 0 << "" << 10;
-        QTest::newRow("sounds correct") << S << C << true << 8100 << "" << 9;
-        QTest::newRow("sounds skipped") << S << K << true << 8102 << "" << 11;
-        QTest::newRow("voices, voice file") << V << C << true << 0 << "Hallo" << 9;
-        QTest::newRow("voices, no voice file") << V << C << false << 8100 << "" << 9;
-        QTest::newRow("voices wrong") << V << W << true << 8101 << "" << 10;
+        QTest::newRow("mute correct") << M << C << true << 0 << "" << Right;
+        QTest::newRow("mute wrong") << M << W << true << 0 << "" << Wrong;
+        QTest::newRow("sounds correct") << S << C << true << 8100 << "" << Right;
+        QTest::newRow("sounds skipped") << S << K << true << 8102 << "" << Skip;
+        QTest::newRow("voices, voice file") << V << C << true << 0 << "Hallo" << Right;
+        QTest::newRow("voices, no voice file") << V << C << false << 8100 << "" << Right;
+        QTest::newRow("voices wrong") << V << W << true << 8101 << "" << Wrong;
     }
     void feedback()
     {
@@ -291,7 +293,7 @@ private Q_SLOTS:
         QFETCH(bool, voiceExists);
         QFETCH(int, sound);
         QFETCH(QString, say);
-        QFETCH(int, kind);
+        QFETCH(PopupKind, kind);
         AnswerOutcome out;
         out.judgement.result = AnswerResult(result);
         out.judgement.spokenText = "Hallo";
@@ -302,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(f.sound, sound);
         QCOMPARE(f.say, say);
         QCOMPARE(f.kind, kind);
-        if (kind == 10) {
+        if (kind == PopupKind::WrongAnswer) {
             QCOMPARE(f.message, QString("Wrong! The correct answer is:\r\r  Hallo"));
             QCOMPARE(f.height, 180);
             QCOMPARE(f.width, 420);

@@ -67,7 +67,7 @@ void showError(QWidget *owner, const QString &key, const QString &detail)
     QString text = localText(key);
     if (!detail.isEmpty())
         text += QStringLiteral("\n") + detail;
-    showPopup(owner, text, 0, 0, popup::Error);
+    showPopup(owner, text, 0, 0, PopupKind::Error);
 }
 
 } // namespace
@@ -144,7 +144,7 @@ bool runRestore(QWidget *owner, const BackupEnvironment &env)
     case RestoreResult::Done:
         break;
     }
-    showPopup(owner, localText(QStringLiteral("[Backup Messages]msgRestoreDone")), 0, 0, popup::Information);
+    showPopup(owner, localText(QStringLiteral("[Backup Messages]msgRestoreDone")), 0, 0, PopupKind::Information);
     if (env.reloadLearningState)
         env.reloadLearningState();
     return true;

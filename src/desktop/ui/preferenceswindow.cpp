@@ -293,7 +293,7 @@ void PreferencesWindow::buttonYesClick()
     QString error;
     if (!config.saveConfig(&error)) {
         showPopup(this, localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0,
-                  0, popup::Error);
+                  0, PopupKind::Error);
         return;
     }
     if (m_env.voiceSettingsSaved)
@@ -301,11 +301,12 @@ void PreferencesWindow::buttonYesClick()
 
     QString hotkeyError;
     if (m_env.registerHotkey && !m_env.registerHotkey(&hotkeyError))
-        showPopup(this, localText(QStringLiteral("[Options OSD Messages]msgHotkeyRegisterFailed")), 0, 0, popup::Error);
+        showPopup(this, localText(QStringLiteral("[Options OSD Messages]msgHotkeyRegisterFailed")), 0, 0,
+                  PopupKind::Error);
 
     m_done = true;
     m_previewed = false;
-    setModalResult(popup::Yes);
+    setModalResult(PopupAnswer::Yes);
 }
 
 void PreferencesWindow::showEvent(QShowEvent *event)

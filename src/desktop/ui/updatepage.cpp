@@ -285,12 +285,13 @@ void SupportPage::sendClick()
         return;
     if (m_env.sendSupport(comboSubject->currentText().trimmed(), editUserEmail->text().trimmed(),
                           editUserMsg->toPlainText().trimmed())) {
-        showPopup(window(), localText(QStringLiteral("[Support Messages]msgThanksMessage")), 0, 0, popup::Information);
+        showPopup(window(), localText(QStringLiteral("[Support Messages]msgThanksMessage")), 0, 0,
+                  PopupKind::Information);
         comboSubject->setCurrentIndex(-1);
         editUserEmail->clear();
         editUserMsg->clear();
     } else {
-        showPopup(window(), localText(QStringLiteral("[Support Messages]msgFailedToSend")), 0, 0, popup::Error);
+        showPopup(window(), localText(QStringLiteral("[Support Messages]msgFailedToSend")), 0, 0, PopupKind::Error);
     }
 }
 

@@ -145,7 +145,8 @@ void VoiceSettingsPage::saveFrame()
 void VoiceSettingsPage::testVoice(QComboBox *list)
 {
     config().values().setValue(QStringLiteral("config_test_engine"), list->currentText());
-    showPopup(window(), localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0, popup::VoiceTest);
+    showPopup(window(), localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0,
+              PopupKind::VoiceTest);
 }
 
 } // namespace verbo

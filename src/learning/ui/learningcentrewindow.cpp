@@ -317,7 +317,7 @@ void LearningCentreWindow::followLearnerData()
             QString text = localText(QStringLiteral("[Common Messages]msgErrorOccured"));
             if (!error.isEmpty())
                 text += QStringLiteral("\r\r") + error;
-            showPopup(this, text, 0, 0, popup::Error);
+            showPopup(this, text, 0, 0, PopupKind::Error);
         });
     if (!m_env.glossaryDocument)
         return;
@@ -412,7 +412,7 @@ void LearningCentreWindow::refreshPage(int index)
 
 void LearningCentreWindow::showCantLeave()
 {
-    showPopup(this, localText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, popup::Error);
+    showPopup(this, localText(QStringLiteral("[Learning Centre Messages]msgCantLeave")), 0, 0, PopupKind::Error);
     // The learner goes on answering where they left off (a refused tab change has moved the
     // focus away with the page that was briefly shown).
     if (!running())

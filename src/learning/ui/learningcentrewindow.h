@@ -69,8 +69,8 @@ public:
         QAction *voice1 = nullptr;
         // Plays an answer sound (default: the built-in MP3s).
         std::function<void(int id)> playSound;
-        // Waits while the window stays responsive (default: a local event loop).
-        std::function<void(int ms)> wait;
+        // Runs then after ms while the window stays responsive (default: a timer).
+        std::function<void(int ms, std::function<void()> then)> wait;
         // Queues a tray command (delay in ticks, code): the window stops the icon's turning
         // when it is shown and when it switches tabs.
         std::function<void(int delay, int code)> trayCommand;
@@ -139,6 +139,8 @@ private:
     void showQuestion();
     void openQuestion();
     void endCountdown(const QString &firstText);
+    // Gives the input back after an answer and goes on to the next question or the end.
+    void finishAnswer(int k, bool runFinished);
     void endRun();
     void fillQuestionPanel(ExercisePage *tab, const GlossaryEntry &asked);
     void fillOptions(ExercisePage *tab, const Question &q);

@@ -19,7 +19,6 @@
 #include "widgets/ui/popupdialog.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -39,14 +38,14 @@ void LearningCentreWindow::startExercise(int k)
     if (k < 0 || k >= kExerciseCount || running() || m_judging)
         return;
     if (!checkLessonSize(int(m_lessonRows.size()), k)) {
-        showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
+        showPopup(this, minimumExpressionsMessage(), 0, 0, PopupKind::Error);
         return;
     }
     if (ZefTab->currentIndex() != PageFirstExercise + k)
         ZefTab->setCurrentIndex(PageFirstExercise + k);
     m_currentDate = now();
     if (!m_run.start(k, m_lessonRows, m_currentDate)) {
-        showPopup(this, minimumExpressionsMessage(), 0, 0, popup::Error);
+        showPopup(this, minimumExpressionsMessage(), 0, 0, PopupKind::Error);
         return;
     }
     ExercisePage *tab = exerciseTabs[size_t(k)];
@@ -222,7 +221,7 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
     m_lessonStale = m_overviewStale = m_achievementsStale = true;
 
     if (out.dayMissing)
-        showPopup(this, QStringLiteral("errX004"), 0, 0, popup::Error);
+        showPopup(this, QStringLiteral("errX004"), 0, 0, PopupKind::Error);
 
     const Feedback f = answerFeedback(
         out, k, soundMode(), [this](const QString &text) { return m_env.hasVoice ? m_env.hasVoice(text) : false; },
@@ -243,7 +242,7 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
         QString text = localText(QStringLiteral("[Common Messages]msgErrorOccured"));
         if (!out.saveError.isEmpty())
             text += QStringLiteral("\r\r") + out.saveError;
-        showPopup(this, text, 0, 0, popup::Error);
+        showPopup(this, text, 0, 0, PopupKind::Error);
         if (!alive)
             return;
     }
@@ -253,23 +252,32 @@ void LearningCentreWindow::submitAnswer(const Answer &answer)
         QCoreApplication::processEvents();
         playSound(kSoundTaskCompleted);
         if (f.completionWaitMs > 0) {
-            if (m_env.wait) {
-                m_env.wait(f.completionWaitMs);
-            } else {
-                QEventLoop loop;
-                QTimer::singleShot(f.completionWaitMs, &loop, &QEventLoop::quit);
-                loop.exec();
-            }
-            if (!alive)
-                return;
+            // the task's sound plays out before the next question; the answer stays judged
+            // (no input, no leaving) until then
+            const bool finished = out.runFinished;
+            auto goOn = [alive, k, finished] {
+                if (alive)
+                    alive->finishAnswer(k, finished);
+            };
+            if (m_env.wait)
+                m_env.wait(f.completionWaitMs, std::move(goOn));
+            else
+                QTimer::singleShot(f.completionWaitMs, this, std::move(goOn));
+            return;
         }
     }
+    finishAnswer(k, out.runFinished);
+}
+
+void LearningCentreWindow::finishAnswer(int k, bool runFinished)
+{
+    ExercisePage *tab = exerciseTabs[size_t(k)];
     if (tab->search)
         tab->search->setEnabledInput(true);
     if (tab->typed)
         tab->typed->inputAnswer->setReadOnly(false);
     m_judging = false;
-    if (out.runFinished)
+    if (runFinished)
         endRun();
     else
         showQuestion();

@@ -9,22 +9,22 @@
 
 namespace verbo {
 
-int showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::vector<GlossaryEntry> records,
-                           std::function<void(bool)> checked)
+PopupAnswer showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::vector<GlossaryEntry> records,
+                                   std::function<void(bool)> checked)
 {
     PopupOptions options;
     options.job = makeBatchVoiceJob(service, std::move(records), std::move(checked));
     return showPopup(owner, localText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
-                     popup::VoiceDownload, options);
+                     PopupKind::VoiceDownload, options);
 }
 
-int showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download)
+PopupAnswer showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download)
 {
     PopupOptions options;
     options.job = makeSingleVoiceJob(service, record, download);
     options.alpha = 1;
     return showPopup(owner, localText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
-                     popup::SingleVoiceDownload, options);
+                     PopupKind::SingleVoiceDownload, options);
 }
 
 void installVoiceTestSpeaker(SpeechEngine &voice)

@@ -2,6 +2,7 @@
 // speaker.
 #pragma once
 
+#include "core/popuptypes.h"
 #include "core/records.h"
 
 #include <functional>
@@ -14,12 +15,12 @@ namespace verbo {
 class SpeechEngine;
 class VoiceService;
 
-// The glossary's "Download voice files": the popup of kind 2 over all records.
-int showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::vector<GlossaryEntry> records,
-                           std::function<void(bool)> checked = {});
-// After saving an expression: the nearly invisible popup of kind 12.
-int showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download);
-// The voice test popup (kind 5) pronounces with this speech component.
+// The glossary's "Download voice files": the voice download popup over all records.
+PopupAnswer showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::vector<GlossaryEntry> records,
+                                   std::function<void(bool)> checked = {});
+// After saving an expression: the nearly invisible single voice download popup.
+PopupAnswer showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download);
+// The voice test popup pronounces with this speech component.
 void installVoiceTestSpeaker(SpeechEngine &voice);
 
 } // namespace verbo

@@ -82,7 +82,7 @@ void setVoiceTestSpeaker(std::function<void(const QString &voice, const QString 
 
 namespace {
 struct HookState {
-    QList<int> answers;
+    QList<PopupAnswer> answers;
     std::function<void(PopupDialog &)> onShown;
     QList<PopupTestHook::Record> history;
 };
@@ -93,7 +93,7 @@ HookState &hook()
 }
 } // namespace
 
-void PopupTestHook::queueAnswer(int result) { hook().answers.append(result); }
+void PopupTestHook::queueAnswer(PopupAnswer result) { hook().answers.append(result); }
 
 int PopupTestHook::pendingAnswers() { return int(hook().answers.size()); }
 
@@ -103,7 +103,7 @@ QList<PopupTestHook::Record> PopupTestHook::history() { return hook().history; }
 
 void PopupTestHook::clear() { hook() = HookState(); }
 
-bool PopupTestHook::takeAnswer(int *result)
+bool PopupTestHook::takeAnswer(PopupAnswer *result)
 {
     if (hook().answers.isEmpty())
         return false;
@@ -280,7 +280,7 @@ PopupDialog::PopupDialog(QWidget *owner) : ToolWindow(owner)
     connect(workStarter, &QTimer::timeout, this, &PopupDialog::workStarterTick);
 
     retranslateUi();
-    setup(QString(), popup::Question, 0, 0);
+    setup(QString(), PopupKind::Question, 0, 0);
 }
 
 PopupDialog::~PopupDialog() = default;
@@ -294,7 +294,7 @@ void PopupDialog::retranslateUi()
 
 void PopupDialog::setJob(PopupJob job) { m_job = std::move(job); }
 
-void PopupDialog::setup(const QString &text, int kind, int height, int width)
+void PopupDialog::setup(const QString &text, PopupKind kind, int height, int width)
 {
     m_text = text;
     m_kind = kind;
@@ -460,7 +460,7 @@ void PopupDialog::keyPressEvent(QKeyEvent *event)
         if (m_layout.cancel)
             buttonCancelClick();
         else if (!m_layout.job)
-            setModalResult(popup::Cancel);
+            setModalResult(PopupAnswer::Cancel);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -483,7 +483,7 @@ void PopupDialog::buttonYesClick()
         m_countdown.stop();
         workStarter->stop();
     }
-    setModalResult(popup::Yes);
+    setModalResult(PopupAnswer::Yes);
 }
 
 void PopupDialog::buttonCancelClick()
@@ -496,31 +496,32 @@ void PopupDialog::buttonCancelClick()
             labelAutoClose->show();
             return;
         }
-        setModalResult(popup::Cancel);
+        setModalResult(PopupAnswer::Cancel);
         return;
     }
     if (m_layout.job) {
-        if (m_kind == popup::VoiceDownload || m_kind == popup::GlossaryLookup || m_kind == popup::UpdateDownload)
+        if (m_kind == PopupKind::VoiceDownload || m_kind == PopupKind::GlossaryLookup ||
+            m_kind == PopupKind::UpdateDownload)
             m_stopRequested = true;
-        if ((m_kind == popup::VoiceDownload || m_kind == popup::UpdateDownload ||
-             m_kind == popup::SingleVoiceDownload) &&
+        if ((m_kind == PopupKind::VoiceDownload || m_kind == PopupKind::UpdateDownload ||
+             m_kind == PopupKind::SingleVoiceDownload) &&
             m_job.abort)
             guarded([&] { m_job.abort(); });
         return; // the job closes the window when it has stopped
     }
-    setModalResult(popup::Cancel);
+    setModalResult(PopupAnswer::Cancel);
 }
 
 void PopupDialog::buttonCopyClick()
 {
     QGuiApplication::clipboard()->setText(textRich->toPlainText());
-    setModalResult(popup::Yes);
+    setModalResult(PopupAnswer::Yes);
 }
 
 void PopupDialog::buttonPasteClick()
 {
     QGuiApplication::clipboard()->setText(textRich->toPlainText());
-    setModalResult(popup::Paste);
+    setModalResult(PopupAnswer::Paste);
 }
 
 void PopupDialog::buttonVoiceTestClick()
@@ -561,7 +562,7 @@ void PopupDialog::countdownTick()
     if (goesOn)
         workStarter->start();
     else if (m_countdown.remaining() == 0)
-        setModalResult(popup::Cancel);
+        setModalResult(PopupAnswer::Cancel);
 }
 
 void PopupDialog::runJob()
@@ -580,12 +581,13 @@ void PopupDialog::runJob()
         return;
     m_jobRunning = false;
     m_jobDone = true;
-    setModalResult(popup::Cancel);
+    setModalResult(PopupAnswer::Cancel);
 }
 
 // --- the entry point ----------------------------------------------------------------
 
-int showPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options)
+PopupAnswer showPopup(QWidget *owner, const QString &text, int height, int width, PopupKind kind,
+                      const PopupOptions &options)
 {
     auto *window = new PopupDialog(owner);
     QPointer<PopupDialog> guard(window);
@@ -595,14 +597,14 @@ int showPopup(QWidget *owner, const QString &text, int height, int width, int ki
         window->setWindowOpacity(std::clamp(options.alpha, 0, 255) / 255.0);
 
     const PopupKindLayout layout = layoutForKind(kind);
-    int result = popup::Cancel;
-    int answer = 0;
+    PopupAnswer result = PopupAnswer::Cancel;
+    PopupAnswer answer = PopupAnswer::None;
     if (PopupTestHook::takeAnswer(&answer)) {
         if (layout.job) {
-            window->setCancelOnStart(answer == popup::Cancel);
+            window->setCancelOnStart(answer == PopupAnswer::Cancel);
             result = window->showModal();
         } else {
-            result = answer;
+            result = answer == PopupAnswer::None ? PopupAnswer::Cancel : answer;
         }
     } else {
         if (!kindStartsWork(kind) && !PopupTestHook::hasOnShown() &&
@@ -613,8 +615,8 @@ int showPopup(QWidget *owner, const QString &text, int height, int width, int ki
             QTimer::singleShot(kUnansweredTimeout, window, [guard, kind, shown] {
                 if (!guard || !guard->isModalRunning())
                     return;
-                qWarning("popup of kind %d was not answered, closing it with Cancel: %s", kind, qPrintable(shown));
-                guard->setModalResult(popup::Cancel);
+                qWarning("popup of kind %d was not answered, closing it with Cancel: %s", int(kind), qPrintable(shown));
+                guard->setModalResult(PopupAnswer::Cancel);
             });
         }
         result = window->showModal();

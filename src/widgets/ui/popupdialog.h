@@ -25,7 +25,7 @@ class SkinButton;
 class PopupDialog;
 
 struct PopupOptions {
-    // The job of kinds 2, 3, 7 and 12; without one the kind's registered job runs.
+    // The job of the download and lookup kinds; without one the kind's registered job runs.
     PopupJob job;
     // 0..255: the single voice download starts at 1 so that it stays unseen unless the
     // job makes it opaque.
@@ -33,9 +33,10 @@ struct PopupOptions {
 };
 
 // Shows the popup modally, centred on owner (on the screen when owner is null), and
-// returns 6 for Yes, OK and Copy, 10 for Paste, 2 for Cancel, Escape and the end of a job.
-// A positive height or width replaces the kind's size.
-int showPopup(QWidget *owner, const QString &text, int height, int width, int kind, const PopupOptions &options = {});
+// returns Yes for Yes, OK and Copy, Paste for Paste, Cancel for Cancel, Escape and the end
+// of a job. A positive height or width replaces the kind's size.
+PopupAnswer showPopup(QWidget *owner, const QString &text, int height, int width, PopupKind kind,
+                      const PopupOptions &options = {});
 
 // The program's named values, where the voice test reads the voice (config_test_engine)
 // and keeps the last tested text (config_test_engine_text).
@@ -47,19 +48,19 @@ void setVoiceTestSpeaker(std::function<void(const QString &voice, const QString 
 class PopupTestHook {
 public:
     // The next showPopup answers with result at once (the window is set up but not
-    // shown). For the job kinds (2, 3, 7, 12) the job still runs to its end and the result
-    // is 2; a queued 2 presses Cancel as soon as the job starts.
-    static void queueAnswer(int result);
+    // shown). For the job kinds the job still runs to its end and the result is Cancel; a
+    // queued Cancel presses Cancel as soon as the job starts.
+    static void queueAnswer(PopupAnswer result);
     static int pendingAnswers();
     // Called with every popup once it is shown (not for queued answers): the test can
     // press its buttons or read its controls.
     static void setOnShown(std::function<void(PopupDialog &)> handler);
     struct Record {
         QString text;
-        int kind = 0;
+        PopupKind kind = PopupKind::Question;
         int height = 0;
         int width = 0;
-        int result = 0;
+        PopupAnswer result = PopupAnswer::None;
     };
     // Every popup shown since the last clear, oldest first.
     static QList<Record> history();
@@ -67,9 +68,9 @@ public:
     static void clear();
 
 private:
-    friend int showPopup(QWidget *, const QString &, int, int, int, const PopupOptions &);
+    friend PopupAnswer showPopup(QWidget *, const QString &, int, int, PopupKind, const PopupOptions &);
     friend class PopupDialog;
-    static bool takeAnswer(int *result);
+    static bool takeAnswer(PopupAnswer *result);
     static bool hasOnShown();
     static void notifyShown(PopupDialog &popup);
     static void record(const Record &r);
@@ -82,12 +83,12 @@ public:
     ~PopupDialog() override;
 
     // Applies the kind's layout to text; a positive height or width replaces the size.
-    void setup(const QString &text, int kind, int height, int width);
+    void setup(const QString &text, PopupKind kind, int height, int width);
     void setJob(PopupJob job);
     // Presses Cancel as soon as the job starts (test hook).
     void setCancelOnStart(bool on) { m_cancelOnStart = on; }
 
-    int kind() const { return m_kind; }
+    PopupKind kind() const { return m_kind; }
     QString text() const { return m_text; }
     const PopupKindLayout &layout() const { return m_layout; }
     bool stopRequested() const { return m_stopRequested; }
@@ -136,7 +137,7 @@ private:
     void countdownTick();
     void runJob();
 
-    int m_kind = -1;
+    PopupKind m_kind = PopupKind::Question;
     QString m_text;
     PopupKindLayout m_layout;
     PopupJob m_job;

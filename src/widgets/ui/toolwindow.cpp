@@ -1,7 +1,5 @@
 #include "widgets/ui/toolwindow.h"
 
-#include "widgets/popupkind.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -158,34 +156,34 @@ void ToolWindow::centreOn(QWidget *owner)
     move(r.topLeft());
 }
 
-int ToolWindow::showModal()
+PopupAnswer ToolWindow::showModal()
 {
     if (m_modalLoop)
         return m_modalResult;
-    m_modalResult = 0;
+    m_modalResult = PopupAnswer::None;
     setWindowModality(Qt::ApplicationModal);
     QPointer<ToolWindow> self(this);
     QEventLoop loop;
     m_modalLoop = &loop;
     show();
-    if (self && m_modalResult == 0 && isVisible()) {
+    if (self && m_modalResult == PopupAnswer::None && isVisible()) {
         raise();
         activateWindow();
         loop.exec(QEventLoop::DialogExec);
     }
     if (!self)
-        return popup::Cancel;
+        return PopupAnswer::Cancel;
     m_modalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
-    return m_modalResult ? m_modalResult : popup::Cancel;
+    return m_modalResult != PopupAnswer::None ? m_modalResult : PopupAnswer::Cancel;
 }
 
-void ToolWindow::setModalResult(int result)
+void ToolWindow::setModalResult(PopupAnswer result)
 {
     m_modalResult = result;
-    if (result != 0 && !close())
-        m_modalResult = 0;
+    if (result != PopupAnswer::None && !close())
+        m_modalResult = PopupAnswer::None;
 }
 
 void ToolWindow::redraw()
@@ -578,8 +576,8 @@ void ToolWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_modalResult == 0)
-        m_modalResult = popup::Cancel;
+    if (m_modalResult == PopupAnswer::None)
+        m_modalResult = PopupAnswer::Cancel;
     event->accept();
     if (m_modalLoop)
         m_modalLoop->quit();

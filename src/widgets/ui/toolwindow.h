@@ -3,6 +3,7 @@
 // resizes and maximises itself.
 #pragma once
 
+#include "core/popuptypes.h"
 #include "widgets/skin.h"
 
 #include <QImage>
@@ -48,11 +49,11 @@ public:
     QMargins clientMargins() const { return m_clientMargins; }
 
     // Modal run: shows the window, waits until it closes and returns the modal result
-    // (2 when it was closed by its close button or otherwise without a result).
-    int showModal();
-    // A non-zero result closes the window (and ends showModal).
-    void setModalResult(int result);
-    int modalResult() const { return m_modalResult; }
+    // (Cancel when it was closed by its close button or otherwise without a result).
+    PopupAnswer showModal();
+    // Any result but None closes the window (and ends showModal).
+    void setModalResult(PopupAnswer result);
+    PopupAnswer modalResult() const { return m_modalResult; }
     bool isModalRunning() const { return m_modalLoop != nullptr; }
 
     // Centres the window on the owner's frame, or on the work area of the screen.
@@ -125,7 +126,7 @@ private:
     QRect m_dragStartGeometry;
     QPointer<QWidget> m_client;
     QMargins m_clientMargins;
-    int m_modalResult = 0;
+    PopupAnswer m_modalResult = PopupAnswer::None;
     QEventLoop *m_modalLoop = nullptr;
     QTimer *m_skinTimer = nullptr;
     int m_skinTicks = 0;

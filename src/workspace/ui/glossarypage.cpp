@@ -138,7 +138,7 @@ QString GlossaryPage::transferDir() const
 
 int GlossaryPage::voiceMode() const { return m_env.voiceSlots ? m_env.voiceSlots->voiceMode() : 0; }
 
-void GlossaryPage::showError(const QString &message) { showPopup(window(), message, 0, 0, popup::Error); }
+void GlossaryPage::showError(const QString &message) { showPopup(window(), message, 0, 0, PopupKind::Error); }
 
 // Every user action runs through here: an unexpected failure goes to the bug report and
 // never leaves the event handler.

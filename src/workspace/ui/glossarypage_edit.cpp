@@ -365,9 +365,9 @@ void GlossaryPage::gl_delExecute()
     gridGloss->replaceGlossary(b, b.rowNumber);
     markInDocument(b.id, true);
     gl_del->setChecked(true);
-    const int answer =
-        showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")), 0, 0, popup::Question);
-    if (answer == popup::Yes) {
+    const PopupAnswer answer = showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")),
+                                         0, 0, PopupKind::Question);
+    if (answer == PopupAnswer::Yes) {
         for (int position = gridGloss->rowCount() - 1; position >= 0; --position) {
             const GlossaryEntry row = gridGloss->glossary(position);
             if (row.flags & 1)

@@ -113,6 +113,11 @@ void GlossaryPage::showRemovedEntries(const QList<qint32> &ids)
     forgetListOrder();
     if (m_changing)
         return;
+    if (m_doc->changeOrigin() == this) {
+        // this window's multi delete: the list is built again from its first row
+        showDocumentReset();
+        return;
+    }
     const QSet<qint32> gone(ids.begin(), ids.end());
     const GridModel *model = gridGloss->gridModel();
     for (int position = model->rowCount() - 1; position >= 0; --position)

@@ -94,7 +94,7 @@ void GlossaryPage::serveSampleOffer()
         return;
     m_sampleOffer = false;
     showPopup(window(), localText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0,
-              popup::Information);
+              PopupKind::Information);
     gl_importsample->trigger();
 }
 

@@ -202,7 +202,7 @@ void TransferWindow::readImportFile(const QString &path)
     const int result = m_list.parseGlossaryFile(path, m_host.user);
     if (result < 0) {
         m_list.clear();
-        showPopup(parentWidget(), localText(parseResultMessageKey(result)), 0, 0, popup::Error);
+        showPopup(parentWidget(), localText(parseResultMessageKey(result)), 0, 0, PopupKind::Error);
         return;
     }
     fillFromTransferList();
@@ -215,11 +215,11 @@ void TransferWindow::readTransferFolder()
     m_errorLog = scan.errorLog;
     fillFromTransferList();
     if (scan.filesFound == 0)
-        showPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, popup::Error);
+        showPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, PopupKind::Error);
     if (!m_errorLog.isEmpty())
         showPopup(parentWidget(),
                   text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
-                  300, 500, popup::ReadOnlyText);
+                  300, 500, PopupKind::ReadOnlyText);
 }
 
 bool TransferWindow::isEmpty() const { return grid->rowCount() == 0; }
@@ -319,12 +319,12 @@ std::function<void(TransferWindow &)> &testDriver()
 
 void TransferWindow::setTestDriver(std::function<void(TransferWindow &)> driver) { testDriver() = std::move(driver); }
 
-int TransferWindow::run()
+PopupAnswer TransferWindow::run()
 {
     if (testDriver()) {
         prepareShow();
         testDriver()(*this);
-        return modalResult() ? modalResult() : popup::Cancel;
+        return modalResult() != PopupAnswer::None ? modalResult() : PopupAnswer::Cancel;
     }
     return showModal();
 }
@@ -384,12 +384,12 @@ void TransferWindow::buttonYesClick()
         finishMultiDelete();
         break;
     default:
-        setModalResult(popup::Cancel);
+        setModalResult(PopupAnswer::Cancel);
         break;
     }
 }
 
-void TransferWindow::buttonCancelClick() { setModalResult(popup::Cancel); }
+void TransferWindow::buttonCancelClick() { setModalResult(PopupAnswer::Cancel); }
 
 void TransferWindow::finishImport()
 {
@@ -404,7 +404,7 @@ void TransferWindow::finishImport()
         deleteTransferFiles(m_host.transferDir, QStringLiteral("vrx"));
     if (m_host.downloadVoices && !selected.empty())
         m_host.downloadVoices();
-    setModalResult(popup::Yes);
+    setModalResult(PopupAnswer::Yes);
 }
 
 void TransferWindow::finishExport()
@@ -424,21 +424,22 @@ void TransferWindow::finishExport()
     static const std::vector<GlossaryEntry> none;
     if (!writeGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user, nowDateTime(),
                            &error)) {
-        showPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0, popup::Error);
+        showPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0,
+                  PopupKind::Error);
         return;
     }
-    setModalResult(popup::Yes);
+    setModalResult(PopupAnswer::Yes);
 }
 
 void TransferWindow::finishMultiDelete()
 {
     const std::vector<int> ids = selectedIds();
     if (ids.empty()) {
-        setModalResult(popup::Cancel);
+        setModalResult(PopupAnswer::Cancel);
         return;
     }
     const QString question = replaceFirstNumber(text("[Glossary Messages]msgMultiDelete"), int(ids.size()));
-    if (showPopup(this, question, 0, 0, popup::Question) != popup::Yes)
+    if (showPopup(this, question, 0, 0, PopupKind::Question) != PopupAnswer::Yes)
         return;
     if (m_host.glossary) {
         for (int id : ids) {
@@ -448,7 +449,7 @@ void TransferWindow::finishMultiDelete()
         }
         m_host.glossary->removeMarked(m_host.origin);
     }
-    setModalResult(popup::Yes);
+    setModalResult(PopupAnswer::Yes);
 }
 
 } // namespace verbo

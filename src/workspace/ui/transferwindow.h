@@ -61,7 +61,7 @@ public:
 
     // Shows the window modally and returns its result (6 after Yes, 2 otherwise). With a
     // test driver set, the driver works the window instead and nothing is shown.
-    int run();
+    PopupAnswer run();
     static void setTestDriver(std::function<void(TransferWindow &)> driver);
 
     void toggleRow(int position);

@@ -95,10 +95,10 @@ private Q_SLOTS:
         // A note written after the backup is gone after restoring it.
         writeFile(data(names::NoteDir) + QStringLiteral("/0000000000000001"), "later");
         m_answers.append(file + QStringLiteral(".vrb"));
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(runRestore(nullptr, env()));
         QCOMPARE(PopupTestHook::history().value(0).text, QStringLiteral("Restore done"));
-        QCOMPARE(PopupTestHook::history().value(0).kind, popup::Information);
+        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Information);
         QCOMPARE(m_reloads, 1);
         QVERIFY(!QFile::exists(data(names::NoteDir) + QStringLiteral("/0000000000000001")));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -151,10 +151,10 @@ private Q_SLOTS:
         writeFile(file, bytes);
         const QByteArray glossary = readFile(data(names::MyGlossary));
         m_answers.append(file);
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(!runRestore(nullptr, env()));
         QVERIFY(PopupTestHook::history().value(0).text.startsWith(message));
-        QCOMPARE(PopupTestHook::history().value(0).kind, popup::Error);
+        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Error);
         QCOMPARE(readFile(data(names::MyGlossary)), glossary);
         QCOMPARE(m_reloads, 0);
         QCOMPARE(QApplication::overrideCursor(), nullptr);

@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(!w->frameGeneral->imageOwnlang->pixmap().isNull());
         QTest::mouseClick(w->buttonYes, Qt::LeftButton);
 
-        QCOMPARE(w->modalResult(), 6);
+        QCOMPARE(w->modalResult(), PopupAnswer::Yes);
         QVERIFY(!w->isVisible());
         QVERIFY(m_config->generalOptionsSet());
         NamedValues values;
@@ -150,13 +150,13 @@ private Q_SLOTS:
         auto w = open();
         w->frameGeneral->editusername->setText(QStringLiteral("Bo"));
         w->frameOSD->rbKey[3]->click();
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         w->buttonYesClick();
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
-        QCOMPARE(history[0].kind, 1);
+        QCOMPARE(history[0].kind, PopupKind::Error);
         QCOMPARE(history[0].text, text("[Options OSD Messages]msgHotkeyRegisterFailed"));
-        QCOMPARE(w->modalResult(), 6);
+        QCOMPARE(w->modalResult(), PopupAnswer::Yes);
         NamedValues values;
         const Config file = stored(values);
         QCOMPARE(file.configText(kCfgUserName), QStringLiteral("Bo"));
@@ -171,10 +171,10 @@ private Q_SLOTS:
         blocker.close();
         m_values->setValue(QLatin1String(names::MyConfig), blocker.fileName() + QStringLiteral("/4.vrs"));
         auto w = open();
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         w->buttonYesClick();
         QCOMPARE(PopupTestHook::history().size(), 1);
-        QCOMPARE(PopupTestHook::history()[0].kind, 1);
+        QCOMPARE(PopupTestHook::history()[0].kind, PopupKind::Error);
         QVERIFY(PopupTestHook::history()[0].text.startsWith(text("[Common Messages]msgErrorOccured")));
         QVERIFY(w->isVisible());
         QVERIFY(!m_calls.contains(QStringLiteral("hotkey")));
@@ -286,10 +286,10 @@ private Q_SLOTS:
         QVERIFY(!v->labelNoVoices->isVisible());
 
         // The test button pronounces with the list's voice in the voice test popup.
-        PopupTestHook::queueAnswer(2);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         QTest::mouseClick(v->butTest1, Qt::LeftButton);
         QCOMPARE(m_values->getValue(QStringLiteral("config_test_engine")), QStringLiteral("Bert"));
-        QCOMPARE(PopupTestHook::history().last().kind, 5);
+        QCOMPARE(PopupTestHook::history().last().kind, PopupKind::VoiceTest);
         QCOMPARE(PopupTestHook::history().last().text, text("[Voice Test Window]labelVoiceTest_Caption"));
 
         v->rbOnline->click();
@@ -333,12 +333,12 @@ private Q_SLOTS:
         QCOMPARE(u->inputup[0]->maxLength(), 200);
 
         u->inputup[1]->setText(QStringLiteral("  /no/such/program  "));
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QTest::mouseClick(u->butExec[1], Qt::LeftButton);
         QCOMPARE(opened, (QStringList{"/no/such/program"}));
         QCOMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history()[0].text, QStringLiteral("Path is not correct!"));
-        QCOMPARE(PopupTestHook::history()[0].kind, 1);
+        QCOMPARE(PopupTestHook::history()[0].kind, PopupKind::Error);
         openResult = true;
         QTest::mouseClick(u->butExec[1], Qt::LeftButton);
         QCOMPARE(PopupTestHook::history().size(), 1);
@@ -348,7 +348,7 @@ private Q_SLOTS:
         m_env.openPath = nullptr;
         auto real = open();
         real->frameUserCommands->inputup[3]->setText(m_data->filePath(QStringLiteral("missing.txt")));
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         real->frameUserCommands->execute(3);
         QCOMPARE(PopupTestHook::history().size(), 2);
 
@@ -449,7 +449,7 @@ private Q_SLOTS:
 
         s->comboSubject->setCurrentIndex(12);
         s->editUserMsg->setPlainText(QStringLiteral("  Help me, please.  "));
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QTest::mouseClick(s->SpTBXButton1, Qt::LeftButton);
         QCOMPARE(sent, (QStringList{"I need help", "ann@example.org", "Help me, please."}));
         QCOMPARE(PopupTestHook::history().last().text, text("[Support Messages]msgThanksMessage"));

@@ -52,7 +52,7 @@ private Q_SLOTS:
         data.config().setConfigBool(kCfgOsdHotkeyEnabled, false);
 
         PopupTestHook::clear();
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         data.openGlossaryWindow(0);
         QCOMPARE(PopupTestHook::history().size(), 1);
         QCOMPARE(PopupTestHook::history()[0].text, localText(QStringLiteral("[Common Messages]msgSetGeneralOptions")));

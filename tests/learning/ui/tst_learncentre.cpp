@@ -74,6 +74,7 @@ struct Recorder {
     QList<int> sounds;
     QStringList spoken;
     QList<int> waits;
+    bool timedWait = false; // the window's own timer instead of the recorded wait
     std::function<void()> onSound;
 };
 
@@ -110,7 +111,11 @@ class TestLearnCentre : public QObject {
             if (m_rec.onSound)
                 m_rec.onSound();
         };
-        env.wait = [this](int ms) { m_rec.waits << ms; };
+        if (!m_rec.timedWait)
+            env.wait = [this](int ms, const std::function<void()> &then) {
+                m_rec.waits << ms;
+                then();
+            };
         auto w = std::make_unique<LearningCentreWindow>(std::move(env), page);
         w->show();
         return w;
@@ -151,7 +156,7 @@ class TestLearnCentre : public QObject {
     // Answers the open question of exercise k through its controls.
     void answer(LearningCentreWindow &w, int k, Reply how)
     {
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         ExercisePage *tab = tabOf(w, k);
         if (how == Reply::Skip) {
             QWidget *focus = tab->search  ? static_cast<QWidget *>(tab->search->inputAnswer)
@@ -290,10 +295,12 @@ private Q_SLOTS:
         QVERIFY(tab->menu->buttonStart->isEnabled());
         QVERIFY(!tab->menu->buttonGiveUp->isEnabled());
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
-        QList<int> kinds;
+        QList<PopupKind> kinds;
         for (const PopupTestHook::Record &r : PopupTestHook::history())
             kinds << r.kind;
-        QCOMPARE(kinds, (QList<int>{9, 10, 11, 11, 9}));
+        const PopupKind Right = PopupKind::CorrectAnswer, Wrong = PopupKind::WrongAnswer,
+                        Skip = PopupKind::SkippedAnswer;
+        QCOMPARE(kinds, (QList<PopupKind>{Right, Wrong, Skip, Skip, Right}));
         const QString wrongText = PopupTestHook::history()[1].text;
         QVERIFY2(wrongText.startsWith(QStringLiteral("Wrong! The correct answer is:")), qPrintable(wrongText));
         QVERIFY(PopupTestHook::history()[3].text.startsWith(QStringLiteral("Skipped...")));
@@ -332,18 +339,18 @@ private Q_SLOTS:
         w->startExercise(kExSelectTranslation);
         QVERIFY(w->running());
 
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
         // Asking for another page from the tray leaves the run where it is, without a message.
         w->selectPage(LearningCentreWindow::PageAchievements);
         QCOMPARE(w->ZefTab->currentIndex(), tabIndex);
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         QCOMPARE(PopupTestHook::history().size(), 2);
         for (const PopupTestHook::Record &r : PopupTestHook::history()) {
-            QCOMPARE(r.kind, popup::Error);
+            QCOMPARE(r.kind, PopupKind::Error);
             QCOMPARE(r.text, QStringLiteral("You can not leave this page before the end of the exercise."));
         }
 
@@ -479,6 +486,36 @@ private Q_SLOTS:
         QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
     }
 
+    void theTaskSoundPlaysOutBeforeTheNextQuestion()
+    {
+        m_rec.timedWait = true;
+        auto w = open();
+        LearningDay &day = m_state.learnDays[size_t(m_state.findDay(m_rec.now))];
+        day.task[kExTypeTranslation].points = 590;
+        day.task[kExSelectTranslation].points = 590;
+        w->startExercise(kExTypeTranslation);
+        ExercisePage *tab = tabOf(*w, kExTypeTranslation);
+        answer(*w, kExTypeTranslation, Reply::Right);
+        // the answer returned at once; the window holds the answered question meanwhile
+        QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 1);
+        QVERIFY(!w->run().questionOpen());
+        QVERIFY(!tab->search->inputAnswer->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(w->run().questionOpen(), kCompletionWaitMs + 5000);
+        QVERIFY(tab->search->inputAnswer->isEnabled());
+        const int rounds = w->run().round();
+        answer(*w, kExTypeTranslation, Reply::Wrong);
+        QCOMPARE(w->run().round(), rounds + 1);
+
+        // a window that goes away during the wait takes the wait with it
+        auto second = open();
+        second->startExercise(kExSelectTranslation);
+        answer(*second, kExSelectTranslation, Reply::Right);
+        QCOMPARE(m_rec.sounds.count(kSoundTaskCompleted), 2);
+        QVERIFY(!second->run().questionOpen());
+        second.reset();
+        QTest::qWait(kCompletionWaitMs + 300);
+    }
+
     void clockContinuesFromTheDay()
     {
         LearningDay day;
@@ -499,7 +536,7 @@ private Q_SLOTS:
     {
         auto w = open(4);
         QCOMPARE(int(w->lessonRows().size()), 4);
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QTest::mouseClick(tabOf(*w, kExMask)->menu->buttonStart, Qt::LeftButton);
         QVERIFY(!w->running());
         QCOMPARE(PopupTestHook::history().size(), 1);
@@ -513,12 +550,12 @@ private Q_SLOTS:
         m_rec.saveFails = true;
         auto w = open();
         w->startExercise(kExSelectTranslation);
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         answer(*w, kExSelectTranslation, Reply::Right);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 2);
-        QCOMPARE(history[0].kind, popup::CorrectAnswer);
-        QCOMPARE(history[1].kind, popup::Error);
+        QCOMPARE(history[0].kind, PopupKind::CorrectAnswer);
+        QCOMPARE(history[1].kind, PopupKind::Error);
         QVERIFY(history[1].text.contains(QStringLiteral("disk full")));
         QVERIFY(w->running());
     }
@@ -625,7 +662,7 @@ private Q_SLOTS:
         QCOMPARE(s->inputAnswer->cursorPosition(), 1);
         // Enter in the list answers with its selected row.
         QTest::keyClick(s->inputAnswer, Qt::Key_Down);
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         QTest::keyClick(s->gridSearch, Qt::Key_Return);
         QCOMPARE(m_rec.saves, 1);
         QCOMPARE(w->run().round(), 1);

@@ -1,4 +1,4 @@
-// The voice download popups (kinds 2 and 12) and the voice test's speaker (kind 5).
+// The voice download popups (VoiceDownload, SingleVoiceDownload) and the voice test's speaker.
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
@@ -75,13 +75,14 @@ private Q_SLOTS:
 
     void singleDownloadStaysUnseenWithoutRequests()
     {
-        QCOMPARE(showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog")), false), popup::Cancel);
+        QCOMPARE(showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog")), false),
+                 PopupAnswer::Cancel);
         QVERIFY(m_server->requests().isEmpty());
         QCOMPARE(m_catalog->countNotSent(), 1);
         QVERIFY(m_opacityAtRequest.isEmpty());
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 1);
-        QCOMPARE(history.first().kind, popup::SingleVoiceDownload);
+        QCOMPARE(history.first().kind, PopupKind::SingleVoiceDownload);
         QCOMPARE(history.first().text, QStringLiteral("Downloading voices..."));
     }
 
@@ -89,7 +90,7 @@ private Q_SLOTS:
     {
         QCOMPARE(
             showSingleVoiceDownload(nullptr, *m_service, record(QStringLiteral("dog"), QStringLiteral("A dog.")), true),
-            popup::Cancel);
+            PopupAnswer::Cancel);
         QCOMPARE(m_server->voiceRequests().size(), 2);
         QCOMPARE(m_catalog->countWaiting(), 2);
         QCOMPARE(m_opacityAtRequest, (QList<double>{1.0, 1.0}));
@@ -105,11 +106,11 @@ private Q_SLOTS:
         const std::vector<GlossaryEntry> records = {record(QStringLiteral("one")), record(QStringLiteral("two")),
                                                     record(QStringLiteral("three"))};
         QCOMPARE(showBatchVoiceDownload(nullptr, *m_service, records, [&checked](bool on) { checked.append(on); }),
-                 popup::Cancel);
+                 PopupAnswer::Cancel);
         QCOMPARE(checked, (QList<bool>{true, false}));
         QCOMPARE(m_server->voiceRequests().size(), 3);
         QCOMPARE(m_catalog->countWaiting(), 3);
-        QCOMPARE(PopupTestHook::history().first().kind, popup::VoiceDownload);
+        QCOMPARE(PopupTestHook::history().first().kind, PopupKind::VoiceDownload);
     }
 
     void batchStopsAtError3AndOnCancel()
@@ -121,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(m_catalog->countNotSent(), 2);
 
         m_server->clearLog();
-        PopupTestHook::queueAnswer(popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         showBatchVoiceDownload(nullptr, *m_service, {record(QStringLiteral("three"))});
         QVERIFY(m_server->requests().isEmpty());
     }
@@ -141,7 +142,7 @@ private Q_SLOTS:
             });
         });
         showPopup(nullptr, localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0,
-                  popup::VoiceTest);
+                  PopupKind::VoiceTest);
         QCOMPARE(voice.voice(), QStringLiteral("Not Installed"));
         QCOMPARE(voice.lastError(), QStringLiteral("Unknown SAPI Voice"));
         QCOMPARE(values.getValue(QStringLiteral("config_test_engine_text")), QStringLiteral("Hello"));

@@ -54,10 +54,10 @@ private Q_SLOTS:
     void cleanup()
     {
         PopupTestHook::clear();
-        registerPopupJob(popup::VoiceDownload, {});
-        registerPopupJob(popup::GlossaryLookup, {});
-        registerPopupJob(popup::UpdateDownload, {});
-        registerPopupJob(popup::SingleVoiceDownload, {});
+        registerPopupJob(PopupKind::VoiceDownload, {});
+        registerPopupJob(PopupKind::GlossaryLookup, {});
+        registerPopupJob(PopupKind::UpdateDownload, {});
+        registerPopupJob(PopupKind::SingleVoiceDownload, {});
         setPopupNamedValues(nullptr);
         setVoiceTestSpeaker({});
     }
@@ -111,28 +111,29 @@ private Q_SLOTS:
 
     void kindLayouts_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<PopupKind>("kind");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("visible"); // the visible controls besides the icon
-        QTest::newRow("question") << 0 << 0 << "msgText buttonYes buttonCancel";
-        QTest::newRow("error") << 1 << 1 << "msgText buttonYes";
-        QTest::newRow("voice download") << 2 << 2 << "msgText workProgress buttonCancel";
-        QTest::newRow("glossary lookup") << 3 << 2 << "workProgress buttonCancel";
-        QTest::newRow("read-only text") << 4 << 3 << "textRichFrame buttonYes";
-        QTest::newRow("voice test") << 5 << 3
+        QTest::newRow("question") << PopupKind::Question << 0 << "msgText buttonYes buttonCancel";
+        QTest::newRow("error") << PopupKind::Error << 1 << "msgText buttonYes";
+        QTest::newRow("voice download") << PopupKind::VoiceDownload << 2 << "msgText workProgress buttonCancel";
+        QTest::newRow("glossary lookup") << PopupKind::GlossaryLookup << 2 << "workProgress buttonCancel";
+        QTest::newRow("read-only text") << PopupKind::ReadOnlyText << 3 << "textRichFrame buttonYes";
+        QTest::newRow("voice test") << PopupKind::VoiceTest << 3
                                     << "labelVoiceTestTitle labelVoiceTestEngine editFrame buttonVoiceTest buttonYes";
-        QTest::newRow("information") << 6 << 3 << "msgText buttonYes";
-        QTest::newRow("update download") << 7 << 2 << "workProgress buttonCancel";
-        QTest::newRow("copy and paste") << 8 << 3 << "textRichFrame buttonYes buttonCopy buttonPaste";
-        QTest::newRow("correct") << 9 << 4 << "msgText buttonYes buttonCancel";
-        QTest::newRow("wrong") << 10 << 5 << "msgText buttonYes buttonCancel";
-        QTest::newRow("skipped") << 11 << 6 << "msgText buttonYes buttonCancel";
-        QTest::newRow("single voice download") << 12 << 2 << "msgText buttonCancel";
-        QTest::newRow("above 12") << 13 << -1 << "msgText";
+        QTest::newRow("information") << PopupKind::Information << 3 << "msgText buttonYes";
+        QTest::newRow("update download") << PopupKind::UpdateDownload << 2 << "workProgress buttonCancel";
+        QTest::newRow("copy and paste") << PopupKind::CopyPasteText << 3
+                                        << "textRichFrame buttonYes buttonCopy buttonPaste";
+        QTest::newRow("correct") << PopupKind::CorrectAnswer << 4 << "msgText buttonYes buttonCancel";
+        QTest::newRow("wrong") << PopupKind::WrongAnswer << 5 << "msgText buttonYes buttonCancel";
+        QTest::newRow("skipped") << PopupKind::SkippedAnswer << 6 << "msgText buttonYes buttonCancel";
+        QTest::newRow("single voice download") << PopupKind::SingleVoiceDownload << 2 << "msgText buttonCancel";
+        QTest::newRow("unknown kind") << PopupKind(13) << -1 << "msgText";
     }
     void kindLayouts()
     {
-        QFETCH(int, kind);
+        QFETCH(PopupKind, kind);
         QFETCH(int, icon);
         QFETCH(QString, visible);
         PopupDialog p;
@@ -154,15 +155,16 @@ private Q_SLOTS:
         }
         QCOMPARE(p.size(), QSize(297, 160));
         // job kinds have no close box
-        QCOMPARE(p.buttons().close, !(kind == 2 || kind == 3 || kind == 7 || kind == 12));
+        QCOMPARE(p.buttons().close, !(kind == PopupKind::VoiceDownload || kind == PopupKind::GlossaryLookup ||
+                                      kind == PopupKind::UpdateDownload || kind == PopupKind::SingleVoiceDownload));
     }
 
     void sizesAndPlaces()
     {
         PopupDialog question;
-        question.setup(QStringLiteral("Delete?"), popup::Question, 0, 0);
+        question.setup(QStringLiteral("Delete?"), PopupKind::Question, 0, 0);
         PopupDialog error;
-        error.setup(QStringLiteral("Failed."), popup::Error, 200, 0);
+        error.setup(QStringLiteral("Failed."), PopupKind::Error, 200, 0);
         QCOMPARE(error.size(), QSize(297, 200));
         // the lone OK sits where Cancel sits in a question
         QCOMPARE(error.buttonYes->geometry().right(), question.buttonCancel->geometry().right());
@@ -171,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(question.buttonYes->size(), QSize(32, 32));
 
         PopupDialog text;
-        text.setup(QStringLiteral("log"), popup::ReadOnlyText, 300, 500);
+        text.setup(QStringLiteral("log"), PopupKind::ReadOnlyText, 300, 500);
         QCOMPARE(text.size(), QSize(500, 300));
         QVERIFY(text.textRich->isReadOnly());
         QCOMPARE(text.textRich->toPlainText(), QStringLiteral("log"));
@@ -179,7 +181,7 @@ private Q_SLOTS:
 
         // language files break lines with CR
         PopupDialog multi;
-        multi.setup(QStringLiteral("New version is available.\rWould you like to upgrade?"), popup::Question, 0, 0);
+        multi.setup(QStringLiteral("New version is available.\rWould you like to upgrade?"), PopupKind::Question, 0, 0);
         QCOMPARE(multi.msgText->text(), QStringLiteral("New version is available.\nWould you like to upgrade?"));
         // outside text is never read as markup
         QCOMPARE(multi.msgText->textFormat(), Qt::PlainText);
@@ -190,42 +192,42 @@ private Q_SLOTS:
         const QString longText = QStringLiteral("The right answer was: ") + QString(40, QLatin1Char('x')) +
                                  QStringLiteral(" and here is a long explanation of it.").repeated(8);
         PopupDialog p;
-        p.setup(longText, popup::WrongAnswer, 180, 420);
+        p.setup(longText, PopupKind::WrongAnswer, 180, 420);
         QCOMPARE(p.width(), 420);
         QVERIFY(p.height() > 180);
         QCOMPARE(p.msgText->pos(), QPoint(49, 32));
         QVERIFY(p.msgText->geometry().bottom() < p.buttonYes->geometry().top());
         QCOMPARE(p.height(), std::max(180, p.msgText->height() + 84));
         PopupDialog shortOne;
-        shortOne.setup(QStringLiteral("No."), popup::SkippedAnswer, 180, 420);
+        shortOne.setup(QStringLiteral("No."), PopupKind::SkippedAnswer, 180, 420);
         QCOMPARE(shortOne.size(), QSize(420, 180));
     }
 
     void queuedAnswers()
     {
-        PopupTestHook::queueAnswer(popup::Yes);
-        PopupTestHook::queueAnswer(popup::Cancel);
-        PopupTestHook::queueAnswer(popup::Paste);
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Yes);
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Sure?"), 0, 0, popup::Question), popup::Cancel);
-        QCOMPARE(showPopup(nullptr, QStringLiteral("text"), 500, 500, popup::CopyPasteText), popup::Paste);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Paste);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Sure?"), 0, 0, PopupKind::Question), PopupAnswer::Yes);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Sure?"), 0, 0, PopupKind::Question), PopupAnswer::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("text"), 500, 500, PopupKind::CopyPasteText), PopupAnswer::Paste);
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
         const auto history = PopupTestHook::history();
         QCOMPARE(history.size(), 3);
-        QCOMPARE(history[2].kind, popup::CopyPasteText);
+        QCOMPARE(history[2].kind, PopupKind::CopyPasteText);
         QCOMPARE(history[2].height, 500);
-        QCOMPARE(history[1].result, popup::Cancel);
+        QCOMPARE(history[1].result, PopupAnswer::Cancel);
     }
 
     void questionAnswers_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("result");
-        QTest::newRow("Yes") << "yes" << 6;
-        QTest::newRow("Cancel") << "cancel" << 2;
-        QTest::newRow("Escape") << "escape" << 2;
-        QTest::newRow("Enter") << "enter" << 6;
-        QTest::newRow("close box") << "close" << 2;
+        QTest::addColumn<PopupAnswer>("result");
+        QTest::newRow("Yes") << "yes" << PopupAnswer::Yes;
+        QTest::newRow("Cancel") << "cancel" << PopupAnswer::Cancel;
+        QTest::newRow("Escape") << "escape" << PopupAnswer::Cancel;
+        QTest::newRow("Enter") << "enter" << PopupAnswer::Yes;
+        QTest::newRow("close box") << "close" << PopupAnswer::Cancel;
     }
     void questionAnswers()
     {
@@ -247,16 +249,16 @@ private Q_SLOTS:
             else
                 p.close();
         });
-        QTEST(showPopup(&owner, QStringLiteral("Delete the expression?"), 0, 0, popup::Question), "result");
+        QTEST(showPopup(&owner, QStringLiteral("Delete the expression?"), 0, 0, PopupKind::Question), "result");
         QVERIFY((centre - owner.geometry().center()).manhattanLength() <= 2);
     }
 
     void copyAndPaste_data()
     {
         QTest::addColumn<bool>("paste");
-        QTest::addColumn<int>("result");
-        QTest::newRow("copy") << false << 6;
-        QTest::newRow("paste") << true << 10;
+        QTest::addColumn<PopupAnswer>("result");
+        QTest::newRow("copy") << false << PopupAnswer::Yes;
+        QTest::newRow("paste") << true << PopupAnswer::Paste;
     }
     void copyAndPaste()
     {
@@ -267,7 +269,7 @@ private Q_SLOTS:
             QTest::mouseClick(paste ? p.buttonPaste : p.buttonCopy, Qt::LeftButton);
         });
         const QString text = QStringLiteral("Hola, ¿qué tal?\nBien.");
-        QTEST(showPopup(nullptr, text, 500, 500, popup::CopyPasteText), "result");
+        QTEST(showPopup(nullptr, text, 500, 500, PopupKind::CopyPasteText), "result");
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
@@ -292,7 +294,7 @@ private Q_SLOTS:
         });
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Correct!"), 0, 0, popup::CorrectAnswer), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Correct!"), 0, 0, PopupKind::CorrectAnswer), PopupAnswer::Cancel);
         QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(clock.elapsed() < 6000);
         QCOMPARE(firstText, QStringLiteral("00:03"));
@@ -313,7 +315,7 @@ private Q_SLOTS:
         });
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Wrong."), 180, 420, popup::WrongAnswer), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Wrong."), 180, 420, PopupKind::WrongAnswer), PopupAnswer::Cancel);
         QVERIFY(stillOpen);
         QVERIFY(labelShown);
         QVERIFY(clock.elapsed() < 4000);
@@ -322,14 +324,14 @@ private Q_SLOTS:
         PopupTestHook::setOnShown([&](PopupDialog &p) {
             later(p, 350, [&](PopupDialog &q) { QTest::mouseClick(q.buttonYes, Qt::LeftButton); });
         });
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Skipped."), 180, 420, popup::SkippedAnswer), popup::Yes);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Skipped."), 180, 420, PopupKind::SkippedAnswer), PopupAnswer::Yes);
     }
 
     void jobRunsToItsEnd()
     {
         QList<int> positions;
         int maximum = 0;
-        registerPopupJob(popup::GlossaryLookup,
+        registerPopupJob(PopupKind::GlossaryLookup,
                          {[&](PopupJobContext &ctx) {
                               ctx.setProgressMaximum(5);
                               for (int i = 0; i <= 5 && !ctx.stopRequested(); ++i) {
@@ -341,26 +343,26 @@ private Q_SLOTS:
                               }
                           },
                           {}});
-        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, PopupKind::GlossaryLookup), PopupAnswer::Cancel);
         QCOMPARE(positions, (QList<int>{0, 1, 2, 3, 4, 5}));
         QCOMPARE(maximum, 5);
         // a kind without a registered job ends at once
-        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::UpdateDownload), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, PopupKind::UpdateDownload), PopupAnswer::Cancel);
     }
 
     void cancelStopsAJob_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<PopupKind>("kind");
         QTest::addColumn<bool>("stops"); // Cancel sets "stop requested"
         QTest::addColumn<bool>("aborts"); // Cancel sets the shared abort flag
-        QTest::newRow("voice download") << 2 << true << true;
-        QTest::newRow("glossary lookup") << 3 << true << false;
-        QTest::newRow("update download") << 7 << true << true;
-        QTest::newRow("single voice") << 12 << false << true;
+        QTest::newRow("voice download") << PopupKind::VoiceDownload << true << true;
+        QTest::newRow("glossary lookup") << PopupKind::GlossaryLookup << true << false;
+        QTest::newRow("update download") << PopupKind::UpdateDownload << true << true;
+        QTest::newRow("single voice") << PopupKind::SingleVoiceDownload << false << true;
     }
     void cancelStopsAJob()
     {
-        QFETCH(int, kind);
+        QFETCH(PopupKind, kind);
         QFETCH(bool, stops);
         QFETCH(bool, aborts);
         bool abortFlag = false;
@@ -382,7 +384,7 @@ private Q_SLOTS:
         PopupTestHook::setOnShown([&](PopupDialog &p) {
             later(p, 500, [&](PopupDialog &q) { QTest::mouseClick(q.buttonCancel, Qt::LeftButton); });
         });
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), PopupAnswer::Cancel);
         QCOMPARE(sawStop, stops);
         QCOMPARE(abortFlag, aborts);
         QVERIFY(steps < 200);
@@ -390,8 +392,8 @@ private Q_SLOTS:
         // and the same through the test hook
         PopupTestHook::setOnShown({});
         abortFlag = sawStop = false;
-        PopupTestHook::queueAnswer(popup::Cancel);
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), popup::Cancel);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Working"), 0, 0, kind, {job, 255}), PopupAnswer::Cancel);
         QCOMPARE(sawStop, stops);
         QCOMPARE(abortFlag, aborts);
         QCOMPARE(steps, 0);
@@ -406,7 +408,7 @@ private Q_SLOTS:
                          stayedOpen = w->isVisible() && ctx.stopRequested();
                      },
                      {}};
-        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::GlossaryLookup, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, PopupKind::GlossaryLookup, {job, 255}), PopupAnswer::Cancel);
         QVERIFY(stayedOpen);
     }
 
@@ -414,7 +416,7 @@ private Q_SLOTS:
     {
         PopupJob job{[](PopupJobContext &) { throw std::runtime_error("network down"); }, {}};
         QTest::ignoreMessage(QtWarningMsg, "popup job failed: network down");
-        QCOMPARE(showPopup(nullptr, QString(), 0, 0, popup::VoiceDownload, {job, 255}), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QString(), 0, 0, PopupKind::VoiceDownload, {job, 255}), PopupAnswer::Cancel);
     }
 
     void singleVoiceDownloadStartsUnseen()
@@ -428,8 +430,9 @@ private Q_SLOTS:
                          after = w->windowOpacity();
                      },
                      {}};
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Requesting voices"), 0, 0, popup::SingleVoiceDownload, {job, 1}),
-                 popup::Cancel);
+        QCOMPARE(
+            showPopup(nullptr, QStringLiteral("Requesting voices"), 0, 0, PopupKind::SingleVoiceDownload, {job, 1}),
+            PopupAnswer::Cancel);
         QVERIFY(before < 0.01);
         QCOMPARE(after, 1.0);
     }
@@ -453,7 +456,7 @@ private Q_SLOTS:
             QTest::mouseClick(p.buttonYes, Qt::LeftButton);
         });
         const QString title = localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption"));
-        QCOMPARE(showPopup(nullptr, title, 0, 0, popup::VoiceTest), popup::Yes);
+        QCOMPARE(showPopup(nullptr, title, 0, 0, PopupKind::VoiceTest), PopupAnswer::Yes);
         QCOMPARE(engineShown, QStringLiteral("flite: slt"));
         QCOMPARE(spoken, (QStringList{"flite: slt|buenos días", "flite: slt|buenos días"}));
         QCOMPARE(values.getValue(QStringLiteral("config_test_engine_text")), QStringLiteral("buenos días"));
@@ -463,9 +466,9 @@ private Q_SLOTS:
         PopupTestHook::setOnShown([&](PopupDialog &p) {
             editShown = p.editVoiceTest->text();
             QCOMPARE(p.labelVoiceTestTitle->text(), QStringLiteral("Voice test:"));
-            p.setModalResult(popup::Yes);
+            p.setModalResult(PopupAnswer::Yes);
         });
-        showPopup(nullptr, title, 0, 0, popup::VoiceTest);
+        showPopup(nullptr, title, 0, 0, PopupKind::VoiceTest);
         QCOMPARE(editShown, QStringLiteral("buenos días"));
     }
 
@@ -475,14 +478,15 @@ private Q_SLOTS:
                              "popup of kind 6 was not answered, closing it with Cancel: Nobody answers this");
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Nobody answers this"), 0, 0, popup::Information), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Nobody answers this"), 0, 0, PopupKind::Information),
+                 PopupAnswer::Cancel);
         QVERIFY(clock.elapsed() < 20000);
     }
 
-    void kindAboveTwelveShowsOnlyTheMessage()
+    void unknownKindShowsOnlyTheMessage()
     {
         PopupTestHook::setOnShown([](PopupDialog &p) { QTest::keyClick(&p, Qt::Key_Escape); });
-        QCOMPARE(showPopup(nullptr, QStringLiteral("Just a note"), 0, 0, 42), popup::Cancel);
+        QCOMPARE(showPopup(nullptr, QStringLiteral("Just a note"), 0, 0, PopupKind(42)), PopupAnswer::Cancel);
     }
 
     void screenshots()
@@ -492,38 +496,38 @@ private Q_SLOTS:
         values.setValue(QStringLiteral("config_test_engine"), QStringLiteral("English (flite: slt)"));
         values.setValue(QStringLiteral("config_test_engine_text"), QStringLiteral("Good morning!"));
         setPopupNamedValues(&values);
-        const QList<QPair<int, QString>> samples{
-            {0, "Do you really want to delete the selected expression?"},
-            {1, "Please fill in the expression before saving."},
-            {2, "Downloading the voice files of your glossary..."},
-            {3, QString()},
-            {4, "Line 3: the item has no expression.\nLine 7: duplicate item skipped."},
-            {5, "Voice test:"},
-            {6, "Memorizing completed!"},
-            {7, QString()},
-            {8, "Buenos días, ¿cómo estás?\nGood morning, how are you?"},
-            {9, "Correct!"},
-            {10, "Wrong!\n\nThe right answer: la mariposa (the butterfly)"},
-            {11, "Skipped.\n\nThe right answer: el murciélago"},
-            {12, "Requesting the voices of the expression..."},
+        const QList<QPair<PopupKind, QString>> samples{
+            {PopupKind::Question, "Do you really want to delete the selected expression?"},
+            {PopupKind::Error, "Please fill in the expression before saving."},
+            {PopupKind::VoiceDownload, "Downloading the voice files of your glossary..."},
+            {PopupKind::GlossaryLookup, QString()},
+            {PopupKind::ReadOnlyText, "Line 3: the item has no expression.\nLine 7: duplicate item skipped."},
+            {PopupKind::VoiceTest, "Voice test:"},
+            {PopupKind::Information, "Memorizing completed!"},
+            {PopupKind::UpdateDownload, QString()},
+            {PopupKind::CopyPasteText, "Buenos días, ¿cómo estás?\nGood morning, how are you?"},
+            {PopupKind::CorrectAnswer, "Correct!"},
+            {PopupKind::WrongAnswer, "Wrong!\n\nThe right answer: la mariposa (the butterfly)"},
+            {PopupKind::SkippedAnswer, "Skipped.\n\nThe right answer: el murciélago"},
+            {PopupKind::SingleVoiceDownload, "Requesting the voices of the expression..."},
         };
         for (const auto &[kind, text] : samples) {
             PopupDialog p;
-            const bool big = kind == 4 || kind == 8;
-            p.setup(text, kind, big ? 260 : (kind == 10 || kind == 11 ? 180 : 0),
-                    big ? 420 : (kind >= 10 && kind <= 11 ? 420 : 0));
+            const bool big = kind == PopupKind::ReadOnlyText || kind == PopupKind::CopyPasteText;
+            const bool grows = kind == PopupKind::WrongAnswer || kind == PopupKind::SkippedAnswer;
+            p.setup(text, kind, big ? 260 : (grows ? 180 : 0), big || grows ? 420 : 0);
             p.workProgress->setRange(0, 120);
             p.workProgress->setValue(45);
-            if (kind == 2)
+            if (kind == PopupKind::VoiceDownload)
                 p.workProgress->setFormat(QStringLiteral("120 / 45"));
-            if (kind >= 9 && kind <= 11) {
+            if (grows || kind == PopupKind::CorrectAnswer) {
                 p.labelAutoClose->setText(QStringLiteral("00:03"));
                 p.labelAutoClose->show();
             }
             p.show();
             p.workStarter->stop();
             QVERIFY(QTest::qWaitForWindowExposed(&p));
-            QVERIFY(p.grab().save(dir + QStringLiteral("/popup_kind%1.png").arg(kind)));
+            QVERIFY(p.grab().save(dir + QStringLiteral("/popup_kind%1.png").arg(int(kind))));
         }
     }
 };

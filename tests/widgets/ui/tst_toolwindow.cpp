@@ -348,8 +348,8 @@ private Q_SLOTS:
     void modalRun()
     {
         ToolWindow w;
-        QTimer::singleShot(50, &w, [&w] { w.setModalResult(6); });
-        QCOMPARE(w.showModal(), 6);
+        QTimer::singleShot(50, &w, [&w] { w.setModalResult(PopupAnswer::Yes); });
+        QCOMPARE(w.showModal(), PopupAnswer::Yes);
         QVERIFY(!w.isVisible());
 
         // closed by its close button: Cancel
@@ -357,7 +357,7 @@ private Q_SLOTS:
             const QRect close = w.skinGeometry().buttonRect(CaptionButton::Close);
             click(&w, close.center());
         });
-        QCOMPARE(w.showModal(), 2);
+        QCOMPARE(w.showModal(), PopupAnswer::Cancel);
     }
 
     void modalRunSurvivesDeletion()
@@ -365,7 +365,7 @@ private Q_SLOTS:
         auto *owner = new QWidget;
         auto *w = new ToolWindow(owner);
         QTimer::singleShot(50, owner, [owner] { owner->deleteLater(); });
-        QCOMPARE(w->showModal(), 2);
+        QCOMPARE(w->showModal(), PopupAnswer::Cancel);
     }
 
     void languageChangeRetranslates()

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(tab->glossary().at(0).author, QStringLiteral("Tester"));
 
         // the same expression again is refused and stays in new mode; nothing is written
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         add(tab, QStringLiteral("House"));
         QCOMPARE(lastPopup(), QStringLiteral("The expression already exists."));
         QCOMPARE(tab->mode(), int(kModeNew));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("House"), QStringLiteral("house")}));
 
         // an empty expression is refused with its own message
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         add(tab, QStringLiteral("   "));
         QVERIFY(lastPopup().startsWith(QStringLiteral("Expression field is required.")));
         tab->gl_cancel->trigger();
@@ -232,14 +232,14 @@ private Q_SLOTS:
         QCOMPARE(tab->gridGloss->sortColumn(), 1);
 
         QVERIFY(selectExpression(tab, QStringLiteral("Mouse")));
-        PopupTestHook::queueAnswer(2);
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
         tab->gl_del->trigger();
         QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected expression?"));
         QCOMPARE(tab->glossary().size(), 3);
         QVERIFY(!tab->gl_del->isChecked());
         QCOMPARE(tab->gridGloss->glossary(1).flags & 1, 0);
 
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         tab->gl_del->trigger();
         QCOMPARE(listed(tab), QStringList{QStringLiteral("house")});
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("house"), QStringLiteral("cat")}));
@@ -274,11 +274,11 @@ private Q_SLOTS:
             QTest::keyClick(w.grid, Qt::Key_Space); // "a" stays
             w.toggleRow(6); // "g" stays
             QCOMPARE(w.statusText(), QStringLiteral("selected item(s): 5/7"));
-            PopupTestHook::queueAnswer(2); // the first answer keeps the window open
+            PopupTestHook::queueAnswer(PopupAnswer::Cancel); // the first answer keeps the window open
             w.buttonYesClick();
             ++asked;
-            QCOMPARE(w.modalResult(), 0);
-            PopupTestHook::queueAnswer(6);
+            QCOMPARE(w.modalResult(), PopupAnswer::None);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             w.buttonYesClick();
         });
         tab->general_massdelete->trigger();
@@ -302,7 +302,7 @@ private Q_SLOTS:
             QCOMPARE(w.selectedCount(), 2);
             FileDialogTestHook::queueFileName(QString());
             w.buttonYesClick();
-            QCOMPARE(w.modalResult(), 0);
+            QCOMPARE(w.modalResult(), PopupAnswer::None);
             w.toggleRow(0); // "cat" is not exported
             FileDialogTestHook::queueFileName(file);
             w.buttonYesClick();
@@ -345,7 +345,7 @@ private Q_SLOTS:
         // an empty transfer folder says so and shows no window
         bool shown = false;
         TransferWindow::setTestDriver([&](TransferWindow &) { shown = true; });
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         tab->gl_import->trigger();
         QVERIFY(!shown);
         QCOMPARE(lastPopup(), QStringLiteral("The transfer folder is empty!"));
@@ -360,10 +360,10 @@ private Q_SLOTS:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("<verbosaurian_glossary");
         broken.close();
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         tab->gl_import->trigger();
         QVERIFY(lastPopup().contains(QStringLiteral("broken.vrx: Corrupted Verbosaurian XML file!")));
-        QCOMPARE(PopupTestHook::history().constLast().kind, 4);
+        QCOMPARE(PopupTestHook::history().constLast().kind, PopupKind::ReadOnlyText);
         QVERIFY(!QFile::exists(broken.fileName())); // read once, then removed
 
         // a file of another language pair, opened from the dialog
@@ -375,7 +375,7 @@ private Q_SLOTS:
                 "author=\"X\"><item><expression>a</expression></item></verbosaurian_glossary>");
         f.close();
         FileDialogTestHook::queueFileName(foreign);
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         tab->gl_importfile->trigger();
         QCOMPARE(lastPopup(), QStringLiteral("Inappropriate language pair!"));
         QVERIFY(tab->glossary().isEmpty());
@@ -487,9 +487,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(ws.path(names::MyGlossary)));
         add(tab, QStringLiteral("also kept"));
         QCOMPARE(tab->mode(), int(kModeBrowse)); // the learner goes on at once
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(!tab->flushSaves()); // the writer's failure reaches the learner
-        QCOMPARE(PopupTestHook::history().constLast().kind, 1);
+        QCOMPARE(PopupTestHook::history().constLast().kind, PopupKind::Error);
         QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.\n\n")));
         QCOMPARE(tab->glossary().size(), 2);
         QCOMPARE(listed(tab).size(), 2);
@@ -506,7 +506,7 @@ private Q_SLOTS:
         ws.window->show();
         add(tab, QStringLiteral("fourth"));
         const qsizetype before = PopupTestHook::history().size();
-        PopupTestHook::queueAnswer(6);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(ws.window->close());
         QCOMPARE(PopupTestHook::history().size(), before + 1);
         QVERIFY(lastPopup().startsWith(QStringLiteral("Error occurred.")));
