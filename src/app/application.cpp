@@ -3,7 +3,7 @@
 #include "app/sessionwindow.h"
 #include "core/appinfo.h"
 #include "core/config.h"
-#include "core/dateformats.h"
+#include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/workingset.h"
 #include "widgets/ui/alerttoast.h"
