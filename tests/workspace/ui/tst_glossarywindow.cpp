@@ -457,6 +457,25 @@ private Q_SLOTS:
         QCOMPARE(anchor, QStringLiteral("notes"));
     }
 
+    // A tab change puts the window's default status line back, whatever was shown before.
+    void tabChangeRestoresTheDefaultStatus()
+    {
+        Workspace ws;
+        ws.window = std::make_unique<GlossaryWindow>(
+            [&] {
+                auto e = ws.env();
+                e.defaultStatusText = [] { return QStringLiteral("Verbosaurian 9.8.7.6"); };
+                return e;
+            }(),
+            0);
+        ws.window->setStatusText(QStringLiteral("Downloading voices..."));
+        ws.window->selectPage(3);
+        QCOMPARE(ws.window->statusText(), QStringLiteral("Verbosaurian 9.8.7.6"));
+        ws.window->setStatusText(QStringLiteral("house"));
+        ws.window->selectPage(0);
+        QCOMPARE(ws.window->statusText(), QStringLiteral("Verbosaurian 9.8.7.6"));
+    }
+
     // The fields of the Detailed View are hidden while it is shut, so none of them (such as
     // the flags) shows under its title bar; they come back when it opens, also by sliding.
     void shutDetailViewHidesItsFields()
