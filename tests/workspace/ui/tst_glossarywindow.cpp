@@ -289,6 +289,30 @@ private Q_SLOTS:
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
     }
 
+    // While the search box is open the list keeps its filter after a multi delete (and an
+    // import): the box and the list always agree; the counter's total shows the whole glossary.
+    void multiDeleteKeepsTheOpenSearch()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        for (const char *e : {"cat", "hat", "dog", "bat", "cow"})
+            add(tab, QString::fromLatin1(e));
+        tab->gl_search->trigger();
+        QTRY_VERIFY(tab->searchBoxShown());
+        tab->inputSearch->setText(QStringLiteral("at"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("bat"), QStringLiteral("cat"), QStringLiteral("hat")}));
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
+            w.toggleRow(3); // dog
+            w.toggleRow(4); // hat
+            PopupTestHook::queueAnswer(6);
+            w.buttonYesClick();
+        });
+        tab->general_massdelete->trigger();
+        QCOMPARE(tab->inputSearch->text(), QStringLiteral("at"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("bat"), QStringLiteral("cat")}));
+        QCOMPARE(tab->counterText(), QStringLiteral("1 / 2 (3)"));
+    }
+
     void exportThenImportThroughTheTransferFolder()
     {
         Workspace ws;
