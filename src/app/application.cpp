@@ -3,15 +3,15 @@
 #include "app/sessionwindow.h"
 #include "core/appinfo.h"
 #include "core/config.h"
-#include "core/dateformats.h"
+#include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/workingset.h"
 #include "widgets/ui/alerttoast.h"
+#include "widgets/ui/appstyle.h"
 #include "widgets/ui/toolwindow.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QFontInfo>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QSystemTrayIcon>
@@ -71,11 +71,9 @@ void Application::create(const StartOptions &options)
     loadLearningState();
 
     // Menu and tab font percentages from the point size of the menu font.
-    const int pointSize = QFontInfo(QApplication::font("QMenu")).pointSize();
-    if (pointSize > 0) {
-        tabFontPercent = qRound(8.0 / pointSize * 130);
-        menuFontPercent = qRound(8.0 / pointSize * 107);
-    }
+    const FontPercents fontPercents = applyFontPercents();
+    tabFontPercent = fontPercents.tab;
+    menuFontPercent = fontPercents.menu;
 
     m_mainTimer.start();
     registerDesktop();

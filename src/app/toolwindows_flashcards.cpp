@@ -38,8 +38,8 @@ void Application::registerFlashcardsWindow()
         };
         env.defaultStatusText = [this] { return defaultStatusText(versionText); };
         const std::vector<LanguageList> languages = loadLanguageList();
-        env.targetFlag = flagIndex(languages, configText(kCfgTargetLanguage));
-        env.nativeFlag = flagIndex(languages, configText(kCfgNativeLanguage));
+        env.targetFlag = flagIndex(languages, configText(kCfgTargetLanguage).trimmed());
+        env.nativeFlag = flagIndex(languages, configText(kCfgNativeLanguage).trimmed());
         auto *w = new FlashcardWindow(std::move(env));
         w->centreOn(nullptr);
         connect(this, &Application::languageChanged, w, &FlashcardWindow::retranslateUi);

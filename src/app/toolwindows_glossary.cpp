@@ -1,6 +1,7 @@
 // Registers the glossary window family with the window registry.
 #include "app/application.h"
 
+#include "core/appinfo.h"
 #include "core/glossarydocument.h"
 #include "workspace/ui/glossarywindow.h"
 
@@ -25,6 +26,7 @@ void Application::registerGlossaryWindows()
         };
         env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         env.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
+        env.defaultStatusText = [this] { return defaultStatusText(versionText); };
         auto *w = new GlossaryWindow(std::move(env), page);
         connect(this, &Application::languageChanged, w, &GlossaryWindow::retranslateUi);
         return w;

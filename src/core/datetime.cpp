@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,8 +15,18 @@ constexpr double kMsPerDay = 86400000.0;
 
 FormatSettings &settingsStore()
 {
-    static FormatSettings settings = systemFormatSettings();
+    static FormatSettings settings = formatSettingsFor(QLocale::system());
     return settings;
+}
+
+// The first character of a format that is not a letter, a quote or a space.
+QString separatorOf(const QString &format, const QString &fallback)
+{
+    for (QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
+            return QString(c);
+    }
+    return fallback;
 }
 
 DateTime systemNow() { return toDateTime(QDateTime::currentDateTime()); }
@@ -24,25 +35,39 @@ DateTime (*g_now)() = systemNow;
 
 } // namespace
 
+FormatSettings formatSettingsFor(const QString &shortDateFormat, const QString &longDateFormat,
+                                 const QString &timeFormat, QChar decimalSeparator)
+{
+    const QString text = (shortDateFormat + longDateFormat + QStringLiteral("dmy")).toLower();
+    struct Piece {
+        qsizetype pos;
+        QString format;
+    };
+    Piece pieces[3] = {{text.indexOf(QLatin1Char('y')), QStringLiteral("yyyy")},
+                       {text.indexOf(QLatin1Char('m')), QStringLiteral("MM")},
+                       {text.indexOf(QLatin1Char('d')), QStringLiteral("dd")}};
+    std::stable_sort(std::begin(pieces), std::end(pieces),
+                     [](const Piece &a, const Piece &b) { return a.pos < b.pos; });
+    const QString sep = separatorOf(shortDateFormat, QStringLiteral("/"));
+    FormatSettings f;
+    f.decimalSeparator = decimalSeparator;
+    f.shortDateFormat = pieces[0].format + sep + pieces[1].format + sep + pieces[2].format;
+    f.longTimeFormat = QStringLiteral("HH") + separatorOf(timeFormat, QStringLiteral(":")) + QStringLiteral("mm");
+    return f;
+}
+
+FormatSettings formatSettingsFor(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    return formatSettingsFor(locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat),
+                             locale.timeFormat(QLocale::LongFormat), point.isEmpty() ? QLatin1Char('.') : point.at(0));
+}
+
 const FormatSettings &formatSettings() { return settingsStore(); }
 
 void setFormatSettings(const FormatSettings &settings) { settingsStore() = settings; }
 
-FormatSettings systemFormatSettings()
-{
-    const QLocale locale = QLocale::system();
-    FormatSettings s;
-    const QString point = locale.decimalPoint();
-    s.decimalSeparator = point.isEmpty() ? QLatin1Char('.') : point.at(0);
-    s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
-    s.longTimeFormat = locale.timeFormat(QLocale::LongFormat);
-    // Qt's long time format may name the time zone; the stored times are zone-less.
-    s.longTimeFormat.remove(QLatin1String(" t")).remove(QLatin1String("t"));
-    s.longTimeFormat = s.longTimeFormat.trimmed();
-    if (s.longTimeFormat.isEmpty())
-        s.longTimeFormat = QStringLiteral("HH:mm:ss");
-    return s;
-}
+void setupDateFormats(const QLocale &locale) { settingsStore() = formatSettingsFor(locale); }
 
 DateTime nowDateTime() { return g_now(); }
 
@@ -120,12 +145,20 @@ bool dateTimeFromText(const QString &text, DateTime *value)
     return dateTimeFromText(text, value, formatSettings().decimalSeparator);
 }
 
-QString formatShortDateLongTime(DateTime value)
+QString formatShortDate(const QDate &date) { return date.toString(formatSettings().shortDateFormat); }
+
+QString formatShortDate(DateTime value) { return formatShortDate(fromDateTime(value).date()); }
+
+QString formatLongTime(const QTime &time) { return time.toString(formatSettings().longTimeFormat); }
+
+QString formatShortDateLongTime(const QDateTime &value)
 {
-    const QDateTime dt = fromDateTime(value);
-    const FormatSettings &s = formatSettings();
-    return dt.toString(s.shortDateFormat + QLatin1Char(' ') + s.longTimeFormat);
+    if (!value.isValid())
+        return QString();
+    return formatShortDate(value.date()) + QLatin1Char(' ') + formatLongTime(value.time());
 }
+
+QString formatShortDateLongTime(DateTime value) { return formatShortDateLongTime(fromDateTime(value)); }
 
 QString timeStampText(const QDateTime &value) { return value.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss")); }
 

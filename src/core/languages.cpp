@@ -46,8 +46,11 @@ static const LanguageList *findLanguage(const std::vector<LanguageList> &list, c
 
 int flagIndex(const std::vector<LanguageList> &list, const QString &code)
 {
-    const LanguageList *l = findLanguage(list, code);
-    return l ? l->flagIndex : -1;
+    for (const LanguageList &l : list) {
+        if (QLatin1String(l.code) == code)
+            return l.flagIndex;
+    }
+    return -1;
 }
 
 QString languageName(const std::vector<LanguageList> &list, const QString &code)

@@ -15,7 +15,8 @@ namespace verbo {
 std::vector<LanguageList> parseLanguageList(const QByteArray &text);
 // The built-in list of 108 languages, in alphabetical order of their codes.
 std::vector<LanguageList> loadLanguageList();
-// Flag index of code (compared without regard to case); -1 when the code is unknown.
+// flagIndex of the first language whose code equals code exactly (case-sensitive, nothing
+// trimmed: "HU" has a flag, "hu" and " HU" have none); -1 when none does.
 int flagIndex(const std::vector<LanguageList> &list, const QString &code);
 // English name of code; "" when unknown.
 QString languageName(const std::vector<LanguageList> &list, const QString &code);

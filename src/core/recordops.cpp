@@ -41,19 +41,6 @@ QByteArray expressionKey(const GlossaryEntry &record)
     return Md5::hex(joined.toUtf8());
 }
 
-qint32 flagIndex(const QByteArray &code, const std::vector<LanguageList> &languages)
-{
-    for (const LanguageList &language : languages)
-        if (language.code == code)
-            return language.flagIndex;
-    return -1;
-}
-
-qint32 flagIndex(const QString &code, const std::vector<LanguageList> &languages)
-{
-    return flagIndex(code.toLatin1(), languages);
-}
-
 BasicRow noteCatToRow(const NoteCatalogEntry &note)
 {
     BasicRow row;

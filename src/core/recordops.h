@@ -23,10 +23,6 @@ int levelFromStatus(qint32 status);
 // MD5 of the UTF-8 of expression*derived*translation*comment*sentences, 32 lower-case hex digits.
 QByteArray expressionKey(const GlossaryEntry &record);
 
-// flagIndex of the first language whose code equals code exactly; -1 when none does.
-qint32 flagIndex(const QByteArray &code, const std::vector<LanguageList> &languages);
-qint32 flagIndex(const QString &code, const std::vector<LanguageList> &languages);
-
 // Image index of a page row that has a podcast attached.
 constexpr qint32 kPodcastImage = 132;
 

@@ -3,6 +3,8 @@
 #include "core/md5.h"
 #include "learning/randomsource.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,34 @@ const QString &fieldOf(const GlossaryEntry &g, TextField field)
     return field == TextField::Translation ? g.translation : g.expression;
 }
 
+const QString kSpace = QStringLiteral(" ");
+
+// Ascending order of Unicode code points (UTF-16 order puts U+E000..U+FFFF after the
+// characters outside the Basic Multilingual Plane).
+bool codePointLess(const QString &a, const QString &b)
+{
+    const QList<uint> ua = a.toUcs4(), ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
 } // namespace
+
+std::vector<QString> textCharacters(const QString &text)
+{
+    std::vector<QString> out;
+    out.reserve(size_t(text.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() >= 0) {
+        const qsizetype end = finder.position();
+        if (end > start)
+            out.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    if (start < text.size()) // not reached: the end of a text is always a boundary
+        out.push_back(text.mid(start));
+    return out;
+}
 
 bool questionShowsSignPicture(int k) { return k >= 0 && k < kExUnmatched; }
 bool exerciseIsMaskable(int k) { return k == kExTypeTranslation || k == kExSelectTranslation; }
@@ -40,11 +69,9 @@ int signPictureIndex(const QString &expression)
 
 QString hiddenExpression(const QString &expression)
 {
-    QString out(expression.size(), QLatin1Char('*'));
-    for (qsizetype i = 0; i < expression.size(); ++i) {
-        if (expression.at(i) == QLatin1Char(' '))
-            out[i] = QLatin1Char('_');
-    }
+    QString out;
+    for (const QString &c : textCharacters(expression))
+        out += c == kSpace ? QLatin1Char('_') : QLatin1Char('*');
     return out;
 }
 
@@ -199,22 +226,22 @@ QString optionText(int k, const ExerciseOption &option, const GlossaryEntry &rec
 
 PoolCheck checkLetterPool(const QString &expression, const QString &input)
 {
-    QString letters = expression.trimmed().toUpper();
-    std::sort(letters.begin(), letters.end());
-    const QString typed = input.toUpper();
+    std::vector<QString> letters = textCharacters(expression.trimmed().toUpper());
+    std::sort(letters.begin(), letters.end(), codePointLess);
     PoolCheck check;
-    for (QChar c : typed) {
-        const qsizetype at = letters.indexOf(c);
-        if (at < 0) {
+    // Every typed character takes its letter out of the pool, also after one that was not there.
+    for (const QString &c : textCharacters(input.toUpper())) {
+        const auto at = std::find(letters.begin(), letters.end(), c);
+        if (at == letters.end()) {
             check.valid = false;
-            break;
+            continue;
         }
-        letters.remove(at, 1);
+        letters.erase(at);
     }
     QStringList parts;
-    parts.reserve(letters.size());
-    for (QChar c : letters)
-        parts << (c == QLatin1Char(' ') ? QStringLiteral("_") : QString(c));
+    parts.reserve(qsizetype(letters.size()));
+    for (const QString &c : letters)
+        parts << (c == kSpace ? QStringLiteral("_") : c);
     check.pool = parts.join(QLatin1Char(' '));
     return check;
 }
@@ -232,46 +259,59 @@ namespace {
 bool maskShows(int j, int phase) { return (j % 2 == 0) == (phase == 1); }
 } // namespace
 
+namespace {
+
+// The mask of the expression as it is stored (outer spaces included), one piece per character.
+std::vector<QString> maskPieces(const std::vector<QString> &characters, int phase)
+{
+    std::vector<QString> pieces;
+    pieces.reserve(characters.size());
+    int j = 0;
+    for (const QString &c : characters) {
+        if (c == kSpace)
+            pieces.push_back(QStringLiteral("_"));
+        else
+            pieces.push_back(maskShows(j++, phase) ? c : QStringLiteral("*"));
+    }
+    return pieces;
+}
+
+} // namespace
+
 QString maskOf(const QString &expression, int phase)
 {
-    const QString text = expression.trimmed();
     QString out;
-    out.reserve(text.size());
-    int j = 0;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ')) {
-            out += QLatin1Char('_');
-            continue;
-        }
-        out += maskShows(j++, phase) ? c : QLatin1Char('*');
-    }
+    for (const QString &piece : maskPieces(textCharacters(expression), phase))
+        out += piece;
     return out;
 }
 
 MaskCheck checkMask(const QString &expression, const QString &input, int phase)
 {
-    const QString text = expression.trimmed().toLower();
-    const QString typed = input.toLower();
+    const std::vector<QString> characters = textCharacters(expression);
+    const std::vector<QString> pieces = maskPieces(characters, phase);
+    const std::vector<QString> typed = textCharacters(input);
     MaskCheck check;
     int j = 0;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        if (i >= text.size()) {
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (i >= characters.size()) {
             check.valid = false;
             break;
         }
-        const QChar want = text.at(i);
-        const QChar got = typed.at(i);
+        const QString want = characters[i].toLower();
+        const QString got = typed[i].toLower();
         bool ok;
-        if (want == QLatin1Char(' ')) {
-            ok = got == QLatin1Char(' ');
+        if (want == kSpace) {
+            ok = got == kSpace;
         } else {
-            ok = maskShows(j++, phase) ? got == want : got != QLatin1Char(' ');
+            ok = maskShows(j++, phase) ? got == want : got != kSpace;
         }
         if (!ok) {
             check.valid = false;
             break;
         }
         check.validated = int(i + 1);
+        check.coveredLength += int(pieces[i].size());
     }
     return check;
 }

@@ -46,6 +46,11 @@ QString exerciseHintKey(int k); // "[Learning Centre Window]labelHelp_Exercise<n
 
 // 0..31: first byte of MD5(Base64(UTF-8 of the expression)) AND 31.
 int signPictureIndex(const QString &expression);
+// The characters of a text as a learner counts them: its grapheme clusters, so that an
+// accented letter typed as two code points, an emoji or a character outside the Basic
+// Multilingual Plane is one character.
+std::vector<QString> textCharacters(const QString &text);
+
 // The hidden form of the question text: "*" for every character but spaces, "_" for spaces.
 QString hiddenExpression(const QString &expression);
 // The question text of exercise k for the asked expression (empty for 8 and 9).
@@ -137,10 +142,12 @@ private:
 };
 
 // ---- Exercise 7: the mask ---------------------------------------------------------------------
+// The mask of the expression as stored: outer spaces are part of it.
 QString maskOf(const QString &expression, int phase);
 struct MaskCheck {
     bool valid = true;
-    int validated = 0; // positions of the mask covered by valid input
+    int validated = 0; // characters of the mask covered by valid input
+    int coveredLength = 0; // the same stretch of maskOf() in UTF-16 units, for drawing
 };
 MaskCheck checkMask(const QString &expression, const QString &input, int phase);
 

@@ -62,7 +62,7 @@ BadgeTexts badgeTexts(int k, const Achievement &achievement)
     BadgeTexts t;
     t.shortName = localText(achievementShortNameKey(k)).left(4);
     if (achievement.levelDate != 0)
-        t.dateText = fromDateTime(achievement.levelDate).toString(formatSettings().shortDateFormat);
+        t.dateText = formatShortDate(achievement.levelDate);
     return t;
 }
 

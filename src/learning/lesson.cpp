@@ -15,11 +15,6 @@ namespace verbo {
 
 namespace {
 
-// Discarded tournaments in a row after which the winner is taken among the drawn candidates
-// not chosen yet. Without this bound a small glossary with distinct scores never ends: every
-// tournament holds the same few expressions and keeps electing the one already chosen.
-constexpr int kMaxDiscards = 64;
-
 int lessonScore(qint32 s) { return s == kUnseenScore ? 10 : s; }
 int questionScore(qint32 s) { return s == kUnseenScore ? 5 : s; }
 
@@ -52,114 +47,122 @@ int tournamentSize(int candidates)
     return std::min(std::max(m0, kLessonSizePerExercise), candidates);
 }
 
+namespace {
+
+// Whether some expression not chosen yet can still win a tournament of m. It wins when it is
+// drawn first and the m - 1 others score the same or higher, so the weakest unchosen one needs
+// m - 1 others at or above its score. When none can, a tournament only ever elects expressions
+// already chosen, and drawing on would never end (a small glossary whose scores all differ).
+bool unchosenCanWin(const std::vector<int> &scores, const std::vector<char> &chosen, int chosenCount, int m)
+{
+    const int d = int(scores.size());
+    // Everything below the weakest unchosen one is chosen: at least d - chosenCount score as
+    // high as it does, itself included.
+    if (d - chosenCount >= m)
+        return true;
+    int weakest = 0;
+    bool any = false;
+    for (int s = 0; s < d; ++s) {
+        if (!chosen[size_t(s)] && (!any || scores[size_t(s)] < weakest)) {
+            weakest = scores[size_t(s)];
+            any = true;
+        }
+    }
+    if (!any)
+        return false;
+    int atOrAbove = 0;
+    for (int score : scores)
+        atOrAbove += score >= weakest;
+    return atOrAbove >= m;
+}
+
+} // namespace
+
 Lesson newLesson(const std::vector<GlossaryEntry> &learnGlossary, const LearningState &state, int filterDays,
                  DateTime now, RandomSource &random)
 {
     Lesson lesson;
 
-    // Candidates in glossary order. Positions sharing an id share one slot in the tournaments:
-    // the index of the id's learning item, or a slot past the items for an id without one.
+    // The qualifying expressions in glossary order, each id once: an id that a damaged file
+    // lists twice is one candidate, drawn as often as any other.
     static const LearningItem unseen;
-    std::vector<const LearningItem *> candidates;
-    std::vector<int> slot;
-    std::vector<qint32> idOf;
-    std::vector<int> glossaryIndex; // of each candidate
-    idOf.reserve(learnGlossary.size());
-    glossaryIndex.reserve(learnGlossary.size());
-    candidates.reserve(learnGlossary.size());
-    slot.reserve(learnGlossary.size());
-    const int itemCount = int(state.learnItems.size());
-    QHash<qint32, int> extraSlots; // ids without a learning item (normally none)
+    std::vector<const LearningItem *> items; // of each candidate
+    std::vector<qint32> ids;
+    std::vector<int> records; // glossary index of each candidate's first record
+    QHash<qint32, int> candidateOf;
+    int qualifying = 0;
     for (size_t gi = 0; gi < learnGlossary.size(); ++gi) {
         const GlossaryEntry &g = learnGlossary[gi];
         if (!passesTimeFilter(g.created, filterDays, now))
             continue;
-        idOf.push_back(g.id);
-        glossaryIndex.push_back(int(gi));
+        ++qualifying;
+        if (candidateOf.contains(g.id))
+            continue;
+        candidateOf.insert(g.id, int(ids.size()));
+        ids.push_back(g.id);
+        records.push_back(int(gi));
         const int li = state.findLearnItem(g.id);
-        if (li >= 0) {
-            slot.push_back(li);
-            candidates.push_back(&state.learnItems[size_t(li)]);
-        } else {
-            auto it = extraSlots.constFind(g.id);
-            if (it == extraSlots.constEnd())
-                it = extraSlots.insert(g.id, itemCount + int(extraSlots.size()));
-            slot.push_back(it.value());
-            candidates.push_back(&unseen);
-        }
+        items.push_back(li >= 0 ? &state.learnItems[size_t(li)] : &unseen);
     }
-    const int n = int(candidates.size());
-    std::vector<int> stamp(size_t(itemCount) + size_t(extraSlots.size()), -1);
-    std::vector<int> firstRecord(stamp.size(), -1); // glossary index of each slot's first candidate
-    int distinct = 0;
-    for (int p = 0; p < n; ++p) {
-        const size_t s = size_t(slot[size_t(p)]);
-        if (stamp[s] != 0) {
-            stamp[s] = 0;
-            firstRecord[s] = glossaryIndex[size_t(p)];
-            ++distinct;
-        }
-    }
-    std::vector<qint32> lessonIds;
-    std::vector<int> lessonRecords; // glossary index of the first record of each lesson id
+    const int n = int(ids.size());
+
+    std::vector<int> lessonCandidates; // in order of first choice
     if (n > 0) {
-        const int m = std::min(tournamentSize(n), distinct);
-        const int h = std::min(distinct, kLessonSizePerExercise);
+        const int m = std::min(tournamentSize(qualifying), n);
+        const int h = std::min(n, kLessonSizePerExercise);
+        std::vector<int> stamp(size_t(n), -1); // tournament that last drew each candidate
         std::vector<int> drawn;
         drawn.reserve(size_t(m));
+        std::vector<int> scores(size_t(n), 0);
+        std::vector<char> chosen(size_t(n), 0);
+        std::vector<char> inLesson(size_t(n), 0);
         int tournament = 0;
         for (int k = 0; k < kExerciseCount; ++k) {
-            std::vector<qint32> chosen;
-            int discards = 0;
-            auto isChosen = [&chosen](qint32 id) {
-                return std::find(chosen.begin(), chosen.end(), id) != chosen.end();
-            };
-            while (int(chosen.size()) < h) {
+            for (int c = 0; c < n; ++c)
+                scores[size_t(c)] = lessonScore(items[size_t(c)]->score[size_t(k)]);
+            std::fill(chosen.begin(), chosen.end(), 0);
+            int chosenCount = 0;
+            bool open = unchosenCanWin(scores, chosen, chosenCount, m);
+            while (chosenCount < h) {
                 ++tournament;
                 drawn.clear();
                 int winner = -1;
                 for (int i = 0; i < m; ++i) {
                     int p = random.uniform(0, n - 1);
-                    while (stamp[size_t(slot[size_t(p)])] == tournament)
+                    while (stamp[size_t(p)] == tournament)
                         p = random.uniform(0, n - 1);
-                    stamp[size_t(slot[size_t(p)])] = tournament;
+                    stamp[size_t(p)] = tournament;
                     drawn.push_back(p);
-                    if (winner < 0 || lessonScore(candidates[size_t(p)]->score[size_t(k)]) <
-                                          lessonScore(candidates[size_t(winner)]->score[size_t(k)]))
+                    if (winner < 0 || scores[size_t(p)] < scores[size_t(winner)])
                         winner = p;
                 }
-                if (isChosen(idOf[size_t(winner)])) {
-                    if (++discards < kMaxDiscards)
-                        continue;
+                if (chosen[size_t(winner)]) {
+                    if (open)
+                        continue; // discarded: draw another tournament
+                    // No unchosen expression can win any more: take the weakest unchosen one
+                    // of this tournament (it holds one, since m >= h > chosenCount).
                     winner = -1;
                     for (int p : drawn) {
-                        if (isChosen(idOf[size_t(p)]))
-                            continue;
-                        if (winner < 0 || lessonScore(candidates[size_t(p)]->score[size_t(k)]) <
-                                              lessonScore(candidates[size_t(winner)]->score[size_t(k)]))
+                        if (!chosen[size_t(p)] && (winner < 0 || scores[size_t(p)] < scores[size_t(winner)]))
                             winner = p;
                     }
                 }
-                discards = 0;
-                const qint32 id = idOf[size_t(winner)];
-                chosen.push_back(id);
-                if (std::find(lessonIds.begin(), lessonIds.end(), id) == lessonIds.end()) {
-                    lessonIds.push_back(id);
-                    lessonRecords.push_back(firstRecord[size_t(slot[size_t(winner)])]);
+                chosen[size_t(winner)] = 1;
+                ++chosenCount;
+                if (!inLesson[size_t(winner)]) {
+                    inLesson[size_t(winner)] = 1;
+                    lessonCandidates.push_back(winner);
                 }
+                open = unchosenCanWin(scores, chosen, chosenCount, m);
             }
         }
     }
 
-    lesson.rows.reserve(lessonIds.size());
-    for (size_t i = 0; i < lessonIds.size(); ++i) {
-        const qint32 id = lessonIds[i];
-        const int gi = lessonRecords[i];
-        if (gi < 0)
-            continue;
-        GlossaryEntry row = learnGlossary[size_t(gi)];
+    lesson.rows.reserve(lessonCandidates.size());
+    for (int c : lessonCandidates) {
+        GlossaryEntry row = learnGlossary[size_t(records[size_t(c)])];
         row.derived.clear();
-        const int li = state.findLearnItem(id);
+        const int li = state.findLearnItem(row.id);
         row.status = levelToStatus(row.status, li >= 0 ? overallLevel(state.learnItems[size_t(li)]) : 0);
         lesson.rows.push_back(row);
     }

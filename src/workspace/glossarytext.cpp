@@ -64,15 +64,24 @@ std::vector<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &sent
 
 QString titleCase(const QString &text)
 {
-    QString result = text.toLower();
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        if (i == 0 || text.at(i - 1) == QLatin1Char(' ')) {
-            // Upper-case one character; a few (e.g. U+00DF) become longer in upper case,
-            // which keeps their lower form so the text does not shift.
-            const QString upper = QString(result.at(i)).toUpper();
-            if (upper.size() == 1)
-                result[i] = upper.at(0);
+    // Character by character (code points, so letters outside the Basic Multilingual Plane
+    // change case too).
+    QString result;
+    result.reserve(text.size());
+    bool first = true; // the first character, or one after a space
+    const QList<uint> characters = text.toUcs4();
+    for (const uint c : characters) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        const QString lower = one.toLower();
+        QString cased = lower;
+        if (first) {
+            // A few characters (e.g. U+00DF) become two in upper case: they keep their lower form.
+            const QString upper = one.toUpper();
+            if (upper.toUcs4().size() == 1)
+                cased = upper;
         }
+        result += cased;
+        first = c == ' ';
     }
     return result;
 }

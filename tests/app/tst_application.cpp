@@ -4,11 +4,15 @@
 #include "core/folders.h"
 #include "desktop/ui/mainwindow.h"
 #include "support/applicationfixture.h"
+#include "widgets/ui/appstyle.h"
 #include "widgets/ui/popupdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace verbo;
@@ -115,6 +119,25 @@ private Q_SLOTS:
         m_data->windows().window(ToolWindowKind::Main)->close();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Main));
         QVERIFY(m_data->trayAction(QStringLiteral("tp_glossary"))->isEnabled());
+    }
+
+    // The start-up applies its font percentages: menu items in Arial, tab captions scaled.
+    void fontPercentsReachMenusAndTabs()
+    {
+        start();
+        // (widgets take the fonts of their class when they are polished, before they show)
+        m_data->trayMenu()->ensurePolished();
+        QCOMPARE(m_data->trayMenu()->font().family(), QStringLiteral("Arial"));
+        QMenu other;
+        other.ensurePolished();
+        QCOMPARE(other.font().family(), QStringLiteral("Arial"));
+        // the offscreen desktop gives every widget class the same default font
+        const QFont general = QApplication::font();
+        QCOMPARE(m_data->tabFontPercent, fontPercentsFor(general.pointSizeF()).tab);
+        QCOMPARE(m_data->trayMenu()->font().pointSizeF(), general.pointSizeF() * m_data->menuFontPercent / 100.0);
+        QTabWidget tabs;
+        tabs.tabBar()->ensurePolished();
+        QCOMPARE(tabs.tabBar()->font().pointSizeF(), general.pointSizeF() * m_data->tabFontPercent / 100.0);
     }
 
     void mainWindowHubReturnsAfterTheChosenWindow()

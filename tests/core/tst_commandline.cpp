@@ -1,6 +1,5 @@
 #include "core/appinfo.h"
 #include "core/commandline.h"
-#include "core/dateformats.h"
 
 #include <QtTest>
 
@@ -167,40 +166,6 @@ private Q_SLOTS:
                  QStringLiteral("Export file: a.vrx is copied, %s stays"));
         QCOMPARE(fillFileNameMessage(QStringLiteral("no placeholder"), QStringLiteral("a")),
                  QStringLiteral("no placeholder"));
-    }
-
-    void dateFormatsFollowTheLocaleOrder_data()
-    {
-        QTest::addColumn<QString>("shortFormat");
-        QTest::addColumn<QString>("timeFormat");
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("time");
-        QTest::newRow("US") << "M/d/yy"
-                            << "h:mm:ss AP"
-                            << "03/07/2026"
-                            << "15:04";
-        QTest::newRow("German") << "dd.MM.yy"
-                                << "HH:mm:ss"
-                                << "07.03.2026"
-                                << "15:04";
-        QTest::newRow("ISO") << "yyyy-MM-dd"
-                             << "HH.mm"
-                             << "2026-03-07"
-                             << "15.04";
-        QTest::newRow("Hungarian") << "y. MM. dd."
-                                   << "H:mm"
-                                   << "2026.03.07"
-                                   << "15:04";
-    }
-    void dateFormatsFollowTheLocaleOrder()
-    {
-        QFETCH(QString, shortFormat);
-        QFETCH(QString, timeFormat);
-        QFETCH(QString, date);
-        QFETCH(QString, time);
-        const DisplayFormats f = displayFormatsFor(shortFormat, QString(), timeFormat);
-        QCOMPARE(QDate(2026, 3, 7).toString(f.shortDate), date);
-        QCOMPARE(QTime(15, 4, 9).toString(f.longTime), time);
     }
 
     void buildNumber()

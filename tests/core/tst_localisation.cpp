@@ -292,12 +292,30 @@ private Q_SLOTS:
         QCOMPARE(flags.size(), 108);
         QCOMPARE(*std::min_element(flags.begin(), flags.end()), 0);
         QCOMPARE(*std::max_element(flags.begin(), flags.end()), 107);
-        QCOMPARE(flagIndex(list, QStringLiteral("HU")), 14);
-        QCOMPARE(flagIndex(list, QStringLiteral("da")), 0);
+        QCOMPARE(flagIndex(list, QStringLiteral("DA")), 0);
         QCOMPARE(flagIndex(list, QStringLiteral("AF")), 8);
-        QCOMPARE(flagIndex(list, QStringLiteral("XX")), -1);
         QCOMPARE(languageName(list, QStringLiteral("sg")), QStringLiteral("Sangro"));
         QCOMPARE(flagImagePath(-1), QString());
+    }
+
+    // One lookup for every flag picture: the code as it stands, case and spaces included.
+    void flagIndexIsExact_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("HU") << "HU" << 14;
+        QTest::newRow("hu") << "hu" << -1;
+        QTest::newRow("Hu") << "Hu" << -1;
+        QTest::newRow("spaces") << " HU " << -1;
+        QTest::newRow("unknown") << "XX" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("not Latin-1") << QString::fromUtf8("H\u016e") << -1;
+    }
+    void flagIndexIsExact()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, flag);
+        QCOMPARE(flagIndex(loadLanguageList(), code), flag);
     }
 
     void languageListSkipsBrokenLines()

@@ -111,20 +111,6 @@ private Q_SLOTS:
         QCOMPARE(verbo::expressionKey(GlossaryEntry()), Md5::hex("****"));
     }
 
-    void flagIndex()
-    {
-        std::vector<LanguageList> languages(3);
-        languages[0].code = "EN";
-        languages[0].flagIndex = 4;
-        languages[1].code = "HU";
-        languages[1].flagIndex = 14;
-        languages[2].code = "HU";
-        languages[2].flagIndex = 99;
-        QCOMPARE(verbo::flagIndex(QByteArray("HU"), languages), 14);
-        QCOMPARE(verbo::flagIndex(QStringLiteral("hu"), languages), -1);
-        QCOMPARE(verbo::flagIndex(QStringLiteral("XX"), languages), -1);
-    }
-
     void dateTimeText_data()
     {
         QTest::addColumn<double>("value");

@@ -84,6 +84,21 @@ private Q_SLOTS:
                                            << "GOOD DAY" << true << "";
         QTest::newRow("accent kept") << "café"
                                      << "cafe" << false << "É";
+        // A wrong character does not stop the count: the letters typed after it leave the pool.
+        QTest::newRow("wrong letter first") << "cat"
+                                            << "xc" << false << "A T";
+        QTest::newRow("wrong letter between") << "Good day"
+                                              << "gqod" << false << "_ A D O Y";
+        // Characters, not UTF-16 units: outside the Basic Multilingual Plane, and a letter
+        // with a combining accent, are one character each.
+        QTest::newRow("emoji") << QString::fromUtf8("a😀b") << "" << true << QString::fromUtf8("A B 😀");
+        QTest::newRow("emoji typed") << QString::fromUtf8("a😀b") << QString::fromUtf8("😀") << true << "A B";
+        QTest::newRow("half an emoji is no letter")
+            << QString::fromUtf8("a😀b") << QString(QChar(0xD83D)) << false << QString::fromUtf8("A B 😀");
+        QTest::newRow("sorted by code point")
+            << QString::fromUtf8("𠮷\uFF21") << "" << true << QString::fromUtf8("\uFF21 𠮷");
+        QTest::newRow("combining accent")
+            << QString::fromUtf8("cafe\u0301") << "" << true << QString::fromUtf8("A C E\u0301 F");
     }
     void letterPool()
     {
@@ -105,6 +120,12 @@ private Q_SLOTS:
         QTest::newRow("cat 1") << "cat" << 1 << "c*t";
         QTest::newRow("ice cream 0") << "ice cream" << 0 << "*c*_c*e*m";
         QTest::newRow("ice cream 1") << "ice cream" << 1 << "i*e_*r*a*";
+        // The expression as stored: outer spaces stay and show as "_".
+        QTest::newRow("outer spaces") << " cat " << 0 << "_*a*_";
+        QTest::newRow("emoji 0") << QString::fromUtf8("a😀b") << 0 << QString::fromUtf8("*😀*");
+        QTest::newRow("emoji 1") << QString::fromUtf8("😀ab") << 1 << QString::fromUtf8("😀*b");
+        QTest::newRow("combining accent")
+            << QString::fromUtf8("e\u0301te\u0301") << 1 << QString::fromUtf8("e\u0301*e\u0301");
     }
     void masks()
     {
@@ -128,6 +149,14 @@ private Q_SLOTS:
         QTest::newRow("space at a space") << "ice cream" << 0 << "ice c" << true << 5;
         QTest::newRow("letter at a space") << "ice cream" << 0 << "icex" << false << 3;
         QTest::newRow("empty") << "cat" << 1 << "" << true << 0;
+        QTest::newRow("outer space must be typed") << " cat" << 0 << "cat" << false << 0;
+        QTest::newRow("outer space typed") << " cat" << 0 << " xaz" << true << 4;
+        QTest::newRow("shown character outside the BMP")
+            << QString::fromUtf8("𠮷野家") << 0 << QString::fromUtf8("𠮷x家") << false << 1;
+        QTest::newRow("hidden character takes one outside the BMP")
+            << QString::fromUtf8("野𠮷家") << 1 << QString::fromUtf8("野😀家") << true << 3;
+        QTest::newRow("one position per character")
+            << QString::fromUtf8("a😀b") << 0 << QString::fromUtf8("x😀zz") << false << 3;
     }
     void maskCheck()
     {
@@ -139,12 +168,20 @@ private Q_SLOTS:
         const MaskCheck check = checkMask(expression, input, phase);
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.validated, validated);
+        // The highlight covers exactly the mask of the characters validated.
+        const QString mask = maskOf(expression, phase);
+        QString covered;
+        const std::vector<QString> pieces = textCharacters(mask);
+        for (int i = 0; i < validated; ++i)
+            covered += pieces[size_t(i)];
+        QCOMPARE(mask.left(check.coveredLength), covered);
     }
 
     void hiddenExpression()
     {
         QCOMPARE(verbo::hiddenExpression("ice cream"), QString("***_*****"));
         QCOMPARE(verbo::hiddenExpression(""), QString());
+        QCOMPARE(verbo::hiddenExpression(QString::fromUtf8("𠮷 😀e\u0301")), QString("*_**"));
     }
 
     void signPictureIndex()

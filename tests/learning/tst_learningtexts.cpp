@@ -1,3 +1,4 @@
+#include "core/datetime.h"
 #include "core/localisation.h"
 #include "learning/exercises.h"
 #include "learning/learningtexts.h"
@@ -55,7 +56,10 @@ private Q_SLOTS:
         QVERIFY(badgeTexts(5, a).dateText.isEmpty());
         a.levelDate = 46000; // 2025-12-09
         QCOMPARE(badgeTexts(6, a).shortName, QString("EMFS"));
-        QVERIFY(badgeTexts(6, a).dateText.contains("2025"));
+        const FormatSettings saved = formatSettings();
+        setupDateFormats(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(badgeTexts(6, a).dateText, QString("09.12.2025"));
+        setFormatSettings(saved);
         QCOMPARE(calendarTitle(2026, 6), QString("June 2026"));
     }
 };

@@ -86,6 +86,64 @@ private Q_SLOTS:
         QCOMPARE(recommended, 5);
     }
 
+    // Scores 1..n by id: an expression wins a tournament of five only when it is drawn with
+    // four others scoring higher, so only ids 1..n-4 can ever be chosen. A tournament that
+    // elects an expression already chosen is drawn again, however often that happens; only
+    // when no unchosen expression can win (fewer than nine) is the weakest unchosen one of a
+    // tournament taken.
+    void discardedTournamentsAreDrawnAgain_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("highestId"); // of the expressions a lesson may hold
+        QTest::addColumn<bool>("exactly"); // the lesson is all of 1..highestId
+        QTest::newRow("9: the five that can win") << 9 << 5 << true;
+        QTest::newRow("10") << 10 << 6 << false;
+        QTest::newRow("11") << 11 << 7 << false;
+        QTest::newRow("6: none can win after two, the lesson still ends") << 6 << 6 << false;
+    }
+    void discardedTournamentsAreDrawnAgain()
+    {
+        QFETCH(int, count);
+        QFETCH(int, highestId);
+        QFETCH(bool, exactly);
+        auto g = numbered(count);
+        auto state = stateFor(g);
+        for (int id = 1; id <= count; ++id)
+            for (int k = 0; k < kExerciseCount; ++k)
+                setScore(state, id, k, id);
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            ScriptedRandom random(seed);
+            const Lesson lesson = newLesson(g, state, 0, 45000, random);
+            std::set<qint32> ids;
+            for (const auto &row : lesson.rows)
+                ids.insert(row.id);
+            QVERIFY2(*ids.rbegin() <= highestId,
+                     qPrintable(QStringLiteral("seed %1: id %2").arg(seed).arg(*ids.rbegin())));
+            QVERIFY(ids.size() >= 5);
+            if (exactly)
+                QCOMPARE(int(ids.size()), highestId);
+        }
+    }
+
+    // A damaged file may list an id twice: it is one candidate, and the lesson holds it once.
+    void anIdListedTwiceIsOneCandidate()
+    {
+        auto g = numbered(9);
+        auto state = stateFor(g);
+        for (int id = 1; id <= 9; ++id)
+            for (int k = 0; k < kExerciseCount; ++k)
+                setScore(state, id, k, id);
+        for (int i = 0; i < 40; ++i)
+            g.push_back(g[0]); // the weakest, forty more times
+        ScriptedRandom random(4);
+        const Lesson lesson = newLesson(g, state, 0, 45000, random);
+        std::set<qint32> ids;
+        for (const auto &row : lesson.rows)
+            ids.insert(row.id);
+        QCOMPARE(ids, (std::set<qint32>{1, 2, 3, 4, 5}));
+        QCOMPARE(lesson.rows.size(), size_t(5));
+    }
+
     void unseenCountsAsTenInTheTournament()
     {
         auto g = numbered(5);

@@ -1,3 +1,4 @@
+#include "core/datetime.h"
 #include "support/gridrows.h"
 #include "widgets/gridmodel.h"
 
@@ -92,6 +93,23 @@ private Q_SLOTS:
         QCOMPARE(m.data(m.index(0, 5)).toString(), QString("10003"));
         m.setup(KtGridTwoText);
         QCOMPARE(m.columnCount(), 2);
+    }
+
+    // Created and Modified in the formats set up at start: four-digit years, 24-hour times.
+    void datesShowInTheStartUpFormats()
+    {
+        const FormatSettings saved = formatSettings();
+        setupDateFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+        GridModel m;
+        m.setup(KtGridGlossary);
+        GlossaryEntry g = gridWord(1, "house", toDateTime(QDateTime(QDate(2026, 3, 7), QTime(15, 4, 9))));
+        g.modified = toDateTime(QDateTime(QDate(2026, 12, 24), QTime(9, 30)));
+        m.addGlossary(g);
+        QCOMPARE(m.data(m.index(0, 5)).toString(), QString("03/07/2026 15:04"));
+        QCOMPARE(m.data(m.index(0, 7)).toString(), QString("12/24/2026 09:30"));
+        setupDateFormats(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(m.data(m.index(0, 5)).toString(), QString("07.03.2026 15:04"));
+        setFormatSettings(saved);
     }
 
     void sentencesBecomeChildRows_data()

@@ -176,6 +176,11 @@ private Q_SLOTS:
         QCOMPARE(cycle.next("Budapest"), QString("budapest"));
         QCOMPARE(titleCase("élő VÍZ  a"), QString::fromUtf8("Élő Víz  A"));
         QCOMPARE(titleCase("straße"), QString::fromUtf8("Straße"));
+        // letters outside the Basic Multilingual Plane (Deseret) change case as well
+        QCOMPARE(titleCase(QString::fromUtf8("\U00010428\U00010400 \U00010428")),
+                 QString::fromUtf8("\U00010400\U00010428 \U00010400"));
+        // a letter whose lower case is longer does not shift the rest
+        QCOMPARE(titleCase(QString::fromUtf8("AB \u0130X")), QString::fromUtf8("Ab \u0130x"));
     }
 
     void sentenceHighlighting()

@@ -299,7 +299,7 @@ void OverviewPage::refresh()
 
 void OverviewPage::drawToday(const LearningDay &today)
 {
-    m_date->setText(fromDateTime(today.date).toString(formatSettings().shortDateFormat));
+    m_date->setText(formatShortDate(today.date));
     m_interval->setText(windowText("labelLearningInterval_Caption") + QLatin1Char(' ') + learningIntervalText(today));
     m_time->setText(windowText("labelLearningTime_Caption") + QLatin1Char(' ') + learningTimeText(today.netTimeMs));
     const QString completed = windowText("labelCompleted_Caption");

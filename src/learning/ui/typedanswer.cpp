@@ -44,10 +44,10 @@ MaskView::MaskView(QWidget *parent) : QWidget(parent)
     setFont(maskFont(font()));
 }
 
-void MaskView::setMask(const QString &mask, int validated)
+void MaskView::setMask(const QString &mask, int coveredLength)
 {
     m_mask = mask;
-    m_validated = std::clamp(validated, 0, int(mask.size()));
+    m_validated = std::clamp(coveredLength, 0, int(mask.size()));
     updateGeometry();
     update();
 }
@@ -226,7 +226,7 @@ void TypedAnswer::check()
     } else if (m_k == kExMask) {
         const MaskCheck c = checkMask(m_expression, input, m_phase);
         m_valid = c.valid;
-        viewMask->setMask(maskOf(m_expression, m_phase), c.validated);
+        viewMask->setMask(maskOf(m_expression, m_phase), c.coveredLength);
         inputAnswer->setTint(c.valid ? tintValid() : tintInvalid());
     } else {
         m_valid = true;

@@ -17,9 +17,10 @@ class MaskView : public QWidget {
     Q_OBJECT
 public:
     explicit MaskView(QWidget *parent = nullptr);
-    void setMask(const QString &mask, int validated);
+    // coveredLength: UTF-16 units of the mask typed correctly so far.
+    void setMask(const QString &mask, int coveredLength);
     QString mask() const { return m_mask; }
-    int validated() const { return m_validated; }
+    int coveredLength() const { return m_validated; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -31,7 +32,7 @@ protected:
 
 private:
     QString m_mask;
-    int m_validated = 0;
+    int m_validated = 0; // UTF-16 units of m_mask under the highlight
 };
 
 class TypedAnswer : public QWidget {

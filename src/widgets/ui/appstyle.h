@@ -20,4 +20,18 @@ public:
 // Installs AppStyle on the running application.
 void installAppStyle();
 
+// Font sizes of tab captions and menu items, in percent of their default sizes.
+struct FontPercents {
+    int tab = 130;
+    int menu = 107;
+};
+// round(8 / S x 130) and round(8 / S x 107) for a menu font of S points: the captions keep
+// the size they were designed at whatever the desktop's font size; 130 and 107 when S is
+// not known (0 or less).
+FontPercents fontPercentsFor(double menuPointSize);
+// The percentages for the default menu font, applied: tab captions at the tab percentage of
+// their default size, menu items in "Arial" at the menu percentage of theirs. The defaults
+// are the fonts the application had at the first call, so a second call does not scale twice.
+FontPercents applyFontPercents();
+
 } // namespace verbo

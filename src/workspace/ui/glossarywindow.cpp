@@ -146,7 +146,7 @@ void GlossaryWindow::closeEvent(QCloseEvent *event)
 void GlossaryWindow::tabChanged(int)
 {
     // the status line returns to its default on every tab change
-    setStatusText(QString());
+    setStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
     m_lastStatus.clear();
     if (m_env.trayCommand)
         m_env.trayCommand(1, 3);

@@ -37,6 +37,8 @@ struct WorkspaceEnvironment {
     std::function<void(const QString &anchor)> showHelp;
     // Opens an address in the desktop's web browser.
     std::function<bool(const QUrl &url)> openUrl;
+    // The window's default status line ("Verbosaurian" with the version and the notice).
+    std::function<QString()> defaultStatusText;
     // Deferred tray commands (delay in main timer ticks, code).
     std::function<void(int delay, int code)> trayCommand;
     // An unexpected failure inside a user action: the window's name and what went wrong.

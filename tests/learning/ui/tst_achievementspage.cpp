@@ -35,6 +35,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         QLocale::setDefault(QLocale::c());
+        setupDateFormats(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void noPracticeShowsZeroPointsAndTheUserName()
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(tab.pointsText(), QStringLiteral("0"));
         QCOMPARE(tab.pointsGainText(), QString());
         QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelUserName"))->text(), QStringLiteral("Ada"));
-        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelDateTime"))->text(), formatShortDateLongTime(now()));
+        QCOMPARE(tab.findChild<QLabel *>(QStringLiteral("labelDateTime"))->text(), QStringLiteral("03/15/2026 18:05"));
         for (const auto &a : tab.achievements().items)
             QCOMPARE(a.level, 0);
     }

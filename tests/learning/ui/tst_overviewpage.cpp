@@ -61,6 +61,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        setupDateFormats(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void todaysPanelShowsCountersAndLevelChanges()
@@ -69,6 +70,7 @@ private Q_SLOTS:
         OverviewPage tab({&state, [] { return now(); }});
         tab.refresh();
         QCOMPARE(state.learnDays.size(), size_t(2)); // today's record was found, not added
+        QCOMPARE(labelText(tab, "labelDate"), QStringLiteral("03/15/2026"));
         QCOMPARE(labelText(tab, "labelTask1"), QStringLiteral("5/5"));
         QCOMPARE(labelText(tab, "labelCompleted1"), QStringLiteral("completed"));
         QCOMPARE(labelText(tab, "labelTask3"), QStringLiteral("3/5"));

@@ -289,6 +289,30 @@ private Q_SLOTS:
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
     }
 
+    // While the search box is open the list keeps its filter after a multi delete (and an
+    // import): the box and the list always agree; the counter's total shows the whole glossary.
+    void multiDeleteKeepsTheOpenSearch()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        for (const char *e : {"cat", "hat", "dog", "bat", "cow"})
+            add(tab, QString::fromLatin1(e));
+        tab->gl_search->trigger();
+        QTRY_VERIFY(tab->searchBoxShown());
+        tab->inputSearch->setText(QStringLiteral("at"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("bat"), QStringLiteral("cat"), QStringLiteral("hat")}));
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
+            w.toggleRow(3); // dog
+            w.toggleRow(4); // hat
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
+            w.buttonYesClick();
+        });
+        tab->general_massdelete->trigger();
+        QCOMPARE(tab->inputSearch->text(), QStringLiteral("at"));
+        QCOMPARE(listed(tab), (QStringList{QStringLiteral("bat"), QStringLiteral("cat")}));
+        QCOMPARE(tab->counterText(), QStringLiteral("1 / 2 (3)"));
+    }
+
     void exportThenImportThroughTheTransferFolder()
     {
         Workspace ws;
@@ -455,6 +479,25 @@ private Q_SLOTS:
         ws.window->selectPage(4);
         Q_EMIT ws.window->commandClick();
         QCOMPARE(anchor, QStringLiteral("notes"));
+    }
+
+    // A tab change puts the window's default status line back, whatever was shown before.
+    void tabChangeRestoresTheDefaultStatus()
+    {
+        Workspace ws;
+        ws.window = std::make_unique<GlossaryWindow>(
+            [&] {
+                auto e = ws.env();
+                e.defaultStatusText = [] { return QStringLiteral("Verbosaurian 9.8.7.6"); };
+                return e;
+            }(),
+            0);
+        ws.window->setStatusText(QStringLiteral("Downloading voices..."));
+        ws.window->selectPage(3);
+        QCOMPARE(ws.window->statusText(), QStringLiteral("Verbosaurian 9.8.7.6"));
+        ws.window->setStatusText(QStringLiteral("house"));
+        ws.window->selectPage(0);
+        QCOMPARE(ws.window->statusText(), QStringLiteral("Verbosaurian 9.8.7.6"));
     }
 
     // The fields of the Detailed View are hidden while it is shut, so none of them (such as
