@@ -2,6 +2,7 @@
 
 #include "core/cipher.h"
 #include "core/compression.h"
+#include "core/recordfields.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,21 +359,9 @@ GlossaryEntry readGlossaryRecord(RecordStream &s)
     return r;
 }
 
-void writeNoteCat(RecordStream &s, const NoteCatalogEntry &r)
-{
-    s.writeInt(r.id);
-    s.writeWide(r.title);
-    s.writeDateTime(r.created);
-}
+void writeNoteCat(RecordStream &s, const NoteCatalogEntry &r) { writeRecordFields(s, r); }
 
-NoteCatalogEntry readNoteCat(RecordStream &s)
-{
-    NoteCatalogEntry r;
-    r.id = s.readInt();
-    r.title = s.readWide();
-    r.created = s.readDateTime();
-    return r;
-}
+NoteCatalogEntry readNoteCat(RecordStream &s) { return readRecordFields<NoteCatalogEntry>(s); }
 
 void writeBookCat(RecordStream &s, const PageCatalogEntry &r)
 {

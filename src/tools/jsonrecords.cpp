@@ -1,13 +1,14 @@
 #include "tools/jsonrecords.h"
 
 #include "core/datafile.h"
+#include "core/recordfields.h"
 #include "learning/learningfile.h"
+#include "workspace/noteexchange.h"
 
 #include <QJsonArray>
 
 #include <cmath>
 #include <limits>
-#include <variant>
 
 namespace verbo::tool {
 
@@ -129,65 +130,6 @@ FileHeader headerFromJson(Reader &r, const QJsonValue &v, qint32 kind, const QSt
     return h;
 }
 
-// One record's fields in stored order: its JSON name and its member. Reading follows the
-// same order, so the first faulty field is the one reported.
-template <class T>
-struct Field {
-    const char *name;
-    std::variant<qint32 T::*, DateTime T::*, QString T::*, QByteArray T::*> member;
-};
-
-template <class T>
-struct RecordFields; // specialised below for every plain record type
-
-template <>
-struct RecordFields<GlossaryEntry> {
-    static constexpr Field<GlossaryEntry> list[] = {
-        {"id", &GlossaryEntry::id},
-        {"status", &GlossaryEntry::status},
-        {"expression", &GlossaryEntry::expression},
-        {"derived", &GlossaryEntry::derived},
-        {"sentences", &GlossaryEntry::sentences},
-        {"translation", &GlossaryEntry::translation},
-        {"comment", &GlossaryEntry::comment},
-        {"author", &GlossaryEntry::author},
-        {"created", &GlossaryEntry::created},
-        {"modifier", &GlossaryEntry::modifier},
-        {"modified", &GlossaryEntry::modified},
-        {"flags", &GlossaryEntry::flags},
-    };
-};
-
-template <>
-struct RecordFields<NoteCatalogEntry> {
-    static constexpr Field<NoteCatalogEntry> list[] = {
-        {"id", &NoteCatalogEntry::id}, {"title", &NoteCatalogEntry::title}, {"created", &NoteCatalogEntry::created}};
-};
-
-template <>
-struct RecordFields<PageCatalogEntry> {
-    static constexpr Field<PageCatalogEntry> list[] = {
-        {"id", &PageCatalogEntry::id},           {"title", &PageCatalogEntry::title},
-        {"podcast", &PageCatalogEntry::podcast}, {"podcastCaption", &PageCatalogEntry::podcastCaption},
-        {"created", &PageCatalogEntry::created},
-    };
-};
-
-template <>
-struct RecordFields<VoiceCatalogEntry> {
-    static constexpr Field<VoiceCatalogEntry> list[] = {
-        {"text", &VoiceCatalogEntry::text},
-        {"language", &VoiceCatalogEntry::language},
-        {"files", &VoiceCatalogEntry::files},
-        {"date", &VoiceCatalogEntry::date},
-    };
-};
-
-template <>
-struct RecordFields<ConfigEntry> {
-    static constexpr Field<ConfigEntry> list[] = {{"key", &ConfigEntry::key}, {"value", &ConfigEntry::value}};
-};
-
 QJsonValue toJsonValue(qint32 v) { return v; }
 QJsonValue toJsonValue(double v) { return v; }
 QJsonValue toJsonValue(const QString &v) { return v; }
@@ -214,7 +156,7 @@ template <class T>
 QJsonObject toJson(const T &record)
 {
     QJsonObject o;
-    for (const Field<T> &f : RecordFields<T>::list)
+    for (const RecordField<T> &f : RecordFields<T>::list)
         std::visit([&](auto member) { o.insert(QLatin1String(f.name), toJsonValue(record.*member)); }, f.member);
     return o;
 }
@@ -223,7 +165,7 @@ template <class T>
 T fromJson(Reader &r, const QJsonObject &o, const QString &w)
 {
     T record;
-    for (const Field<T> &f : RecordFields<T>::list)
+    for (const RecordField<T> &f : RecordFields<T>::list)
         std::visit([&](auto member) { readField(r, o, f.name, w, record.*member); }, f.member);
     return record;
 }
@@ -365,19 +307,27 @@ bool streamToJson(RecordStream &s, QJsonObject *json, QString *error)
     case kKindConfig:
         out[QStringLiteral("records")] = recordsToJson<ConfigEntry>(s, h.count, kConfigCatMinSize, readConfigCat);
         break;
-    case kKindNoteExport:
+    case kKindNoteExport: {
+        // read as the program reads it on import
+        s.seek(0);
+        NoteFile note;
+        if (readNoteFileStream(s, &note) != NoteFileStatus::Ok) {
+            *error = QStringLiteral("a damaged exported note: its entry, preview, fingerprint or body runs past the "
+                                    "end or is too long");
+            return false;
+        }
+        out[QStringLiteral("records")] = QJsonArray{toJson(note.entry)};
+        out[QStringLiteral("preview")] = note.preview;
+        out[QStringLiteral("fingerprint")] = ansi(note.fingerprint);
+        out[QStringLiteral("body")] = ansi(note.body);
+        break;
+    }
     case kKindPageExport: {
-        QJsonArray records;
-        if (h.kind == kKindNoteExport)
-            records.append(toJson(readNoteCat(s)));
-        else
-            records.append(toJson(readBookCat(s)));
-        out[QStringLiteral("records")] = records;
+        out[QStringLiteral("records")] = QJsonArray{toJson(readBookCat(s))};
         out[QStringLiteral("preview")] = s.readWide();
         out[QStringLiteral("fingerprint")] = ansi(s.readAnsi());
-        out[h.kind == kKindNoteExport ? QStringLiteral("body") : QStringLiteral("page")] = ansi(s.readBlob());
-        if (h.kind == kKindPageExport)
-            out[QStringLiteral("translation")] = ansi(s.readBlob());
+        out[QStringLiteral("page")] = ansi(s.readBlob());
+        out[QStringLiteral("translation")] = ansi(s.readBlob());
         break;
     }
     case kKindLearnDays: {
@@ -444,20 +394,30 @@ bool jsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QS
         case kKindConfig:
             count = writeRecords(r, list, records, s, writeConfigCat);
             break;
-        case kKindNoteExport:
+        case kKindNoteExport: {
+            // laid out as the program exports a note
+            if (list.size() != 1)
+                r.fail(records, QStringLiteral("an exported note or page holds exactly one record"));
+            NoteFile note;
+            note.header = h;
+            if (!list.isEmpty())
+                note.entry = fromJson<NoteCatalogEntry>(r, r.object(list[0], QStringLiteral("records[0]")),
+                                                        QStringLiteral("records[0]"));
+            note.preview = r.wide(json, "preview", QString());
+            note.fingerprint = r.latin1(json, "fingerprint", QString());
+            note.body = r.latin1(json, "body", QString());
+            s = noteFileStream(note);
+            count = 1;
+            break;
+        }
         case kKindPageExport: {
             if (list.size() != 1)
                 r.fail(records, QStringLiteral("an exported note or page holds exactly one record"));
-            count = kind == kKindNoteExport ? writeRecords(r, list, records, s, writeNoteCat)
-                                            : writeRecords(r, list, records, s, writeBookCat);
+            count = writeRecords(r, list, records, s, writeBookCat);
             s.writeWide(r.wide(json, "preview", QString()));
             s.writeAnsi(r.latin1(json, "fingerprint", QString()));
-            if (kind == kKindNoteExport) {
-                s.writeAnsi(r.latin1(json, "body", QString()));
-            } else {
-                s.writeAnsi(r.latin1(json, "page", QString()));
-                s.writeAnsi(r.latin1(json, "translation", QString()));
-            }
+            s.writeAnsi(r.latin1(json, "page", QString()));
+            s.writeAnsi(r.latin1(json, "translation", QString()));
             break;
         }
         default:

@@ -60,6 +60,34 @@ TransferScan scanTransferFolderGlossaries(const QString &transferDir, const Exch
     return scan;
 }
 
+DocumentScan scanTransferFolderDocuments(const QString &transferDir, const QString &extension,
+                                         const DocumentProbe &probe, const QString &corruptedMessage,
+                                         TransferList &list)
+{
+    DocumentScan scan;
+    const QStringList files = transferFiles(transferDir, extension);
+    const qsizetype before = qsizetype(list.items.size());
+    for (const QString &path : files) {
+        ++scan.filesFound;
+        TransferDocument document;
+        if (!probe || !probe(path, &document)) {
+            scan.errorLog += transferErrorLine(path, corruptedMessage);
+            continue;
+        }
+        if (list.keys.contains(document.fingerprint))
+            continue; // a copy of a file listed already
+        list.keys.insert(document.fingerprint);
+        GlossaryEntry item;
+        item.expression = document.title;
+        item.translation = document.preview;
+        item.comment = path;
+        list.items.push_back(std::move(item));
+    }
+    if (qsizetype(list.items.size()) == before)
+        deleteTransferFiles(transferDir, extension);
+    return scan;
+}
+
 void mergeSelected(Glossary &glossary, const TransferList &list, const std::vector<qsizetype> &selected,
                    const RequestVoicesFn &requestVoices)
 {

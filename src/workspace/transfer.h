@@ -37,6 +37,30 @@ struct TransferScan {
 TransferScan scanTransferFolderGlossaries(const QString &transferDir, const ExchangeUser &user, TransferList &list,
                                           const TextLookupFn &text);
 
+// One exchange document (a workbook page or a note) found in the transfer folder, read up
+// to its fingerprint.
+struct TransferDocument {
+    QString title;
+    QString preview;
+    QByteArray fingerprint;
+};
+// Reads such a file; false when it counts as corrupted (empty, of another kind, unreadable).
+using DocumentProbe = std::function<bool(const QString &path, TransferDocument *document)>;
+
+struct DocumentScan {
+    int filesFound = 0; // files of the extension
+    QString errorLog; // one transferErrorLine per corrupted file
+};
+
+// Reads every "*.<extension>" file of transferDir with probe, in name order. Each file with
+// a fingerprint not seen before becomes an item of list (expression: the title,
+// translation: the preview, comment: the path); a repeated fingerprint is skipped; a
+// corrupted file adds a line with corruptedMessage to the error log. When no file gave an
+// item, every file of the extension is deleted at once.
+DocumentScan scanTransferFolderDocuments(const QString &transferDir, const QString &extension,
+                                         const DocumentProbe &probe, const QString &corruptedMessage,
+                                         TransferList &list);
+
 // Merges the chosen items of list into glossary (in list order) with mergeItems.
 void mergeSelected(Glossary &glossary, const TransferList &list, const std::vector<qsizetype> &selected,
                    const RequestVoicesFn &requestVoices = {});

@@ -5,6 +5,7 @@
 #include "widgets/ui/gridview.h"
 #include "workspace/transfer.h"
 #include "workspace/ui/glossarypage.h"
+#include "workspace/ui/notespage.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
@@ -58,11 +59,13 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
 
     m_glossaryTab = new GlossaryPage(m_env, this, ZefTab);
     ZefTab->addTab(m_glossaryTab, QString());
-    for (int i = 1; i < 5; ++i) {
+    for (int i = 1; i < TabNotes; ++i) {
         auto *page = new QWidget(ZefTab);
         page->setObjectName(QString::fromLatin1(kTabNames[i]));
         ZefTab->addTab(page, QString());
     }
+    m_notesTab = new NotesPage(m_env, ZefTab);
+    ZefTab->addTab(m_notesTab, QString());
     retranslateUi();
 
     connect(ZefTab, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
@@ -71,6 +74,7 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
             m_env.showHelp(helpAnchor());
     });
     connect(m_glossaryTab, &GlossaryPage::transferDone, this, [this] { refreshTransferFlags(); });
+    connect(m_notesTab, &NotesPage::transferDone, this, [this] { refreshTransferFlags(); });
 
     generalTimer.setInterval(100);
     connect(&generalTimer, &QTimer::timeout, this, [this] { generalTimerTick(); });
@@ -84,6 +88,7 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
         m_glossaryTab->gl_new->trigger();
     } else if (m_start == kStartNewNote) {
         ZefTab->setCurrentIndex(TabNotes);
+        m_notesTab->note_add->trigger();
     } else if (m_start >= 0 && m_start < 5) {
         ZefTab->setCurrentIndex(m_start);
     }
@@ -101,6 +106,8 @@ void GlossaryWindow::retranslateUi()
     }
     if (m_glossaryTab)
         m_glossaryTab->retranslateUi();
+    if (m_notesTab)
+        m_notesTab->retranslateUi();
 }
 
 void GlossaryWindow::selectPage(int page)
@@ -110,6 +117,7 @@ void GlossaryWindow::selectPage(int page)
         m_glossaryTab->gl_new->trigger();
     } else if (page == kStartNewNote) {
         ZefTab->setCurrentIndex(TabNotes);
+        m_notesTab->note_add->trigger();
     } else if (page >= 0 && page < ZefTab->count()) {
         ZefTab->setCurrentIndex(page);
     }
@@ -141,6 +149,7 @@ void GlossaryWindow::closeEvent(QCloseEvent *event)
     // The glossary is written in the background; it is complete on disk before the window
     // goes, and a failed write is still told while the window is there.
     m_glossaryTab->flushSaves();
+    m_notesTab->closeNotes();
 }
 
 void GlossaryWindow::tabChanged(int)
@@ -185,6 +194,8 @@ void GlossaryWindow::blinkTransfer(int kind)
                            18));
     if (kind == 0)
         m_glossaryTab->setTransferPicture(waitingPicture);
+    else if (kind == 2)
+        m_notesTab->setTransferPicture(waitingPicture);
 }
 
 void GlossaryWindow::generalTimerTick()

@@ -16,6 +16,7 @@ class QTabWidget;
 namespace verbo {
 
 class GlossaryPage;
+class NotesPage;
 
 class GlossaryWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
     ~GlossaryWindow() override;
 
     GlossaryPage *glossaryTab() const { return m_glossaryTab; }
+    NotesPage *notesTab() const { return m_notesTab; }
     QTabWidget *ZefTab = nullptr;
     QTimer generalTimer;
 
@@ -58,6 +60,7 @@ private:
     int m_start;
     bool m_shownOnce = false;
     GlossaryPage *m_glossaryTab = nullptr;
+    NotesPage *m_notesTab = nullptr;
     int m_ticks = 0;
     std::array<bool, 3> m_transferFlags{};
     std::array<int, 3> m_blink{};

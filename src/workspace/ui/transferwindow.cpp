@@ -104,6 +104,10 @@ TransferWindow::TransferWindow(int job, const QString &importPath, bool autoSele
     case kJobTransferFolder:
         readTransferFolder();
         break;
+    case kJobTransferPages:
+    case kJobTransferNotes:
+        readDocumentFolder();
+        break;
     default:
         break;
     }
@@ -132,6 +136,24 @@ void TransferWindow::retranslateUi()
 
 void TransferWindow::setupColumns()
 {
+    if (documentJob()) {
+        const char *const keys[2] = {"[Transfer Grid]gridTitle_Caption", "[Transfer Grid]gridContent_Caption"};
+        for (int i = 0; i < 4; ++i) {
+            GridColumn c = grid->column(i);
+            c.caption = i < 2 ? text(keys[i]) : QString();
+            c.imageIndex = -1;
+            c.defaultWidth = i == 0 ? 250 : i == 1 ? 450 : 0;
+            c.visibility = i < 2 ? KtColumnVisible : KtColumnNeverShown;
+            c.draggable = i == 0 ? 0 : 1;
+            c.resizable = 1;
+            c.sortable = 1;
+            c.bold = i == 0;
+            c.italic = false;
+            c.textColor = i == 1 ? 0x505050 : 0;
+            grid->setColumn(i, c);
+        }
+        return;
+    }
     const bool import = m_job == kJobImportFile || m_job == kJobTransferFolder;
     struct Def {
         const char *key;
@@ -214,6 +236,37 @@ void TransferWindow::readTransferFolder()
                                                            [](const QString &key) { return localText(key); });
     m_errorLog = scan.errorLog;
     fillFromTransferList();
+    if (scan.filesFound == 0)
+        showPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, PopupKind::Error);
+    if (!m_errorLog.isEmpty())
+        showPopup(parentWidget(),
+                  text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
+                  300, 500, PopupKind::ReadOnlyText);
+}
+
+QString TransferWindow::documentExtension() const
+{
+    return m_job == kJobTransferPages ? QStringLiteral("vrw") : QStringLiteral("vrn");
+}
+
+// The page and note transfers: one row per file, a copy of a listed file skipped.
+void TransferWindow::readDocumentFolder()
+{
+    const char *corrupted =
+        m_job == kJobTransferPages ? "[Workbook Messages]msgCorruptedFile" : "[Notes Messages]msgCorruptedFile";
+    const DocumentScan scan = scanTransferFolderDocuments(m_host.transferDir, documentExtension(), m_host.probeDocument,
+                                                          text(corrupted), m_list);
+    m_errorLog = scan.errorLog;
+    for (size_t i = 0; i < m_list.items.size(); ++i) {
+        const GlossaryEntry &item = m_list.items[i];
+        BasicRow row;
+        row.id = qint32(i);
+        row.image = kCheckOff;
+        row.text1 = item.expression;
+        row.text2 = item.translation;
+        row.text3 = item.comment;
+        grid->addBasic(row);
+    }
     if (scan.filesFound == 0)
         showPopup(parentWidget(), text("[Transfer Messages]msgEmptyTransferFolder"), 0, 0, PopupKind::Error);
     if (!m_errorLog.isEmpty())
@@ -373,6 +426,10 @@ bool TransferWindow::eventFilter(QObject *watched, QEvent *event)
 void TransferWindow::buttonYesClick()
 {
     switch (m_job) {
+    case kJobTransferPages:
+    case kJobTransferNotes:
+        finishDocumentImport();
+        break;
     case kJobImportFile:
     case kJobTransferFolder:
         finishImport();
@@ -389,7 +446,30 @@ void TransferWindow::buttonYesClick()
     }
 }
 
-void TransferWindow::buttonCancelClick() { setModalResult(PopupAnswer::Cancel); }
+void TransferWindow::buttonCancelClick()
+{
+    if (documentJob())
+        deleteTransferFiles(m_host.transferDir, documentExtension());
+    setModalResult(PopupAnswer::Cancel);
+}
+
+// Imports the chosen files in the transfer list's order, tells how many were taken, and
+// empties the transfer folder of the kind.
+void TransferWindow::finishDocumentImport()
+{
+    int imported = 0;
+    for (int id : selectedIds())
+        if (id >= 0 && size_t(id) < m_list.items.size() && m_host.importDocument &&
+            m_host.importDocument(m_list.items[size_t(id)].comment))
+            ++imported;
+    if (imported > 0) {
+        hide();
+        showPopup(parentWidget(), replaceFirstNumber(text("[Transfer Messages]msgTransferFilesImported"), imported), 0,
+                  0, PopupKind::Information);
+    }
+    deleteTransferFiles(m_host.transferDir, documentExtension());
+    setModalResult(PopupAnswer::Yes);
+}
 
 void TransferWindow::finishImport()
 {

@@ -1,10 +1,11 @@
 // The transfer window: a check list for choosing which items of an exchange file to
-// import, which expressions to export or to delete at once, and which glossaries waiting
-// in the transfer folder to take in.
+// import, which expressions to export or to delete at once, and which glossaries, workbook
+// pages or notes waiting in the transfer folder to take in.
 #pragma once
 
 #include "widgets/ui/toolwindow.h"
 #include "workspace/exchange.h"
+#include "workspace/transfer.h"
 
 #include <functional>
 
@@ -21,6 +22,8 @@ enum TransferJob : int {
     kJobExport = 1,
     kJobTransferFolder = 2,
     kJobMultiDelete = 3,
+    kJobTransferPages = 4,
+    kJobTransferNotes = 5,
 };
 
 // Row pictures of the check list.
@@ -40,6 +43,10 @@ struct TransferHost {
     std::function<void()> downloadVoices;
     // Where the export's save dialog starts.
     QString exportFolder;
+    // The page and note transfers: reads a file of the transfer folder up to its
+    // fingerprint, and imports one (false when it was not taken; the learner was told).
+    DocumentProbe probeDocument;
+    std::function<bool(const QString &path)> importDocument;
 };
 
 class TransferWindow : public ToolWindow {
@@ -91,6 +98,10 @@ private:
     void fillFromTransferList();
     void readImportFile(const QString &path);
     void readTransferFolder();
+    void readDocumentFolder();
+    bool documentJob() const { return m_job == kJobTransferPages || m_job == kJobTransferNotes; }
+    QString documentExtension() const;
+    void finishDocumentImport();
     void setRowImage(int position, int image);
     void updateCounterText();
     std::vector<int> selectedIds() const;

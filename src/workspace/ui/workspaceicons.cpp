@@ -1,5 +1,7 @@
 #include "workspace/ui/workspaceicons.h"
 
+#include "workspace/ui/formatpictures.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -234,7 +236,7 @@ bool draw(QPainter &p, const QString &name)
     } else if (name.startsWith(QLatin1String("tab_"))) {
         drawTabPicture(p, name);
     } else {
-        return false;
+        return drawFormatPicture(p, name);
     }
     return true;
 }

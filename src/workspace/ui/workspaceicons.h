@@ -12,7 +12,8 @@ namespace verbo {
 // "download", "transfer", "transfer_waiting", "twitter", "lock", "badge_new", "badge_edit",
 // "changecase", "dictionary", "panel_open", "panel_closed", "select_all", "select_none",
 // "select_inverse", "yes", "tab_glossary", "tab_dictionary", "tab_memorize", "tab_workbook",
-// "tab_notes". Unknown names give a null pixmap. size is the edge in pixels.
+// "tab_notes", and the formatting pictures of formatpictures.h. Unknown names give a null
+// pixmap. size is the edge in pixels.
 QPixmap workspacePicture(const QString &name, int size = 24);
 QIcon workspaceIcon(const QString &name, int size = 24);
 
