@@ -907,8 +907,12 @@ private:
         if (m_bytes.isEmpty())
             return;
         QString *target = textTarget();
-        if (target)
-            target->append(decodeMultiByte(m_bytesCodePage, m_bytes));
+        if (target) {
+            QString text = decodeMultiByte(m_bytesCodePage, m_bytes);
+            text.removeIf(
+                [](QChar c) { return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F; });
+            target->append(text);
+        }
         m_bytes.clear();
     }
 
@@ -1226,6 +1230,11 @@ RtfReadResult readRtf(const QByteArray &bytes, QTextDocument *document, const Rt
             text = decodeMultiByte(1252, bytes);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // the same characters as in RTF text: no control characters, no objects
+        text.removeIf([](QChar c) {
+            return (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) || c.unicode() == 0xFFFC ||
+                   c.unicode() == 0x7F;
+        });
         if (text.size() > limits.maxCharacters)
             text.truncate(limits.maxCharacters);
         QTextCursor(document).insertText(text);

@@ -1,5 +1,6 @@
 #include "core/datafile.h"
 #include "learning/learningstate.h"
+#include "workspace/noteexchange.h"
 
 #include <QtTest>
 
@@ -120,6 +121,25 @@ private Q_SLOTS:
         QCOMPARE(json[QStringLiteral("days")][0][QStringLiteral("levelCount")][0].toInt(), 2);
         QCOMPARE(json[QStringLiteral("headers")][1][QStringLiteral("kind")].toInt(), 62);
 
+        // An exported note as the Notes tab writes it, and back through the tool.
+        const QString vrn = m_dir.filePath(QStringLiteral("n.vrn"));
+        QVERIFY(writeNoteFile(vrn, makeNoteFile(QStringLiteral("Wörter"), 45000.5, QStringLiteral("a\r\nb"),
+                                                "{\\rtf1 a\\par b}", 46000)));
+        const QJsonObject note = dump(vrn);
+        QCOMPARE(note[QStringLiteral("header")][QStringLiteral("kind")].toInt(), 22);
+        QCOMPARE(note[QStringLiteral("records")][0][QStringLiteral("title")].toString(), QStringLiteral("Wörter"));
+        QCOMPARE(note[QStringLiteral("records")][0][QStringLiteral("id")].toInt(), -1);
+        QCOMPARE(note[QStringLiteral("preview")].toString(), QStringLiteral("a b"));
+        QCOMPARE(note[QStringLiteral("body")].toString(), QStringLiteral("{\\rtf1 a\\par b}"));
+        const QString copy = m_dir.filePath(QStringLiteral("copy.vrn"));
+        QCOMPARE(run({QStringLiteral("write"), QStringLiteral("note"), copy}, QJsonDocument(note).toJson()).status, 0);
+        NoteFile original, written;
+        QCOMPARE(readNoteFile(vrn, &original), NoteFileStatus::Ok);
+        QCOMPARE(readNoteFile(copy, &written), NoteFileStatus::Ok);
+        QCOMPARE(written.fingerprint, original.fingerprint);
+        QCOMPARE(written.body, original.body);
+        QCOMPARE(written.entry.created, original.entry.created);
+
         // Raw bytes of a headerless document.
         QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("doc")), RecordStream(QByteArray("{\\rtf1 hi}"))));
         QCOMPARE(run({QStringLiteral("dump"), QStringLiteral("--raw"), m_dir.filePath(QStringLiteral("doc"))}).out,
@@ -137,6 +157,8 @@ private Q_SLOTS:
                                  << QStringLiteral("damaged");
         QTest::newRow("missing") << QStringList{QStringLiteral("dump"), m_dir.filePath(QStringLiteral("none"))}
                                  << QByteArray() << 1 << QStringLiteral("no such file");
+        QTest::newRow("damaged note") << QStringList{QStringLiteral("dump"), m_dir.filePath(QStringLiteral("cut.vrn"))}
+                                      << QByteArray() << 1 << QStringLiteral("a damaged exported note");
         QTest::newRow("headerless") << QStringList{QStringLiteral("dump"), m_dir.filePath(QStringLiteral("doc2"))}
                                     << QByteArray() << 1 << QStringLiteral("--raw");
         const QString out = m_dir.filePath(QStringLiteral("out.vrs"));
@@ -166,6 +188,11 @@ private Q_SLOTS:
         bad.write(QByteArray(300, 'z'));
         bad.close();
         QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("doc2")), RecordStream(QByteArray(200, '\x7f'))));
+        RecordStream cut;
+        writeHeader(cut, newHeader(kKindNoteExport));
+        cut.writeInt(-1);
+        cut.writeInt(400); // a title longer than what follows
+        QVERIFY(saveDataFile(m_dir.filePath(QStringLiteral("cut.vrn")), cut));
         const Result r = run(args, input);
         QCOMPARE(r.status, status);
         QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());

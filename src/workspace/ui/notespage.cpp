@@ -522,21 +522,30 @@ void NotesPage::loadNote()
     if (id < 0)
         return;
     m_catalog.setLoading(true);
-    const QByteArray rtf = m_catalog.readNoteText(id);
-    QTextDocument *doc = note_rtf->document();
-    RtfReadLimits limits;
-    limits.maxCharacters = kMaxNoteCharacters;
-    limits.maxParagraphs = kMaxNoteCharacters + 1;
-    const RtfReadResult read = readRtf(rtf, doc, limits);
-    if (read.status == RtfReadResult::Empty)
+    if (!showRtf(m_catalog.readNoteText(id)))
         resetEditor();
-    QTextCursor start(doc);
+    QTextCursor start(note_rtf->document());
     note_rtf->setTextCursor(start);
     note_rtf->verticalScrollBar()->setValue(0);
     setTextColor(Qt::black);
     note_rtf->setFocus();
     m_catalog.setLoading(false);
     updateToolbar();
+}
+
+bool NotesPage::showRtf(const QByteArray &rtf)
+{
+    // A document of its own is read without the editor laying it out at every step; the
+    // editor then lays it out once, as far as it shows it.
+    QTextDocument *previous = note_rtf->document();
+    auto *doc = new QTextDocument(note_rtf);
+    doc->setDefaultFont(previous->defaultFont());
+    RtfReadLimits limits;
+    limits.maxCharacters = kMaxNoteCharacters;
+    limits.maxParagraphs = kMaxNoteCharacters + 1;
+    const RtfReadResult read = readRtf(rtf, doc, limits);
+    note_rtf->setDocument(doc); // the previous document, the editor's child, goes
+    return read.status != RtfReadResult::Empty;
 }
 
 void NotesPage::closeNotes()

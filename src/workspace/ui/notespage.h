@@ -139,6 +139,9 @@ private:
     void colorClicked();
     void paletteChosen(const QColor &color);
     void resetEditor();
+    // Reads RTF into a new document that replaces the editor's; false when there was
+    // nothing to read (the editor is then empty).
+    bool showRtf(const QByteArray &rtf);
     QString shownFontFamily() const;
     void fillFontList();
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTextCursor>
@@ -21,9 +22,9 @@ void NotesPage::fillFontList()
 {
     const QStringList families = QFontDatabase::families();
     note_fontlist->addItems(families);
-    m_defaultFamily = families.contains(QStringLiteral("Arial"))
-                          ? QStringLiteral("Arial")
-                          : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // Arial, or the font the system shows for it
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    m_defaultFamily = families.contains(arial) ? arial : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     note_fontlist->setCurrentIndex(note_fontlist->findText(m_defaultFamily));
     QFont base(m_defaultFamily);
     base.setPointSizeF(kClearedPoints);
@@ -56,8 +57,8 @@ void NotesPage::resetEditor()
 
 void NotesPage::updateToolbar()
 {
-    if (m_catalog.loading() || !note_rtf)
-        return;
+    if (m_catalog.loading() || !note_rtf || m_catalog.count() == 0)
+        return; // without notes the toolbar stays emptied
     const SelectionFormat s = selectionFormat(note_rtf->textCursor(), note_rtf->currentCharFormat());
     const QFont base = note_rtf->document()->defaultFont();
     m_followingUp = true;

@@ -81,16 +81,12 @@ bool NotesPage::importNoteFile(const QString &path)
     }
     addNote();
     const qint32 id = m_catalog.currentId();
-    QTextDocument *doc = note_rtf->document();
     m_catalog.setLoading(true);
-    RtfReadLimits limits;
-    limits.maxCharacters = kMaxNoteCharacters;
-    limits.maxParagraphs = kMaxNoteCharacters + 1;
-    if (readRtf(note.body, doc, limits).status == RtfReadResult::Empty) {
-        m_catalog.setLoading(false);
-        resetEditor();
-    }
+    const bool read = showRtf(note.body);
     m_catalog.setLoading(false);
+    if (!read)
+        resetEditor();
+    QTextDocument *doc = note_rtf->document();
     doc->setModified(true); // written with the next save, under its new id
     const QString title = note.entry.title.left(kMaxTitleLength);
     m_catalog.setTitle(id, title);
