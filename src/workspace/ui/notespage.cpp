@@ -426,6 +426,25 @@ void NotesPage::titleChanged()
     }
 }
 
+void NotesPage::focusSoon(QWidget *w)
+{
+    if (isVisible()) {
+        w->setFocus();
+        m_pendingFocus = nullptr;
+    } else {
+        m_pendingFocus = w;
+    }
+}
+
+void NotesPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_pendingFocus) {
+        m_pendingFocus->setFocus();
+        m_pendingFocus = nullptr;
+    }
+}
+
 bool NotesPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == noteTitle && event->type() == QEvent::KeyPress) {
@@ -474,8 +493,8 @@ void NotesPage::addNote()
     updateNoteControls();
     showRow(NoteCatalog::toRow(m_catalog.entries().front()));
     resetEditor();
-    noteTitle->setFocus();
     noteTitle->selectAll();
+    focusSoon(noteTitle);
     m_catalog.setState(NoteCatalog::State::Idle);
 }
 
@@ -528,7 +547,7 @@ void NotesPage::loadNote()
     note_rtf->setTextCursor(start);
     note_rtf->verticalScrollBar()->setValue(0);
     setTextColor(Qt::black);
-    note_rtf->setFocus();
+    focusSoon(note_rtf);
     m_catalog.setLoading(false);
     updateToolbar();
 }

@@ -8,6 +8,7 @@
 #include "workspace/ui/workspaceenvironment.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -109,6 +110,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // construction and the list (notespage.cpp)
@@ -121,6 +123,8 @@ private:
     void gridNoteRowChange(int row);
     void showRow(const BasicRow &row);
     void titleChanged();
+    // Focuses w now, or when the tab is shown (a window opened with a new note).
+    void focusSoon(QWidget *w);
     QString transferDir() const;
     QString chooseNoteFile();
     QString documentsFolder() const;
@@ -154,6 +158,7 @@ private:
     QString m_defaultFamily;
     bool m_followingUp = false; // the toolbar is being set from the selection
     bool m_fillingList = false;
+    QPointer<QWidget> m_pendingFocus;
 };
 
 } // namespace verbo

@@ -101,7 +101,7 @@ bool NotesPage::importNoteFile(const QString &path)
     note_rtf->setTextCursor(QTextCursor(doc));
     note_rtf->verticalScrollBar()->setValue(0);
     setTextColor(Qt::black);
-    note_rtf->setFocus();
+    focusSoon(note_rtf);
     updateToolbar();
     return true;
 }

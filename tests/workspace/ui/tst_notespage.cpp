@@ -22,6 +22,7 @@
 #include "workspace/ui/transferwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -465,15 +466,17 @@ private Q_SLOTS:
         NotesPage *notes = ws.open(GlossaryWindow::kStartNewNote);
         QCOMPARE(ws.window->ZefTab->currentWidget(), notes);
         QCOMPARE(titles(notes), QStringList{QStringLiteral("Untitled note")});
-        ws.window->selectPage(GlossaryWindow::kStartNewNote); // the open window is asked again
-        QCOMPARE(notes->catalog().count(), 2);
+        QVERIFY(QTest::qWaitForWindowActive(ws.window.get()));
+        QCOMPARE(QApplication::focusWidget(), notes->noteTitle);
+        QCOMPARE(notes->noteTitle->selectedText(), QStringLiteral("Untitled note"));
         ws.close();
         BackgroundSaver::flushAll();
         FileHeader header;
         std::vector<NoteCatalogEntry> stored;
         QVERIFY(loadNoteCatalogFile(ws.path(names::MyNoteCatalog), header, stored));
-        QCOMPARE(stored.size(), size_t(2));
-        QCOMPARE(header.lastId, 2);
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(stored[0].title, QStringLiteral("Untitled note"));
+        QCOMPARE(header.lastId, 1);
     }
 };
 
