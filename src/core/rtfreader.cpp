@@ -343,8 +343,8 @@ private:
         m_groupStart = false;
         if (std::strcmp(word, "bin") == 0) {
             // binary data belongs to no destination we show
-            if (has && !skipBinary(param))
-                return;
+            if (has)
+                skipBinary(param);
             return;
         }
         if (consumeFallback())

@@ -297,8 +297,8 @@ private Q_SLOTS:
                                              << QStringLiteral("Árvíztűrő tükörfúrógép\nŐ ő Ű ű\nKöszönöm");
         QTest::newRow("Japanese font") << QStringLiteral("shiftjis.rtf") << QStringList()
                                        << QStringLiteral("日本語のテキスト and ASCII");
-        QTest::newRow("specification sample")
-            << QStringLiteral("specsample.rtf")
+        QTest::newRow("plain RTF with a footnote")
+            << QStringLiteral("footnote.rtf")
             << QStringList{QStringLiteral("  [Hello!] Times 12 bold"),
                            QStringLiteral("  [italic text with a footnote] Times 12 italic")}
             << QStringLiteral("Hello!\nThis is some italic text with a footnote.");

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(aside.size(), 1);
     }
 
-    void exportedNoteIsLaidOutAsSpecified()
+    void exportedNoteIsLaidOutByteByByte()
     {
         QTemporaryDir home;
         const QString path = home.filePath(QStringLiteral("n.vrn"));
