@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -458,6 +459,35 @@ private Q_SLOTS:
         notes->nt_transfer->trigger();
         QCOMPARE(shown, 2);
         QCOMPARE(lastPopup(), QStringLiteral("The transfer folder is empty!"));
+    }
+
+    // A picture of the tab with a formatted note and its palette, for looking at.
+    void screenshots()
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        Workspace ws;
+        NotesPage *notes = ws.open();
+        addNote(notes, QStringLiteral("Shopping list"), QStringLiteral("Bread, milk"));
+        addNote(notes, QStringLiteral("Irregular verbs"));
+        QTextCursor c(notes->note_rtf->document());
+        QTextCharFormat base = notes->note_rtf->currentCharFormat(), bold = base, italic = base, red = base;
+        bold.setFontWeight(QFont::Bold);
+        bold.setFontPointSize(14);
+        italic.setFontItalic(true);
+        red.setForeground(QColor(0xcc, 0, 0));
+        c.insertText(QStringLiteral("Irregular verbs of the week"), bold);
+        c.insertBlock();
+        c.insertText(QStringLiteral("go – went – gone"), base);
+        c.insertBlock();
+        c.insertText(QStringLiteral("see – saw – "), base);
+        c.insertText(QStringLiteral("seen"), red);
+        c.insertBlock();
+        c.insertText(QStringLiteral("Remember: "), italic);
+        c.insertText(QStringLiteral("the past participle follows “have”."), base);
+        notes->note_rtf->setTextCursor(c);
+        notes->note_bullet->trigger();
+        QVERIFY(ws.window->grab().save(dir + QStringLiteral("/notes.png")));
     }
 
     void trayNewNoteAddsOneAtOnce()
