@@ -160,9 +160,9 @@ private Q_SLOTS:
                    QVERIFY(!n->note_rtf->isReadOnly());
                });
         QTest::newRow("deleting the last note disables the editor") << Step([](Workspace &, NotesPage *n) {
-            PopupTestHook::queueAnswer(popup::Yes);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             n->note_del->click();
-            PopupTestHook::queueAnswer(popup::Yes);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             n->note_del->click();
         }) << Step([](Workspace &, NotesPage *n) {
             QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected note?"));
@@ -181,13 +181,13 @@ private Q_SLOTS:
             QCOMPARE(n->note_fontsize2->text(), QStringLiteral(" "));
         });
         QTest::newRow("deleting answered with Cancel keeps the note") << Step([](Workspace &, NotesPage *n) {
-            PopupTestHook::queueAnswer(popup::Cancel);
+            PopupTestHook::queueAnswer(PopupAnswer::Cancel);
             n->note_del->click();
         }) << Step([](Workspace &, NotesPage *n) {
             QCOMPARE(titles(n), (QStringList{QStringLiteral("newer"), QStringLiteral("older")}));
         });
         QTest::newRow("deleting the first note shows the next") << Step([](Workspace &, NotesPage *n) {
-            PopupTestHook::queueAnswer(popup::Yes);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             n->note_del->click();
         }) << Step([](Workspace &, NotesPage *n) {
             QCOMPARE(titles(n), QStringList{QStringLiteral("older")});
@@ -231,11 +231,11 @@ private Q_SLOTS:
             writeHeader(s, h);
             QVERIFY(saveDataFile(page, s));
             FileDialogTestHook::queueFileName(page);
-            PopupTestHook::queueAnswer(popup::Yes);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             n->nt_import->trigger();
         }) << Step([](Workspace &, NotesPage *n) {
             QCOMPARE(lastPopup(), QStringLiteral("lesson.vrw is not a Verbosaurian note (.vrn) file!"));
-            QCOMPARE(PopupTestHook::history().constLast().kind, popup::Error);
+            QCOMPARE(PopupTestHook::history().constLast().kind, PopupKind::Error);
             QCOMPARE(titles(n), (QStringList{QStringLiteral("newer"), QStringLiteral("older")}));
         });
         QTest::newRow("a damaged note file") << Step([](Workspace &ws, NotesPage *n) {
@@ -245,7 +245,7 @@ private Q_SLOTS:
             f.write("no data file");
             f.close();
             FileDialogTestHook::queueFileName(broken);
-            PopupTestHook::queueAnswer(popup::Yes);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             n->nt_import->trigger();
         }) << Step([](Workspace &, NotesPage *n) {
             QCOMPARE(lastPopup(), QStringLiteral("Corrupted Verbosaurian note file!"));
@@ -429,14 +429,14 @@ private Q_SLOTS:
             QCOMPARE(w.grid->column(0).caption, QStringLiteral("Title"));
             QCOMPARE(w.grid->column(1).caption, QStringLiteral("Content"));
             w.toggleRow(0);
-            PopupTestHook::queueAnswer(popup::Yes);
+            PopupTestHook::queueAnswer(PopupAnswer::Yes);
             w.buttonYesClick();
         });
         notes->nt_transfer->trigger();
         QCOMPARE(shown, 1);
         QCOMPARE(QString(PopupTestHook::history().constLast().text),
                  QStringLiteral("The selected 1 transfer file(s) are imported."));
-        QCOMPARE(PopupTestHook::history().constLast().kind, popup::Information);
+        QCOMPARE(PopupTestHook::history().constLast().kind, PopupKind::Information);
         QCOMPARE(titles(notes), QStringList{QStringLiteral("From Anna")});
         QCOMPARE(notes->note_rtf->toPlainText(), QStringLiteral("about From Anna"));
         QVERIFY(transferFiles(ws.path(names::TransferDir), QStringLiteral("vrn")).isEmpty());
@@ -455,7 +455,7 @@ private Q_SLOTS:
         QVERIFY(transferFiles(ws.path(names::TransferDir), QStringLiteral("vrn")).isEmpty());
 
         // an empty folder says so, and no window is shown
-        PopupTestHook::queueAnswer(popup::Yes);
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
         notes->nt_transfer->trigger();
         QCOMPARE(shown, 2);
         QCOMPARE(lastPopup(), QStringLiteral("The transfer folder is empty!"));
