@@ -1,5 +1,6 @@
 #include "core/backgroundsaver.h"
 
+#include "core/compression.h"
 #include "core/datafile.h"
 
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace verbo {
 
@@ -54,6 +57,11 @@ struct BackgroundSaver::Worker {
 
     void run(BackgroundSaver *owner)
     {
+        // Writing is never urgent next to the learner's typing: a lower priority for this
+        // thread (on Linux the call applies to the calling thread; threads it starts inherit
+        // it) and one core left to the interface while compressing.
+        (void)setpriority(PRIO_PROCESS, 0, 10);
+        setCompressionSparesOneCore(true);
         std::unique_lock lock(mutex);
         while (true) {
             wake.wait(lock, [this] { return stop || !order.empty(); });

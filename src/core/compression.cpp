@@ -12,6 +12,8 @@ namespace verbo {
 
 namespace {
 
+thread_local bool t_spareOneCore = false;
+
 bool deflateOnce(const QByteArray &plain, QByteArray *compressed, int level, int strategy)
 {
     z_stream z{};
@@ -82,7 +84,8 @@ bool deflateBlock(const char *data, qsizetype size, const char *dictionary, uInt
 
 bool deflateParallel(const QByteArray &plain, QByteArray *compressed)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned all = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = t_spareOneCore ? all - 1 : all;
     if (plain.size() < kParallelMinimum || cores < 2)
         return false;
     const qsizetype blocks = (plain.size() + kParallelBlock - 1) / kParallelBlock;
@@ -135,6 +138,8 @@ bool deflateParallel(const QByteArray &plain, QByteArray *compressed)
 }
 
 } // namespace
+
+void setCompressionSparesOneCore(bool spare) { t_spareOneCore = spare; }
 
 bool deflateData(const QByteArray &plain, QByteArray *compressed)
 {

@@ -11,6 +11,10 @@ namespace verbo {
 // Level 6, window bits 15, memory level 9; on errors the same again, then Huffman-only,
 // then stored blocks. False only when every attempt failed.
 bool deflateData(const QByteArray &plain, QByteArray *compressed);
+// For the calling thread only: its compressions leave one core to the rest of the program
+// (a writer in the background while the learner types). Large inputs are otherwise spread
+// over every core.
+void setCompressionSparesOneCore(bool spare);
 
 // Inflates one complete zlib stream (bytes after its end are ignored). False, with *plain
 // cleared, for a damaged or truncated stream or when the result would exceed limit bytes.

@@ -69,9 +69,13 @@ std::function<QByteArray()> Glossary::deferredSnapshot()
 
 Glossary::Records &Glossary::items()
 {
-    if (m_items.use_count() > 1)
-        m_items = std::make_shared<Records>(*m_items);
-    else
+    if (m_items.use_count() > 1) {
+        // room for the appends that usually follow, so they do not move every record again
+        auto copy = std::make_shared<Records>();
+        copy->reserve(m_items->size() + m_items->size() / 8 + 16);
+        copy->insert(copy->end(), m_items->begin(), m_items->end());
+        m_items = std::move(copy);
+    } else
         std::atomic_thread_fence(std::memory_order_acquire); // the writer's reads are done
     return *m_items;
 }

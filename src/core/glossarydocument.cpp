@@ -53,6 +53,7 @@ bool GlossaryDocument::reload()
 void GlossaryDocument::addEntry(const GlossaryEntry &entry, QObject *origin)
 {
     ensureLoaded();
+    withdrawWaitingSave();
     m_glossary.appendRecord(entry);
     const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
     Q_EMIT entriesAdded({entry.id});
@@ -62,8 +63,12 @@ void GlossaryDocument::addEntry(const GlossaryEntry &entry, QObject *origin)
 bool GlossaryDocument::replaceEntry(const GlossaryEntry &entry, QObject *origin)
 {
     ensureLoaded();
-    if (!m_glossary.replaceRecord(entry))
+    const bool withdrawn = withdrawWaitingSave();
+    if (!m_glossary.replaceRecord(entry)) {
+        if (withdrawn)
+            queueSave(m_lastOrigin.data());
         return false;
+    }
     const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
     Q_EMIT entryChanged(entry.id);
     queueSave(origin);
@@ -77,12 +82,13 @@ int GlossaryDocument::removeMarked(QObject *origin)
     for (const GlossaryEntry &record : m_glossary.records())
         if (record.flags & 1)
             ids.append(record.id);
+    if (ids.isEmpty())
+        return 0;
+    withdrawWaitingSave();
     const int removed = m_glossary.removeMarked();
-    if (removed > 0) {
-        const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
-        Q_EMIT entriesRemoved(ids);
-        queueSave(origin);
-    }
+    const QScopedValueRollback<QObject *> announcing(m_changeOrigin, origin);
+    Q_EMIT entriesRemoved(ids);
+    queueSave(origin);
     return removed;
 }
 
@@ -102,6 +108,10 @@ void GlossaryDocument::applyLevels()
     m_glossary.applyLearningLevels(m_levelOf);
     Q_EMIT levelsChanged();
 }
+
+// A snapshot that waits for the writer still shares the records: taken back before a change
+// (the save queued after the change replaces it), the change needs no copy of them.
+bool GlossaryDocument::withdrawWaitingSave() { return m_saver && m_saver->withdraw(m_path); }
 
 void GlossaryDocument::queueSave(QObject *origin)
 {

@@ -96,6 +96,7 @@ Q_SIGNALS:
 
 private:
     void queueSave(QObject *origin);
+    bool withdrawWaitingSave();
 
     Glossary m_glossary;
     QString m_path;
