@@ -6,6 +6,19 @@
 
 namespace verbo {
 
+namespace {
+
+// A character other than white space.
+bool hasText(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
+
+} // namespace
+
 void GlossarySearch::build(const std::vector<GlossaryEntry> &records, std::vector<qsizetype> order)
 {
     clear();
@@ -20,9 +33,14 @@ void GlossarySearch::build(const std::vector<GlossaryEntry> &records, std::vecto
             total += records[size_t(index)].expression.size();
     m_text.reserve(total + 1);
     m_starts.reserve(m_order.size() + 1);
+    m_ids.reserve(m_order.size());
+    m_hasSentences.reserve(m_order.size());
     for (qsizetype index : m_order) {
         m_starts.push_back(m_text.size());
-        if (index >= 0 && index < qsizetype(records.size()))
+        const bool valid = index >= 0 && index < qsizetype(records.size());
+        m_ids.push_back(valid ? records[size_t(index)].id : -1);
+        m_hasSentences.push_back(valid && hasText(records[size_t(index)].sentences) ? 1 : 0);
+        if (valid)
             m_text += records[size_t(index)].expression.toLower();
     }
     m_starts.push_back(m_text.size());
@@ -32,6 +50,8 @@ void GlossarySearch::build(const std::vector<GlossaryEntry> &records, std::vecto
 void GlossarySearch::clear()
 {
     m_order.clear();
+    m_ids.clear();
+    m_hasSentences.clear();
     m_starts.clear();
     m_text.clear();
     m_lastNeedle.clear();

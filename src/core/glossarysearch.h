@@ -19,6 +19,10 @@ public:
     void clear();
     bool isBuilt() const { return m_built; }
     const std::vector<qsizetype> &order() const { return m_order; }
+    // The ids of the records in list order (-1 for a position beyond the records).
+    const std::vector<qint32> &ids() const { return m_ids; }
+    // 1 where the record has example sentences (a character other than white space), in list order.
+    const std::vector<quint8> &hasSentences() const { return m_hasSentences; }
 
     // The list positions (indexes into order()), ascending, of the records whose
     // lower-case expression contains the lower-case filter (every record for an empty
@@ -29,6 +33,8 @@ public:
 
 private:
     std::vector<qsizetype> m_order; // array positions in list order
+    std::vector<qint32> m_ids; // their ids
+    std::vector<quint8> m_hasSentences;
     std::vector<qsizetype> m_starts; // where each listed expression starts in m_text, plus the end
     QString m_text; // the lower-case expressions one after the other
     QString m_lastNeedle;

@@ -231,24 +231,92 @@ int GridModel::addGlossaryRows(std::vector<GlossaryEntry> records)
     const int first = rowTotal();
     const int firstNumber = m_nextRowNumber;
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
-    m_gloss.reserve(m_gloss.size() + records.size());
+    m_glossIds.reserve(m_glossIds.size() + records.size());
     m_rowNumbers.reserve(m_rowNumbers.size() + records.size());
     m_childCounts.reserve(m_childCounts.size() + records.size());
     for (GlossaryEntry &record : records) {
         record.rowNumber = m_nextRowNumber++;
         m_rowNumbers.push_back(record.rowNumber);
         m_childCounts.push_back(-1);
-        m_gloss.push_back(std::move(record));
+        m_glossIds.push_back(kOwnRow);
+        m_glossOwn.emplace(record.rowNumber, std::move(record));
     }
     m_positionCache.clear();
     endInsertRows();
     return firstNumber;
 }
 
-int GridModel::addGlossary(const GlossaryEntry &record)
+void GridModel::setGlossarySource(GlossarySource source) { m_glossSource = std::move(source); }
+
+int GridModel::addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences)
 {
-    return m_kind == KtGridGlossary ? appendRow(m_gloss, record) : -1;
+    if (m_kind != KtGridGlossary || ids.empty() || !m_glossSource)
+        return -1;
+    const int first = rowTotal();
+    const int firstNumber = m_nextRowNumber;
+    beginInsertRows(QModelIndex(), first, first + int(ids.size()) - 1);
+    m_glossIds.insert(m_glossIds.end(), ids.begin(), ids.end());
+    m_rowNumbers.reserve(m_rowNumbers.size() + ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        m_rowNumbers.push_back(m_nextRowNumber++);
+    if (hasSentences && hasSentences->size() == ids.size()) {
+        m_childCounts.reserve(m_childCounts.size() + ids.size());
+        for (quint8 some : *hasSentences)
+            m_childCounts.push_back(some ? kSomeChildren : 0);
+    } else {
+        m_childCounts.resize(m_childCounts.size() + ids.size(), -1);
+    }
+    m_positionCache.clear();
+    endInsertRows();
+    return firstNumber;
 }
+
+void GridModel::sourceRowsChanged()
+{
+    if (m_kind != KtGridGlossary || m_rowNumbers.empty())
+        return;
+    bool anyShown = false;
+    for (size_t i = 0; i < m_glossIds.size() && !anyShown; ++i)
+        anyShown = m_glossIds[i] != kOwnRow;
+    if (!anyShown)
+        return;
+    Q_EMIT dataChanged(index(0, 0), index(rowTotal() - 1, columnCount() - 1));
+}
+
+const GlossaryEntry &GridModel::glossaryRef(int position) const
+{
+    static const GlossaryEntry none;
+    const qint32 id = m_glossIds[size_t(position)];
+    if (id == kOwnRow) {
+        const auto it = m_glossOwn.find(m_rowNumbers[size_t(position)]);
+        return it == m_glossOwn.end() ? none : it->second;
+    }
+    const GlossaryEntry *shown = m_glossSource ? m_glossSource(id) : nullptr;
+    return shown ? *shown : none;
+}
+
+qint32 GridModel::glossaryIdAt(int position) const
+{
+    if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
+        return -1;
+    const qint32 id = m_glossIds[size_t(position)];
+    return id == kOwnRow ? glossaryRef(position).id : id;
+}
+
+// The row's own record, copied from the source first when the row showed one.
+GlossaryEntry &GridModel::ownGlossary(int position)
+{
+    const qint32 rowNumber = m_rowNumbers[size_t(position)];
+    if (m_glossIds[size_t(position)] != kOwnRow) {
+        GlossaryEntry copy = glossaryRef(position);
+        copy.rowNumber = rowNumber;
+        m_glossIds[size_t(position)] = kOwnRow;
+        m_glossOwn[rowNumber] = std::move(copy);
+    }
+    return m_glossOwn[rowNumber];
+}
+
+int GridModel::addGlossary(const GlossaryEntry &record) { return insertGlossary(rowTotal() - 1, record); }
 
 int GridModel::addTwoText(const TwoTextRow &record) { return m_kind == KtGridTwoText ? appendRow(m_two, record) : -1; }
 
@@ -261,7 +329,25 @@ int GridModel::addBasic(const BasicRow &record) { return m_kind == KtGridBasic ?
 
 int GridModel::insertGlossary(int afterPosition, const GlossaryEntry &record)
 {
-    return m_kind == KtGridGlossary ? insertRow(m_gloss, afterPosition, record) : -1;
+    if (m_kind != KtGridGlossary)
+        return -1;
+    const int position = (afterPosition < 0 || afterPosition >= rowTotal()) ? rowTotal() : afterPosition + 1;
+    const qint32 rowNumber = m_nextRowNumber++;
+    beginInsertRows(QModelIndex(), position, position);
+    GlossaryEntry &own = m_glossOwn[rowNumber];
+    own = record;
+    own.rowNumber = rowNumber;
+    m_glossIds.insert(m_glossIds.begin() + position, kOwnRow);
+    m_rowNumbers.insert(m_rowNumbers.begin() + position, rowNumber);
+    m_childCounts.insert(m_childCounts.begin() + position, -1);
+    if (position == rowTotal() - 1 && !m_positionCache.empty()) {
+        m_positionCache.resize(size_t(m_nextRowNumber), -1);
+        m_positionCache.back() = position;
+    } else {
+        m_positionCache.clear();
+    }
+    endInsertRows();
+    return rowNumber;
 }
 
 int GridModel::insertBasic(int afterPosition, const BasicRow &record)
@@ -271,8 +357,11 @@ int GridModel::insertBasic(int afterPosition, const BasicRow &record)
 
 GlossaryEntry GridModel::glossary(int position) const
 {
-    return (m_kind == KtGridGlossary && position >= 0 && position < rowTotal()) ? m_gloss[size_t(position)]
-                                                                                : GlossaryEntry();
+    if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
+        return GlossaryEntry();
+    GlossaryEntry record = glossaryRef(position);
+    record.rowNumber = m_rowNumbers[size_t(position)];
+    return record;
 }
 
 TwoTextRow GridModel::twoText(int position) const
@@ -313,20 +402,23 @@ bool GridModel::replaceGlossary(int rowNumber, const GlossaryEntry &record)
     // the child rows follow the new sentences
     const QModelIndex parentIndex = index(position, 0);
     const int oldChildren = childCount(position);
+    GlossaryEntry &own = ownGlossary(position);
     if (oldChildren > 0) {
         beginRemoveRows(parentIndex, 0, oldChildren - 1);
         m_childCounts[size_t(position)] = 0;
-        m_gloss[size_t(position)].sentences.clear();
+        own.sentences.clear();
         endRemoveRows();
     }
     const int newChildren = notBlank(record.sentences) ? int(textLines(record.sentences).size()) : 0;
     if (newChildren > 0) {
         beginInsertRows(parentIndex, 0, newChildren - 1);
-        m_gloss[size_t(position)].sentences = record.sentences;
+        own.sentences = record.sentences;
         m_childCounts[size_t(position)] = newChildren;
         endInsertRows();
     }
-    replaceRow(m_gloss, rowNumber, record);
+    own = record;
+    own.rowNumber = rowNumber;
+    Q_EMIT dataChanged(index(position, 0), index(position, columnCount() - 1));
     m_childCounts[size_t(position)] = newChildren;
     if (newChildren > 0)
         Q_EMIT dataChanged(index(0, 0, parentIndex), index(newChildren - 1, columnCount() - 1, parentIndex));
@@ -335,10 +427,10 @@ bool GridModel::replaceGlossary(int rowNumber, const GlossaryEntry &record)
 
 void GridModel::updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change)
 {
-    if (m_kind != KtGridGlossary || m_gloss.empty())
+    if (m_kind != KtGridGlossary || m_rowNumbers.empty())
         return;
-    for (GlossaryEntry &row : m_gloss)
-        change(row);
+    for (auto &own : m_glossOwn)
+        change(own.second);
     Q_EMIT dataChanged(index(0, 0), index(rowTotal() - 1, columnCount() - 1));
 }
 
@@ -360,10 +452,13 @@ bool GridModel::replaceBasic(int rowNumber, const BasicRow &record)
 void GridModel::removeAt(int position)
 {
     beginRemoveRows(QModelIndex(), position, position);
+    const qint32 rowNumber = m_rowNumbers[size_t(position)];
     m_rowNumbers.erase(m_rowNumbers.begin() + position);
     switch (m_kind) {
     case KtGridGlossary:
-        m_gloss.erase(m_gloss.begin() + position);
+        if (m_glossIds[size_t(position)] == kOwnRow)
+            m_glossOwn.erase(rowNumber);
+        m_glossIds.erase(m_glossIds.begin() + position);
         m_childCounts.erase(m_childCounts.begin() + position);
         break;
     case KtGridTwoText:
@@ -391,7 +486,8 @@ bool GridModel::deleteRowNumber(int rowNumber)
 
 void GridModel::clearRows()
 {
-    m_gloss.clear();
+    m_glossIds.clear();
+    m_glossOwn.clear();
     m_two.clear();
     m_web.clear();
     m_basic.clear();
@@ -433,7 +529,7 @@ QString GridModel::rawCellText(int position, int column) const
         return QString();
     switch (m_kind) {
     case KtGridGlossary: {
-        const GlossaryEntry &g = m_gloss[size_t(position)];
+        const GlossaryEntry &g = glossaryRef(position);
         switch (column) {
         case 1:
             return g.expression;
@@ -503,7 +599,9 @@ bool GridModel::hasChildRows(int position) const
     if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
         return false;
     const qint32 known = m_childCounts[size_t(position)];
-    return known >= 0 ? known > 0 : notBlank(m_gloss[size_t(position)].sentences);
+    if (known == kSomeChildren)
+        return true;
+    return known >= 0 ? known > 0 : notBlank(glossaryRef(position).sentences);
 }
 
 int GridModel::childCount(int position) const
@@ -511,8 +609,8 @@ int GridModel::childCount(int position) const
     if (!hasChildRows(position))
         return 0;
     qint32 &count = m_childCounts[size_t(position)];
-    if (count < 0)
-        count = int(textLines(m_gloss[size_t(position)].sentences).size());
+    if (count < 0) // not counted yet
+        count = int(textLines(glossaryRef(position).sentences).size());
     return count;
 }
 
@@ -520,7 +618,7 @@ QString GridModel::childText(int position, int child) const
 {
     if (child < 0 || child >= childCount(position))
         return QString();
-    return textLines(m_gloss[size_t(position)].sentences).value(child);
+    return textLines(glossaryRef(position).sentences).value(child);
 }
 
 void GridModel::setMainColumn(int column)
@@ -590,7 +688,7 @@ void GridModel::resort()
         for (int i = 0; i < n; ++i) {
             QString text;
             if (m_kind == KtGridGlossary) {
-                const GlossaryEntry &g = m_gloss[size_t(i)];
+                const GlossaryEntry &g = glossaryRef(i);
                 switch (m_sortColumn) {
                 case 1:
                     text = g.expression;
@@ -625,7 +723,7 @@ void GridModel::resort()
         for (int i = 0; i < n; ++i) {
             double key = 0;
             if (m_kind == KtGridGlossary) {
-                const GlossaryEntry &g = m_gloss[size_t(i)];
+                const GlossaryEntry &g = glossaryRef(i);
                 key = m_sortColumn == 0 ? double(g.status) : m_sortColumn == 5 ? g.created : g.modified;
             } else {
                 const DictionaryRow &w = m_web[size_t(i)];
@@ -678,7 +776,7 @@ void GridModel::applyOrder(const std::vector<int> &order)
     permute(m_childCounts, order);
     switch (m_kind) {
     case KtGridGlossary:
-        permute(m_gloss, order);
+        permute(m_glossIds, order);
         break;
     case KtGridTwoText:
         permute(m_two, order);

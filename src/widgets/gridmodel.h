@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace verbo {
@@ -102,6 +103,21 @@ public:
     // Appends many glossary rows at once (one insertion for the view); returns the row
     // number of the first, -1 when there is none or the grid is not a glossary grid.
     int addGlossaryRows(std::vector<GlossaryEntry> records);
+
+    // Where glossary rows added by id find their records: the entry with that id, or null
+    // when there is none (the row then shows nothing until it is removed). A list of a large
+    // glossary shows its records in place this way instead of holding copies of them.
+    using GlossarySource = std::function<const GlossaryEntry *(qint32 id)>;
+    void setGlossarySource(GlossarySource source);
+    // Appends rows that show the source's records with these ids, in this order; returns
+    // the row number of the first, -1 when there is none or there is no source. When the
+    // caller knows which records have example sentences (hasSentences, one per id), the
+    // list is laid out without reading the records.
+    int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr);
+    // Fields of the source's records that never change the rows' order or children changed
+    // (the level bars): the rows shown from it are drawn again. A record whose sentences
+    // changed is given to replaceGlossary instead.
+    void sourceRowsChanged();
     // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
     int insertGlossary(int afterPosition, const GlossaryEntry &record);
     int insertBasic(int afterPosition, const BasicRow &record);
@@ -112,7 +128,11 @@ public:
     DictionaryRow webSearch(int position) const;
     BasicRow basic(int position) const;
     // Direct access for painting; position must be valid for the model's kind.
-    const GlossaryEntry &glossaryRef(int position) const { return m_gloss[size_t(position)]; }
+    // A row shown from the source answers with the source's record: its rowNumber field is
+    // not the row's, ask rowNumberAt for that.
+    const GlossaryEntry &glossaryRef(int position) const;
+    // The id of the record a glossary row shows (also when the source no longer has it).
+    qint32 glossaryIdAt(int position) const;
     const DictionaryRow &webSearchRef(int position) const { return m_web[size_t(position)]; }
     const BasicRow &basicRef(int position) const { return m_basic[size_t(position)]; }
 
@@ -124,7 +144,8 @@ public:
     bool replaceBasic(int rowNumber, const BasicRow &record);
     bool deleteRowNumber(int rowNumber);
     // Lets change adjust fields of every glossary row that never change the rows' order or
-    // children (the level bars); one change signal for all of them.
+    // children (the level bars); one change signal for all of them. Rows shown from the
+    // source are left to it.
     void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change);
     // Removes every row; the row counter and the sort are reset.
     void clear();
@@ -184,12 +205,19 @@ private:
 
     qint32 m_kind = KtGridBasic;
     std::vector<GridColumn> m_columns;
-    std::vector<GlossaryEntry> m_gloss;
+    // Glossary rows: the id of a record shown from the source, or kOwnRow for a row that
+    // holds its record itself (in m_glossOwn by row number).
+    static constexpr qint32 kOwnRow = -2147483647 - 1;
+    static constexpr qint32 kSomeChildren = -2;
+    std::vector<qint32> m_glossIds;
+    std::unordered_map<qint32, GlossaryEntry> m_glossOwn;
+    GlossarySource m_glossSource;
+    GlossaryEntry &ownGlossary(int position);
     std::vector<TwoTextRow> m_two;
     std::vector<DictionaryRow> m_web;
     std::vector<BasicRow> m_basic;
     std::vector<qint32> m_rowNumbers; // in display order, for every kind
-    mutable std::vector<qint32> m_childCounts; // glossary: -1 until counted
+    mutable std::vector<qint32> m_childCounts; // glossary: -1 until counted, -2 some (not counted yet)
     mutable std::vector<qint32> m_positionCache; // row number -> position; empty when stale
     int m_nextRowNumber = 0;
     int m_sortColumn = -1;

@@ -128,6 +128,13 @@ public:
     // Many glossary rows at once, and the sort state of rows added already in that order.
     int addGlossaryRows(std::vector<GlossaryEntry> records) { return m_model->addGlossaryRows(std::move(records)); }
     void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change) { m_model->updateGlossaryRows(change); }
+    // Glossary rows shown in place from a source of records (see GridModel).
+    void setGlossarySource(GridModel::GlossarySource source) { m_model->setGlossarySource(std::move(source)); }
+    int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr)
+    {
+        return m_model->addGlossaryIds(ids, hasSentences);
+    }
+    void sourceRowsChanged() { m_model->sourceRowsChanged(); }
     void setPresorted(int column, Qt::SortOrder order);
     int sortColumn() const { return m_model->sortColumn(); }
     Qt::SortOrder sortDirection() const { return m_model->sortOrder(); }

@@ -302,6 +302,12 @@ void GlossaryPage::createGrid()
     gridGloss = new GridView(this);
     gridGloss->setObjectName(QStringLiteral("gridGloss"));
     gridGloss->setup(KtGridGlossary);
+    // the list shows the document's records in place
+    gridGloss->setGlossarySource([this](qint32 id) -> const GlossaryEntry * {
+        const Glossary &glossary = m_doc->glossary();
+        const qsizetype index = glossary.indexOfId(id);
+        return index >= 0 ? &glossary.at(index) : nullptr;
+    });
     gridGloss->setColorHighlight(0xDF803D);
     gridGloss->setColorHighlightText(0xFFFFFF);
     setupColumns();

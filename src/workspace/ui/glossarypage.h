@@ -158,6 +158,7 @@ private:
     void gl_searchExecute();
     qint32 voiceBits(const GlossaryEntry &record) const;
     GlossaryEntry listedRecord(qsizetype index);
+    void refreshVoiceBits(qsizetype index);
     void buildSortedOrder();
     void forgetListOrder();
     // Follows the document: changes made elsewhere show here at once.

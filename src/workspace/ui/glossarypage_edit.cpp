@@ -8,6 +8,7 @@
 #include "core/namedvalues.h"
 #include "speech/ui/voicepopups.h"
 #include "speech/voicecatalog.h"
+#include "widgets/gridmodel.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
@@ -368,11 +369,10 @@ void GlossaryPage::gl_delExecute()
     const PopupAnswer answer = showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")),
                                          0, 0, PopupKind::Question);
     if (answer == PopupAnswer::Yes) {
-        for (int position = gridGloss->rowCount() - 1; position >= 0; --position) {
-            const GlossaryEntry row = gridGloss->glossary(position);
-            if (row.flags & 1)
-                gridGloss->deleteRow(row.rowNumber);
-        }
+        const GridModel *model = gridGloss->gridModel();
+        for (int position = gridGloss->rowCount() - 1; position >= 0; --position)
+            if (model->glossaryRef(position).flags & 1)
+                gridGloss->deleteRow(model->rowNumberAt(position));
         {
             const QScopedValueRollback<bool> showingItHere(m_changing, true);
             m_doc->removeMarked(this);

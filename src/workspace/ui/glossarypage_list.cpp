@@ -77,10 +77,10 @@ void GlossaryPage::showChangedEntry(qint32 id)
     const qsizetype index = m_doc->glossary().indexOfId(id);
     const GridModel *model = gridGloss->gridModel();
     for (int position = 0; index >= 0 && position < model->rowCount(); ++position) {
-        if (model->glossaryRef(position).id != id)
+        if (model->glossaryIdAt(position) != id)
             continue;
         GlossaryEntry record = listedRecord(index);
-        record.rowNumber = model->glossaryRef(position).rowNumber;
+        record.rowNumber = model->rowNumberAt(position);
         gridGloss->replaceGlossary(record, record.rowNumber);
         // the learner is looking at it: the detail view follows unless it is being edited
         if (!m_editor.editing() && m_editor.buffer.id == id)
@@ -99,9 +99,9 @@ void GlossaryPage::showAddedEntries(const QList<qint32> &ids)
         const qsizetype index = m_doc->glossary().indexOfId(id);
         if (index < 0)
             continue;
-        GlossaryEntry record = listedRecord(index);
-        if (filter.isEmpty() || record.expression.toLower().contains(filter))
-            gridGloss->addGlossary(record);
+        refreshVoiceBits(index);
+        if (filter.isEmpty() || m_doc->glossary().at(index).expression.toLower().contains(filter))
+            gridGloss->addGlossaryIds({id});
     }
     if (gridGloss->focusedRow() < 0)
         gridGloss->selectFirst();
@@ -121,8 +121,8 @@ void GlossaryPage::showRemovedEntries(const QList<qint32> &ids)
     const QSet<qint32> gone(ids.begin(), ids.end());
     const GridModel *model = gridGloss->gridModel();
     for (int position = model->rowCount() - 1; position >= 0; --position)
-        if (gone.contains(model->glossaryRef(position).id))
-            gridGloss->deleteRow(model->glossaryRef(position).rowNumber);
+        if (gone.contains(model->glossaryIdAt(position)))
+            gridGloss->deleteRow(model->rowNumberAt(position));
     if (gridGloss->focusedRow() < 0 && gridGloss->rowCount() > 0)
         gridGloss->selectFirst();
     refreshAfterChange();
@@ -170,13 +170,15 @@ qint32 GlossaryPage::voiceBits(const GlossaryEntry &record) const
 // The record as its row shows it: the voice bits are recomputed on the way.
 GlossaryEntry GlossaryPage::listedRecord(qsizetype index)
 {
-    GlossaryEntry record = m_doc->glossary().at(index);
-    const qint32 status = voiceBits(record);
-    if (status != record.status) {
+    refreshVoiceBits(index);
+    return m_doc->glossary().at(index);
+}
+
+void GlossaryPage::refreshVoiceBits(qsizetype index)
+{
+    const qint32 status = voiceBits(m_doc->glossary().at(index));
+    if (status != m_doc->glossary().at(index).status)
         m_doc->edit().setStatus(index, status);
-        record.status = status;
-    }
-    return record;
 }
 
 void GlossaryPage::forgetListOrder() { m_search.clear(); }
@@ -185,18 +187,24 @@ void GlossaryPage::forgetListOrder() { m_search.clear(); }
 void GlossaryPage::buildSortedOrder()
 {
     gridGloss->clear();
-    std::vector<GlossaryEntry> rows;
-    rows.reserve(size_t(m_doc->size()));
-    for (qsizetype i = 0; i < m_doc->size(); ++i)
-        rows.push_back(listedRecord(i));
-    gridGloss->addGlossaryRows(std::move(rows));
+    const Glossary &glossary = m_doc->glossary();
+    std::vector<qint32> ids;
+    std::vector<quint8> hasSentences;
+    ids.reserve(size_t(glossary.size()));
+    hasSentences.reserve(size_t(glossary.size()));
+    for (qsizetype i = 0; i < glossary.size(); ++i) {
+        refreshVoiceBits(i);
+        ids.push_back(glossary.at(i).id);
+        hasSentences.push_back(notBlank(glossary.at(i).sentences) ? 1 : 0);
+    }
+    gridGloss->addGlossaryIds(ids, &hasSentences);
     gridGloss->setSort(1, Qt::AscendingOrder);
     // rows are numbered in array order, so a row's number is its array position
     const GridModel *model = gridGloss->gridModel();
     std::vector<qsizetype> order;
     order.reserve(size_t(model->rowCount()));
     for (int position = 0; position < model->rowCount(); ++position)
-        order.push_back(model->glossaryRef(position).rowNumber);
+        order.push_back(model->rowNumberAt(position));
     m_search.build(m_doc->records(), std::move(order));
 }
 
@@ -213,16 +221,20 @@ void GlossaryPage::rebuildList(const QString &filter)
     }
     if (!filter.isEmpty() || !listedAll) {
         gridGloss->clear();
+        // the marks are gone from the document already; the voice bits were taken when the
+        // order was built
         const std::vector<qsizetype> &listed = m_search.listed(filter);
-        const std::vector<qsizetype> &order = m_search.order();
-        std::vector<GlossaryEntry> rows;
-        rows.reserve(listed.size());
+        const std::vector<qint32> &allIds = m_search.ids();
+        const std::vector<quint8> &allSentences = m_search.hasSentences();
+        std::vector<qint32> ids;
+        std::vector<quint8> hasSentences;
+        ids.reserve(listed.size());
+        hasSentences.reserve(listed.size());
         for (qsizetype p : listed) {
-            rows.push_back(listedRecord(order[size_t(p)]));
-            rows.back().flags &= ~1;
-            rows.back().rowColor = 0;
+            ids.push_back(allIds[size_t(p)]);
+            hasSentences.push_back(allSentences[size_t(p)]);
         }
-        gridGloss->addGlossaryRows(std::move(rows));
+        gridGloss->addGlossaryIds(ids, &hasSentences);
         gridGloss->setPresorted(1, Qt::AscendingOrder);
     }
     gridGloss->selectFirst();
