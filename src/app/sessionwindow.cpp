@@ -37,6 +37,8 @@ void SessionWindow::attach(Application *data)
             m_data->hideTrayIcon();
         exitNow(0);
     });
+    // The event loop was told to end: nothing waiting to be written is left behind.
+    connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [] { BackgroundSaver::flushAll(); });
 }
 
 void SessionWindow::setExitHandler(std::function<void(int)> handler) { exitHandler() = std::move(handler); }

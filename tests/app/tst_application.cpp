@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/sessionwindow.h"
+#include "core/backgroundsaver.h"
 #include "core/config.h"
+#include "core/datafile.h"
 #include "core/folders.h"
 #include "desktop/ui/mainwindow.h"
 #include "support/applicationfixture.h"
@@ -291,6 +293,24 @@ private Q_SLOTS:
         state.learnItems.clear();
         QVERIFY(m_data->loadLearningState());
         QCOMPARE(state.learnItems.size(), std::size_t(1));
+    }
+
+    // The event loop told to end (the desktop quitting the program) leaves nothing waiting
+    // to be written behind.
+    void quittingWritesWhatWaits()
+    {
+        start();
+        m_data.hiddenForm()->attach(m_data.get());
+        const QString file = m_data.home.filePath(QStringLiteral("slow.vrs"));
+        BackgroundSaver slow;
+        slow.save(file, [] {
+            QThread::msleep(300);
+            RecordStream s;
+            writeHeader(s, newHeader(kKindNoteCatalog));
+            return s;
+        });
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        QVERIFY(QFileInfo::exists(file));
     }
 
     void exitEndsAtOnce()
