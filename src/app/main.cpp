@@ -9,7 +9,6 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
-#include "core/platform/terminationsignals.h"
 #include "widgets/ui/appstyle.h"
 #include "workspace/exchange.h"
 
@@ -201,13 +200,6 @@ int main(int argc, char *argv[])
             data.runAction(QStringLiteral("tp_osd"));
         else
             data.trayLeftClick();
-    });
-    // Logout without a session manager, shutdown, a closed terminal: the same way out as
-    // the tray's Exit, which writes every save still waiting.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, &data, [&data](int) {
-        data.hideTrayIcon();
-        SessionWindow::exitNow(0);
     });
 
     Application::StartOptions options;

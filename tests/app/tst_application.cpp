@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace verbo;
 
 namespace {
@@ -311,6 +313,32 @@ private Q_SLOTS:
         });
         QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
         QVERIFY(QFileInfo::exists(file));
+    }
+
+    // SIGTERM (a logout without a session manager, a shutdown) leaves the same way as the
+    // tray's Exit: what waits to be written is on disk before the process ends.
+    void terminationSignalWritesWhatWaitsFirst()
+    {
+        start();
+        m_data.hiddenForm()->attach(m_data.get());
+        const QString file = m_data.home.filePath(QStringLiteral("slow.vrs"));
+        BackgroundSaver slow;
+        slow.save(file, [] {
+            QThread::msleep(300);
+            RecordStream s;
+            writeHeader(s, newHeader(kKindNoteCatalog));
+            return s;
+        });
+        bool writtenAtExit = false;
+        SessionWindow::setExitHandler([&](int code) {
+            writtenAtExit = QFileInfo::exists(file);
+            m_exits.append(code);
+        });
+        m_exits.clear();
+        QCOMPARE(::raise(SIGTERM), 0); // the test lives on: the signal only asks to end
+        QTRY_COMPARE(m_exits, QList<int>{0});
+        SessionWindow::setExitHandler([this](int code) { m_exits.append(code); });
+        QVERIFY(writtenAtExit);
     }
 
     void exitEndsAtOnce()
