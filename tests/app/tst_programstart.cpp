@@ -148,6 +148,45 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(DataFolderLock::lockFilePath(dataFolder())));
     }
 
+    // A program that cannot listen for later starts would let them run beside it: it says
+    // why and does not run.
+    void socketThatCannotBeListenedOnIsAnError()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString socket = programSocket();
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", ownRuntime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        QVERIFY2(socket.startsWith(runtime.path()), qPrintable(socket));
+        // Something that is no socket and cannot be cleared away stands in its place.
+        QVERIFY(QDir().mkpath(socket + QStringLiteral("/taken")));
+        QProcessEnvironment env = environment(true);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(m_program, {QStringLiteral("-minimize")});
+        QVERIFY(p.waitForStarted(10000));
+        QByteArray err;
+        QElapsedTimer clock;
+        clock.start();
+        while (!err.contains("cannot watch for its later starts") && clock.elapsed() < 20000 &&
+               p.state() == QProcess::Running) {
+            p.waitForReadyRead(100);
+            err += p.readAllStandardError();
+        }
+        QVERIFY2(err.contains(socket.toLocal8Bit()), err.constData());
+        // The message waits for the learner; the program itself never started.
+        QVERIFY(!QFileInfo::exists(DataFolderLock::lockFilePath(dataFolder())));
+        QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("/4.vrs")));
+        p.kill();
+        p.waitForFinished();
+    }
+
     void secondProgramOnTheSameDataFolderDoesNotRun()
     {
         QProcess first;
