@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/damagereports.h"
 #include "app/sessionwindow.h"
 #include "core/appinfo.h"
 #include "core/config.h"
@@ -59,6 +60,8 @@ Application::~Application()
 void Application::create(const StartOptions &options)
 {
     m_options = options;
+    // Every file read from here on that turns out damaged is named to the learner.
+    installDamageReporter(this);
     started = false;
     versionText = verbo::versionText();
     buildNumber = verbo::buildNumber(versionText);

@@ -7,6 +7,7 @@
 #include "core/localisation.h"
 #include "core/publicinfo.h"
 #include "core/shellintegration.h"
+#include "core/tempfiles.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
 
@@ -20,6 +21,7 @@ void Application::setupConfiguration()
 {
     resolvePaths(m_values);
     ensureFolders(m_values);
+    removeStaleTempFiles(m_values);
     recoverInterruptedRestore();
     const QString publicInfo = m_values.getValue(QLatin1String(names::MyPublicInfo));
     stampPublicInfoAtStartup(publicInfo, versionText);
@@ -68,13 +70,6 @@ PopupAnswer Application::showPopupMessage(const QString &text, int height, Popup
 
 void Application::registerDesktop()
 {
-    // A data file that cannot be read is named in an error popup.
-    setCorruptedFileReporter([](const QString &fileName) {
-        showPopup(
-            nullptr,
-            corruptedFileMessage(localText(QStringLiteral("[Common Bug Report]labelCorruptedFile_Caption")), fileName),
-            0, 0, PopupKind::Error);
-    });
     if (!m_options.registerShell)
         return;
     ShellOptions shell;

@@ -1,22 +1,38 @@
 // Verbosaurian: the resident vocabulary trainer.
 #include "app/application.h"
+#include "app/displaycheck.h"
 #include "app/sessionwindow.h"
 #include "core/commandline.h"
 #include "core/config.h"
+#include "core/datafile.h"
+#include "core/datafolderlock.h"
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
 #include "widgets/ui/appstyle.h"
+#include "workspace/exchange.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 using namespace verbo;
 
 namespace {
+
+const char kNoDisplay[] = "Verbosaurian needs a graphical desktop session (X11 or Wayland), and none was found: "
+                          "DISPLAY and WAYLAND_DISPLAY name no display that answers.";
+
+void setNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Verbosaurian"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Verbosaurian"));
+}
 
 // The interface language the learner chose last (kept for messages shown before the
 // configuration is loaded).
@@ -27,44 +43,90 @@ void loadGuiLanguage()
         loadLanguage(QStringLiteral("EN"));
 }
 
-void showMessage(const QString &text, QMessageBox::Icon icon = QMessageBox::Information)
+// How the messages of a start reach the learner: a box on the desktop, or the terminal
+// when there is no display.
+using ShowMessage = std::function<void(const QString &text, bool error)>;
+
+void printMessage(const QString &text, bool error)
 {
-    QMessageBox box(icon, QStringLiteral("Verbosaurian"), text);
+    std::fprintf(error ? stderr : stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(error ? stderr : stdout);
+}
+
+void showBox(const QString &text, bool error)
+{
+    // Errors go to the terminal too, for a start from a script or a shell.
+    if (error)
+        printMessage(text, true);
+    QMessageBox box(error ? QMessageBox::Warning : QMessageBox::Information, QStringLiteral("Verbosaurian"), text);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
 }
 
 // An exchange or backup file opened from the file manager: hand it over and end.
-int handOver(const HandOverPlan &plan)
+int handOver(const HandOverPlan &plan, const ShowMessage &show)
 {
     loadGuiLanguage();
     if (plan.kind == HandOverPlan::BackupFile) {
-        showMessage(fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName));
+        show(fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgBackupFile")), plan.fileName), false);
         return 0;
     }
     NamedValues values;
     resolvePaths(values);
     ensureFolders(values);
     const quint64 tick = quint64(QDeadlineTimer::current().deadline());
-    const HandOverResult result = copyIntoTransfer(plan.path, values.getValue(QLatin1String(names::TransferDir)), tick);
+    // No more than the transfer window reads from such a file.
+    const qint64 cap = plan.extension == QLatin1String(".vrx") ? kMaxExchangeFileSize : kMaxDataFileSize;
+    const HandOverResult result =
+        copyIntoTransfer(plan.path, values.getValue(QLatin1String(names::TransferDir)), tick, cap);
     if (!result.ok) {
-        showMessage(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
-                        plan.fileName + QStringLiteral(": ") + result.error,
-                    QMessageBox::Warning);
+        show(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") + plan.fileName +
+                 QStringLiteral(": ") + result.error,
+             true);
         return 1;
     }
-    showMessage(
-        fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")), plan.fileName));
+    show(fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgExportCopiedIntoTransfer")), plan.fileName),
+         false);
     return 0;
+}
+
+// Without a display the program cannot run, but a received file still goes into the
+// transfer folder and a running program still takes the request.
+int startWithoutDisplay(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    setNames();
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    const HandOverPlan plan = planHandOver(args);
+    if (plan.kind != HandOverPlan::Start)
+        return handOver(plan, printMessage);
+    SingleInstance instance(SingleInstance::defaultName());
+    switch (instance.notifyRunning(osdRequested(args) ? "osd" : "activate")) {
+    case SingleInstance::Outcome::HandedOver:
+        return 0;
+    case SingleInstance::Outcome::NoAnswer:
+        std::fprintf(stderr, "Verbosaurian is already running but does not answer.\n");
+        return 1;
+    case SingleInstance::Outcome::Primary:
+    case SingleInstance::Outcome::Failed:
+        break;
+    }
+    std::fprintf(stderr, "%s\n", kNoDisplay);
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (!graphicalSessionAvailable(argc, argv))
+        return startWithoutDisplay(argc, argv);
+
+    setNames();
+    std::optional<GuiStartGuard> guard(std::in_place, QString::fromLatin1(kNoDisplay));
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Verbosaurian"));
-    QApplication::setOrganizationName(QStringLiteral("Verbosaurian"));
+    guard.reset();
     QApplication::setApplicationDisplayName(QStringLiteral("Verbosaurian"));
     QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -81,7 +143,7 @@ int main(int argc, char *argv[])
 
     const HandOverPlan plan = planHandOver(args);
     if (plan.kind != HandOverPlan::Start)
-        return handOver(plan);
+        return handOver(plan, showBox);
 
     // One running program per user: a later start asks the running one to act as on a
     // left click on its tray icon (or to open the on-screen menu) and ends.
@@ -94,11 +156,41 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Verbosaurian is already running but does not answer.\n");
         return 0;
     case SingleInstance::Outcome::Failed:
-        std::fprintf(stderr, "Verbosaurian: cannot watch for later starts; running anyway.\n");
-        break;
+        // Running on would leave later starts unable to find this program.
+        loadGuiLanguage();
+        showBox(
+            fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgCannotListen")), instance.errorString()),
+            true);
+        return 1;
     case SingleInstance::Outcome::Primary:
         break;
     }
+
+    // The data folder itself belongs to this program for its whole life: a program started
+    // under another runtime folder (another session, su, a cron job) finds it taken.
+    DataFolderLock dataLock(appDataFolder());
+    switch (dataLock.tryLock(3000)) {
+    case DataFolderLock::Result::Locked:
+        break;
+    case DataFolderLock::Result::Busy:
+        loadGuiLanguage();
+        showBox(
+            fillFileNameMessage(localText(QStringLiteral("[Common Messages]msgDataFolderInUse")), dataLock.holder()),
+            true);
+        return 1;
+    case DataFolderLock::Result::Failed:
+        loadGuiLanguage();
+        showBox(localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n\n") +
+                    dataLock.error(),
+                true);
+        return 1;
+    }
+    // The program ends without unwinding (see SessionWindow::exitNow): the lock goes first.
+    SessionWindow::setExitHandler([&dataLock](int code) {
+        dataLock.unlock();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
 
     SessionWindow hidden;
     Application data(&hidden);

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "core/backgroundsaver.h"
+#include "core/platform/terminationsignals.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -37,6 +38,18 @@ void SessionWindow::attach(Application *data)
             m_data->hideTrayIcon();
         exitNow(0);
     });
+    // The event loop was told to end: nothing waiting to be written is left behind.
+    connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [] { BackgroundSaver::flushAll(); });
+    // Logout without a session manager, shutdown, a closed terminal: the same way out as
+    // the tray's Exit, which writes every save still waiting.
+    if (!m_termination) {
+        m_termination = new TerminationSignals(this);
+        connect(m_termination, &TerminationSignals::requested, this, [this] {
+            if (m_data)
+                m_data->hideTrayIcon();
+            exitNow(0);
+        });
+    }
 }
 
 void SessionWindow::setExitHandler(std::function<void(int)> handler) { exitHandler() = std::move(handler); }

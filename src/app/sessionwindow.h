@@ -7,13 +7,15 @@
 namespace verbo {
 
 class Application;
+class TerminationSignals;
 
 class SessionWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SessionWindow(QWidget *parent = nullptr);
 
-    // Connects the desktop's end-of-session request and the application.
+    // Connects the desktop's end-of-session request, SIGTERM, SIGINT and SIGHUP and the
+    // application: each ends the program through exitNow.
     void attach(Application *data);
 
     // Ends the process at once with exit code 0 after removing the tray icon (nothing is
@@ -23,6 +25,7 @@ public:
 
 private:
     Application *m_data = nullptr;
+    TerminationSignals *m_termination = nullptr;
 };
 
 } // namespace verbo

@@ -34,8 +34,8 @@ std::set<BackgroundSaver *> &savers()
 struct BackgroundSaver::Worker {
     struct Job {
         QString path;
-        QByteArray plain;
-        std::function<QByteArray()> produce; // makes plain on the worker when set
+        RecordStream plain;
+        std::function<RecordStream()> produce; // makes plain on the worker when set
         QByteArray password;
     };
     struct Outcome {
@@ -78,7 +78,7 @@ struct BackgroundSaver::Worker {
                 job.plain = job.produce();
                 job.produce = nullptr; // lets go of what it copied or shared at once
             }
-            outcome.ok = saveDataFile(job.path, RecordStream(std::move(job.plain)), job.password, &outcome.error);
+            outcome.ok = saveDataFile(job.path, job.plain, job.password, &outcome.error);
             job = Job{};
 
             lock.lock();
@@ -127,17 +127,17 @@ BackgroundSaver::~BackgroundSaver()
             qWarning("Verbosaurian: %s", qPrintable(o.error));
 }
 
-void BackgroundSaver::save(const QString &path, const QByteArray &plain, const QByteArray &password)
+void BackgroundSaver::save(const QString &path, const RecordStream &stream, const QByteArray &password)
 {
-    queue(path, plain, nullptr, password);
+    queue(path, stream, nullptr, password);
 }
 
-void BackgroundSaver::save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password)
+void BackgroundSaver::save(const QString &path, std::function<RecordStream()> produce, const QByteArray &password)
 {
-    queue(path, QByteArray(), std::move(produce), password);
+    queue(path, RecordStream(), std::move(produce), password);
 }
 
-void BackgroundSaver::queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce,
+void BackgroundSaver::queue(const QString &path, RecordStream plain, std::function<RecordStream()> produce,
                             const QByteArray &password)
 {
     Worker::Job job{path, std::move(plain), std::move(produce), password};

@@ -28,15 +28,16 @@ public:
 
     // Queues the record stream to be written to path as a data file (empty password: the
     // data password). Returns at once; the bytes are shared, not copied.
-    void save(const QString &path, const QByteArray &plain, const QByteArray &password = QByteArray());
-    void save(const QString &path, const RecordStream &stream, const QByteArray &password = QByteArray())
+    void save(const QString &path, const QByteArray &plain, const QByteArray &password = QByteArray())
     {
-        save(path, stream.data(), password);
+        save(path, RecordStream(plain), password);
     }
+    // A stream holding a text too long to be read back is not written: the save fails.
+    void save(const QString &path, const RecordStream &stream, const QByteArray &password = QByteArray());
     // The same, but the record stream is made on the worker by produce: for data whose
     // copy is cheap (implicitly shared texts) and whose serialisation is not. produce
     // owns its copy of the data and must not touch anything the interface thread changes.
-    void save(const QString &path, std::function<QByteArray()> produce, const QByteArray &password = QByteArray());
+    void save(const QString &path, std::function<RecordStream()> produce, const QByteArray &password = QByteArray());
 
     // Takes back the snapshot of path that waits and has not been started, so that what it
     // holds is let go; the caller queues a newer one. False when none waits.
@@ -62,7 +63,8 @@ Q_SIGNALS:
 
 private:
     bool deliver();
-    void queue(const QString &path, QByteArray plain, std::function<QByteArray()> produce, const QByteArray &password);
+    void queue(const QString &path, RecordStream plain, std::function<RecordStream()> produce,
+               const QByteArray &password);
     struct Worker;
     std::unique_ptr<Worker> m_worker;
     std::function<void(const QString &, const QString &)> m_onError;

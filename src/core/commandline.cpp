@@ -1,8 +1,17 @@
 #include "core/commandline.h"
 
+#include "core/tempfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace verbo {
 
@@ -31,6 +40,90 @@ bool unfitChar(QChar c)
 }
 
 constexpr int kMaxNameLength = 120;
+
+// Reads a regular file (links followed) of at most maxBytes. Opening never waits: a FIFO
+// or a device named like an exchange file is refused, not read.
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = QStringLiteral("The file cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st = {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("It is not a regular file.");
+        ok = false;
+    } else if (ok && st.st_size > maxBytes) {
+        *error = QStringLiteral("The file is larger than the transfer folder takes (%1 MB).").arg(maxBytes >> 20);
+        ok = false;
+    }
+    if (ok) {
+        // The size is checked again while reading: the file may grow meanwhile.
+        bytes->resize(qsizetype(st.st_size) + 1);
+        qsizetype got = 0;
+        while (true) {
+            if (got == bytes->size()) {
+                if (got > maxBytes)
+                    break;
+                bytes->resize(std::min<qsizetype>(qsizetype(maxBytes) + 1, got * 2 + 4096));
+            }
+            const ssize_t n = ::read(fd, bytes->data() + got, std::size_t(bytes->size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                if (!ok)
+                    *error = QStringLiteral("The file cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+            got += n;
+        }
+        if (ok && got > maxBytes) {
+            *error = QStringLiteral("The file is larger than the transfer folder takes (%1 MB).").arg(maxBytes >> 20);
+            ok = false;
+        }
+        bytes->resize(ok ? got : 0);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The process's file mode mask, read without changing it (other threads may create files).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = status.readAll().split('\n');
+        for (const QByteArray &line : lines)
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -94,15 +187,12 @@ QString transferFileName(const QString &fileName, const QString &extension, quin
     return stem + QLatin1Char('_') + QString::number(tick % 10000) + extension;
 }
 
-HandOverResult copyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick)
+HandOverResult copyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick, qint64 maxBytes)
 {
     HandOverResult result;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("The file cannot be read: ") + in.errorString();
+    QByteArray bytes;
+    if (!readRegularFile(source, maxBytes, &bytes, &result.error))
         return result;
-    }
-    in.close();
     const QFileInfo info(source);
     const QString ext = argumentExtension(source);
     if (transferFileName(info.fileName(), ext, tick).isEmpty()) {
@@ -114,24 +204,45 @@ HandOverResult copyIntoTransfer(const QString &source, const QString &transferDi
         result.error = QStringLiteral("The transfer folder cannot be created.");
         return result;
     }
-    // The name holds no separator and no dot before the extension, so the copy lands in
-    // the folder itself whatever the argument was called.
+    // The copy is written under a hidden temporary name and then linked to its final name,
+    // which fails rather than replaces when the name is taken. The name holds no separator
+    // and no dot before the extension, so the copy lands in the folder itself whatever the
+    // argument was called.
+    const QString first = dir.filePath(transferFileName(info.fileName(), ext, tick));
+    QByteArray temp = atomicTempTemplate(first);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        result.error = QStringLiteral("The file cannot be copied into the transfer folder: ") +
+                       QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    // mkstemp makes the file private; the copy gets the mode of any new file of the user.
+    ::fchmod(fd, 0666 & ~currentUmask());
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.constData());
+        result.error = QStringLiteral("The file cannot be copied into the transfer folder: ") +
+                       QString::fromLocal8Bit(std::strerror(writeError));
+        return result;
+    }
     for (quint64 attempt = 0; attempt < 10000; ++attempt) {
         const QString target = dir.filePath(transferFileName(info.fileName(), ext, tick + attempt));
-        const QFileInfo existing(target);
-        if (existing.exists() || existing.isSymLink())
-            continue;
-        // QFile::copy writes a temporary file and renames it without replacing anything.
-        if (QFile::copy(source, target)) {
+        if (::link(temp.constData(), QFile::encodeName(target).constData()) == 0) {
+            ::unlink(temp.constData());
             result.ok = true;
             result.target = target;
             return result;
         }
-        if (!QFileInfo(target).exists() && !QFileInfo(target).isSymLink()) {
-            result.error = QStringLiteral("The file cannot be copied into the transfer folder.");
+        if (errno != EEXIST) {
+            result.error = QStringLiteral("The file cannot be copied into the transfer folder: ") +
+                           QString::fromLocal8Bit(std::strerror(errno));
+            ::unlink(temp.constData());
             return result;
         }
     }
+    ::unlink(temp.constData());
     result.error = QStringLiteral("The transfer folder has no free name left for this file.");
     return result;
 }

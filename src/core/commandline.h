@@ -41,8 +41,11 @@ struct HandOverResult {
 };
 // Copies source into transferDir (created when missing) under transferFileName(); never
 // overwrites a file there and never writes outside transferDir: on a taken name the next
-// tick numbers are tried.
-HandOverResult copyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick);
+// tick numbers are tried. Only a regular file (or a link to one) of at most maxBytes is
+// taken; the copy appears whole or not at all and gets the mode of any new file of the
+// user (the source's own mode is not carried over).
+HandOverResult copyIntoTransfer(const QString &source, const QString &transferDir, quint64 tick,
+                                qint64 maxBytes = qint64(256) << 20);
 
 // The message template with its first "%s" (found without regard to case) replaced by fileName.
 QString fillFileNameMessage(const QString &messageTemplate, const QString &fileName);

@@ -3,6 +3,7 @@
 #include "core/cipher.h"
 #include "core/compression.h"
 #include "core/recordfields.h"
+#include "core/tempfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,6 @@ namespace verbo {
 const char kProductName[] = "Verbosaurian";
 
 namespace {
-
-// Files larger than this are not data files of ours.
-constexpr qint64 kMaxDataFileSize = qint64(512) << 20;
 
 CorruptedFileReporter &reporter()
 {
@@ -138,8 +136,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    QByteArray temp =
-        QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
+    QByteArray temp = atomicTempTemplate(path);
     const int fd = ::mkstemp(temp.data());
     auto fail = [&](const QString &what, int err) {
         if (error)
@@ -209,12 +206,26 @@ QString moveDamagedFileAside(const QString &path, QString *error)
 
 bool saveDataFile(const QString &path, const RecordStream &stream, const QByteArray &password, QString *error)
 {
+    QString why;
+    // What could not be read back would be lost with the next save: refuse it now, while
+    // the old file is still whole.
+    const auto refuse = [&] {
+        if (error)
+            *error = QStringLiteral("Cannot write ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+        return false;
+    };
+    if (!stream.fitsFormat()) {
+        readsBack(stream, 0, &why);
+        return refuse();
+    }
     QByteArray packed;
     if (!packData(stream.data(), &packed, password)) {
         if (error)
             *error = QStringLiteral("Cannot compress the data of ") + QDir::toNativeSeparators(path);
         return false;
     }
+    if (!readsBack(stream, packed.size(), &why))
+        return refuse();
     if (isMarkedDamaged(path)) {
         // Keep what could not be read, so that it can still be rescued.
         QString moveError;
@@ -295,6 +306,127 @@ bool readDataFile(const QString &path, const std::function<bool(RecordStream &)>
         return damaged();
     setDamaged(path, false);
     return true;
+}
+
+// ---- what a file can hold -----------------------------------------------------------
+
+qint64 recordBudget(qint32 kind, qint64 fileSize)
+{
+    constexpr qint64 kSmallFileRecords = 4096;
+    const qint64 bytesPerRecord = kind == kKindGlossary ? 2 : 1;
+    return kSmallFileRecords + std::max<qint64>(fileSize, 0) / bytesPerRecord;
+}
+
+namespace {
+
+// Counts the records the reader would take from stream (after the header h), up to the
+// budget of a file of storedSize bytes; false when there are more.
+bool recordsWithinBudget(RecordStream &s, const FileHeader &h, qint64 storedSize, QString *why)
+{
+    qint64 budget = recordBudget(h.kind, storedSize);
+    qint64 present = 0;
+    if (h.kind == kKindLearnDays) {
+        // Two lists of fixed-size records; a record cut short still counts as one.
+        const FileHeader b = readHeader(s);
+        if (b.kind != kKindLearnItems)
+            return true;
+        qint64 rest = s.size() - s.position();
+        const auto take = [&rest](qint32 count, qint64 size) {
+            const qint64 n = count <= 0 ? 0 : std::min<qint64>(count, (rest + size - 1) / size);
+            rest = std::max<qint64>(0, rest - n * size);
+            return n;
+        };
+        present = take(h.count, kLearnDayRecordSize);
+        present += take(b.count, kLearnItemRecordSize);
+    } else {
+        if (h.count <= budget)
+            return true;
+        const auto count = [&](auto readOne) {
+            for (qint32 i = 0; i < h.count && !s.atEnd() && present <= budget; ++i, ++present)
+                readOne(s);
+        };
+        switch (h.kind) {
+        case kKindGlossary:
+            count(readGlossaryRecord);
+            break;
+        case kKindVoiceCatalog:
+            count(readVoiceCat);
+            break;
+        case kKindNoteCatalog:
+            count(readNoteCat);
+            break;
+        case kKindBookCatalog:
+            count(readBookCat);
+            break;
+        case kKindConfig:
+            count(readConfigCat);
+            break;
+        default:
+            return true;
+        }
+    }
+    if (present <= budget)
+        return true;
+    if (why)
+        *why = QStringLiteral("%1 records are more than a data file of %2 bytes can hold (at most %3)")
+                   .arg(present)
+                   .arg(storedSize)
+                   .arg(budget);
+    return false;
+}
+
+} // namespace
+
+bool readsBack(const RecordStream &plain, qint64 storedSize, QString *why)
+{
+    if (!plain.fitsFormat()) {
+        if (why)
+            *why = QStringLiteral("the text at byte %1 is longer than the %2 bytes a data file can hold in one field")
+                       .arg(plain.overlongTextAt())
+                       .arg(kMaxTextBytes);
+        return false;
+    }
+    if (plain.size() > inflateLimitFor(storedSize)) {
+        if (why)
+            *why = QStringLiteral("%1 bytes compress to %2, more than a data file of that size may hold when read")
+                       .arg(plain.size())
+                       .arg(storedSize);
+        return false;
+    }
+    RecordStream s(plain.data());
+    const FileHeader h = readHeader(s);
+    // Headerless documents (note and page texts) hold no records.
+    if (h.version.isEmpty())
+        return true;
+    return recordsWithinBudget(s, h, storedSize, why);
+}
+
+bool checkDataFileBytes(const QByteArray &stored, qint32 kind, QString *why)
+{
+    QByteArray plain;
+    if (!unpackData(stored, &plain)) {
+        if (why)
+            *why = QStringLiteral("it cannot be deciphered and decompressed");
+        return false;
+    }
+    RecordStream s(std::move(plain));
+    const FileHeader h = readHeader(s);
+    const bool learn = kind == kKindLearnDays;
+    if (h.kind != kind || (!learn && h.version.isEmpty())) {
+        if (why)
+            *why = QStringLiteral("it is not a data file of its kind");
+        return false;
+    }
+    if (learn) {
+        RecordStream second(s.data());
+        second.seek(s.position());
+        if (readHeader(second).kind != kKindLearnItems) {
+            if (why)
+                *why = QStringLiteral("it is not a data file of its kind");
+            return false;
+        }
+    }
+    return recordsWithinBudget(s, h, stored.size(), why);
 }
 
 // ---- header and records --------------------------------------------------------------
@@ -470,14 +602,15 @@ bool loadRecordFile(const QString &path, qint32 kind, FileHeader &header, std::v
     header = newHeader(kind);
     FileHeader found;
     std::vector<T> got;
+    qint64 budget = recordBudget(kind, QFileInfo(path).size());
     const bool ok = readDataFile(
         path,
         [&](RecordStream &stream) {
             found = readHeader(stream);
             if (found.kind != kind || found.version.isEmpty())
                 return false;
-            got = readRecords<T>(stream, found.count, minSize, read);
-            return true;
+            got = readRecords<T>(stream, found.count, minSize, read, &budget);
+            return budget >= 0;
         },
         QByteArray(), quiet);
     if (!ok || found.version.isEmpty())

@@ -36,6 +36,9 @@ constexpr qint32 kConfigCount = kLastConfigKey - kFirstConfigKey + 1;
 
 extern const char kProductName[]; // "Verbosaurian"
 
+// Files larger than this are not data files of ours.
+constexpr qint64 kMaxDataFileSize = qint64(512) << 20;
+
 // Format version written for a kind ("1.2" for the glossary, ...); "1.0" for unknown kinds.
 QByteArray kindVersion(qint32 kind);
 // The header of a new, empty file of that kind.
@@ -106,20 +109,49 @@ VoiceCatalogEntry readVoiceCat(RecordStream &stream);
 void writeConfigCat(RecordStream &stream, const ConfigEntry &record);
 ConfigEntry readConfigCat(RecordStream &stream);
 
+// ---- what a file can hold -----------------------------------------------------------
+
+// The most records a data file of kind that is fileSize bytes long is taken to hold; a
+// file holding more counts as damaged, and no such file is written. Each record carries
+// something of its own (an id, a date, a text), which deflate cannot store in less than
+// about two bytes: our own files hold at most one record per 2.3 bytes (voice catalog,
+// learning items, notes) or per 4 bytes (glossary). The budget leaves twice that room,
+// plus 4096 records for small files.
+qint64 recordBudget(qint32 kind, qint64 fileSize);
+
 // Reads up to count records with read, stopping at the end of the stream, so a count
-// that cannot fit never allocates for it.
+// that cannot fit never allocates for it. With a budget (how many records the file may
+// still hold), reading stops once it is used up and one more record follows: *budget then
+// becomes -1 and the file counts as damaged.
 template <class T, class Reader>
-std::vector<T> readRecords(RecordStream &stream, qint32 count, int minRecordSize, Reader read)
+std::vector<T> readRecords(RecordStream &stream, qint32 count, int minRecordSize, Reader read, qint64 *budget = nullptr)
 {
     std::vector<T> records;
     if (count <= 0)
         return records;
-    const qsizetype fit = stream.expectedRemaining() / std::max(1, minRecordSize);
+    qsizetype fit = stream.expectedRemaining() / std::max(1, minRecordSize);
+    if (budget)
+        fit = qsizetype(std::min<qint64>(fit, std::max<qint64>(*budget, 0)));
     records.reserve(std::size_t(std::min<qsizetype>(count, fit)));
-    for (qint32 i = 0; i < count && !stream.atEnd(); ++i)
+    for (qint32 i = 0; i < count && !stream.atEnd(); ++i) {
+        if (budget && *budget <= 0) {
+            *budget = -1;
+            return records;
+        }
         records.push_back(read(stream));
+        if (budget)
+            --*budget;
+    }
     return records;
 }
+
+// Whether the record stream plain, stored as a data file of storedSize bytes, would be
+// read back whole: within the inflate limit and the record budget of its kind, and with no
+// text too long to read. False with *why (English) when it would not.
+bool readsBack(const RecordStream &plain, qint64 storedSize, QString *why = nullptr);
+// Checks the bytes of a data file of kind as the program reads them (deciphers, inflates
+// within the limit, header of that kind, records within the budget); false with *why.
+bool checkDataFileBytes(const QByteArray &stored, qint32 kind, QString *why = nullptr);
 
 // ---- creating missing files ----------------------------------------------------------
 
@@ -171,5 +203,8 @@ constexpr int kNoteCatMinSize = 16;
 constexpr int kBookCatMinSize = 24;
 constexpr int kVoiceCatMinSize = 20;
 constexpr int kConfigCatMinSize = 8;
+// Stored sizes of the learning file's records (fixed).
+constexpr int kLearnDayRecordSize = 160;
+constexpr int kLearnItemRecordSize = 40;
 
 } // namespace verbo

@@ -2,9 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace verbo {
@@ -19,11 +21,17 @@ QString programSocketName()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QByteArray tag =
         QCryptographicHash::hash(QDir::cleanPath(data).toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString name =
+        QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') + QString::fromLatin1(tag);
+    // A socket path has room for 107 bytes (sockaddr_un); a runtime folder too deep for
+    // that would leave the program unable to listen at all.
+    constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+    if (dir.isEmpty() || !QFileInfo(dir).isDir() || QFile::encodeName(dir + name).size() > kMaxSocketPath)
         dir = QDir::tempPath();
-    return dir + QStringLiteral("/verbosaurian-") + QString::number(::getuid()) + QLatin1Char('-') +
-           QString::fromLatin1(tag);
+    if (QFile::encodeName(dir + name).size() > kMaxSocketPath)
+        dir = QStringLiteral("/tmp");
+    return dir + name;
 }
 
 void resolvePaths(NamedValues &values, const QString &root)

@@ -50,7 +50,7 @@ bool Glossary::saveGlossary(const QString &path, QString *error)
 
 RecordStream Glossary::snapshot() { return glossaryStream(header, *m_items); }
 
-std::function<QByteArray()> Glossary::deferredSnapshot()
+std::function<RecordStream()> Glossary::deferredSnapshot()
 {
     // The header is fixed at once, as glossaryStream would (the stream made here for no
     // records is thrown away): version, kind, count and the highest id handed out.
@@ -61,7 +61,7 @@ std::function<QByteArray()> Glossary::deferredSnapshot()
     header = fixed;
     return [fixed, records = m_items]() mutable {
         FileHeader h = fixed;
-        QByteArray plain = glossaryStream(h, *records).data();
+        RecordStream plain = glossaryStream(h, *records);
         records.reset();
         return plain;
     };

@@ -34,7 +34,7 @@ public:
     // The same stream, made later by the returned function (on a writer thread): taking it
     // only shares the records, which are copied on the next change while the writer still
     // holds them. The function may be called once, from any thread.
-    std::function<QByteArray()> deferredSnapshot();
+    std::function<RecordStream()> deferredSnapshot();
 
     // Recomputes the level bars of every record from levelOf (voice bits kept).
     void applyLearningLevels(const LevelLookup &levelOf);

@@ -104,12 +104,13 @@ bool readSource(const QString &code, QByteArray *content)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    if (f.size() > kMaxLanguageFileSize)
+    const qint64 size = f.size();
+    if (size > kMaxLanguageFileSize)
         return false;
-    *content = f.read(kMaxLanguageFileSize + 1);
-    if (content->size() > kMaxLanguageFileSize || f.error() != QFileDevice::NoError)
-        return false;
-    return true;
+    // Room for the file as it is and one byte more: a file that changes while it is read
+    // is not taken.
+    *content = f.read(size + 1);
+    return content->size() == size && f.error() == QFileDevice::NoError;
 }
 
 } // namespace

@@ -25,6 +25,8 @@ void RecordStream::writeDateTime(double value)
 void RecordStream::writeWide(const QString &text)
 {
     const qsizetype bytes = text.size() * 2;
+    if (bytes > kMaxTextBytes && m_overlongAt < 0)
+        m_overlongAt = size();
     writeInt(qint32(bytes));
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
         m_data.append(reinterpret_cast<const char *>(text.utf16()), bytes);
@@ -39,8 +41,16 @@ void RecordStream::writeWide(const QString &text)
 
 void RecordStream::writeAnsi(const QByteArray &text)
 {
+    if (text.size() > kMaxTextBytes && m_overlongAt < 0)
+        m_overlongAt = size();
     writeInt(qint32(text.size()));
     m_data.append(text);
+}
+
+void RecordStream::writeBlob(const QByteArray &bytes)
+{
+    writeInt(qint32(bytes.size()));
+    m_data.append(bytes);
 }
 
 void RecordStream::setSource(Source source, qsizetype expectedSize)

@@ -47,14 +47,23 @@ public:
         m_base = 0;
         m_source = nullptr;
         m_expected = 0;
+        m_overlongAt = -1;
     }
 
-    // Writing appends at the end.
+    // Writing appends at the end. A text longer than kMaxTextBytes is written, but reading
+    // would drop it and misread everything after it: the stream remembers where the first
+    // one starts, and no data file is written from such a stream (see fitsFormat).
     void writeInt(qint32 value);
     void writeDateTime(double value);
     void writeWide(const QString &text);
     void writeAnsi(const QByteArray &text);
+    // A length-prefixed block of any size (read back with readBlob).
+    void writeBlob(const QByteArray &bytes);
     void writeRaw(const char *bytes, qsizetype size) { m_data.append(bytes, size); }
+    // False when a text written was too long to be read back.
+    bool fitsFormat() const { return m_overlongAt < 0; }
+    // The stream offset of the first such text, -1 when there is none.
+    qsizetype overlongTextAt() const { return m_overlongAt; }
 
     // Past the end numbers read as 0 and texts as empty. A text whose length field lies
     // outside 0..kMaxTextBytes reads as empty and its bytes are not skipped; a text that
@@ -80,6 +89,7 @@ private:
     qsizetype m_base = 0; // stream offset of m_data's first byte
     Source m_source;
     qsizetype m_expected = 0;
+    qsizetype m_overlongAt = -1;
 };
 
 } // namespace verbo

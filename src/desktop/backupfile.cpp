@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 
 #include <cstring>
@@ -326,9 +327,16 @@ RestoreResult restoreBackup(const QByteArray &bytes, const BackupPaths &paths, Q
         break;
     }
 
-    // Every entry must name a file a backup can hold before anything is touched.
+    // Every entry must name a file a backup can hold, once, and every data file must read
+    // as the program reads it, before anything is touched.
+    const std::pair<QString, qint32> dataKinds[] = {
+        {backupRelativePath(paths.appDir, paths.glossary), kKindGlossary},
+        {backupRelativePath(paths.appDir, paths.bookCatalog), kKindBookCatalog},
+        {backupRelativePath(paths.appDir, paths.noteCatalog), kKindNoteCatalog},
+        {backupRelativePath(paths.appDir, paths.learn), kKindLearnDays},
+    };
     QStringList targets;
-    QStringList dataTargets;
+    QSet<QString> seen;
     for (const BackupEntry &e : image.entries) {
         const QString target = backupTargetPath(e.path, paths);
         if (target.isEmpty()) {
@@ -336,9 +344,21 @@ RestoreResult restoreBackup(const QByteArray &bytes, const BackupPaths &paths, Q
                 *error = QStringLiteral("the backup names a file it cannot hold: %1").arg(e.path.left(200));
             return RestoreResult::Failed;
         }
+        if (seen.contains(target)) {
+            if (error)
+                *error = QStringLiteral("the backup is malformed: it holds %1 more than once").arg(target);
+            return RestoreResult::Failed;
+        }
+        seen.insert(target);
         targets.append(target);
-        if (!target.contains(QLatin1Char('/')) && !dataTargets.contains(target))
-            dataTargets.append(target);
+        for (const auto &[name, kind] : dataKinds) {
+            QString why;
+            if (target == name && !checkDataFileBytes(e.content, kind, &why)) {
+                if (error)
+                    *error = QStringLiteral("the backup holds a damaged %1: %2").arg(target, why);
+                return RestoreResult::Failed;
+            }
+        }
     }
 
     RestoreKeeper kept(paths, onStep);

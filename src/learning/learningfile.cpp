@@ -73,10 +73,20 @@ bool LearningState::loadLearn(const QString &path, bool quiet)
         reportCorruptedFile(path, quiet);
         return false;
     }
+    // More records than a file of its size can hold: a damaged (or hostile) file.
+    qint64 budget = recordBudget(kKindLearnDays, QFileInfo(path).size());
+    std::vector<LearningDay> days = readRecords<LearningDay>(stream, a.count, kLearnDaySize, readLearnDay, &budget);
+    std::vector<LearningItem> items;
+    if (budget >= 0)
+        items = readRecords<LearningItem>(stream, b.count, kLearnItemSize, readLearnItem, &budget);
+    if (budget < 0) {
+        reportCorruptedFile(path, quiet);
+        return false;
+    }
     headerA = a;
     headerB = b;
-    learnDays = readRecords<LearningDay>(stream, a.count, kLearnDaySize, readLearnDay);
-    learnItems = readRecords<LearningItem>(stream, b.count, kLearnItemSize, readLearnItem);
+    learnDays = std::move(days);
+    learnItems = std::move(items);
     return true;
 }
 

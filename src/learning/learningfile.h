@@ -2,13 +2,14 @@
 // kind 62), then the day records (160 bytes each) and the items (40 bytes each).
 #pragma once
 
+#include "core/datafile.h"
 #include "core/recordstream.h"
 #include "learning/learningrecords.h"
 
 namespace verbo {
 
-constexpr int kLearnDaySize = 160;
-constexpr int kLearnItemSize = 40;
+constexpr int kLearnDaySize = kLearnDayRecordSize;
+constexpr int kLearnItemSize = kLearnItemRecordSize;
 
 void writeLearnDay(RecordStream &stream, const LearningDay &day);
 LearningDay readLearnDay(RecordStream &stream);

@@ -86,11 +86,9 @@ void VoiceCatalog::queueSave()
 {
     // The snapshot shares the entries (the next change copies them if the write is still
     // running): writing the stream, compressing and enciphering are left to the worker.
-    m_saver->save(
-        m_options.catalogPath,
-        [header = m_header, entries = std::shared_ptr<const std::vector<VoiceCatalogEntry>>(m_entries)]() mutable {
-            return voiceCatalogStream(header, *entries).data();
-        });
+    m_saver->save(m_options.catalogPath,
+                  [header = m_header, entries = std::shared_ptr<const std::vector<VoiceCatalogEntry>>(
+                                          m_entries)]() mutable { return voiceCatalogStream(header, *entries); });
 }
 
 bool VoiceCatalog::save(QString *error)

@@ -4,6 +4,12 @@
 
 #include <QStringList>
 
+#include <memory>
+
+namespace verbo {
+class DataFolderLock;
+}
+
 namespace verbo::tool {
 
 struct ToolCommand {
@@ -18,6 +24,9 @@ int runWrite(const QStringList &args);
 
 // Prints "verbosaurian-data: " + message to stderr.
 void printError(const QString &message);
+// Takes the data folder for the command (see core/datafolderlock.h); null, with the reason
+// printed, while the program or another command holds it.
+std::unique_ptr<DataFolderLock> lockDataFolder(const QString &appDir);
 // Writes bytes to stdout and flushes it; false when they did not all go out.
 bool writeStdout(const QByteArray &bytes);
 

@@ -1,7 +1,10 @@
 #include "core/datafile.h"
+#include "core/datafolderlock.h"
+#include "core/folders.h"
 #include "tools/commands.h"
 #include "tools/jsonrecords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -32,6 +35,18 @@ bool loadPlain(const QString &path, RecordStream *stream)
     return true;
 }
 
+// Whether path names a file inside the learner's data folder (links resolved).
+bool insideDataFolder(const QString &path)
+{
+    const auto resolved = [](const QString &p) {
+        const QString canonical = QFileInfo(p).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(p).absoluteFilePath()) : canonical;
+    };
+    const QString folder = resolved(appDataFolder());
+    const QString target = resolved(QFileInfo(path).absolutePath());
+    return target == folder || target.startsWith(folder + QLatin1Char('/'));
+}
+
 } // namespace
 
 int runDump(const QStringList &arguments)
@@ -49,6 +64,12 @@ int runDump(const QStringList &arguments)
         return writeStdout(stream.data()) ? 0 : 1;
     QJsonObject json;
     QString error;
+    // The records as the program would read them: not more than the file can hold.
+    if (!readsBack(stream, QFileInfo(args[0]).size(), &error)) {
+        printError(args[0] + QStringLiteral(": the data file is damaged: ") + error +
+                   QStringLiteral(" (dump --raw shows its bytes)"));
+        return 1;
+    }
     if (!streamToJson(stream, &json, &error)) {
         printError(args[0] + QStringLiteral(": ") + error + QStringLiteral(" (dump --raw shows its bytes)"));
         return 1;
@@ -92,6 +113,10 @@ int runWrite(const QStringList &args)
             return 1;
         }
     }
+    // A file of the learner's data folder is written only while no program holds it.
+    std::unique_ptr<DataFolderLock> lock;
+    if (insideDataFolder(args[1]) && !(lock = lockDataFolder(appDataFolder())))
+        return 1;
     QString error;
     if (!saveDataFile(args[1], stream, QByteArray(), &error)) {
         printError(error);

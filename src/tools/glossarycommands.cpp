@@ -1,6 +1,7 @@
 #include "tools/glossarycommands.h"
 
 #include "core/config.h"
+#include "core/datafolderlock.h"
 #include "core/datetime.h"
 #include "core/folders.h"
 #include "core/glossary.h"
@@ -16,12 +17,8 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <memory>
 
 namespace verbo::tool {
 
@@ -32,6 +29,7 @@ struct Setup {
     NamedValues values;
     ExchangeUser user;
     QString glossaryPath;
+    std::unique_ptr<DataFolderLock> lock; // held until the command ends
 };
 
 // Reads the learner's name and languages from the configuration.
@@ -67,12 +65,10 @@ int beginCommand(const QStringList &args, const QString &usage, Languages langua
         printError(QStringLiteral("usage: ") + usage);
         return 2;
     }
-    if (programIsRunning()) {
-        printError(QStringLiteral("Verbosaurian is running. Quit it first (tray menu, Exit): it keeps the glossary "
-                                  "in memory and would overwrite these changes with its next save."));
-        return 1;
-    }
     resolvePaths(setup.values);
+    setup.lock = lockDataFolder(setup.values.getValue(QLatin1String(names::AppDir)));
+    if (!setup.lock)
+        return 1;
     setup.glossaryPath = setup.values.getValue(QLatin1String(names::MyGlossary));
     if (languages == Languages::Needed && !loadUser(setup))
         return 1;
@@ -179,23 +175,6 @@ int exportCommand(const QStringList &args, const QString &usage, Languages langu
 }
 
 } // namespace
-
-bool programIsRunning()
-{
-    const QByteArray path = QFile::encodeName(programSocketName());
-    sockaddr_un address{};
-    if (size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    // A socket file left by a crash refuses the connection: only a live program counts.
-    const bool running = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return running;
-}
 
 int runImport(const QStringList &args)
 {

@@ -11,7 +11,4 @@ int runExport(const QStringList &args);
 int runImportTsv(const QStringList &args);
 int runExportTsv(const QStringList &args);
 
-// True when a program answers on its socket (programSocketName).
-bool programIsRunning();
-
 } // namespace verbo::tool

@@ -77,7 +77,36 @@ public:
         return v.toDouble();
     }
 
+    // A text field: the file format reads back at most kMaxTextBytes bytes of it.
     QString wide(const QJsonObject &o, const char *key, const QString &where)
+    {
+        const QString text = anyText(o, key, where);
+        if (text.size() * 2 > kMaxTextBytes)
+            tooLong(where, key, text.size() * 2);
+        return text;
+    }
+
+    QByteArray latin1(const QJsonObject &o, const char *key, const QString &where, bool field = true)
+    {
+        const QString text = anyText(o, key, where);
+        for (QChar c : text)
+            if (c.unicode() > 0xFF) {
+                fail(where + QLatin1Char('.') + QLatin1String(key),
+                     QStringLiteral("holds a character that is not in Latin-1"));
+                return QByteArray();
+            }
+        if (field && text.size() > kMaxTextBytes)
+            tooLong(where, key, text.size());
+        return text.toLatin1();
+    }
+    // A document stored as a block of its own (no length limit).
+    QByteArray block(const QJsonObject &o, const char *key, const QString &where)
+    {
+        return latin1(o, key, where, false);
+    }
+
+private:
+    QString anyText(const QJsonObject &o, const char *key, const QString &where)
     {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull())
@@ -88,17 +117,13 @@ public:
         }
         return v.toString();
     }
-
-    QByteArray latin1(const QJsonObject &o, const char *key, const QString &where)
+    void tooLong(const QString &where, const char *key, qsizetype bytes)
     {
-        const QString text = wide(o, key, where);
-        for (QChar c : text)
-            if (c.unicode() > 0xFF) {
-                fail(where + QLatin1Char('.') + QLatin1String(key),
-                     QStringLiteral("holds a character that is not in Latin-1"));
-                return QByteArray();
-            }
-        return text.toLatin1();
+        fail(where + QLatin1Char('.') + QLatin1String(key),
+             QStringLiteral("is %1 bytes long; a data file holds at most %2 bytes in one text, and the "
+                            "program could not read it back")
+                 .arg(bytes)
+                 .arg(kMaxTextBytes));
     }
 };
 
@@ -405,7 +430,7 @@ bool jsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QS
                                                         QStringLiteral("records[0]"));
             note.preview = r.wide(json, "preview", QString());
             note.fingerprint = r.latin1(json, "fingerprint", QString());
-            note.body = r.latin1(json, "body", QString());
+            note.body = r.block(json, "body", QString());
             s = noteFileStream(note);
             count = 1;
             break;
@@ -416,8 +441,8 @@ bool jsonToStream(qint32 kind, const QJsonObject &json, RecordStream *stream, QS
             count = writeRecords(r, list, records, s, writeBookCat);
             s.writeWide(r.wide(json, "preview", QString()));
             s.writeAnsi(r.latin1(json, "fingerprint", QString()));
-            s.writeAnsi(r.latin1(json, "page", QString()));
-            s.writeAnsi(r.latin1(json, "translation", QString()));
+            s.writeBlob(r.block(json, "page", QString()));
+            s.writeBlob(r.block(json, "translation", QString()));
             break;
         }
         default:

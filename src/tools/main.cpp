@@ -1,4 +1,5 @@
 // verbosaurian-data: reads and writes the learner's data files from the command line.
+#include "core/datafolderlock.h"
 #include "tools/commands.h"
 #include "tools/glossarycommands.h"
 
@@ -40,6 +41,26 @@ namespace verbo::tool {
 void printError(const QString &message)
 {
     std::fprintf(stderr, "verbosaurian-data: %s\n", message.toLocal8Bit().constData());
+}
+
+std::unique_ptr<DataFolderLock> lockDataFolder(const QString &appDir)
+{
+    auto lock = std::make_unique<DataFolderLock>(appDir);
+    // A command that writes holds the folder for a moment: wait a little for it.
+    switch (lock->tryLock(3000)) {
+    case DataFolderLock::Result::Locked:
+        return lock;
+    case DataFolderLock::Result::Busy:
+        printError(QStringLiteral("the data folder is in use by %1. If Verbosaurian is running, quit it first (tray "
+                                  "menu, Exit): it keeps the glossary in memory and would overwrite these changes "
+                                  "with its next save.")
+                       .arg(lock->holder()));
+        return nullptr;
+    case DataFolderLock::Result::Failed:
+        break;
+    }
+    printError(QStringLiteral("cannot take the data folder: %1").arg(lock->error()));
+    return nullptr;
 }
 
 bool writeStdout(const QByteArray &bytes)

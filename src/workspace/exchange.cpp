@@ -14,6 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace verbo {
@@ -159,20 +162,111 @@ bool isSafeDocument(const pugi::xml_document &doc)
     return true;
 }
 
-// All character data inside element, in document order.
-QString elementText(const pugi::xml_node &element)
+// Appends the UTF-8 of code point cp.
+void appendUtf8(QByteArray &out, char32_t cp)
 {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Replaces the references of raw character data (the document is parsed without decoding
+// them) and appends the result to out. A character reference must name a character XML
+// allows: "&#1;", "&#x1b;" (a terminal escape) or "&#0;" (which would cut the text short)
+// make the text, and so the file, unfit. Other names than the five XML defines stay as
+// written, as before.
+bool appendDecoded(QByteArray &out, const char *raw)
+{
+    static const std::pair<const char *, char> kNamed[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+    for (const char *p = raw; *p;) {
+        const char *amp = std::strchr(p, '&');
+        if (!amp) {
+            out += p;
+            break;
+        }
+        out.append(p, amp - p);
+        const char *semi = std::strchr(amp + 1, ';');
+        if (!semi) {
+            out += amp;
+            break;
+        }
+        const std::string_view name(amp + 1, std::size_t(semi - amp - 1));
+        p = semi + 1;
+        if (!name.empty() && name.front() == '#') {
+            const bool hex = name.size() > 1 && name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            if (digits.empty() || digits.size() > 8)
+                return false;
+            char32_t cp = 0;
+            for (char c : digits) {
+                int v = -1;
+                if (c >= '0' && c <= '9')
+                    v = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    v = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    v = c - 'A' + 10;
+                if (v < 0)
+                    return false;
+                cp = cp * (hex ? 16 : 10) + char32_t(v);
+            }
+            if (!isValidXmlChar(cp))
+                return false;
+            appendUtf8(out, cp);
+            continue;
+        }
+        bool known = false;
+        for (const auto &[entity, c] : kNamed)
+            if (name == entity) {
+                out += c;
+                known = true;
+                break;
+            }
+        if (!known)
+            out.append(amp, semi + 1 - amp);
+    }
+    return true;
+}
+
+// The decoded value of an attribute; false when it holds a forbidden character.
+bool attributeText(const pugi::xml_attribute &attribute, QString *text)
+{
+    QByteArray bytes;
+    if (!appendDecoded(bytes, attribute.value()))
+        return false;
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
+// All character data inside element, in document order, decoded; false when it holds a
+// forbidden character.
+bool elementText(const pugi::xml_node &element, QString *out)
+{
+    out->clear();
     if (!element)
-        return {};
-    pugi::xml_node child = element.first_child();
-    // The common case: one text child.
-    if (child && !child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
-        return QString::fromUtf8(child.value());
+        return true;
     QByteArray text;
-    pugi::xml_node node = child;
+    pugi::xml_node node = element.first_child();
     while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            text += node.value();
+        if (node.type() == pugi::node_pcdata) {
+            if (!appendDecoded(text, node.value()))
+                return false;
+        } else if (node.type() == pugi::node_cdata) {
+            text += node.value(); // taken as written: no references inside
+        }
         if (node.first_child()) {
             node = node.first_child();
             continue;
@@ -180,12 +274,14 @@ QString elementText(const pugi::xml_node &element)
         while (node && !node.next_sibling()) {
             node = node.parent();
             if (node == element)
-                return QString::fromUtf8(text);
+                break;
         }
-        if (node)
-            node = node.next_sibling();
+        if (!node || node == element)
+            break;
+        node = node.next_sibling();
     }
-    return QString::fromUtf8(text);
+    *out = QString::fromUtf8(text);
+    return true;
 }
 
 bool parseDigits(const QString &text, qsizetype from, qsizetype length, int *value)
@@ -321,7 +417,9 @@ int TransferList::parseGlossaryData(const QByteArray &data, const ExchangeUser &
         return kParseCorrupted;
 
     pugi::xml_document doc;
-    const unsigned options = pugi::parse_default | pugi::parse_doctype;
+    // References are decoded here, not by the parser, so that what they name is checked
+    // like the bytes of the file are.
+    const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_doctype;
     if (!doc.load_buffer(body.constData(), size_t(body.size()), options, pugi::encoding_utf8))
         return kParseCorrupted;
     if (!isSafeDocument(doc))
@@ -335,28 +433,38 @@ int TransferList::parseGlossaryData(const QByteArray &data, const ExchangeUser &
     const pugi::xml_attribute author = root.attribute("author");
     if (!langpair || !timestamp || !author)
         return kParseCorrupted;
+    QString stampText, pairText, authorName;
+    if (!attributeText(timestamp, &stampText) || !attributeText(langpair, &pairText) ||
+        !attributeText(author, &authorName))
+        return kParseCorrupted;
     DateTime stamp = 0;
-    if (!parseExchangeTimeStamp(QString::fromUtf8(timestamp.value()), &stamp))
+    if (!parseExchangeTimeStamp(stampText, &stamp))
         return kParseCorrupted;
 
-    const QString pair = QString::fromUtf8(langpair.value()).toUpper();
+    const QString pair = pairText.toUpper();
     const QString target = user.target.trimmed().toUpper();
     const QString native = user.native.trimmed().toUpper();
     if (pair != target + QLatin1Char('|') + native && pair != target + QLatin1String("|*"))
         return kParseWrongLanguagePair;
 
-    const QString authorName = QString::fromUtf8(author.value());
-    int result = 0;
+    // A file is taken whole or not at all: items of a file found faulty further on are not
+    // left in the list.
+    std::vector<GlossaryEntry> found;
+    QSet<QByteArray> foundKeys;
     bool hadItem = false;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || QString::fromUtf8(child.name()).toLower() != QLatin1String("item"))
             continue;
         GlossaryEntry item;
-        item.expression = elementText(child.child("expression")).trimmed();
-        item.translation = elementText(child.child("translation")).trimmed();
-        item.derived = normaliseLines(elementText(child.child("derived")));
-        item.comment = normaliseLines(elementText(child.child("comment")));
-        item.sentences = normaliseLines(elementText(child.child("sentences")));
+        QString texts[5];
+        for (int f = 0; f < 5; ++f)
+            if (!elementText(child.child(kFieldNames[f]), &texts[f]))
+                return kParseCorrupted;
+        item.expression = texts[0].trimmed();
+        item.translation = texts[1].trimmed();
+        item.derived = normaliseLines(texts[2]);
+        item.comment = normaliseLines(texts[3]);
+        item.sentences = normaliseLines(texts[4]);
         // A text the glossary file could not read back would spoil every record after it.
         for (const QString *field : std::initializer_list<const QString *>{
                  &item.expression, &item.translation, &item.derived, &item.comment, &item.sentences, &authorName})
@@ -370,15 +478,16 @@ int TransferList::parseGlossaryData(const QByteArray &data, const ExchangeUser &
             continue;
         hadItem = true;
         QByteArray key = expressionKey(item);
-        if (keys.contains(key))
+        if (keys.contains(key) || foundKeys.contains(key))
             continue;
-        keys.insert(std::move(key));
-        items.push_back(std::move(item));
-        ++result;
+        foundKeys.insert(std::move(key));
+        found.push_back(std::move(item));
     }
-    if (!hadItem && result == 0)
+    if (!hadItem)
         return kParseEmpty;
-    return result;
+    keys.unite(foundKeys);
+    items.insert(items.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    return int(found.size());
 }
 
 void mergeItems(Glossary &glossary, const std::vector<GlossaryEntry> &items, const RequestVoicesFn &requestVoices)

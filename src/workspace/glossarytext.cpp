@@ -134,3 +134,58 @@ QByteArray twitterShareUrl(const QString &site, const QString &message)
 }
 
 } // namespace verbo
+
+namespace verbo {
+
+bool isInvisibleFormatCharacter(char32_t c)
+{
+    switch (c) {
+    case 0x00AD: // soft hyphen
+    case 0x034F: // combining grapheme joiner
+    case 0x061C: // Arabic letter mark
+    case 0x115F:
+    case 0x1160:
+    case 0x3164:
+    case 0xFFA0: // Hangul fillers
+    case 0x180E: // Mongolian vowel separator
+    case 0xFEFF: // zero-width no-break space (byte order mark)
+        return true;
+    default:
+        break;
+    }
+    return (c >= 0x200B && c <= 0x200F) || // zero-width space, joiners, LRM, RLM
+           (c >= 0x202A && c <= 0x202E) || // embeddings and overrides
+           (c >= 0x2060 && c <= 0x2064) || // word joiner, invisible operators
+           (c >= 0x2066 && c <= 0x2069) || // isolates
+           (c >= 0xFFF9 && c <= 0xFFFB) || // interlinear annotation
+           (c >= 0xE0000 && c <= 0xE007F); // tags
+}
+
+QString showInvisibleCharacters(const QString &text)
+{
+    QString out;
+    qsizetype copied = 0; // text before this index is in out already
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar q = text.at(i);
+        if (q.unicode() < 0xAD)
+            continue;
+        char32_t c = q.unicode();
+        qsizetype length = 1;
+        if (q.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(q, text.at(i + 1));
+            length = 2;
+        }
+        if (isInvisibleFormatCharacter(c)) {
+            out += QStringView(text).mid(copied, i - copied);
+            out += QStringLiteral("[U+%1]").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+            copied = i + length;
+        }
+        i += length - 1;
+    }
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+} // namespace verbo

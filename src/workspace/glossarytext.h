@@ -27,6 +27,14 @@ QStringList fieldLines(const QString &text);
 std::vector<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &sentences, const QString &expression,
                                                              const QString &derived);
 
+// text with the characters that change how a word looks without showing themselves
+// (bidirectional overrides and marks, zero-width spaces and joiners, the soft hyphen, the
+// byte order mark, ...) written out as "[U+200B]", so that "al\u200Bpha" does not pass for
+// "alpha" where a learner picks what to import.
+QString showInvisibleCharacters(const QString &text);
+// Whether c is such a character.
+bool isInvisibleFormatCharacter(char32_t c);
+
 // Title case: a character is upper-cased when it is the first one or follows a space
 // (U+0020); every other character is lower-cased.
 QString titleCase(const QString &text);

@@ -94,6 +94,19 @@ TsvResult parseGlossaryTsv(const QByteArray &bytes, qsizetype maxBytes)
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    // Control characters (a terminal escape, NUL) have no place in a glossary: the
+    // exchange files refuse them too.
+    for (qsizetype i = 0, line = 1; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == '\n')
+            ++line;
+        else if (c < 0x20 && c != '\t' && c != '\r') {
+            result.error = QStringLiteral("line %1 holds the control character U+%2")
+                               .arg(line)
+                               .arg(QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+            return result;
+        }
+    }
     qsizetype lineNumber = 0;
     qsizetype start = 0;
     while (start < text.size()) {

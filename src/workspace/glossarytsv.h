@@ -24,7 +24,8 @@ struct TsvResult {
 
 // Reads tab-separated lines. Empty lines and lines starting with "#" are passed over;
 // missing trailing fields are empty; a sixth field or more is refused. Invalid UTF-8, a
-// field too long for the glossary file, or text beyond maxBytes refuses the whole text.
+// control character other than tab, line feed and carriage return, a field too long for
+// the glossary file, or text beyond maxBytes refuses the whole text.
 TsvResult parseGlossaryTsv(const QByteArray &text, qsizetype maxBytes = 256ll * 1024 * 1024);
 
 QString escapeTsvField(const QString &field);

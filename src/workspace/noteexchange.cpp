@@ -140,7 +140,7 @@ RecordStream noteFileStream(const NoteFile &note)
     writeNoteCat(stream, note.entry);
     stream.writeWide(note.preview);
     stream.writeAnsi(note.fingerprint);
-    stream.writeAnsi(note.body);
+    stream.writeBlob(note.body);
     return stream;
 }
 

@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/sessionwindow.h"
+#include "core/backgroundsaver.h"
 #include "core/config.h"
+#include "core/datafile.h"
 #include "core/folders.h"
 #include "desktop/ui/mainwindow.h"
 #include "support/applicationfixture.h"
@@ -14,6 +16,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace verbo;
 
@@ -291,6 +295,50 @@ private Q_SLOTS:
         state.learnItems.clear();
         QVERIFY(m_data->loadLearningState());
         QCOMPARE(state.learnItems.size(), std::size_t(1));
+    }
+
+    // The event loop told to end (the desktop quitting the program) leaves nothing waiting
+    // to be written behind.
+    void quittingWritesWhatWaits()
+    {
+        start();
+        m_data.hiddenForm()->attach(m_data.get());
+        const QString file = m_data.home.filePath(QStringLiteral("slow.vrs"));
+        BackgroundSaver slow;
+        slow.save(file, [] {
+            QThread::msleep(300);
+            RecordStream s;
+            writeHeader(s, newHeader(kKindNoteCatalog));
+            return s;
+        });
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        QVERIFY(QFileInfo::exists(file));
+    }
+
+    // SIGTERM (a logout without a session manager, a shutdown) leaves the same way as the
+    // tray's Exit: what waits to be written is on disk before the process ends.
+    void terminationSignalWritesWhatWaitsFirst()
+    {
+        start();
+        m_data.hiddenForm()->attach(m_data.get());
+        const QString file = m_data.home.filePath(QStringLiteral("slow.vrs"));
+        BackgroundSaver slow;
+        slow.save(file, [] {
+            QThread::msleep(300);
+            RecordStream s;
+            writeHeader(s, newHeader(kKindNoteCatalog));
+            return s;
+        });
+        bool writtenAtExit = false;
+        SessionWindow::setExitHandler([&](int code) {
+            writtenAtExit = QFileInfo::exists(file);
+            m_exits.append(code);
+        });
+        m_exits.clear();
+        QCOMPARE(::raise(SIGTERM), 0); // the test lives on: the signal only asks to end
+        QTRY_COMPARE(m_exits, QList<int>{0});
+        SessionWindow::setExitHandler([this](int code) { m_exits.append(code); });
+        QVERIFY(writtenAtExit);
     }
 
     void exitEndsAtOnce()

@@ -175,11 +175,11 @@ private Q_SLOTS:
         saver.save(path("7.vrs"), [&started, released] {
             started.set_value();
             released.wait();
-            return streamOf(10);
+            return RecordStream(streamOf(10));
         });
         started.get_future().wait();
         auto held = std::make_shared<int>(0);
-        saver.save(path("8.vrs"), [held] { return streamOf(11); });
+        saver.save(path("8.vrs"), [held] { return RecordStream(streamOf(11)); });
         QCOMPARE(held.use_count(), 2);
         QVERIFY(!saver.withdraw(path("7.vrs"))); // already being written
         QVERIFY(saver.withdraw(path("8.vrs")));

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace verbo;
 
 class TestCommandLine : public QObject {
@@ -158,6 +160,67 @@ private Q_SLOTS:
         QVERIFY(!odd.ok);
         QVERIFY(!odd.error.isEmpty());
         QVERIFY(QDir(transfer()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Only a regular file (or a link to one) comes into the transfer folder, no larger
+    // than the transfer window reads, whole, and as a new file of the user's (the source's
+    // mode is not carried over). Nothing else may hang the start or leave a file behind.
+    void handOverTakesOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("mode"); // of a regular source file
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("regular file") << "regular" << 0644 << true;
+        QTest::newRow("world-writable file") << "regular" << 0666 << true;
+        QTest::newRow("private file") << "regular" << 0600 << true;
+        QTest::newRow("link to a regular file") << "link" << 0644 << true;
+        QTest::newRow("fifo") << "fifo" << 0 << false;
+        QTest::newRow("link to /dev/zero") << "device" << 0 << false;
+        QTest::newRow("larger than the transfer window reads") << "large" << 0644 << false;
+    }
+    void handOverTakesOnlyRegularFiles()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, mode);
+        QFETCH(bool, ok);
+        const QString dir = m_dir.filePath(QStringLiteral("sources/") + QLatin1String(QTest::currentDataTag()));
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/words.vrx");
+        const QByteArray payload(source == QLatin1String("large") ? 5000 : 100, 'x');
+        if (source == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (source == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            const QString real = source == QLatin1String("link") ? dir + QStringLiteral("/real.bin") : path;
+            write(QDir(m_dir.path()).relativeFilePath(real), payload);
+            QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+            if (real != path)
+                QVERIFY(QFile::link(real, path));
+        }
+        const QString target = dir + QStringLiteral("/Transfer");
+        const mode_t oldMask = ::umask(022);
+        QElapsedTimer clock;
+        clock.start();
+        const HandOverResult r = copyIntoTransfer(path, target, 3, 4096);
+        ::umask(oldMask);
+        QVERIFY(clock.elapsed() < 2000);
+        QCOMPARE(r.ok, ok);
+        // Only the copy is there: no temporary file of a write that stopped half way.
+        const QStringList files = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        if (!ok) {
+            QVERIFY(!r.error.isEmpty());
+            QVERIFY(files.isEmpty());
+            return;
+        }
+        QCOMPARE(files, QStringList{QStringLiteral("words_3.vrx")});
+        QFile copy(r.target);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), payload);
+        struct stat st = {};
+        QCOMPARE(::lstat(QFile::encodeName(r.target).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(int(st.st_mode & 07777), 0644);
     }
 
     void messageTakesTheFileName()

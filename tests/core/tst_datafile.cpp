@@ -1,6 +1,8 @@
+#include "core/backgroundsaver.h"
 #include "core/cipher.h"
 #include "core/compression.h"
 #include "core/datafile.h"
+#include "learning/learningstate.h"
 
 #include <gcrypt.h>
 #include <zlib.h>
@@ -600,6 +602,122 @@ private Q_SLOTS:
         // A good file is not moved aside on its next save.
         QVERIFY(saveGlossaryFile(file, h, records));
         QCOMPARE(QDir(path(QStringLiteral("rescue"))).entryList(QDir::Files).size(), 2);
+    }
+
+    // A file holds no more records than its size allows (records of all zero bytes pack
+    // hundreds of thousands into a few kilobytes): past that it is damaged, and no such
+    // file is written. Real files, however compressible, stay well inside.
+    void recordBudget_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<qint32>("kind");
+        QTest::addColumn<bool>("fits");
+        const auto zeros = [](qint32 kind, int count, int size) -> QByteArray {
+            RecordStream s;
+            FileHeader h = newHeader(kind);
+            h.count = kind == kKindLearnDays ? 0 : count;
+            writeHeader(s, h);
+            if (kind == kKindLearnDays) {
+                FileHeader items = newHeader(kKindLearnItems);
+                items.count = count;
+                writeHeader(s, items);
+            }
+            return s.data() + QByteArray(qsizetype(count) * size, '\0');
+        };
+        QTest::newRow("glossary of zero records")
+            << zeros(kKindGlossary, 300000, kGlossaryRecordMinSize) << qint32(kKindGlossary) << false;
+        QTest::newRow("voice catalog of empty entries")
+            << zeros(kKindVoiceCatalog, 300000, kVoiceCatMinSize) << qint32(kKindVoiceCatalog) << false;
+        QTest::newRow("learning file of zero items")
+            << zeros(kKindLearnDays, 300000, kLearnItemRecordSize) << qint32(kKindLearnDays) << false;
+        QTest::newRow("a few empty records")
+            << zeros(kKindGlossary, 3000, kGlossaryRecordMinSize) << qint32(kKindGlossary) << true;
+        // The most compressible glossary a learner can have: numbered one-word
+        // expressions, all made at the same moment.
+        RecordStream dense;
+        FileHeader h = newHeader(kKindGlossary);
+        h.count = 60000;
+        writeHeader(dense, h);
+        for (int id = 1; id <= h.count; ++id) {
+            GlossaryEntry g;
+            g.id = id;
+            g.expression = QString::number(id);
+            g.author = g.modifier = QStringLiteral("A");
+            g.created = g.modified = 45000;
+            writeGlossaryRecord(dense, g);
+        }
+        QTest::newRow("dense real glossary") << dense.data() << qint32(kKindGlossary) << true;
+    }
+    void recordBudget()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(qint32, kind);
+        QFETCH(bool, fits);
+        const QString file = path(QStringLiteral("budget.vrs"));
+        QFile::remove(file);
+        QString error;
+        QCOMPARE(saveDataFile(file, RecordStream(plain), QByteArray(), &error), fits);
+        QByteArray packed;
+        QVERIFY(packData(plain, &packed));
+        QCOMPARE(checkDataFileBytes(packed, kind), fits);
+        if (fits)
+            return;
+        QVERIFY2(error.contains(QStringLiteral("records")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(file));
+        // Written by other means, it loads as damaged and is reported.
+        putFile(file, packed);
+        bool loaded = false;
+        if (kind == kKindLearnDays) {
+            LearningState state;
+            loaded = state.loadLearn(file);
+            QVERIFY(state.learnItems.empty());
+        } else {
+            FileHeader header;
+            std::vector<VoiceCatalogEntry> voices;
+            std::vector<GlossaryEntry> glossary;
+            loaded = kind == kKindGlossary ? loadGlossaryFile(file, header, glossary)
+                                           : loadVoiceCatalogFile(file, header, voices);
+            QVERIFY(glossary.empty() && voices.empty());
+        }
+        QVERIFY(!loaded);
+        QCOMPARE(m_reported, QStringList{QStringLiteral("budget.vrs")});
+        QVERIFY(isMarkedDamaged(file));
+        QFile::remove(file);
+    }
+
+    // A text the reader would drop (and misread every record after) is never written: the
+    // save fails and the old file stays, on every path that writes data files.
+    void textTooLongToReadBackIsNotWritten()
+    {
+        const QString file = path(QStringLiteral("long.vrs"));
+        FileHeader h = newHeader(kKindGlossary);
+        QVERIFY(saveGlossaryFile(file, h, {sampleExpression(1)}));
+        const QByteArray before = fileBytes(file);
+
+        GlossaryEntry longest = sampleExpression(2);
+        longest.comment = QString(kMaxTextBytes / 2, QLatin1Char('x'));
+        GlossaryEntry tooLong = longest;
+        tooLong.comment += QLatin1Char('x');
+        QString error;
+        QVERIFY(!saveGlossaryFile(file, h, {sampleExpression(1), tooLong}, &error));
+        QVERIFY2(error.contains(QStringLiteral("524288")), qPrintable(error));
+        QCOMPARE(fileBytes(file), before);
+
+        BackgroundSaver saver;
+        QSignalSpy failed(&saver, &BackgroundSaver::saveFailed);
+        FileHeader copy = h;
+        saver.save(file, glossaryStream(copy, {tooLong}));
+        QVERIFY(!saver.flush());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(fileBytes(file), before);
+
+        // Up to the limit the text is written and read back whole.
+        QVERIFY(saveGlossaryFile(file, h, {longest, sampleExpression(3)}));
+        std::vector<GlossaryEntry> records;
+        QVERIFY(loadGlossaryFile(file, h, records));
+        QCOMPARE(records.size(), std::size_t(2));
+        QCOMPARE(records[0].comment, longest.comment);
+        QCOMPARE(records[1].expression, sampleExpression(3).expression);
     }
 
     void corruptedMessage()

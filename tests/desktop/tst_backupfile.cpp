@@ -107,6 +107,20 @@ QByteArray entry(const QByteArray &path, const QByteArray &content)
     return text(path) + integer(qint32(content.size())) + content;
 }
 
+// The bytes of a data file of kind that its header's lastId tells apart.
+QByteArray dataFile(qint32 kind, qint32 mark)
+{
+    RecordStream s;
+    FileHeader h = newHeader(kind, 45000);
+    h.lastId = mark;
+    writeHeader(s, h);
+    if (kind == kKindLearnDays)
+        writeHeader(s, newHeader(kKindLearnItems, 45000));
+    QByteArray packed;
+    packData(s.data(), &packed);
+    return packed;
+}
+
 QStringList paths(const std::vector<BackupEntry> &entries)
 {
     QStringList out;
@@ -233,7 +247,7 @@ void TestBackupFile::brokenBackupsChangeNothing_data()
     QTest::addColumn<int>("result");
     const int notBackup = int(RestoreResult::NotABackup);
     const int failed = int(RestoreResult::Failed);
-    const QByteArray good = entry("0.vrs", "new glossary");
+    const QByteArray good = entry("0.vrs", dataFile(kKindGlossary, 1));
     QTest::newRow("empty file") << QByteArray() << notBackup;
     QTest::newRow("wrong magic") << header("vrx") + good << notBackup;
     QTest::newRow("huge magic length") << integer(0x7fffffff) + QByteArray("vrb") << notBackup;
@@ -247,6 +261,21 @@ void TestBackupFile::brokenBackupsChangeNothing_data()
                                 "a\\0000000000000001", "4.vrs", "1.vrs", "c\\000000000000000G", "c\\00000000000001",
                                 "c\\sub\\0000000000000001", "b\\", "\\0.vrs", "", "C:\\0.vrs"})
         QTest::newRow(hostile) << header() + good + entry(hostile, "x") << failed;
+    // Data files are checked as the program reads them, and each may come once.
+    QTest::newRow("same entry twice") << header() + good + entry("b\\0000000000000001", "n") + good << failed;
+    QTest::newRow("same page in either case")
+        << header() + entry("c\\00000000000000ab", "p") + entry("c\\00000000000000AB", "q") << failed;
+    QTest::newRow("damaged glossary") << header() + entry("0.vrs", "not a data file") << failed;
+    QTest::newRow("learning file in the glossary's place")
+        << header() + entry("0.vrs", dataFile(kKindLearnDays, 1)) << failed;
+    QTest::newRow("catalog of another kind") << header() + entry("2.vrs", dataFile(kKindBookCatalog, 1)) << failed;
+    RecordStream zeros;
+    FileHeader h = newHeader(kKindGlossary);
+    h.count = 300000;
+    writeHeader(zeros, h);
+    QByteArray bomb;
+    packData(zeros.data() + QByteArray(qsizetype(h.count) * kGlossaryRecordMinSize, '\0'), &bomb);
+    QTest::newRow("glossary of more records than it can hold") << header() + entry("0.vrs", bomb) << failed;
 }
 
 void TestBackupFile::brokenBackupsChangeNothing()
@@ -259,6 +288,8 @@ void TestBackupFile::brokenBackupsChangeNothing()
     QString error;
     QCOMPARE(int(restoreBackup(bytes, d.paths, &error)), result);
     QVERIFY(!error.isEmpty());
+    if (QByteArray(QTest::currentDataTag()).startsWith("same "))
+        QVERIFY2(error.contains(QStringLiteral("malformed")), qPrintable(error));
     QCOMPARE(d.snapshot(), before);
     QCOMPARE(QDir(d.tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"data"});
 }
@@ -270,8 +301,8 @@ void TestBackupFile::failedWritePutsFilesBack()
     // A folder where a note file would go makes the write of that entry fail.
     QVERIFY(QDir().mkpath(d.file(QStringLiteral("b/0000000000000005"))));
     const auto before = d.snapshot();
-    const QByteArray bytes = header() + entry("0.vrs", "new glossary") + entry("c\\0000000000000010", "page") +
-                             entry("b\\0000000000000005", "note");
+    const QByteArray bytes = header() + entry("0.vrs", dataFile(kKindGlossary, 2)) +
+                             entry("c\\0000000000000010", "page") + entry("b\\0000000000000005", "note");
     QString error;
     QCOMPARE(restoreBackup(bytes, d.paths, &error), RestoreResult::Failed);
     QVERIFY(!error.isEmpty());
@@ -308,10 +339,12 @@ void TestBackupFile::crashedRestoreIsUndoneAtStart()
     QVERIFY(QFile::remove(d.paths.learn)); // the restore creates this one
     writeFile(d.file(QStringLiteral("b/notes.txt")), "not a note");
     const auto before = d.snapshot();
-    const QByteArray bytes = header() + entry("0.vrs", "new glossary") + entry("3.vrs", "new book catalog") +
-                             entry("c\\0000000000000010", "new page 8") + entry("c\\0000000000000002", "new page 1") +
-                             entry("2.vrs", "new note catalog") + entry("b\\000000000000001A", "new note 26") +
-                             entry("b\\0000000000000004", "new note 4") + entry("6.vrs", "new learn");
+    const QByteArray newLearn = dataFile(kKindLearnDays, 9);
+    const QByteArray bytes =
+        header() + entry("0.vrs", dataFile(kKindGlossary, 9)) + entry("3.vrs", dataFile(kKindBookCatalog, 9)) +
+        entry("c\\0000000000000010", "new page 8") + entry("c\\0000000000000002", "new page 1") +
+        entry("2.vrs", dataFile(kKindNoteCatalog, 9)) + entry("b\\000000000000001A", "new note 26") +
+        entry("b\\0000000000000004", "new note 4") + entry("6.vrs", newLearn);
 
     const pid_t child = fork();
     QVERIFY(child >= 0);
@@ -335,7 +368,7 @@ void TestBackupFile::crashedRestoreIsUndoneAtStart()
     if (step != int(RestoreStep::Completed)) {
         QCOMPARE(d.snapshot(), before);
     } else {
-        QCOMPARE(readFile(d.paths.learn), QByteArray("new learn"));
+        QCOMPARE(readFile(d.paths.learn), newLearn);
         QCOMPARE(QDir(d.paths.noteDir).entryList(QDir::Files),
                  (QStringList{"0000000000000004", "000000000000001A", "notes.txt"}));
     }

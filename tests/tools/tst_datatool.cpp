@@ -1,4 +1,5 @@
 #include "core/datafile.h"
+#include "core/datafolderlock.h"
 #include "learning/learningstate.h"
 #include "workspace/noteexchange.h"
 
@@ -20,9 +21,11 @@ class TestDataTool : public QObject {
     QTemporaryDir m_dir;
     QString m_tool;
 
-    Result run(const QStringList &args, const QByteArray &input = QByteArray())
+    Result run(const QStringList &args, const QByteArray &input = QByteArray(),
+               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(m_tool, args);
         p.write(input);
         p.closeWriteChannel();
@@ -172,6 +175,21 @@ private Q_SLOTS:
         QTest::newRow("not latin-1") << QStringList{QStringLiteral("write"), QStringLiteral("voices"), out}
                                      << QByteArray(R"({"records":[{"language":"✓"}]})") << 1
                                      << QStringLiteral("records[0].language");
+        // What the program could not read back is never written.
+        const QByteArray longText(kMaxTextBytes / 2 + 1, 'w');
+        const auto around = [](const char *before, const QByteArray &text, const char *after) -> QByteArray {
+            return QByteArray(before) + text + QByteArray(after);
+        };
+        QTest::newRow("text too long") << QStringList{QStringLiteral("write"), QStringLiteral("glossary"), out}
+                                       << around("{\"records\":[{\"expression\":\"a\"},{\"comment\":\"", longText,
+                                                 "\"}]}")
+                                       << 1 << QStringLiteral("records[1].comment: is 524290 bytes long");
+        QTest::newRow("8-bit text too long") << QStringList{QStringLiteral("write"), QStringLiteral("voices"), out}
+                                             << around("{\"records\":[{\"files\":\"", longText + longText, "\"}]}") << 1
+                                             << QStringLiteral("records[0].files: is 524290 bytes long");
+        QTest::newRow("header text too long")
+            << QStringList{QStringLiteral("write"), QStringLiteral("notes"), out}
+            << around("{\"header\":{\"product\":\"", longText, "\"}}") << 1 << QStringLiteral("header.product");
         QTest::newRow("unknown kind") << QStringList{QStringLiteral("write"), QStringLiteral("x"), out}
                                       << QByteArray("{}") << 2 << QStringLiteral("unknown kind");
         QTest::newRow("unknown command") << QStringList{QStringLiteral("frob")} << QByteArray() << 2
@@ -198,6 +216,41 @@ private Q_SLOTS:
         QVERIFY2(QString::fromLocal8Bit(r.err).contains(message), r.err.constData());
         QVERIFY(r.out.isEmpty());
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out.vrs"))));
+    }
+
+    // A note's body is a document of its own: any size goes, and it comes back whole.
+    void largeNoteBodyRoundTrips()
+    {
+        const QByteArray body = "{rtf " + QByteArray(700000, 'n') + "}";
+        const QByteArray json = "{\"header\":{\"kind\":22},\"records\":[{\"id\":-1,\"title\":\"N\",\"created\":3}],"
+                                "\"preview\":\"p\",\"fingerprint\":\"0123456789abcdef0123456789abcdef\",\"body\":\"" +
+                                body + "\"}";
+        const QString file = m_dir.filePath(QStringLiteral("big.vrn"));
+        const Result w = run({QStringLiteral("write"), QStringLiteral("note"), file}, json);
+        QVERIFY2(w.status == 0, w.err.constData());
+        QCOMPARE(dump(file)[QStringLiteral("body")].toString().toLatin1(), body);
+    }
+
+    // A file of the learner's data folder is written only while no program holds the folder.
+    void writingIntoTheDataFolderWaitsForNoOne()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("xdg")));
+        const QString folder = m_dir.filePath(QStringLiteral("xdg/Verbosaurian"));
+        DataFolderLock program(folder);
+        QCOMPARE(program.tryLock(), DataFolderLock::Result::Locked);
+        const QByteArray json = "{\"records\":[{\"key\":100,\"value\":\"Anna\"}]}";
+        const Result inside =
+            run({QStringLiteral("write"), QStringLiteral("config"), folder + "/sub/../4.vrs"}, json, env);
+        QCOMPARE(inside.status, 1);
+        QVERIFY2(inside.err.contains("the data folder is in use"), inside.err.constData());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/4.vrs")));
+        const Result outside =
+            run({QStringLiteral("write"), QStringLiteral("config"), m_dir.filePath("4.vrs")}, json, env);
+        QCOMPARE(outside.status, 0);
+        program.unlock();
+        QCOMPARE(run({QStringLiteral("write"), QStringLiteral("config"), folder + "/4.vrs"}, json, env).status, 0);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/4.vrs")));
     }
 };
 

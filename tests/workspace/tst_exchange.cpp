@@ -177,6 +177,46 @@ private Q_SLOTS:
         QTest::newRow("NUL byte") << validFile(QByteArray("<item><expression>a\0b</expression></item>", 42));
         QTest::newRow("field too long for the glossary file")
             << validFile("<item><expression>x</expression><comment>" + QByteArray(300000, 'c') + "</comment></item>");
+        // Character references are checked like the bytes of the file.
+        const auto expression = [](const QByteArray &text) {
+            return validFile("<item><expression>" + text + "</expression></item>");
+        };
+        QTest::newRow("control character by reference") << expression("a&#1;b");
+        QTest::newRow("terminal escape by reference") << expression("&#x1b;[31mred");
+        QTest::newRow("NUL by reference") << expression("n&#0;ul");
+        QTest::newRow("surrogate by reference") << expression("&#xD800;");
+        QTest::newRow("U+FFFE by reference") << expression("&#xFFFE;");
+        QTest::newRow("beyond Unicode by reference") << expression("&#x110000;");
+        QTest::newRow("reference without digits") << expression("&#x;");
+        QTest::newRow("reference with a letter") << expression("&#12a;");
+        QTest::newRow("control character in the translation")
+            << validFile("<item><expression>a</expression><translation>&#27;</translation></item>");
+        // The file is refused whole: its sound items before the fault are not taken either.
+        QTest::newRow("sound item, then a faulty one")
+            << validFile("<item><expression>good</expression></item><item><expression>&#1;</expression></item>");
+        QTest::newRow("sound item, then one too long")
+            << validFile("<item><expression>good</expression></item><item><expression>x</expression><comment>" +
+                         QByteArray(300000, 'c') + "</comment></item>");
+        QTest::newRow("control character in the author")
+            << fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\" author=\"&#7;\"");
+    }
+
+    void referencesAreDecoded()
+    {
+        TransferList list;
+        const QByteArray items = "<item><expression>&lt;b&gt; &amp; &#233;&#x1F600; &quot;&apos;</expression>"
+                                 "<translation><![CDATA[&#1; as written]]></translation>"
+                                 "<comment>line&#13;&#10;&unknown;</comment></item>";
+        QCOMPARE(list.parseGlossaryData(fileWith("langpair=\"EN|HU\" timestamp=\"20240101000000\" "
+                                                 "author=\"B&#233;a &amp; Co\"",
+                                                 items),
+                                        kEnHu),
+                 1);
+        const GlossaryEntry &got = list.items.front();
+        QCOMPARE(got.expression, QString::fromUtf8("<b> & é😀 \"'"));
+        QCOMPARE(got.translation, QStringLiteral("&#1; as written"));
+        QCOMPARE(got.comment, QStringLiteral("line\r\n&unknown;\r\n"));
+        QCOMPARE(got.author, QString::fromUtf8("Béa & Co"));
     }
     void hostileFilesAreCorrupted()
     {

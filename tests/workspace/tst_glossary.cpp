@@ -416,6 +416,49 @@ private Q_SLOTS:
         QVERIFY(!parseGlossaryTsv("bad \xC3\x28 utf8\n").error.isEmpty());
     }
 
+    // A terminal escape or a NUL never reaches the glossary through tab-separated lines
+    // (the exchange files refuse them as well); the escapes of the format still work.
+    void tsvRefusesControlCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("escape") << QByteArray("ok\tfine\nred \x1b[31m\tx\n")
+                                << "line 2 holds the control character U+001B";
+        QTest::newRow("NUL") << QByteArray("n\0ul\n", 5) << "line 1 holds the control character U+0000";
+        QTest::newRow("bell in a comment") << QByteArray("a\tb\t\x07\n") << "line 1 holds the control character U+0007";
+        QTest::newRow("escaped tab and line break") << QByteArray("a\\tb\tc\\nd\r\n") << "";
+    }
+    void tsvRefusesControlCharacters()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        const TsvResult r = parseGlossaryTsv(text);
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.items.empty(), !error.isEmpty());
+    }
+
+    // Characters that hide themselves are written out where a learner picks words to take.
+    void invisibleCharactersAreShown_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("alpha") << QStringLiteral("alpha");
+        QTest::newRow("accents and scripts")
+            << QString::fromUtf8("ház ابجد 日本") << QString::fromUtf8("ház ابجد 日本");
+        QTest::newRow("zero-width space") << QStringLiteral("al\u200Bpha") << QStringLiteral("al[U+200B]pha");
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202Eahpla") << QStringLiteral("[U+202E]ahpla");
+        QTest::newRow("isolate and mark") << QStringLiteral("a\u2066b\u200Fc") << QStringLiteral("a[U+2066]b[U+200F]c");
+        QTest::newRow("soft hyphen and BOM")
+            << QStringLiteral("\uFEFFal\u00ADpha") << QStringLiteral("[U+FEFF]al[U+00AD]pha");
+        QTest::newRow("tag character") << QString::fromUcs4(U"a\U000E0041") << QStringLiteral("a[U+E0041]");
+    }
+    void invisibleCharactersAreShown()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(showInvisibleCharacters(text), shown);
+    }
+
     void overlongFieldsAreCapped()
     {
         GlossaryDocument doc;

@@ -55,8 +55,15 @@ SingleInstance::Outcome SingleInstance::handOver(const QByteArray &request, int 
     return answer.startsWith(kAnswer) ? Outcome::HandedOver : Outcome::NoAnswer;
 }
 
+SingleInstance::Outcome SingleInstance::notifyRunning(const QByteArray &request, int timeoutMs)
+{
+    bool noServer = false;
+    return handOver(request, timeoutMs, &noServer);
+}
+
 SingleInstance::Outcome SingleInstance::start(const QByteArray &request, int timeoutMs)
 {
+    m_error.clear();
     // The lock keeps two processes that start at the same moment from both listening.
     QLockFile lock(m_name + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
@@ -75,6 +82,7 @@ SingleInstance::Outcome SingleInstance::start(const QByteArray &request, int tim
         // A socket file left behind by a process that crashed: take its place.
         QLocalServer::removeServer(m_name);
         if (!m_server->listen(m_name)) {
+            m_error = QStringLiteral("%1: %2").arg(m_name, m_server->errorString());
             m_server.reset();
             return Outcome::Failed;
         }

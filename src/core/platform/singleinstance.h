@@ -31,7 +31,12 @@ public:
 
     // Hands request to a running process, or becomes the running process.
     Outcome start(const QByteArray &request, int timeoutMs = 2500);
+    // Only hands request to a running process (a start that cannot run itself, e.g. without
+    // a display): HandedOver, NoAnswer, or Failed when nobody listens.
+    Outcome notifyRunning(const QByteArray &request, int timeoutMs = 2500);
     QString serverName() const { return m_name; }
+    // Why the socket could not be listened on (after start gave Failed).
+    QString errorString() const { return m_error; }
 
 Q_SIGNALS:
     // A later start asked for something ("activate" or "osd").
@@ -42,6 +47,7 @@ private:
     void acceptConnections();
 
     QString m_name;
+    QString m_error;
     std::unique_ptr<QLocalServer> m_server;
 };
 

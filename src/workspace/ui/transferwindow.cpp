@@ -10,6 +10,7 @@
 #include "widgets/ui/filedialogs.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
+#include "workspace/glossarytext.h"
 #include "workspace/transfer.h"
 #include "workspace/ui/workspaceicons.h"
 
@@ -196,7 +197,7 @@ void TransferWindow::fillFromGlossary()
         BasicRow row;
         row.id = r.id;
         row.image = image;
-        row.text1 = r.expression;
+        row.text1 = showInvisibleCharacters(r.expression);
         row.text2 = r.translation;
         row.text4 = dateTimeText(m_job == kJobExport ? r.modified : r.created);
         grid->addBasic(row);
@@ -211,7 +212,8 @@ void TransferWindow::fillFromTransferList()
         row.id = qint32(i);
         const bool existing = m_host.glossary && m_host.glossary->glossary().isDuplicate(item.expression, -1);
         row.image = existing ? kCheckOffExisting : kCheckOff;
-        row.text1 = item.expression;
+        // A hidden character must not let one word pass for another.
+        row.text1 = showInvisibleCharacters(item.expression);
         row.text2 = item.translation;
         row.text3 = item.author;
         row.text4 = dateTimeText(item.created);

@@ -87,6 +87,30 @@ private Q_SLOTS:
         QVERIFY(t.elapsed() < 5000);
     }
 
+    // A runtime folder too deep for a socket name (107 bytes) must not leave the program
+    // unable to listen, or running beside another one.
+    void deepRuntimeFolderStillGivesASocket()
+    {
+        const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+        QString deep = m_dir.filePath(QStringLiteral("runtime"));
+        while (deep.size() < 140)
+            deep += QStringLiteral("/deeper-and-deeper");
+        QVERIFY(QDir().mkpath(deep));
+        QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), deep);
+        const QString socket = SingleInstance::defaultName();
+        if (wasSet)
+            qputenv("XDG_RUNTIME_DIR", old);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        QVERIFY2(QFile::encodeName(socket).size() <= qsizetype(sizeof(sockaddr_un::sun_path) - 1), qPrintable(socket));
+        SingleInstance instance(socket);
+        QCOMPARE(instance.start("activate"), SingleInstance::Outcome::Primary);
+        QVERIFY(instance.errorString().isEmpty());
+    }
+
     void defaultNameDependsOnTheDataFolder()
     {
         QStandardPaths::setTestModeEnabled(true);

@@ -1,8 +1,8 @@
 // verbosaurian-data import, export, import-tsv and export-tsv, run as the learner runs them.
 #include "core/config.h"
+#include "core/datafolderlock.h"
 #include "core/folders.h"
 #include "core/glossary.h"
-#include "core/platform/singleinstance.h"
 #include "workspace/exchange.h"
 
 #include <QDir>
@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace verbo;
 
@@ -159,20 +162,45 @@ private Q_SLOTS:
         QCOMPARE(notText.status, 1);
     }
 
-    void refusesWhileTheProgramRuns()
+    // The program holds the data folder for its whole life, whatever runtime folder (session,
+    // su, cron) it or the tool runs under; a lock left by a program that died is no obstacle.
+    void refusesWhileTheProgramHoldsTheDataFolder()
     {
         const qint64 before = QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch();
-        SingleInstance program(SingleInstance::defaultName());
-        QCOMPARE(program.start("activate"), SingleInstance::Outcome::Primary);
-        // The tool connects from another process; this one must keep accepting.
-        QProcess p;
-        p.start(m_tool, {"import", writeExchange("e.vrx", "EN|HU", {"new one"})});
-        QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 30000);
-        QCOMPARE(p.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("Verbosaurian is running"));
-        QCOMPARE(QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch(), before);
-        QCOMPARE(glossary().indexOfExpression("new one"), -1);
+        const QString input = writeExchange("e.vrx", "EN|HU", {"new one"});
+        {
+            DataFolderLock program(appDataFolder());
+            QCOMPARE(program.tryLock(), DataFolderLock::Result::Locked);
+            QTemporaryDir otherRuntime;
+            for (const QString &runtime : {m_home.filePath("runtime"), otherRuntime.path()}) {
+                QProcess p;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("XDG_RUNTIME_DIR", runtime);
+                p.setProcessEnvironment(env);
+                p.start(m_tool, {"import", input});
+                QVERIFY(p.waitForFinished(30000));
+                QCOMPARE(p.exitCode(), 1);
+                const QString err = QString::fromUtf8(p.readAllStandardError());
+                QVERIFY2(err.contains("the data folder is in use by process " + QString::number(getpid())),
+                         qPrintable(err));
+            }
+            QCOMPARE(QFileInfo(glossaryPath()).lastModified().toMSecsSinceEpoch(), before);
+            QCOMPARE(glossary().indexOfExpression("new one"), -1);
+        }
+        // A lock file left behind by a program that was killed.
+        const pid_t child = fork();
+        if (child == 0) {
+            DataFolderLock crashed(appDataFolder());
+            _exit(crashed.tryLock() == DataFolderLock::Result::Locked ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFileInfo::exists(DataFolderLock::lockFilePath(appDataFolder())));
+        const Run r = run({"import", input});
+        QCOMPARE(r.status, 0);
+        QVERIFY(glossary().indexOfExpression("new one") >= 0);
+        QVERIFY(!QFileInfo::exists(DataFolderLock::lockFilePath(appDataFolder())));
     }
 };
 

@@ -375,6 +375,33 @@ private Q_SLOTS:
         QCOMPARE(lastPopup(), QStringLiteral("The transfer folder is empty!"));
     }
 
+    // "al<zero-width space>pha" cannot pass for "alpha" where the learner picks what to take.
+    void hiddenCharactersShowInTheTransferRows()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("alpha"));
+        QFile f(QDir(ws.path(names::TransferDir)).filePath(QStringLiteral("friend.vrx")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<verbosaurian_glossary version=\"1.0\" "
+                "langpair=\"EN|HU\" timestamp=\"20260101120000\" author=\"X\">"
+                "<item><expression>al&#x200B;pha</expression></item>"
+                "<item><expression>\xE2\x80\xAE"
+                "ahpla</expression></item></verbosaurian_glossary>");
+        f.close();
+        QStringList shown;
+        TransferWindow::setTestDriver([&](TransferWindow &w) {
+            for (int i = 0; i < w.rowCount(); ++i) {
+                shown << w.grid->basic(i).text1;
+                QCOMPARE(w.rowImage(i), int(kCheckOff)); // neither is taken for the existing "alpha"
+            }
+            w.buttonCancelClick();
+        });
+        tab->gl_import->trigger();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("[U+202E]ahpla"), QStringLiteral("al[U+200B]pha")}));
+    }
+
     void transferFolderLogsForeignFilesAndImportFileReportsErrors()
     {
         Workspace ws;
