@@ -6,6 +6,7 @@
 // the keystrokes answered within 50 ms.
 #include "core/datafile.h"
 #include "core/folders.h"
+#include "core/glossarydocument.h"
 #include "core/namedvalues.h"
 #include "learning/learningstate.h"
 #include "widgets/ui/gridview.h"
@@ -187,6 +188,33 @@ void BM_SearchSecondLetter(benchmark::State &state) { searchKeystroke(state, Key
 BENCHMARK(BM_SearchSecondLetter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 void BM_SearchClearing(benchmark::State &state) { searchKeystroke(state, Keystroke::Clearing); }
 BENCHMARK(BM_SearchClearing)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// The first search letter after the glossary changed (an expression added elsewhere): the
+// list's order has to take the new record in first.
+void BM_SearchAfterAChange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    ShownWindow shown(f.env());
+    shown.openSearch();
+    QLineEdit *box = shown.tab->inputSearch;
+    GlossaryDocument &doc = shown.tab->document();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GlossaryEntry added;
+        added.id = doc.glossary().highestId() + 1;
+        added.expression = QStringLiteral("elsewhere %1").arg(n++);
+        added.translation = QStringLiteral("máshol");
+        doc.addEntry(added);
+        state.ResumeTiming();
+        state.SetIterationTime(shown.keyPress(box, 'e'));
+        state.PauseTiming();
+        shown.keyPress(box, Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+    doc.flush();
+}
+BENCHMARK(BM_SearchAfterAChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // One expression added and saved through the window, as the learner does it.
 void BM_AddExpression(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <numeric>
 
 namespace verbo {
@@ -59,6 +60,58 @@ void GlossarySearch::clear()
     m_all.clear();
     m_built = false;
     m_hasLast = false;
+}
+
+qsizetype GlossarySearch::positionOfId(qint32 id) const
+{
+    const auto it = std::find(m_ids.begin(), m_ids.end(), id);
+    return it == m_ids.end() ? -1 : qsizetype(it - m_ids.begin());
+}
+
+void GlossarySearch::insertAt(qsizetype position, qsizetype index, const GlossaryEntry &record)
+{
+    position = std::clamp(position, qsizetype(0), qsizetype(m_order.size()));
+    const QString lower = record.expression.toLower();
+    const qsizetype start = m_starts[size_t(position)];
+    m_text.insert(start, lower);
+    m_starts.insert(m_starts.begin() + position, start);
+    for (size_t i = size_t(position) + 1; i < m_starts.size(); ++i)
+        m_starts[i] += lower.size();
+    m_order.insert(m_order.begin() + position, index);
+    m_ids.insert(m_ids.begin() + position, record.id);
+    m_hasSentences.insert(m_hasSentences.begin() + position, hasText(record.sentences) ? 1 : 0);
+    forgetListings();
+}
+
+void GlossarySearch::removeAt(qsizetype position)
+{
+    if (position < 0 || position >= qsizetype(m_order.size()))
+        return;
+    const qsizetype start = m_starts[size_t(position)];
+    const qsizetype length = m_starts[size_t(position) + 1] - start;
+    m_text.remove(start, length);
+    m_starts.erase(m_starts.begin() + position);
+    for (size_t i = size_t(position); i < m_starts.size(); ++i)
+        m_starts[i] -= length;
+    m_order.erase(m_order.begin() + position);
+    m_ids.erase(m_ids.begin() + position);
+    m_hasSentences.erase(m_hasSentences.begin() + position);
+    forgetListings();
+}
+
+void GlossarySearch::arrayPositionsRemoved(const std::vector<qsizetype> &removed)
+{
+    if (removed.empty())
+        return;
+    for (qsizetype &index : m_order)
+        index -= qsizetype(std::lower_bound(removed.begin(), removed.end(), index) - removed.begin());
+}
+
+void GlossarySearch::forgetListings()
+{
+    m_hasLast = false;
+    m_lastListed.clear();
+    m_all.clear();
 }
 
 const std::vector<qsizetype> &GlossarySearch::listed(const QString &filter)

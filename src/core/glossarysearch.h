@@ -24,6 +24,17 @@ public:
     // 1 where the record has example sentences (a character other than white space), in list order.
     const std::vector<quint8> &hasSentences() const { return m_hasSentences; }
 
+    // Keeping the order while the glossary changes, instead of building it again:
+    // The list position of the record with this id, -1 when it is not listed.
+    qsizetype positionOfId(qint32 id) const;
+    // Lists the record at array position index at list position position.
+    void insertAt(qsizetype position, qsizetype index, const GlossaryEntry &record);
+    // Takes list position position out of the list.
+    void removeAt(qsizetype position);
+    // The records at these array positions (ascending, already taken out of the list) left
+    // the array: every later array position moves down accordingly.
+    void arrayPositionsRemoved(const std::vector<qsizetype> &removed);
+
     // The list positions (indexes into order()), ascending, of the records whose
     // lower-case expression contains the lower-case filter (every record for an empty
     // filter). A filter that contains the previous one only looks among the previous matches.
@@ -32,6 +43,8 @@ public:
     std::vector<qsizetype> match(const QString &filter);
 
 private:
+    void forgetListings();
+
     std::vector<qsizetype> m_order; // array positions in list order
     std::vector<qint32> m_ids; // their ids
     std::vector<quint8> m_hasSentences;

@@ -17,6 +17,7 @@
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
+#include <QCollator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

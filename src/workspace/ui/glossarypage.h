@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QCollator;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -159,6 +160,8 @@ private:
     qint32 voiceBits(const GlossaryEntry &record) const;
     GlossaryEntry listedRecord(qsizetype index);
     void refreshVoiceBits(qsizetype index);
+    void keepOrderForChanged(qint32 id);
+    void keepOrderForRemoved(const QList<qint32> &ids);
     void buildSortedOrder();
     void forgetListOrder();
     // Follows the document: changes made elsewhere show here at once.
@@ -200,6 +203,7 @@ private:
     ToolWindow *m_owner;
     std::unique_ptr<GlossaryDocument> m_ownDocument; // only when the program hands in none
     GlossaryDocument *m_doc;
+    std::unique_ptr<QCollator> m_collator; // the list's order, kept while the glossary changes
     GlossaryEditor m_editor{*m_doc};
     bool m_changing = false; // this page is changing the document and shows the change itself
     QString m_filter = QStringLiteral("*");

@@ -12,6 +12,7 @@
 #include "widgets/ui/popupdialog.h"
 
 #include <QAction>
+#include <QCollator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ void GlossaryPage::refreshAfterChange()
 
 void GlossaryPage::showChangedEntry(qint32 id)
 {
-    forgetListOrder();
+    keepOrderForChanged(id);
     if (m_changing)
         return;
     const qsizetype index = m_doc->glossary().indexOfId(id);
@@ -91,7 +92,8 @@ void GlossaryPage::showChangedEntry(qint32 id)
 
 void GlossaryPage::showAddedEntries(const QList<qint32> &ids)
 {
-    forgetListOrder();
+    for (qint32 id : ids)
+        keepOrderForChanged(id);
     if (m_changing)
         return;
     const QString filter = inputSearch && searchBoxShown() ? inputSearch->text().trimmed().toLower() : QString();
@@ -110,7 +112,7 @@ void GlossaryPage::showAddedEntries(const QList<qint32> &ids)
 
 void GlossaryPage::showRemovedEntries(const QList<qint32> &ids)
 {
-    forgetListOrder();
+    keepOrderForRemoved(ids);
     if (m_changing)
         return;
     if (m_doc->changeOrigin() == this) {
@@ -182,6 +184,60 @@ void GlossaryPage::refreshVoiceBits(qsizetype index)
 }
 
 void GlossaryPage::forgetListOrder() { m_search.clear(); }
+
+// The record with id was added or changed: it takes its place in the list's order (the
+// grid's order: expressions by the collation, equal ones by array position).
+void GlossaryPage::keepOrderForChanged(qint32 id)
+{
+    if (!m_search.isBuilt())
+        return;
+    const Glossary &glossary = m_doc->glossary();
+    const qsizetype index = glossary.indexOfId(id);
+    m_search.removeAt(m_search.positionOfId(id));
+    if (index < 0)
+        return;
+    refreshVoiceBits(index);
+    if (!m_collator) {
+        const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+        m_collator = std::make_unique<QCollator>(locale);
+        m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+        m_collator->setNumericMode(false);
+    }
+    const GlossaryEntry &record = glossary.at(index);
+    const std::vector<qsizetype> &order = m_search.order();
+    // the first list position that sorts after the record
+    qsizetype low = 0, high = qsizetype(order.size());
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        const qsizetype other = order[size_t(mid)];
+        const int c = m_collator->compare(glossary.at(other).expression, record.expression);
+        if (c < 0 || (c == 0 && other < index))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    m_search.insertAt(low, index, record);
+}
+
+// The records with ids left the array (which is compacted): out of the list, and the array
+// positions of the others follow.
+void GlossaryPage::keepOrderForRemoved(const QList<qint32> &ids)
+{
+    if (!m_search.isBuilt())
+        return;
+    std::vector<qsizetype> removed;
+    for (qint32 id : ids) {
+        const qsizetype position = m_search.positionOfId(id);
+        if (position < 0) {
+            forgetListOrder(); // not listed: the order does not know the array any more
+            return;
+        }
+        removed.push_back(m_search.order()[size_t(position)]);
+        m_search.removeAt(position);
+    }
+    std::sort(removed.begin(), removed.end());
+    m_search.arrayPositionsRemoved(removed);
+}
 
 // Lists every record sorted by the grid and remembers that order.
 void GlossaryPage::buildSortedOrder()

@@ -5,6 +5,7 @@
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/glossary.h"
+#include "core/glossarydocument.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "core/publicinfo.h"
@@ -311,6 +312,55 @@ private Q_SLOTS:
         QCOMPARE(tab->inputSearch->text(), QStringLiteral("at"));
         QCOMPARE(listed(tab), (QStringList{QStringLiteral("bat"), QStringLiteral("cat")}));
         QCOMPARE(tab->counterText(), QStringLiteral("1 / 2 (3)"));
+    }
+
+    // The list's order follows adds, edits and deletes (made here and through the document
+    // by another window) without being built again, and it is the order a fresh build gives:
+    // the collation ignores case, equal expressions keep their array order.
+    void theListOrderFollowsChangesAsAFreshBuildWouldGiveIt()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        for (const char *e : {"pear", "Apple", "cherry", "apple pie", "banana"})
+            add(tab, QString::fromLatin1(e));
+        tab->gl_search->trigger();
+        QTRY_VERIFY(tab->searchBoxShown());
+        tab->inputSearch->setText(QStringLiteral("a"));
+        // added and changed here, and added, changed and removed elsewhere
+        add(tab, QStringLiteral("avocado"));
+        QVERIFY(selectExpression(tab, QStringLiteral("pear")));
+        tab->gl_edit->trigger();
+        type(tab, QStringLiteral("Zucchini ala"));
+        tab->gl_post->trigger();
+        GlossaryDocument &doc = tab->document();
+        doc.setMark(doc.glossary().indexOfId(2), true, kMarkedRowColor); // Apple
+        QCOMPARE(doc.removeMarked(), 1);
+        for (const char *e : {"apple", "Apple", "azure", "Banana", "aa"}) {
+            GlossaryEntry other;
+            other.id = doc.glossary().highestId() + 1;
+            other.expression = QString::fromLatin1(e);
+            doc.addEntry(other);
+        }
+        GlossaryEntry cherry = doc.glossary().findById(3);
+        cherry.expression = QStringLiteral("Almond");
+        QVERIFY(doc.replaceEntry(cherry));
+        doc.setMark(doc.glossary().indexOfId(5), true, kMarkedRowColor); // banana
+        QCOMPARE(doc.removeMarked(), 1);
+        GlossaryEntry later;
+        later.id = doc.glossary().highestId() + 1;
+        later.expression = QStringLiteral("apricot");
+        doc.addEntry(later);
+
+        tab->inputSearch->setText(QStringLiteral("al"));
+        const QStringList kept = listed(tab);
+        QCOMPARE(kept, (QStringList{"Almond", "Zucchini ala"}));
+        tab->inputSearch->setText(QString());
+        const QStringList keptAll = listed(tab);
+        QCOMPARE(keptAll, (QStringList{"aa", "Almond", "apple", "Apple", "apple pie", "apricot", "avocado", "azure",
+                                       "Banana", "Zucchini ala"}));
+        // the same from scratch (a change of everything builds the order again)
+        doc.commitBulkChange();
+        QCOMPARE(listed(tab), keptAll);
     }
 
     void exportThenImportThroughTheTransferFolder()
