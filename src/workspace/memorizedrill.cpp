@@ -28,14 +28,17 @@ constexpr int kCardMargin = 5;
 
 } // namespace
 
+bool memorizeListed(const GlossaryEntry &record, int level)
+{
+    return levelFromStatus(record.status) <= level && hasText(record.translation);
+}
+
 std::vector<qsizetype> memorizeWordIndexes(const std::vector<GlossaryEntry> &records, int level)
 {
     std::vector<qsizetype> out;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const GlossaryEntry &r = records[i];
-        if (levelFromStatus(r.status) <= level && hasText(r.translation))
+    for (size_t i = 0; i < records.size(); ++i)
+        if (memorizeListed(records[i], level))
             out.push_back(qsizetype(i));
-    }
     return out;
 }
 

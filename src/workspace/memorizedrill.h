@@ -41,8 +41,10 @@ constexpr int kLastQuestionTick = 99;
 // Ticks after which a click counts (a press made as the question appears does not).
 constexpr int kClickGuardTicks = 4;
 
-// The glossary records listed for a highest learning level, in stored order: those with a
-// translation (trimmed) whose level bar is at most level.
+// Whether a record is listed for a highest learning level: it has a translation (trimmed)
+// and its level bar is at most level.
+bool memorizeListed(const GlossaryEntry &record, int level);
+// The records listed for a level, in stored order.
 std::vector<qsizetype> memorizeWordIndexes(const std::vector<GlossaryEntry> &records, int level);
 
 // The five cards' top-left corners.
