@@ -50,7 +50,8 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
     ZefTab->setIconSize(QSize(18, 18));
-    QPalette tabs = ZefTab->tabBar()->palette();
+    // light tabs with dark captions, whatever the desktop's colours
+    QPalette tabs(QColor(0xe8, 0xec, 0xf2), QColor(0xf4, 0xf6, 0xfa));
     tabs.setColor(QPalette::WindowText, QColor(0x20, 0x24, 0x2c));
     tabs.setColor(QPalette::ButtonText, QColor(0x20, 0x24, 0x2c));
     ZefTab->tabBar()->setPalette(tabs);
