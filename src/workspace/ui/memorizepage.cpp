@@ -395,6 +395,12 @@ void MemorizePage::createGrid()
     gridWord = new GridView(this);
     gridWord->setObjectName(QStringLiteral("gridWord"));
     gridWord->setup(KtGridGlossary);
+    // the list shows the document's records in place
+    gridWord->setGlossarySource([this](qint32 id) -> const GlossaryEntry * {
+        const Glossary &glossary = m_doc.glossary();
+        const qsizetype index = glossary.indexOfId(id);
+        return index >= 0 ? &glossary.at(index) : nullptr;
+    });
     gridWord->setColorHighlight(0xDF803D);
     gridWord->setColorHighlightText(0xFFFFFF);
     setupColumns();
@@ -625,22 +631,23 @@ void MemorizePage::listMemorizeWords(int level)
 {
     m_doc.ensureLoaded();
     const int focused = gridWord->focusedRow();
-    const qint32 focusedId = focused >= 0 ? gridWord->glossary(focused).id : 0;
+    const qint32 focusedId = focused >= 0 ? gridWord->gridModel()->glossaryIdAt(focused) : 0;
     gridWord->clear();
     if (!m_orderValid || m_orderIds.size() != size_t(m_doc.size()))
         buildExpressionOrder();
     const Glossary &glossary = m_doc.glossary();
-    std::vector<GlossaryEntry> rows;
-    rows.reserve(m_orderIds.size());
+    std::vector<qint32> ids;
+    std::vector<quint8> hasSentences;
+    ids.reserve(m_orderIds.size());
+    hasSentences.reserve(m_orderIds.size());
     for (qint32 id : m_orderIds) {
         const qsizetype index = glossary.indexOfId(id);
         if (index < 0 || !memorizeListed(glossary.at(index), level))
             continue;
-        rows.push_back(glossary.at(index));
-        rows.back().flags &= ~1; // the glossary's deletion mark is not this list's
-        rows.back().rowColor = 0;
+        ids.push_back(id);
+        hasSentences.push_back(notBlank(glossary.at(index).sentences) ? 1 : 0);
     }
-    gridWord->addGlossaryRows(std::move(rows));
+    gridWord->addGlossaryIds(ids, &hasSentences);
     gridWord->setPresorted(1, Qt::AscendingOrder);
     m_listStale = false;
     // the row looked at before stays in focus when it is still listed
@@ -648,7 +655,7 @@ void MemorizePage::listMemorizeWords(int level)
     if (focusedId != 0) {
         const GridModel *model = gridWord->gridModel();
         for (int p = 0; p < model->rowCount(); ++p)
-            if (model->glossaryRef(p).id == focusedId) {
+            if (model->glossaryIdAt(p) == focusedId) {
                 position = p;
                 break;
             }

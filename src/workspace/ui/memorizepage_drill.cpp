@@ -69,7 +69,7 @@ void MemorizePage::startMemorizing(bool askExpression)
     ids.reserve(size_t(gridWord->rowCount()));
     const GridModel *model = gridWord->gridModel();
     for (int p = 0; p < model->rowCount(); ++p)
-        ids.push_back(model->glossaryRef(p).id);
+        ids.push_back(model->glossaryIdAt(p));
     m_drill.start(std::move(ids), askExpression);
 
     // the level images rest while the drill runs
