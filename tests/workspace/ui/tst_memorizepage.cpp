@@ -604,7 +604,9 @@ private Q_SLOTS:
 
     void theSpeakerButtonAndTheList()
     {
-        Workspace ws(words(5));
+        std::vector<GlossaryEntry> records = words(5);
+        records[0].sentences = QStringLiteral("The first word1.\r\nThe second word1.\r\n");
+        Workspace ws(records);
         ws.config.insert(106, QStringLiteral("2"));
         ws.config.insert(108, QStringLiteral("Test voice"));
         ws.voices = std::make_unique<VoiceSlots>([&ws](int n) { return ws.config.value(n); },
@@ -621,6 +623,13 @@ private Q_SLOTS:
         const QRect row = tab->gridWord->visualRect(tab->gridWord->model()->index(1, 1));
         QTest::mouseDClick(tab->gridWord->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(ws.spoken.last(), QStringLiteral("word2"));
+
+        // a sentence row gives its sentence
+        const QModelIndex parent = tab->gridWord->model()->index(0, 1);
+        tab->gridWord->setCurrentIndex(tab->gridWord->model()->index(1, 1, parent));
+        QCOMPARE(tab->speakText(), QStringLiteral("The second word1."));
+        tab->wl_subsay->trigger();
+        QCOMPARE(ws.spoken.last(), QStringLiteral("The second word1."));
 
         // no voices: the button is off
         ws.config.insert(106, QStringLiteral("0"));
