@@ -3,9 +3,9 @@
 // and one answered question (judging, booking, saving the learning file, redrawing).
 #include "core/backgroundsaver.h"
 #include "core/datafile.h"
+#include "core/randomsource.h"
 #include "learning/exercises.h"
 #include "learning/learningstate.h"
-#include "learning/randomsource.h"
 #include "learning/ui/learningcentrewindow.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/popupdialog.h"

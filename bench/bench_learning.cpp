@@ -1,10 +1,10 @@
 // Speed of the learning engine on a large learner: 100,000 expressions, ten years of days.
+#include "core/randomsource.h"
 #include "learning/achievements.h"
 #include "learning/learningglossary.h"
 #include "learning/learningstate.h"
 #include "learning/lesson.h"
 #include "learning/linechart.h"
-#include "learning/randomsource.h"
 #include "learning/statistics.h"
 
 #include <QGuiApplication>

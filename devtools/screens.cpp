@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "learning/ui/learningcentrewindow.h"
 #include "workspace/ui/glossarywindow.h"
+#include "workspace/ui/memorizepage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,6 +134,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < glossary->ZefTab->count(); ++i) {
             glossary->ZefTab->setCurrentIndex(i);
             shoot(glossary, out + QStringLiteral("/%1glossary-tab%2.png").arg(tag).arg(i));
+            if (i == GlossaryWindow::TabMemorize) { // and a question of the drill
+                glossary->memorizeTab()->startMemorizing(true);
+                shoot(glossary, out + QStringLiteral("/%1glossary-tab%2-drill.png").arg(tag).arg(i));
+                glossary->memorizeTab()->stopMemorizing();
+            }
         }
         glossary->close();
     }

@@ -1,8 +1,8 @@
 #include "learning/exerciserun.h"
 
+#include "core/randomsource.h"
 #include "learning/learningstate.h"
 #include "learning/lesson.h"
-#include "learning/randomsource.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "learning/exercises.h"
 
 #include "core/md5.h"
-#include "learning/randomsource.h"
+#include "core/randomsource.h"
 
 #include <QTextBoundaryFinder>
 

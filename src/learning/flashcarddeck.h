@@ -3,8 +3,8 @@
 // in the configuration as "id,id,...,".
 #pragma once
 
+#include "core/randomsource.h"
 #include "core/records.h"
-#include "learning/randomsource.h"
 
 #include <QHash>
 #include <QSet>

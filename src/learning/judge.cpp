@@ -1,8 +1,8 @@
 #include "learning/judge.h"
 
+#include "core/randomsource.h"
 #include "learning/learningglossary.h"
 #include "learning/learningstate.h"
-#include "learning/randomsource.h"
 
 #include <algorithm>
 #include <limits>

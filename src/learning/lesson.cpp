@@ -1,9 +1,9 @@
 #include "learning/lesson.h"
 
+#include "core/randomsource.h"
 #include "core/recordops.h"
 #include "learning/learningglossary.h"
 #include "learning/learningstate.h"
-#include "learning/randomsource.h"
 
 #include <QHash>
 #include <QSet>

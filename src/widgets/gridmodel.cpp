@@ -105,6 +105,17 @@ bool notBlank(const QString &text)
     return false;
 }
 
+QCollator gridTextCollator()
+{
+    // The C locale has no linguistic order (and ignores case settings): compare as the
+    // root collation does instead.
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
 namespace {
 
 QString singleLine(QString text)
@@ -677,12 +688,7 @@ void GridModel::resort()
     if (m_sortColumn < 0) {
         std::sort(order.begin(), order.end(), [&](int a, int b) { return numbers[size_t(a)] < numbers[size_t(b)]; });
     } else if (sortKindOf(m_kind, m_sortColumn) == SortKind::Text) {
-        // The C locale has no linguistic order (and ignores case settings): compare as the
-        // root collation does instead.
-        const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
-        QCollator collator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
+        const QCollator collator = gridTextCollator();
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {

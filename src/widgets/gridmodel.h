@@ -4,6 +4,7 @@
 #include "core/records.h"
 
 #include <QAbstractItemModel>
+#include <QCollator>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,9 @@ QStringList textLines(const QString &text);
 QString dateTimeText(DateTime value);
 // True when text has a character other than white space.
 bool notBlank(const QString &text);
+// How the text columns compare when sorted: without regard to case, in the order of the
+// interface's locale (the root order under the C locale).
+QCollator gridTextCollator();
 
 class GridModel : public QAbstractItemModel {
     Q_OBJECT

@@ -3,33 +3,11 @@
 
 #include "core/records.h"
 #include "learning/learningstate.h"
-#include "learning/randomsource.h"
+#include "support/scriptedrandom.h"
 
-#include <deque>
 #include <vector>
 
 namespace verbo::testing {
-
-// Plays back queued numbers (clamped into the asked range), then falls back to a seeded generator.
-class ScriptedRandom : public RandomSource {
-public:
-    explicit ScriptedRandom(quint32 seed = 1) : m_fallback(seed) {}
-    void queue(std::initializer_list<int> values) { m_queue.insert(m_queue.end(), values); }
-    int uniform(int lo, int hi) override
-    {
-        ++calls;
-        if (m_queue.empty())
-            return m_fallback.uniform(lo, hi);
-        const int v = m_queue.front();
-        m_queue.pop_front();
-        return v < lo ? lo : (v > hi ? hi : v);
-    }
-    int calls = 0;
-
-private:
-    std::deque<int> m_queue;
-    StdRandomSource m_fallback;
-};
 
 inline GlossaryEntry expr(qint32 id, const QString &expression, const QString &translation, DateTime created = 0)
 {

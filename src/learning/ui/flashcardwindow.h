@@ -4,9 +4,9 @@
 // the starred list is written back when the window closes.
 #pragma once
 
+#include "core/randomsource.h"
 #include "core/records.h"
 #include "learning/flashcarddeck.h"
-#include "learning/randomsource.h"
 #include "widgets/ui/toolwindow.h"
 
 #include <QList>

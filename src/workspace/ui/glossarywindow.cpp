@@ -5,6 +5,7 @@
 #include "widgets/ui/gridview.h"
 #include "workspace/transfer.h"
 #include "workspace/ui/glossarypage.h"
+#include "workspace/ui/memorizepage.h"
 #include "workspace/ui/notespage.h"
 #include "workspace/ui/workspaceicons.h"
 
@@ -49,7 +50,8 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
     ZefTab->setObjectName(QStringLiteral("ZefTab"));
     ZefTab->setDocumentMode(true);
     ZefTab->setIconSize(QSize(18, 18));
-    QPalette tabs = ZefTab->tabBar()->palette();
+    // light tabs with dark captions, whatever the desktop's colours
+    QPalette tabs(QColor(0xe8, 0xec, 0xf2), QColor(0xf4, 0xf6, 0xfa));
     tabs.setColor(QPalette::WindowText, QColor(0x20, 0x24, 0x2c));
     tabs.setColor(QPalette::ButtonText, QColor(0x20, 0x24, 0x2c));
     ZefTab->tabBar()->setPalette(tabs);
@@ -60,8 +62,14 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
     m_glossaryTab = new GlossaryPage(m_env, this, ZefTab);
     ZefTab->addTab(m_glossaryTab, QString());
     for (int i = 1; i < TabNotes; ++i) {
-        auto *page = new QWidget(ZefTab);
-        page->setObjectName(QString::fromLatin1(kTabNames[i]));
+        QWidget *page = nullptr;
+        if (i == TabMemorize) {
+            m_memorizeTab = new MemorizePage(m_env, m_glossaryTab->document(), ZefTab);
+            page = m_memorizeTab;
+        } else {
+            page = new QWidget(ZefTab);
+            page->setObjectName(QString::fromLatin1(kTabNames[i]));
+        }
         ZefTab->addTab(page, QString());
     }
     m_notesTab = new NotesPage(m_env, ZefTab);
@@ -106,6 +114,8 @@ void GlossaryWindow::retranslateUi()
     }
     if (m_glossaryTab)
         m_glossaryTab->retranslateUi();
+    if (m_memorizeTab)
+        m_memorizeTab->retranslateUi();
     if (m_notesTab)
         m_notesTab->retranslateUi();
 }
@@ -152,8 +162,10 @@ void GlossaryWindow::closeEvent(QCloseEvent *event)
     m_notesTab->closeNotes();
 }
 
-void GlossaryWindow::tabChanged(int)
+void GlossaryWindow::tabChanged(int index)
 {
+    if (index == TabMemorize)
+        m_memorizeTab->tabActivated();
     // the status line returns to its default on every tab change
     setStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
     m_lastStatus.clear();
@@ -214,6 +226,7 @@ void GlossaryWindow::generalTimerTick()
         }
     }
     m_glossaryTab->serveSampleOffer();
+    m_memorizeTab->clockTick();
 }
 
 } // namespace verbo

@@ -16,6 +16,7 @@ class QTabWidget;
 namespace verbo {
 
 class GlossaryPage;
+class MemorizePage;
 class NotesPage;
 
 class GlossaryWindow : public ToolWindow, public ToolWindowHooks {
@@ -32,6 +33,7 @@ public:
     ~GlossaryWindow() override;
 
     GlossaryPage *glossaryTab() const { return m_glossaryTab; }
+    MemorizePage *memorizeTab() const { return m_memorizeTab; }
     NotesPage *notesTab() const { return m_notesTab; }
     QTabWidget *ZefTab = nullptr;
     QTimer generalTimer;
@@ -60,6 +62,7 @@ private:
     int m_start;
     bool m_shownOnce = false;
     GlossaryPage *m_glossaryTab = nullptr;
+    MemorizePage *m_memorizeTab = nullptr;
     NotesPage *m_notesTab = nullptr;
     int m_ticks = 0;
     std::array<bool, 3> m_transferFlags{};

@@ -9,10 +9,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace verbo {
 
 class GlossaryDocument;
+class RandomSource;
 class NamedValues;
 class VoiceCatalog;
 class VoiceService;
@@ -33,6 +35,12 @@ struct WorkspaceEnvironment {
     VoiceSlots *voiceSlots = nullptr;
     VoiceService *voiceService = nullptr;
     VoiceCatalog *voiceCatalog = nullptr;
+    // Pronounces an expression (default: through voiceSlots).
+    std::function<void(const QString &text)> speak;
+    // The memorize drill's clock in monotonic milliseconds and its random choices
+    // (defaults: the system's monotonic clock, a generator seeded from the clock).
+    std::function<qint64()> tick;
+    std::shared_ptr<RandomSource> random;
     // Opens the manual at an anchor ("glossary", "notes", ...).
     std::function<void(const QString &anchor)> showHelp;
     // Opens an address in the desktop's web browser.

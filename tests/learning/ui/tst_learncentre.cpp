@@ -3,11 +3,11 @@
 // first page, the voice and sound settings, the clock and the saving after every answer.
 #include "core/datetime.h"
 #include "core/localisation.h"
+#include "core/randomsource.h"
 #include "learning/exercises.h"
 #include "learning/judge.h"
 #include "learning/learningglossary.h"
 #include "learning/learningstate.h"
-#include "learning/randomsource.h"
 #include "learning/ui/achievementspage.h"
 #include "learning/ui/answeredit.h"
 #include "learning/ui/exercisepage.h"

@@ -6,14 +6,17 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/publicinfo.h"
+#include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/glossarypage.h"
 #include "workspace/ui/glossarywindow.h"
+#include "workspace/ui/memorizepage.h"
 #include "workspace/ui/plainpasteedit.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTabWidget>
@@ -83,6 +86,13 @@ private Q_SLOTS:
         m_data->openGlossaryWindow(3);
         QCOMPARE(m_data->windows().window(ToolWindowKind::Glossary), window);
         QCOMPARE(window->ZefTab->currentIndex(), 3);
+        // the tray's "Memorize" (and the on-screen menu's) turns to the drill, whose list
+        // shows the expression just saved
+        m_data->runAction(QStringLiteral("tp_learning"));
+        QCOMPARE(window->ZefTab->currentIndex(), int(GlossaryWindow::TabMemorize));
+        QCOMPARE(window->ZefTab->currentWidget(), window->memorizeTab());
+        QCOMPARE(window->memorizeTab()->gridWord->rowCount(), 0); // "tree" has no translation
+        QCOMPARE(window->memorizeTab()->counterPanel2->text(), QStringLiteral("0 / 0 (1)"));
         window->close();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
     }

@@ -1,4 +1,4 @@
-#include "learning/randomsource.h"
+#include "core/randomsource.h"
 
 #include <QDateTime>
 

@@ -1,5 +1,5 @@
-// The source of every random choice of the learning engine, so that lessons, questions and
-// task points can be replayed in tests.
+// The source of every random choice of the program (lessons, questions, task points, the
+// memorize drill), so that they can be replayed in tests.
 #pragma once
 
 #include <QtGlobal>
