@@ -197,12 +197,8 @@ void GlossaryPage::keepOrderForChanged(qint32 id)
     if (index < 0)
         return;
     refreshVoiceBits(index);
-    if (!m_collator) {
-        const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
-        m_collator = std::make_unique<QCollator>(locale);
-        m_collator->setCaseSensitivity(Qt::CaseInsensitive);
-        m_collator->setNumericMode(false);
-    }
+    if (!m_collator)
+        m_collator = std::make_unique<QCollator>(gridTextCollator());
     const GlossaryEntry &record = glossary.at(index);
     const std::vector<qsizetype> &order = m_search.order();
     // the first list position that sorts after the record
