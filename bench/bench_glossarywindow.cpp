@@ -4,6 +4,7 @@
 // the background: the CPU column is what the interface thread pays).
 // Targets: opening <= 465 ms, every search keystroke < 15 ms, typing new entries: 95% of
 // the keystrokes answered within 50 ms.
+#include "benchglossary.h"
 #include "core/datafile.h"
 #include "core/folders.h"
 #include "core/glossarydocument.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,16 +33,6 @@ namespace {
 
 constexpr int kCount = 100000;
 
-QString word(QRandomGenerator &rng, int minLength, int maxLength)
-{
-    static const char letters[] = "etaoinshrdlucmfwypvbgkjqxz";
-    const int n = minLength + int(rng.bounded(maxLength - minLength + 1));
-    QString w;
-    for (int i = 0; i < n; ++i)
-        w += QLatin1Char(letters[rng.bounded(i == 0 ? 26 : 12)]);
-    return w;
-}
-
 struct Fixture {
     QTemporaryDir dir;
     NamedValues values;
@@ -52,26 +42,12 @@ struct Fixture {
     {
         resolvePaths(values, dir.filePath(QStringLiteral("Verbosaurian")));
         ensureFolders(values);
-        QRandomGenerator rng(7);
-        std::vector<GlossaryEntry> records;
-        records.reserve(kCount);
-        for (int i = 0; i < kCount; ++i) {
-            GlossaryEntry r;
-            r.id = i + 1;
-            r.expression = word(rng, 3, 9) + QLatin1Char(' ') + word(rng, 2, 8) + QString::number(i);
-            r.translation = word(rng, 3, 12);
-            if (i % 3 == 0)
-                r.sentences = word(rng, 3, 8) + QLatin1Char(' ') + r.expression + QLatin1String(".\r\n");
-            r.author = QStringLiteral("Bench");
-            r.created = 45000 + i / 1000.0;
-            r.modified = r.created;
-            records.push_back(std::move(r));
-            if (i % 2 == 0) {
-                LearningItem item;
-                item.id = i + 1;
-                item.score.fill(i % 40);
-                learn.learnItems.push_back(item);
-            }
+        const std::vector<GlossaryEntry> records = bench::benchGlossary(kCount);
+        for (int i = 0; i < kCount; i += 2) {
+            LearningItem item;
+            item.id = i + 1;
+            item.score.fill(i % 40);
+            learn.learnItems.push_back(item);
         }
         FileHeader header = newHeader(kKindGlossary);
         saveGlossaryFile(values.getValue(QLatin1String(names::MyGlossary)), header, records);

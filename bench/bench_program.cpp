@@ -9,6 +9,7 @@
 // shown in the second window < 20 ms, memory < 250 MB.
 #include "app/application.h"
 #include "app/sessionwindow.h"
+#include "benchglossary.h"
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,36 +36,12 @@ namespace {
 
 constexpr int kCount = 100000;
 
-QString word(QRandomGenerator &rng, int minLength, int maxLength)
-{
-    static const char letters[] = "etaoinshrdlucmfwypvbgkjqxz";
-    const int n = minLength + int(rng.bounded(maxLength - minLength + 1));
-    QString w;
-    for (int i = 0; i < n; ++i)
-        w += QLatin1Char(letters[rng.bounded(i == 0 ? 26 : 12)]);
-    return w;
-}
-
 void writeGlossary()
 {
     NamedValues values;
     resolvePaths(values);
     ensureFolders(values);
-    QRandomGenerator rng(7);
-    std::vector<GlossaryEntry> records;
-    records.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        GlossaryEntry r;
-        r.id = i + 1;
-        r.expression = word(rng, 3, 9) + QLatin1Char(' ') + word(rng, 2, 8) + QString::number(i);
-        r.translation = word(rng, 3, 12);
-        if (i % 3 == 0)
-            r.sentences = word(rng, 3, 8) + QLatin1Char(' ') + r.expression + QLatin1String(".\r\n");
-        r.author = QStringLiteral("Bench");
-        r.created = 45000 + i / 1000.0;
-        r.modified = r.created;
-        records.push_back(std::move(r));
-    }
+    const std::vector<GlossaryEntry> records = bench::benchGlossary(kCount);
     FileHeader header = newHeader(kKindGlossary);
     saveGlossaryFile(values.getValue(QLatin1String(names::MyGlossary)), header, records);
 }

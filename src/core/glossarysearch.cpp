@@ -1,24 +1,13 @@
 #include "core/glossarysearch.h"
 
+#include "core/recordops.h"
+
 #include <QStringView>
 
 #include <algorithm>
 #include <numeric>
 
 namespace verbo {
-
-namespace {
-
-// A character other than white space.
-bool hasText(const QString &text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace())
-            return true;
-    return false;
-}
-
-} // namespace
 
 void GlossarySearch::build(const std::vector<GlossaryEntry> &records, std::vector<qsizetype> order)
 {
@@ -40,7 +29,7 @@ void GlossarySearch::build(const std::vector<GlossaryEntry> &records, std::vecto
         m_starts.push_back(m_text.size());
         const bool valid = index >= 0 && index < qsizetype(records.size());
         m_ids.push_back(valid ? records[size_t(index)].id : -1);
-        m_hasSentences.push_back(valid && hasText(records[size_t(index)].sentences) ? 1 : 0);
+        m_hasSentences.push_back(valid && notBlank(records[size_t(index)].sentences) ? 1 : 0);
         if (valid)
             m_text += records[size_t(index)].expression.toLower();
     }
@@ -79,7 +68,7 @@ void GlossarySearch::insertAt(qsizetype position, qsizetype index, const Glossar
         m_starts[i] += lower.size();
     m_order.insert(m_order.begin() + position, index);
     m_ids.insert(m_ids.begin() + position, record.id);
-    m_hasSentences.insert(m_hasSentences.begin() + position, hasText(record.sentences) ? 1 : 0);
+    m_hasSentences.insert(m_hasSentences.begin() + position, notBlank(record.sentences) ? 1 : 0);
     forgetListings();
 }
 

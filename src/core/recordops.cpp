@@ -85,4 +85,12 @@ PageCatalogEntry rowToBookCat(const BasicRow &row)
     return page;
 }
 
+bool notBlank(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
+
 } // namespace verbo

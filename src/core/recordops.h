@@ -20,6 +20,8 @@ using LevelLookup = std::function<int(qint32 id)>;
 // The level (0..5) that the bar in bits 5..9 of status shows.
 int levelFromStatus(qint32 status);
 
+// True when text has a character other than white space (a field that shows something).
+bool notBlank(const QString &text);
 // MD5 of the UTF-8 of expression*derived*translation*comment*sentences, 32 lower-case hex digits.
 QByteArray expressionKey(const GlossaryEntry &record);
 

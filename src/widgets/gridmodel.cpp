@@ -97,14 +97,6 @@ QString dateTimeText(DateTime value)
     return formatShortDateLongTime(value);
 }
 
-bool notBlank(const QString &text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace())
-            return true;
-    return false;
-}
-
 QCollator gridTextCollator()
 {
     // The C locale has no linguistic order (and ignores case settings): compare as the
@@ -280,18 +272,6 @@ int GridModel::addGlossaryIds(const std::vector<qint32> &ids, const std::vector<
     m_positionCache.clear();
     endInsertRows();
     return firstNumber;
-}
-
-void GridModel::sourceRowsChanged()
-{
-    if (m_kind != KtGridGlossary || m_rowNumbers.empty())
-        return;
-    bool anyShown = false;
-    for (size_t i = 0; i < m_glossIds.size() && !anyShown; ++i)
-        anyShown = m_glossIds[i] != kOwnRow;
-    if (!anyShown)
-        return;
-    Q_EMIT dataChanged(index(0, 0), index(rowTotal() - 1, columnCount() - 1));
 }
 
 const GlossaryEntry &GridModel::glossaryRef(int position) const

@@ -1,6 +1,7 @@
 // The rows, columns and sort order behind every list of the program (GridView).
 #pragma once
 
+#include "core/recordops.h"
 #include "core/records.h"
 
 #include <QAbstractItemModel>
@@ -77,8 +78,6 @@ std::vector<int> fitColumnsToScreen(const std::vector<FitColumn> &visible, int c
 QStringList textLines(const QString &text);
 // A date-time column's text: the program's short date and long time; an unset time is blank.
 QString dateTimeText(DateTime value);
-// True when text has a character other than white space.
-bool notBlank(const QString &text);
 // How the text columns compare when sorted: without regard to case, in the order of the
 // interface's locale (the root order under the C locale).
 QCollator gridTextCollator();
@@ -118,10 +117,6 @@ public:
     // caller knows which records have example sentences (hasSentences, one per id), the
     // list is laid out without reading the records.
     int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr);
-    // Fields of the source's records that never change the rows' order or children changed
-    // (the level bars): the rows shown from it are drawn again. A record whose sentences
-    // changed is given to replaceGlossary instead.
-    void sourceRowsChanged();
     // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
     int insertGlossary(int afterPosition, const GlossaryEntry &record);
     int insertBasic(int afterPosition, const BasicRow &record);

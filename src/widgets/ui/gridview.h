@@ -134,7 +134,6 @@ public:
     {
         return m_model->addGlossaryIds(ids, hasSentences);
     }
-    void sourceRowsChanged() { m_model->sourceRowsChanged(); }
     void setPresorted(int column, Qt::SortOrder order);
     int sortColumn() const { return m_model->sortColumn(); }
     Qt::SortOrder sortDirection() const { return m_model->sortOrder(); }

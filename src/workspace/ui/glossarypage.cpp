@@ -14,6 +14,7 @@
 #include "widgets/ui/toolwindow.h"
 #include "workspace/samples.h"
 #include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/workspaceguard.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
@@ -141,25 +142,7 @@ int GlossaryPage::voiceMode() const { return m_env.voiceSlots ? m_env.voiceSlots
 
 void GlossaryPage::showError(const QString &message) { showPopup(window(), message, 0, 0, PopupKind::Error); }
 
-// Every user action runs through here: an unexpected failure goes to the bug report and
-// never leaves the event handler.
-void GlossaryPage::guarded(const char *what, const std::function<void()> &job)
-{
-    try {
-        job();
-    } catch (const std::exception &e) {
-        const QString detail = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-        if (m_env.bugReport)
-            m_env.bugReport(QStringLiteral("wndZefGlossary"), detail);
-        else
-            showError(text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + detail);
-    } catch (...) {
-        if (m_env.bugReport)
-            m_env.bugReport(QStringLiteral("wndZefGlossary"), QString::fromLatin1(what));
-        else
-            showError(text("[Common Messages]msgErrorOccured"));
-    }
-}
+void GlossaryPage::guarded(const char *what, const std::function<void()> &job) { runGuarded(this, m_env, what, job); }
 
 QAction *GlossaryPage::makeAction(const char *name, const QString &picture)
 {

@@ -13,6 +13,7 @@
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/memorizepictures.h"
+#include "workspace/ui/workspaceguard.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
@@ -168,26 +169,7 @@ int MemorizePage::voiceMode() const { return m_env.voiceSlots ? m_env.voiceSlots
 
 qint64 MemorizePage::now() const { return m_env.tick ? m_env.tick() : m_elapsed.elapsed(); }
 
-// Every user action runs through here: an unexpected failure goes to the bug report and
-// never leaves the event handler.
-void MemorizePage::guarded(const char *what, const std::function<void()> &job)
-{
-    try {
-        job();
-    } catch (const std::exception &e) {
-        const QString detail = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-        if (m_env.bugReport)
-            m_env.bugReport(QStringLiteral("wndZefGlossary"), detail);
-        else
-            showPopup(window(), text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + detail, 0, 0,
-                      PopupKind::Error);
-    } catch (...) {
-        if (m_env.bugReport)
-            m_env.bugReport(QStringLiteral("wndZefGlossary"), QString::fromLatin1(what));
-        else
-            showPopup(window(), text("[Common Messages]msgErrorOccured"), 0, 0, PopupKind::Error);
-    }
-}
+void MemorizePage::guarded(const char *what, const std::function<void()> &job) { runGuarded(this, m_env, what, job); }
 
 void MemorizePage::createTopBand()
 {

@@ -13,6 +13,7 @@
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/colorpalette.h"
 #include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/workspaceguard.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
@@ -110,25 +111,7 @@ void NotesPage::showError(const QString &message) { showPopup(window(), message,
 
 QString NotesPage::transferDir() const { return valueOf(m_env, names::TransferDir); }
 
-// Every user action runs through here: an unexpected failure goes to the bug report and
-// never leaves the event handler.
-void NotesPage::guarded(const char *what, const std::function<void()> &job)
-{
-    try {
-        job();
-    } catch (const std::exception &e) {
-        const QString detail = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-        if (m_env.bugReport)
-            m_env.bugReport(QStringLiteral("wndZefGlossary"), detail);
-        else
-            showError(text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + detail);
-    } catch (...) {
-        if (m_env.bugReport)
-            m_env.bugReport(QStringLiteral("wndZefGlossary"), QString::fromLatin1(what));
-        else
-            showError(text("[Common Messages]msgErrorOccured"));
-    }
-}
+void NotesPage::guarded(const char *what, const std::function<void()> &job) { runGuarded(this, m_env, what, job); }
 
 QAction *NotesPage::makeAction(const char *name, const QString &picture, bool checkable)
 {
