@@ -1,5 +1,8 @@
 #include "widgets/gridmodel.h"
 
+#include "widgets/glossarygridmodel.h"
+#include "widgets/recordgridmodels.h"
+
 #include "core/datetime.h"
 
 #include <QCollator>
@@ -108,52 +111,26 @@ QCollator gridTextCollator()
     return collator;
 }
 
-namespace {
-
-QString singleLine(QString text)
+GridModel::GridModel(qint32 kind, QObject *parent) : QAbstractItemModel(parent), m_kind(kind)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
+    m_columns.assign(size_t(columnsOfKind(kind)), GridColumn());
 }
 
-template <class V>
-void permute(V &values, const std::vector<int> &order)
-{
-    if (values.empty())
-        return;
-    V sorted;
-    sorted.reserve(values.size());
-    for (int from : order)
-        sorted.push_back(std::move(values[size_t(from)]));
-    values.swap(sorted);
-}
+GridModel::~GridModel() = default;
 
-// How a column compares its rows.
-enum class SortKind { Text, Number, ReversedNumber };
-
-SortKind sortKindOf(qint32 kind, int column)
+GridModel *GridModel::create(qint32 kind, QObject *parent)
 {
     switch (kind) {
     case KtGridGlossary:
-        if (column == 0)
-            return SortKind::Number;
-        if (column == 5 || column == 7)
-            return SortKind::ReversedNumber;
-        return SortKind::Text;
+        return new GlossaryGridModel(parent);
+    case KtGridTwoText:
+        return new TwoTextGridModel(parent);
     case KtGridWebSearch:
-        return (column == 2 || column == 3) ? SortKind::Text : SortKind::Number;
+        return new WebSearchGridModel(parent);
     default:
-        return SortKind::Text;
+        return new BasicGridModel(parent);
     }
 }
-
-} // namespace
-
-GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent) { setup(KtGridBasic); }
-
-GridModel::~GridModel() = default;
 
 int GridModel::columnsOfKind(qint32 kind)
 {
@@ -169,15 +146,12 @@ int GridModel::columnsOfKind(qint32 kind)
     }
 }
 
-void GridModel::setup(qint32 kind)
+void GridModel::restart()
 {
-    if (kind < KtGridGlossary || kind > KtGridBasic)
-        kind = KtGridBasic;
     beginResetModel();
-    m_kind = kind;
-    clearRows();
+    dropRows();
     m_mainColumn = 0;
-    m_columns.assign(size_t(columnsOfKind(kind)), GridColumn());
+    m_columns.assign(size_t(columnsOfKind(m_kind)), GridColumn());
     endResetModel();
 }
 
@@ -201,267 +175,36 @@ bool GridModel::setColumn(int index, const GridColumn &column)
     return true;
 }
 
-template <class R>
-int GridModel::appendRow(std::vector<R> &rows, R record)
+int GridModel::insertionPosition(int afterPosition) const
 {
-    return insertRow(rows, rowTotal() - 1, std::move(record));
+    return (afterPosition < 0 || afterPosition >= rowTotal()) ? rowTotal() : afterPosition + 1;
 }
 
-template <class R>
-int GridModel::insertRow(std::vector<R> &rows, int afterPosition, R record)
+int GridModel::openRows(int position, int count)
 {
-    const int position = (afterPosition < 0 || afterPosition >= rowTotal()) ? rowTotal() : afterPosition + 1;
-    record.rowNumber = m_nextRowNumber++;
-    beginInsertRows(QModelIndex(), position, position);
-    rows.insert(rows.begin() + position, std::move(record));
-    m_rowNumbers.insert(m_rowNumbers.begin() + position, rows[size_t(position)].rowNumber);
-    if (m_kind == KtGridGlossary)
-        m_childCounts.insert(m_childCounts.begin() + position, -1);
-    if (position == rowTotal() - 1 && !m_positionCache.empty()) {
+    beginInsertRows(QModelIndex(), position, position + count - 1);
+    const int first = m_nextRowNumber;
+    const bool atEnd = position == rowTotal();
+    m_rowNumbers.insert(m_rowNumbers.begin() + position, size_t(count), 0);
+    for (int i = 0; i < count; ++i)
+        m_rowNumbers[size_t(position + i)] = m_nextRowNumber++;
+    if (atEnd && !m_positionCache.empty()) {
         m_positionCache.resize(size_t(m_nextRowNumber), -1);
-        m_positionCache.back() = position;
+        for (int i = 0; i < count; ++i)
+            m_positionCache[size_t(first + i)] = position + i;
     } else {
         m_positionCache.clear();
     }
-    endInsertRows();
-    return m_rowNumbers[size_t(position)];
+    return first;
 }
 
-int GridModel::addGlossaryRows(std::vector<GlossaryEntry> records)
-{
-    if (m_kind != KtGridGlossary || records.empty())
-        return -1;
-    const int first = rowTotal();
-    const int firstNumber = m_nextRowNumber;
-    beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
-    m_glossIds.reserve(m_glossIds.size() + records.size());
-    m_rowNumbers.reserve(m_rowNumbers.size() + records.size());
-    m_childCounts.reserve(m_childCounts.size() + records.size());
-    for (GlossaryEntry &record : records) {
-        record.rowNumber = m_nextRowNumber++;
-        m_rowNumbers.push_back(record.rowNumber);
-        m_childCounts.push_back(-1);
-        m_glossIds.push_back(kOwnRow);
-        m_glossOwn.emplace(record.rowNumber, std::move(record));
-    }
-    m_positionCache.clear();
-    endInsertRows();
-    return firstNumber;
-}
-
-void GridModel::setGlossarySource(GlossarySource source) { m_glossSource = std::move(source); }
-
-int GridModel::addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences)
-{
-    if (m_kind != KtGridGlossary || ids.empty() || !m_glossSource)
-        return -1;
-    const int first = rowTotal();
-    const int firstNumber = m_nextRowNumber;
-    beginInsertRows(QModelIndex(), first, first + int(ids.size()) - 1);
-    m_glossIds.insert(m_glossIds.end(), ids.begin(), ids.end());
-    m_rowNumbers.reserve(m_rowNumbers.size() + ids.size());
-    for (size_t i = 0; i < ids.size(); ++i)
-        m_rowNumbers.push_back(m_nextRowNumber++);
-    if (hasSentences && hasSentences->size() == ids.size()) {
-        m_childCounts.reserve(m_childCounts.size() + ids.size());
-        for (quint8 some : *hasSentences)
-            m_childCounts.push_back(some ? kSomeChildren : 0);
-    } else {
-        m_childCounts.resize(m_childCounts.size() + ids.size(), -1);
-    }
-    m_positionCache.clear();
-    endInsertRows();
-    return firstNumber;
-}
-
-const GlossaryEntry &GridModel::glossaryRef(int position) const
-{
-    static const GlossaryEntry none;
-    const qint32 id = m_glossIds[size_t(position)];
-    if (id == kOwnRow) {
-        const auto it = m_glossOwn.find(m_rowNumbers[size_t(position)]);
-        return it == m_glossOwn.end() ? none : it->second;
-    }
-    const GlossaryEntry *shown = m_glossSource ? m_glossSource(id) : nullptr;
-    return shown ? *shown : none;
-}
-
-qint32 GridModel::glossaryIdAt(int position) const
-{
-    if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
-        return -1;
-    const qint32 id = m_glossIds[size_t(position)];
-    return id == kOwnRow ? glossaryRef(position).id : id;
-}
-
-// The row's own record, copied from the source first when the row showed one.
-GlossaryEntry &GridModel::ownGlossary(int position)
-{
-    const qint32 rowNumber = m_rowNumbers[size_t(position)];
-    if (m_glossIds[size_t(position)] != kOwnRow) {
-        GlossaryEntry copy = glossaryRef(position);
-        copy.rowNumber = rowNumber;
-        m_glossIds[size_t(position)] = kOwnRow;
-        m_glossOwn[rowNumber] = std::move(copy);
-    }
-    return m_glossOwn[rowNumber];
-}
-
-int GridModel::addGlossary(const GlossaryEntry &record) { return insertGlossary(rowTotal() - 1, record); }
-
-int GridModel::addTwoText(const TwoTextRow &record) { return m_kind == KtGridTwoText ? appendRow(m_two, record) : -1; }
-
-int GridModel::addWebSearch(const DictionaryRow &record)
-{
-    return m_kind == KtGridWebSearch ? appendRow(m_web, record) : -1;
-}
-
-int GridModel::addBasic(const BasicRow &record) { return m_kind == KtGridBasic ? appendRow(m_basic, record) : -1; }
-
-int GridModel::insertGlossary(int afterPosition, const GlossaryEntry &record)
-{
-    if (m_kind != KtGridGlossary)
-        return -1;
-    const int position = (afterPosition < 0 || afterPosition >= rowTotal()) ? rowTotal() : afterPosition + 1;
-    const qint32 rowNumber = m_nextRowNumber++;
-    beginInsertRows(QModelIndex(), position, position);
-    GlossaryEntry &own = m_glossOwn[rowNumber];
-    own = record;
-    own.rowNumber = rowNumber;
-    m_glossIds.insert(m_glossIds.begin() + position, kOwnRow);
-    m_rowNumbers.insert(m_rowNumbers.begin() + position, rowNumber);
-    m_childCounts.insert(m_childCounts.begin() + position, -1);
-    if (position == rowTotal() - 1 && !m_positionCache.empty()) {
-        m_positionCache.resize(size_t(m_nextRowNumber), -1);
-        m_positionCache.back() = position;
-    } else {
-        m_positionCache.clear();
-    }
-    endInsertRows();
-    return rowNumber;
-}
-
-int GridModel::insertBasic(int afterPosition, const BasicRow &record)
-{
-    return m_kind == KtGridBasic ? insertRow(m_basic, afterPosition, record) : -1;
-}
-
-GlossaryEntry GridModel::glossary(int position) const
-{
-    if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
-        return GlossaryEntry();
-    GlossaryEntry record = glossaryRef(position);
-    record.rowNumber = m_rowNumbers[size_t(position)];
-    return record;
-}
-
-TwoTextRow GridModel::twoText(int position) const
-{
-    return (m_kind == KtGridTwoText && position >= 0 && position < rowTotal()) ? m_two[size_t(position)] : TwoTextRow();
-}
-
-DictionaryRow GridModel::webSearch(int position) const
-{
-    return (m_kind == KtGridWebSearch && position >= 0 && position < rowTotal()) ? m_web[size_t(position)]
-                                                                                 : DictionaryRow();
-}
-
-BasicRow GridModel::basic(int position) const
-{
-    return (m_kind == KtGridBasic && position >= 0 && position < rowTotal()) ? m_basic[size_t(position)] : BasicRow();
-}
-
-template <class R>
-bool GridModel::replaceRow(std::vector<R> &rows, int rowNumber, R record)
-{
-    const int position = positionOfRowNumber(rowNumber);
-    if (position < 0 || size_t(position) >= rows.size())
-        return false;
-    record.rowNumber = rowNumber;
-    rows[size_t(position)] = std::move(record);
-    Q_EMIT dataChanged(index(position, 0), index(position, columnCount() - 1));
-    return true;
-}
-
-bool GridModel::replaceGlossary(int rowNumber, const GlossaryEntry &record)
-{
-    if (m_kind != KtGridGlossary)
-        return false;
-    const int position = positionOfRowNumber(rowNumber);
-    if (position < 0)
-        return false;
-    // the child rows follow the new sentences
-    const QModelIndex parentIndex = index(position, 0);
-    const int oldChildren = childCount(position);
-    GlossaryEntry &own = ownGlossary(position);
-    if (oldChildren > 0) {
-        beginRemoveRows(parentIndex, 0, oldChildren - 1);
-        m_childCounts[size_t(position)] = 0;
-        own.sentences.clear();
-        endRemoveRows();
-    }
-    const int newChildren = notBlank(record.sentences) ? int(textLines(record.sentences).size()) : 0;
-    if (newChildren > 0) {
-        beginInsertRows(parentIndex, 0, newChildren - 1);
-        own.sentences = record.sentences;
-        m_childCounts[size_t(position)] = newChildren;
-        endInsertRows();
-    }
-    own = record;
-    own.rowNumber = rowNumber;
-    Q_EMIT dataChanged(index(position, 0), index(position, columnCount() - 1));
-    m_childCounts[size_t(position)] = newChildren;
-    if (newChildren > 0)
-        Q_EMIT dataChanged(index(0, 0, parentIndex), index(newChildren - 1, columnCount() - 1, parentIndex));
-    return true;
-}
-
-void GridModel::updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change)
-{
-    if (m_kind != KtGridGlossary || m_rowNumbers.empty())
-        return;
-    for (auto &own : m_glossOwn)
-        change(own.second);
-    Q_EMIT dataChanged(index(0, 0), index(rowTotal() - 1, columnCount() - 1));
-}
-
-bool GridModel::replaceTwoText(int rowNumber, const TwoTextRow &record)
-{
-    return m_kind == KtGridTwoText && replaceRow(m_two, rowNumber, record);
-}
-
-bool GridModel::replaceWebSearch(int rowNumber, const DictionaryRow &record)
-{
-    return m_kind == KtGridWebSearch && replaceRow(m_web, rowNumber, record);
-}
-
-bool GridModel::replaceBasic(int rowNumber, const BasicRow &record)
-{
-    return m_kind == KtGridBasic && replaceRow(m_basic, rowNumber, record);
-}
+void GridModel::rowChanged(int position) { Q_EMIT dataChanged(index(position, 0), index(position, columnCount() - 1)); }
 
 void GridModel::removeAt(int position)
 {
     beginRemoveRows(QModelIndex(), position, position);
-    const qint32 rowNumber = m_rowNumbers[size_t(position)];
+    eraseRow(position);
     m_rowNumbers.erase(m_rowNumbers.begin() + position);
-    switch (m_kind) {
-    case KtGridGlossary:
-        if (m_glossIds[size_t(position)] == kOwnRow)
-            m_glossOwn.erase(rowNumber);
-        m_glossIds.erase(m_glossIds.begin() + position);
-        m_childCounts.erase(m_childCounts.begin() + position);
-        break;
-    case KtGridTwoText:
-        m_two.erase(m_two.begin() + position);
-        break;
-    case KtGridWebSearch:
-        m_web.erase(m_web.begin() + position);
-        break;
-    default:
-        m_basic.erase(m_basic.begin() + position);
-        break;
-    }
     m_positionCache.clear();
     endRemoveRows();
 }
@@ -475,15 +218,10 @@ bool GridModel::deleteRowNumber(int rowNumber)
     return true;
 }
 
-void GridModel::clearRows()
+void GridModel::dropRows()
 {
-    m_glossIds.clear();
-    m_glossOwn.clear();
-    m_two.clear();
-    m_web.clear();
-    m_basic.clear();
+    clearRows();
     m_rowNumbers.clear();
-    m_childCounts.clear();
     m_positionCache.clear();
     m_nextRowNumber = 0;
     m_sortColumn = -1;
@@ -493,7 +231,7 @@ void GridModel::clearRows()
 void GridModel::clear()
 {
     beginResetModel();
-    clearRows();
+    dropRows();
     endResetModel();
 }
 
@@ -514,103 +252,23 @@ int GridModel::positionOfRowNumber(int rowNumber) const
     return m_positionCache[size_t(rowNumber)];
 }
 
-QString GridModel::rawCellText(int position, int column) const
-{
-    if (position < 0 || position >= rowTotal())
-        return QString();
-    switch (m_kind) {
-    case KtGridGlossary: {
-        const GlossaryEntry &g = glossaryRef(position);
-        switch (column) {
-        case 1:
-            return g.expression;
-        case 2:
-            return g.translation;
-        case 3:
-            return singleLine(g.comment);
-        case 4:
-            return g.author;
-        case 5:
-            return dateTimeText(g.created);
-        case 6:
-            return g.modifier;
-        case 7:
-            return dateTimeText(g.modified);
-        default:
-            return QString();
-        }
-    }
-    case KtGridTwoText: {
-        const TwoTextRow &t = m_two[size_t(position)];
-        return column == 0 ? t.text1 : column == 1 ? t.text2 : QString();
-    }
-    case KtGridWebSearch: {
-        const DictionaryRow &w = m_web[size_t(position)];
-        switch (column) {
-        case 1:
-            return QString::number(w.id);
-        case 2:
-            return w.name;
-        case 3:
-            return w.url;
-        case 4:
-            return QString::number(w.nodeIndex);
-        case 5:
-            return QString::number(w.sortKey);
-        default:
-            return QString();
-        }
-    }
-    default: {
-        const BasicRow &b = m_basic[size_t(position)];
-        switch (column) {
-        case 0:
-            return b.text1;
-        case 1:
-            return b.text2;
-        case 2:
-            return b.text3;
-        case 3:
-            return b.text4;
-        default:
-            return QString();
-        }
-    }
-    }
-}
-
 QString GridModel::cellText(int position, int column) const
 {
-    const QString text = rawCellText(position, column);
+    const QString text = (position >= 0 && position < rowTotal()) ? rawCellText(position, column) : QString();
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
-bool GridModel::hasChildRows(int position) const
-{
-    if (m_kind != KtGridGlossary || position < 0 || position >= rowTotal())
-        return false;
-    const qint32 known = m_childCounts[size_t(position)];
-    if (known == kSomeChildren)
-        return true;
-    return known >= 0 ? known > 0 : notBlank(glossaryRef(position).sentences);
-}
+int GridModel::childCount(int) const { return 0; }
 
-int GridModel::childCount(int position) const
-{
-    if (!hasChildRows(position))
-        return 0;
-    qint32 &count = m_childCounts[size_t(position)];
-    if (count < 0) // not counted yet
-        count = int(textLines(glossaryRef(position).sentences).size());
-    return count;
-}
+QString GridModel::childText(int, int) const { return QString(); }
 
-QString GridModel::childText(int position, int child) const
-{
-    if (child < 0 || child >= childCount(position))
-        return QString();
-    return textLines(glossaryRef(position).sentences).value(child);
-}
+qint32 GridModel::rowTint(int) const { return 0; }
+
+bool GridModel::hasChildRows(int) const { return false; }
+
+GridModel::SortKind GridModel::sortKind(int) const { return SortKind::Text; }
+
+double GridModel::sortNumber(int, int) const { return 0; }
 
 void GridModel::setMainColumn(int column)
 {
@@ -621,12 +279,7 @@ void GridModel::setMainColumn(int column)
 
 void GridModel::setSort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= columnCount()) {
-        column = -1;
-        order = Qt::AscendingOrder;
-    }
-    m_sortColumn = column;
-    m_sortOrder = order;
+    setPresorted(column, order);
     resort();
 }
 
@@ -657,7 +310,7 @@ void GridModel::resort()
     const int n = rowTotal();
     if (n < 2) {
         if (n == 1)
-            Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
+            rowChanged(0);
         return;
     }
     std::vector<int> order(static_cast<size_t>(n));
@@ -667,36 +320,12 @@ void GridModel::resort()
     // Ties keep row-number order in both directions.
     if (m_sortColumn < 0) {
         std::sort(order.begin(), order.end(), [&](int a, int b) { return numbers[size_t(a)] < numbers[size_t(b)]; });
-    } else if (sortKindOf(m_kind, m_sortColumn) == SortKind::Text) {
+    } else if (sortKind(m_sortColumn) == SortKind::Text) {
         const QCollator collator = gridTextCollator();
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            QString text;
-            if (m_kind == KtGridGlossary) {
-                const GlossaryEntry &g = glossaryRef(i);
-                switch (m_sortColumn) {
-                case 1:
-                    text = g.expression;
-                    break;
-                case 2:
-                    text = g.translation;
-                    break;
-                case 3:
-                    text = singleLine(g.comment);
-                    break;
-                case 4:
-                    text = g.author;
-                    break;
-                default:
-                    text = g.modifier;
-                    break;
-                }
-            } else {
-                text = rawCellText(i, m_sortColumn);
-            }
-            keys.push_back(collator.sortKey(text));
-        }
+        for (int i = 0; i < n; ++i)
+            keys.push_back(collator.sortKey(rawCellText(i, m_sortColumn)));
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = keys[size_t(a)].compare(keys[size_t(b)]);
             if (c != 0)
@@ -704,33 +333,11 @@ void GridModel::resort()
             return numbers[size_t(a)] < numbers[size_t(b)];
         });
     } else {
-        const bool reversed = sortKindOf(m_kind, m_sortColumn) == SortKind::ReversedNumber;
+        // dates compare with their arguments swapped: ascending shows the newest first
+        const double sign = sortKind(m_sortColumn) == SortKind::ReversedNumber ? -1.0 : 1.0;
         std::vector<double> keys(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            double key = 0;
-            if (m_kind == KtGridGlossary) {
-                const GlossaryEntry &g = glossaryRef(i);
-                key = m_sortColumn == 0 ? double(g.status) : m_sortColumn == 5 ? g.created : g.modified;
-            } else {
-                const DictionaryRow &w = m_web[size_t(i)];
-                switch (m_sortColumn) {
-                case 0:
-                    key = double(w.flagFrom) * 65536.0 + double(w.flagTo);
-                    break;
-                case 1:
-                    key = w.id;
-                    break;
-                case 4:
-                    key = w.nodeIndex;
-                    break;
-                default:
-                    key = w.sortKey;
-                    break;
-                }
-            }
-            // dates compare with their arguments swapped: ascending shows the newest first
-            keys[size_t(i)] = reversed ? -key : key;
-        }
+        for (int i = 0; i < n; ++i)
+            keys[size_t(i)] = sign * sortNumber(i, m_sortColumn);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             const double ka = keys[size_t(a)], kb = keys[size_t(b)];
             if (ka != kb)
@@ -758,22 +365,8 @@ void GridModel::applyOrder(const std::vector<int> &order)
         else
             to << idx;
     }
-    permute(m_rowNumbers, order);
-    permute(m_childCounts, order);
-    switch (m_kind) {
-    case KtGridGlossary:
-        permute(m_glossIds, order);
-        break;
-    case KtGridTwoText:
-        permute(m_two, order);
-        break;
-    case KtGridWebSearch:
-        permute(m_web, order);
-        break;
-    default:
-        permute(m_basic, order);
-        break;
-    }
+    permuteByOrder(m_rowNumbers, order);
+    permuteRows(order);
     m_positionCache.clear();
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -877,7 +470,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_kind != KtGridGlossary || index.internalId() != 0)
+    if (!mayHaveChildren() || index.internalId() != 0)
         f |= Qt::ItemNeverHasChildren;
     return f;
 }

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace verbo {
@@ -46,13 +44,6 @@ struct GridColumn {
     quint8 italic = 0;
 };
 
-// A row of a two-text grid.
-struct TwoTextRow {
-    QString text1;
-    QString text2;
-    qint32 rowNumber = 0;
-};
-
 // Windows colour value ($00BBGGRR) to QColor and back.
 QColor colorFromBgr(qint32 bgr);
 qint32 bgrFromColor(const QColor &color);
@@ -82,14 +73,17 @@ QString dateTimeText(DateTime value);
 // interface's locale (the root order under the C locale).
 QCollator gridTextCollator();
 
+// The part every list shares, whatever its rows are: the columns, the row numbers that
+// address rows for their whole life, the sort, the child rows of the main column and the
+// item-model plumbing. Each row kind keeps its records in a subclass (GlossaryGridModel,
+// TwoTextGridModel, WebSearchGridModel, BasicGridModel); create makes the one for a kind.
 class GridModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    explicit GridModel(QObject *parent = nullptr);
     ~GridModel() override;
 
-    // Clears columns and rows, resets the row counter and the sort, and creates the kind's columns.
-    void setup(qint32 kind);
+    // A model of the kind (GridKind; an unknown kind gives basic rows) with its columns.
+    static GridModel *create(qint32 kind, QObject *parent = nullptr);
     qint32 kind() const { return m_kind; }
     // Number of columns of the kind (8, 2, 6, 4).
     static int columnsOfKind(qint32 kind);
@@ -97,55 +91,10 @@ public:
     const GridColumn &column(int index) const;
     // Applies a column description; false (ignored) for an index beyond the columns.
     bool setColumn(int index, const GridColumn &column);
+    // Drops rows and column descriptions, resets the row counter and the sort.
+    void restart();
 
-    // Appending returns the new row number.
-    int addGlossary(const GlossaryEntry &record);
-    int addTwoText(const TwoTextRow &record);
-    int addWebSearch(const DictionaryRow &record);
-    int addBasic(const BasicRow &record);
-    // Appends many glossary rows at once (one insertion for the view); returns the row
-    // number of the first, -1 when there is none or the grid is not a glossary grid.
-    int addGlossaryRows(std::vector<GlossaryEntry> records);
-
-    // Where glossary rows added by id find their records: the entry with that id, or null
-    // when there is none (the row then shows nothing until it is removed). A list of a large
-    // glossary shows its records in place this way instead of holding copies of them.
-    using GlossarySource = std::function<const GlossaryEntry *(qint32 id)>;
-    void setGlossarySource(GlossarySource source);
-    // Appends rows that show the source's records with these ids, in this order; returns
-    // the row number of the first, -1 when there is none or there is no source. When the
-    // caller knows which records have example sentences (hasSentences, one per id), the
-    // list is laid out without reading the records.
-    int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr);
-    // Inserting after the top-level row at position (-1 or beyond the rows: at the end).
-    int insertGlossary(int afterPosition, const GlossaryEntry &record);
-    int insertBasic(int afterPosition, const BasicRow &record);
-
-    // Records by position (an empty record when out of range).
-    GlossaryEntry glossary(int position) const;
-    TwoTextRow twoText(int position) const;
-    DictionaryRow webSearch(int position) const;
-    BasicRow basic(int position) const;
-    // Direct access for painting; position must be valid for the model's kind.
-    // A row shown from the source answers with the source's record: its rowNumber field is
-    // not the row's, ask rowNumberAt for that.
-    const GlossaryEntry &glossaryRef(int position) const;
-    // The id of the record a glossary row shows (also when the source no longer has it).
-    qint32 glossaryIdAt(int position) const;
-    const DictionaryRow &webSearchRef(int position) const { return m_web[size_t(position)]; }
-    const BasicRow &basicRef(int position) const { return m_basic[size_t(position)]; }
-
-    // Replacing by row number; the row keeps its number. False when no row has it or the
-    // record does not fit the kind.
-    bool replaceGlossary(int rowNumber, const GlossaryEntry &record);
-    bool replaceTwoText(int rowNumber, const TwoTextRow &record);
-    bool replaceWebSearch(int rowNumber, const DictionaryRow &record);
-    bool replaceBasic(int rowNumber, const BasicRow &record);
     bool deleteRowNumber(int rowNumber);
-    // Lets change adjust fields of every glossary row that never change the rows' order or
-    // children (the level bars); one change signal for all of them. Rows shown from the
-    // source are left to it.
-    void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change);
     // Removes every row; the row counter and the sort are reset.
     void clear();
 
@@ -155,9 +104,11 @@ public:
 
     // Texts as shown: the top-level cell (an empty text becomes one space) and child lines.
     QString cellText(int position, int column) const;
-    QString rawCellText(int position, int column) const;
-    int childCount(int position) const;
-    QString childText(int position, int child) const;
+    virtual QString rawCellText(int position, int column) const = 0;
+    virtual int childCount(int position) const;
+    virtual QString childText(int position, int child) const;
+    // The tint mixed into a row's background (BGR; 0 or less = none).
+    virtual qint32 rowTint(int position) const;
 
     // The column that shows the child rows (the first visible one); set by the view.
     void setMainColumn(int column);
@@ -188,40 +139,59 @@ public:
     static int positionOf(const QModelIndex &index);
     static int subRowOf(const QModelIndex &index);
 
+protected:
+    GridModel(qint32 kind, QObject *parent);
+
+    // How a column compares its rows.
+    enum class SortKind { Text, Number, ReversedNumber };
+    virtual SortKind sortKind(int column) const;
+    // The number a numeric column sorts by.
+    virtual double sortNumber(int position, int column) const;
+    virtual bool hasChildRows(int position) const;
+    // Whether any row of the kind can have child rows.
+    virtual bool mayHaveChildren() const { return false; }
+
+    // Where a row inserted after the top-level row afterPosition goes (-1 or beyond the
+    // rows: at the end).
+    int insertionPosition(int afterPosition) const;
+    // Opens room for count rows at position and numbers them; the subclass stores its rows
+    // for them and then calls endInsertRows. Returns the first row number.
+    int openRows(int position, int count);
+    // The row storage of a subclass, kept in display order beside the row numbers.
+    virtual void eraseRow(int position) = 0;
+    virtual void permuteRows(const std::vector<int> &order) = 0;
+    virtual void clearRows() = 0;
+
+    // The rows' columns or children changed in place: tells the view.
+    void rowChanged(int position);
+
 private:
-    // Drops every row and the sort state; callers wrap it in a model reset.
-    void clearRows();
-    template <class R>
-    int appendRow(std::vector<R> &rows, R record);
-    template <class R>
-    int insertRow(std::vector<R> &rows, int afterPosition, R record);
-    template <class R>
-    bool replaceRow(std::vector<R> &rows, int rowNumber, R record);
+    void dropRows();
     void removeAt(int position);
     void resort();
     void applyOrder(const std::vector<int> &order);
-    bool hasChildRows(int position) const;
 
     qint32 m_kind = KtGridBasic;
     std::vector<GridColumn> m_columns;
-    // Glossary rows: the id of a record shown from the source, or kOwnRow for a row that
-    // holds its record itself (in m_glossOwn by row number).
-    static constexpr qint32 kOwnRow = -2147483647 - 1;
-    static constexpr qint32 kSomeChildren = -2;
-    std::vector<qint32> m_glossIds;
-    std::unordered_map<qint32, GlossaryEntry> m_glossOwn;
-    GlossarySource m_glossSource;
-    GlossaryEntry &ownGlossary(int position);
-    std::vector<TwoTextRow> m_two;
-    std::vector<DictionaryRow> m_web;
-    std::vector<BasicRow> m_basic;
-    std::vector<qint32> m_rowNumbers; // in display order, for every kind
-    mutable std::vector<qint32> m_childCounts; // glossary: -1 until counted, -2 some (not counted yet)
+    std::vector<qint32> m_rowNumbers; // in display order
     mutable std::vector<qint32> m_positionCache; // row number -> position; empty when stale
     int m_nextRowNumber = 0;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_mainColumn = 0;
 };
+
+// Reorders values by order (order[i] = the old position of the value that goes to i).
+template <class V>
+void permuteByOrder(V &values, const std::vector<int> &order)
+{
+    if (values.empty())
+        return;
+    V sorted;
+    sorted.reserve(values.size());
+    for (int from : order)
+        sorted.push_back(std::move(values[size_t(from)]));
+    values.swap(sorted);
+}
 
 } // namespace verbo

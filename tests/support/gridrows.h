@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/records.h"
+#include "widgets/glossarygridmodel.h"
 #include "widgets/gridmodel.h"
+#include "widgets/recordgridmodels.h"
 
 #include <QList>
 #include <QString>
@@ -20,8 +22,9 @@ inline GlossaryEntry gridWord(qint32 id, const QString &expression, DateTime cre
     return g;
 }
 
-// Ids of the rows in display order (two-text rows have none: their row numbers).
+// Ids of the rows of a grid in display order (two-text rows have none: their row numbers).
 template <class Grid>
+requires requires(const Grid &g) { g.glossary(0); }
 QList<int> rowIds(const Grid &grid)
 {
     QList<int> out;
@@ -38,6 +41,29 @@ QList<int> rowIds(const Grid &grid)
             break;
         default:
             out << grid.twoText(i).rowNumber;
+            break;
+        }
+    }
+    return out;
+}
+
+// The same for a grid model of any kind.
+inline QList<int> rowIds(const GridModel &model)
+{
+    QList<int> out;
+    for (int i = 0; i < model.rowTotal(); ++i) {
+        switch (model.kind()) {
+        case KtGridGlossary:
+            out << static_cast<const GlossaryGridModel &>(model).idAt(i);
+            break;
+        case KtGridWebSearch:
+            out << static_cast<const WebSearchGridModel &>(model).record(i).id;
+            break;
+        case KtGridBasic:
+            out << static_cast<const BasicGridModel &>(model).record(i).id;
+            break;
+        default:
+            out << model.rowNumberAt(i);
             break;
         }
     }

@@ -1,9 +1,13 @@
 #include "core/datetime.h"
 #include "support/gridrows.h"
+#include "widgets/glossarygridmodel.h"
 #include "widgets/gridmodel.h"
+#include "widgets/recordgridmodels.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
+
+#include <memory>
 
 using namespace verbo;
 
@@ -15,12 +19,11 @@ class TestKtGridModel : public QObject {
 private Q_SLOTS:
     void modelStaysConsistentThroughEveryChange()
     {
-        GridModel m;
+        GlossaryGridModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.setup(KtGridGlossary);
-        m.addGlossary(gridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
-        m.addGlossary(gridWord(2, "apple", 1));
-        m.addGlossary(gridWord(3, "mango", 2, "a\nb"));
+        m.add(gridWord(1, "zebra", 3, "one\r\ntwo\r\nthree"));
+        m.add(gridWord(2, "apple", 1));
+        m.add(gridWord(3, "mango", 2, "a\nb"));
         // open the child rows so that the tester walks them through every change
         QPersistentModelIndex zebraChild = m.index(1, 0, m.index(0, 0));
         QVERIFY(zebraChild.isValid());
@@ -28,12 +31,12 @@ private Q_SLOTS:
         QCOMPARE(rowIds(m), (QList<int>{2, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 2); // the child followed its parent
         QCOMPARE(m.data(zebraChild).toString(), QString("two"));
-        m.insertGlossary(0, gridWord(4, "kiwi", 4, "x"));
+        m.insert(0, gridWord(4, "kiwi", 4, "x"));
         QCOMPARE(rowIds(m), (QList<int>{2, 4, 3, 1}));
         QCOMPARE(zebraChild.parent().row(), 3);
-        GlossaryEntry changed = m.glossary(3);
+        GlossaryEntry changed = m.record(3);
         changed.sentences = "only one";
-        QVERIFY(m.replaceGlossary(changed.rowNumber, changed));
+        QVERIFY(m.replace(changed.rowNumber, changed));
         QCOMPARE(m.rowCount(m.index(3, 0)), 1);
         QVERIFY(m.deleteRowNumber(m.rowNumberAt(0)));
         m.setSort(5, Qt::DescendingOrder);
@@ -43,56 +46,53 @@ private Q_SLOTS:
 
     void rowNumbersAddressRows()
     {
-        GridModel m;
-        m.setup(KtGridBasic);
+        BasicGridModel m;
         BasicRow b;
         b.id = 10;
         b.rowNumber = 77; // the grid gives its own number
-        QCOMPARE(m.addBasic(b), 0);
+        QCOMPARE(m.add(b), 0);
         b.id = 11;
-        QCOMPARE(m.addBasic(b), 1);
+        QCOMPARE(m.add(b), 1);
         b.id = 12;
-        QCOMPARE(m.insertBasic(0, b), 2); // after the first row
+        QCOMPARE(m.insert(0, b), 2); // after the first row
         QCOMPARE(rowIds(m), (QList<int>{10, 12, 11}));
-        QCOMPARE(m.basic(1).rowNumber, 2);
+        QCOMPARE(m.record(1).rowNumber, 2);
         b.id = 99;
         b.text1 = "new";
-        QVERIFY(m.replaceBasic(2, b));
-        QCOMPARE(m.basic(1).id, 99);
-        QCOMPARE(m.basic(1).rowNumber, 2);
+        QVERIFY(m.replace(2, b));
+        QCOMPARE(m.record(1).id, 99);
+        QCOMPARE(m.record(1).rowNumber, 2);
         QVERIFY(m.deleteRowNumber(0));
         QVERIFY(!m.deleteRowNumber(0)); // row numbers are never reused
         QCOMPARE(rowIds(m), (QList<int>{99, 11}));
-        QCOMPARE(m.addGlossary(gridWord(1, "x")), -1); // wrong kind
-        QCOMPARE(m.basic(5).id, 0); // out of range: an empty record
-        m.setup(KtGridBasic);
-        QCOMPARE(m.addBasic(b), 0);
+        QCOMPARE(m.record(5).id, 0); // out of range: an empty record
+        m.restart();
+        QCOMPARE(m.add(b), 0);
     }
 
     void columnTextsAndTheSingleSpaceRule()
     {
-        GridModel m;
-        m.setup(KtGridGlossary);
+        GlossaryGridModel m;
         QCOMPARE(m.columnCount(), 8);
         GlossaryEntry g = gridWord(1, "house");
         g.comment = "line one\r\nline two\rthree\nfour";
-        m.addGlossary(g);
+        m.add(g);
         QCOMPARE(m.data(m.index(0, 3)).toString(), QString("line one line two three four"));
         QCOMPARE(m.data(m.index(0, 2)).toString(), QString(" ")); // empty translation
         QCOMPARE(m.data(m.index(0, 0)).toString(), QString(" "));
         QVERIFY(!m.setColumn(8, GridColumn()));
 
-        m.setup(KtGridWebSearch);
-        QCOMPARE(m.columnCount(), 6);
+        WebSearchGridModel web;
+        QCOMPARE(web.columnCount(), 6);
         DictionaryRow w;
         w.id = 7;
         w.name = "Dict";
         w.sortKey = 10003;
-        m.addWebSearch(w);
-        QCOMPARE(m.data(m.index(0, 1)).toString(), QString("7"));
-        QCOMPARE(m.data(m.index(0, 5)).toString(), QString("10003"));
-        m.setup(KtGridTwoText);
-        QCOMPARE(m.columnCount(), 2);
+        web.add(w);
+        QCOMPARE(web.data(web.index(0, 1)).toString(), QString("7"));
+        QCOMPARE(web.data(web.index(0, 5)).toString(), QString("10003"));
+        QCOMPARE(TwoTextGridModel().columnCount(), 2);
+        QCOMPARE(BasicGridModel().columnCount(), 4);
     }
 
     // Created and Modified in the formats set up at start: four-digit years, 24-hour times.
@@ -100,11 +100,10 @@ private Q_SLOTS:
     {
         const FormatSettings saved = formatSettings();
         setupDateFormats(QLocale(QLocale::English, QLocale::UnitedStates));
-        GridModel m;
-        m.setup(KtGridGlossary);
+        GlossaryGridModel m;
         GlossaryEntry g = gridWord(1, "house", toDateTime(QDateTime(QDate(2026, 3, 7), QTime(15, 4, 9))));
         g.modified = toDateTime(QDateTime(QDate(2026, 12, 24), QTime(9, 30)));
-        m.addGlossary(g);
+        m.add(g);
         QCOMPARE(m.data(m.index(0, 5)).toString(), QString("03/07/2026 15:04"));
         QCOMPARE(m.data(m.index(0, 7)).toString(), QString("12/24/2026 09:30"));
         setupDateFormats(QLocale(QLocale::German, QLocale::Germany));
@@ -127,9 +126,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, sentences);
         QFETCH(QStringList, children);
-        GridModel m;
-        m.setup(KtGridGlossary);
-        m.addGlossary(gridWord(1, "w", 0, sentences));
+        GlossaryGridModel m;
+        m.add(gridWord(1, "w", 0, sentences));
         const QModelIndex parent = m.index(0, 0);
         QCOMPARE(m.hasChildren(parent), !children.isEmpty());
         QCOMPARE(m.rowCount(parent), children.size());
@@ -144,9 +142,8 @@ private Q_SLOTS:
 
     void childTextFollowsTheMainColumn()
     {
-        GridModel m;
-        m.setup(KtGridGlossary);
-        m.addGlossary(gridWord(1, "w", 0, "first"));
+        GlossaryGridModel m;
+        m.add(gridWord(1, "w", 0, "first"));
         const QModelIndex parent = m.index(0, 0);
         m.setMainColumn(2);
         QCOMPARE(m.data(m.index(0, 2, parent)).toString(), QString("first"));
@@ -182,8 +179,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QList<int>, clicks);
         QFETCH(QList<int>, expected);
-        GridModel m;
-        m.setup(kind);
+        const std::unique_ptr<GridModel> model(GridModel::create(kind));
+        GridModel &m = *model;
         if (kind == KtGridGlossary) {
             const struct {
                 int id;
@@ -199,7 +196,7 @@ private Q_SLOTS:
                 GlossaryEntry g = gridWord(r.id, QString::fromUtf8(r.expr), r.created);
                 g.status = r.status;
                 g.comment = QString::fromUtf8(r.comment);
-                m.addGlossary(g);
+                static_cast<GlossaryGridModel &>(m).add(g);
             }
         } else if (kind == KtGridWebSearch) {
             const struct {
@@ -212,7 +209,7 @@ private Q_SLOTS:
                 w.id = r.id;
                 w.name = QString::fromUtf8(r.name);
                 w.sortKey = r.key;
-                m.addWebSearch(w);
+                static_cast<WebSearchGridModel &>(m).add(w);
             }
         } else {
             const struct {
@@ -223,7 +220,7 @@ private Q_SLOTS:
                 BasicRow b;
                 b.id = r.id;
                 b.text1 = QString::fromUtf8(r.text);
-                m.addBasic(b);
+                static_cast<BasicGridModel &>(m).add(b);
             }
         }
         for (int column : clicks)
@@ -233,13 +230,12 @@ private Q_SLOTS:
 
     void clearForgetsTheSort()
     {
-        GridModel m;
-        m.setup(KtGridGlossary);
+        GlossaryGridModel m;
         m.setSort(1, Qt::DescendingOrder);
         m.clear();
         QCOMPARE(m.sortColumn(), -1);
-        m.addGlossary(gridWord(1, "b"));
-        m.addGlossary(gridWord(2, "a"));
+        m.add(gridWord(1, "b"));
+        m.add(gridWord(2, "a"));
         QCOMPARE(rowIds(m), (QList<int>{1, 2})); // rows stay where they were added
         m.setSort(42, Qt::DescendingOrder); // an unknown column switches sorting off
         QCOMPARE(m.sortColumn(), -1);

@@ -40,7 +40,7 @@ const char *const kMenuCaptionKeys[KtMenuCaptionCount] = {
 
 GridView::GridView(QWidget *parent) : QTreeView(parent)
 {
-    m_model = new GridModel(this);
+    m_model = GridModel::create(KtGridBasic, this);
     m_header = new GridHeader(this);
     setHeader(m_header);
     setModel(m_model);
@@ -164,7 +164,21 @@ QFont GridView::rowFont(bool bold, bool italic) const { return m_fonts[(bold ? 1
 void GridView::setup(qint32 kind)
 {
     m_reporting = false;
-    m_model->setup(kind);
+    if (kind < KtGridGlossary || kind > KtGridBasic)
+        kind = KtGridBasic;
+    if (kind == m_model->kind()) {
+        m_model->restart();
+    } else {
+        // each row kind has a model of its own
+        GridModel *const old = m_model;
+        QItemSelectionModel *const oldSelection = selectionModel();
+        m_model = GridModel::create(kind, this);
+        if (auto *glossary = glossaryModel())
+            glossary->setSource(m_glossarySource);
+        setModel(m_model);
+        delete oldSelection;
+        delete old;
+    }
     m_reporting = true;
     m_reportedRowNumber = -2;
     m_reportedSubRow = -2;
@@ -264,17 +278,110 @@ void GridView::setGlossaryColumns(int targetFlag, int nativeFlag)
 
 // ---- rows ----
 
-int GridView::addGlossary(const GlossaryEntry &record) { return m_model->addGlossary(record); }
+GlossaryGridModel *GridView::glossaryModel() const
+{
+    return m_model->kind() == KtGridGlossary ? static_cast<GlossaryGridModel *>(m_model) : nullptr;
+}
 
-int GridView::insertGlossary(const GlossaryEntry &record) { return m_model->insertGlossary(focusedRow(), record); }
+TwoTextGridModel *GridView::twoTextModel() const
+{
+    return m_model->kind() == KtGridTwoText ? static_cast<TwoTextGridModel *>(m_model) : nullptr;
+}
 
-int GridView::addTwoText(const TwoTextRow &record) { return m_model->addTwoText(record); }
+WebSearchGridModel *GridView::webSearchModel() const
+{
+    return m_model->kind() == KtGridWebSearch ? static_cast<WebSearchGridModel *>(m_model) : nullptr;
+}
 
-int GridView::addWebSearch(const DictionaryRow &record) { return m_model->addWebSearch(record); }
+BasicGridModel *GridView::basicModel() const
+{
+    return m_model->kind() == KtGridBasic ? static_cast<BasicGridModel *>(m_model) : nullptr;
+}
 
-int GridView::addBasic(const BasicRow &record) { return m_model->addBasic(record); }
+int GridView::addGlossary(const GlossaryEntry &record)
+{
+    auto *model = glossaryModel();
+    return model ? model->add(record) : -1;
+}
 
-int GridView::insertBasic(const BasicRow &record) { return m_model->insertBasic(focusedRow(), record); }
+int GridView::insertGlossary(const GlossaryEntry &record)
+{
+    auto *model = glossaryModel();
+    return model ? model->insert(focusedRow(), record) : -1;
+}
+
+int GridView::addGlossaryRows(std::vector<GlossaryEntry> records)
+{
+    auto *model = glossaryModel();
+    return model ? model->addRecords(std::move(records)) : -1;
+}
+
+void GridView::updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change)
+{
+    if (auto *model = glossaryModel())
+        model->updateRows(change);
+}
+
+void GridView::setGlossarySource(GlossaryGridModel::Source source)
+{
+    m_glossarySource = std::move(source);
+    if (auto *model = glossaryModel())
+        model->setSource(m_glossarySource);
+}
+
+int GridView::addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences)
+{
+    auto *model = glossaryModel();
+    return model ? model->addIds(ids, hasSentences) : -1;
+}
+
+int GridView::addTwoText(const TwoTextRow &record)
+{
+    auto *model = twoTextModel();
+    return model ? model->add(record) : -1;
+}
+
+int GridView::addWebSearch(const DictionaryRow &record)
+{
+    auto *model = webSearchModel();
+    return model ? model->add(record) : -1;
+}
+
+int GridView::addBasic(const BasicRow &record)
+{
+    auto *model = basicModel();
+    return model ? model->add(record) : -1;
+}
+
+int GridView::insertBasic(const BasicRow &record)
+{
+    auto *model = basicModel();
+    return model ? model->insert(focusedRow(), record) : -1;
+}
+
+GlossaryEntry GridView::glossary(int position) const
+{
+    auto *model = glossaryModel();
+    return model ? model->record(position) : GlossaryEntry();
+}
+
+TwoTextRow GridView::twoText(int position) const
+{
+    auto *model = twoTextModel();
+    return model ? model->record(position) : TwoTextRow();
+}
+
+DictionaryRow GridView::webSearch(int position) const
+{
+    auto *model = webSearchModel();
+    return model ? model->record(position) : DictionaryRow();
+}
+
+BasicRow GridView::basic(int position) const
+{
+    auto *model = basicModel();
+    return model ? model->record(position) : BasicRow();
+}
 
 int GridView::resolveRowNumber(int rowNumber) const
 {
@@ -283,22 +390,26 @@ int GridView::resolveRowNumber(int rowNumber) const
 
 bool GridView::replaceGlossary(const GlossaryEntry &record, int rowNumber)
 {
-    return m_model->replaceGlossary(resolveRowNumber(rowNumber), record);
+    auto *model = glossaryModel();
+    return model && model->replace(resolveRowNumber(rowNumber), record);
 }
 
 bool GridView::replaceTwoText(const TwoTextRow &record, int rowNumber)
 {
-    return m_model->replaceTwoText(resolveRowNumber(rowNumber), record);
+    auto *model = twoTextModel();
+    return model && model->replace(resolveRowNumber(rowNumber), record);
 }
 
 bool GridView::replaceWebSearch(const DictionaryRow &record, int rowNumber)
 {
-    return m_model->replaceWebSearch(resolveRowNumber(rowNumber), record);
+    auto *model = webSearchModel();
+    return model && model->replace(resolveRowNumber(rowNumber), record);
 }
 
 bool GridView::replaceBasic(const BasicRow &record, int rowNumber)
 {
-    return m_model->replaceBasic(resolveRowNumber(rowNumber), record);
+    auto *model = basicModel();
+    return model && model->replace(resolveRowNumber(rowNumber), record);
 }
 
 bool GridView::deleteRow(int rowNumber)
@@ -686,7 +797,7 @@ int GridView::contentWidth(int column) const
         std::vector<qint64> days;
         days.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            const GlossaryEntry &g = m_model->glossaryRef(i);
+            const GlossaryEntry &g = glossaryModel()->recordRef(i);
             const double value = column == 5 ? g.created : g.modified;
             if (value != 0 && std::isfinite(value) && std::fabs(value) < 3.0e6)
                 days.push_back(qint64(std::floor(value)));
@@ -698,11 +809,11 @@ int GridView::contentWidth(int column) const
     } else {
         for (int i = 0; i < rows; ++i) {
             int extra = lead + 4;
-            if (kind == KtGridGlossary && column == 1 && notBlank(m_model->glossaryRef(i).derived))
+            if (kind == KtGridGlossary && column == 1 && notBlank(glossaryModel()->recordRef(i).derived))
                 extra += 18;
             cells.add(m_model->rawCellText(i, column), extra);
             if (main && kind == KtGridGlossary && m_model->childCount(i) > 0 && isExpanded(m_model->index(i, 0))) {
-                for (const QString &line : textLines(m_model->glossaryRef(i).sentences))
+                for (const QString &line : textLines(glossaryModel()->recordRef(i).sentences))
                     sentences.add(line, 2 * m_indent + 8);
             }
         }

@@ -3,7 +3,9 @@
 // column menu, sorting by header click, and events that report rows by position.
 #pragma once
 
+#include "widgets/glossarygridmodel.h"
 #include "widgets/gridmodel.h"
+#include "widgets/recordgridmodels.h"
 #include "widgets/ui/gridpictures.h"
 
 #include <QFont>
@@ -93,10 +95,10 @@ public:
     int addBasic(const BasicRow &record);
     int insertBasic(const BasicRow &record);
     // Records by position; an empty record when there is no such row.
-    GlossaryEntry glossary(int position) const { return m_model->glossary(position); }
-    TwoTextRow twoText(int position) const { return m_model->twoText(position); }
-    DictionaryRow webSearch(int position) const { return m_model->webSearch(position); }
-    BasicRow basic(int position) const { return m_model->basic(position); }
+    GlossaryEntry glossary(int position) const;
+    TwoTextRow twoText(int position) const;
+    DictionaryRow webSearch(int position) const;
+    BasicRow basic(int position) const;
     // Replacing by row number (-1 = the focused row); the row keeps its number.
     bool replaceGlossary(const GlossaryEntry &record, int rowNumber = -1);
     bool replaceTwoText(const TwoTextRow &record, int rowNumber = -1);
@@ -126,14 +128,12 @@ public:
     // Sorting: column -1 = by row number.
     void setSort(int column, Qt::SortOrder order);
     // Many glossary rows at once, and the sort state of rows added already in that order.
-    int addGlossaryRows(std::vector<GlossaryEntry> records) { return m_model->addGlossaryRows(std::move(records)); }
-    void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change) { m_model->updateGlossaryRows(change); }
-    // Glossary rows shown in place from a source of records (see GridModel).
-    void setGlossarySource(GridModel::GlossarySource source) { m_model->setGlossarySource(std::move(source)); }
-    int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr)
-    {
-        return m_model->addGlossaryIds(ids, hasSentences);
-    }
+    int addGlossaryRows(std::vector<GlossaryEntry> records);
+    void updateGlossaryRows(const std::function<void(GlossaryEntry &)> &change);
+    // Glossary rows shown in place from a source of records (see GlossaryGridModel); the
+    // source stays with the grid when it is set up again.
+    void setGlossarySource(GlossaryGridModel::Source source);
+    int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr);
     void setPresorted(int column, Qt::SortOrder order);
     int sortColumn() const { return m_model->sortColumn(); }
     Qt::SortOrder sortDirection() const { return m_model->sortOrder(); }
@@ -158,6 +158,11 @@ public:
     QMenu *createHeaderMenu(int column);
 
     GridModel *gridModel() const { return m_model; }
+    // The model as its row kind; null when the grid is set up for another kind.
+    GlossaryGridModel *glossaryModel() const;
+    TwoTextGridModel *twoTextModel() const;
+    WebSearchGridModel *webSearchModel() const;
+    BasicGridModel *basicModel() const;
     GridHeader *gridHeader() const { return m_header; }
     QFont rowFont(bool bold = false, bool italic = false) const;
 
@@ -201,6 +206,7 @@ private:
     QPixmap statusPicture(qint32 status) const;
 
     GridModel *m_model = nullptr;
+    GlossaryGridModel::Source m_glossarySource;
     GridHeader *m_header = nullptr;
     GridMenuStyle *m_menuStyle = nullptr;
     QStringList m_menuCaptions;

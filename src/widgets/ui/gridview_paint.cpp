@@ -19,8 +19,7 @@ void GridView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, co
     // background: alternate colours by position (children take their parent's), the tint
     // of a glossary record mixed in, the highlight picture over an exact highlight colour
     qint32 background = focused ? m_colorHighlight : (position % 2 == 1 ? m_colorWindow : m_colorAlternate);
-    if (m_model->kind() == KtGridGlossary)
-        background = mixRowColor(background, m_model->glossaryRef(position).rowColor);
+    background = mixRowColor(background, m_model->rowTint(position));
     painter->fillRect(rowRect, colorFromBgr(background));
     if (background == m_colorHighlight) {
         const QPixmap gloss = KtGridPictures::picture(QStringLiteral("highlight"));
@@ -72,7 +71,7 @@ void GridView::paintCell(QPainter *p, const QRect &cell, int column, int positio
                                  isExpanded(m_model->index(position, 0)), focused);
             left += m_indent;
         }
-        const GlossaryEntry &g = m_model->glossaryRef(position);
+        const GlossaryEntry &g = glossaryModel()->recordRef(position);
         if (column == 0) {
             p->drawPixmap(left + 2, cell.top() + 2, statusPicture(g.status));
             return;
@@ -85,7 +84,7 @@ void GridView::paintCell(QPainter *p, const QRect &cell, int column, int positio
             }
         }
     } else if (kind == KtGridWebSearch && column == 0) {
-        const DictionaryRow &w = m_model->webSearchRef(position);
+        const DictionaryRow &w = webSearchModel()->recordRef(position);
         const int xs[2] = {2, 20};
         const int flags[2] = {w.flagFrom, w.flagTo};
         for (int i = 0; i < 2; ++i) {
@@ -96,7 +95,7 @@ void GridView::paintCell(QPainter *p, const QRect &cell, int column, int positio
         }
         return;
     } else if (kind == KtGridBasic && column == 0) {
-        const BasicRow &b = m_model->basicRef(position);
+        const BasicRow &b = basicModel()->recordRef(position);
         if (b.image >= 0) {
             const QPixmap image = imagePicture(b.image);
             if (!image.isNull())

@@ -369,9 +369,9 @@ void GlossaryPage::gl_delExecute()
     const PopupAnswer answer = showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgDeleteExpression")),
                                          0, 0, PopupKind::Question);
     if (answer == PopupAnswer::Yes) {
-        const GridModel *model = gridGloss->gridModel();
+        const GlossaryGridModel *model = gridGloss->glossaryModel();
         for (int position = gridGloss->rowCount() - 1; position >= 0; --position)
-            if (model->glossaryRef(position).flags & 1)
+            if (model->recordRef(position).flags & 1)
                 gridGloss->deleteRow(model->rowNumberAt(position));
         {
             const QScopedValueRollback<bool> showingItHere(m_changing, true);

@@ -76,9 +76,9 @@ void GlossaryPage::showChangedEntry(qint32 id)
     if (m_changing)
         return;
     const qsizetype index = m_doc->glossary().indexOfId(id);
-    const GridModel *model = gridGloss->gridModel();
+    const GlossaryGridModel *model = gridGloss->glossaryModel();
     for (int position = 0; index >= 0 && position < model->rowCount(); ++position) {
-        if (model->glossaryIdAt(position) != id)
+        if (model->idAt(position) != id)
             continue;
         GlossaryEntry record = listedRecord(index);
         record.rowNumber = model->rowNumberAt(position);
@@ -121,9 +121,9 @@ void GlossaryPage::showRemovedEntries(const QList<qint32> &ids)
         return;
     }
     const QSet<qint32> gone(ids.begin(), ids.end());
-    const GridModel *model = gridGloss->gridModel();
+    const GlossaryGridModel *model = gridGloss->glossaryModel();
     for (int position = model->rowCount() - 1; position >= 0; --position)
-        if (gone.contains(model->glossaryIdAt(position)))
+        if (gone.contains(model->idAt(position)))
             gridGloss->deleteRow(model->rowNumberAt(position));
     if (gridGloss->focusedRow() < 0 && gridGloss->rowCount() > 0)
         gridGloss->selectFirst();
@@ -252,7 +252,7 @@ void GlossaryPage::buildSortedOrder()
     gridGloss->addGlossaryIds(ids, &hasSentences);
     gridGloss->setSort(1, Qt::AscendingOrder);
     // rows are numbered in array order, so a row's number is its array position
-    const GridModel *model = gridGloss->gridModel();
+    const GlossaryGridModel *model = gridGloss->glossaryModel();
     std::vector<qsizetype> order;
     order.reserve(size_t(model->rowCount()));
     for (int position = 0; position < model->rowCount(); ++position)

@@ -613,7 +613,7 @@ void MemorizePage::listMemorizeWords(int level)
 {
     m_doc.ensureLoaded();
     const int focused = gridWord->focusedRow();
-    const qint32 focusedId = focused >= 0 ? gridWord->gridModel()->glossaryIdAt(focused) : 0;
+    const qint32 focusedId = focused >= 0 ? gridWord->glossaryModel()->idAt(focused) : 0;
     gridWord->clear();
     if (!m_orderValid || m_orderIds.size() != size_t(m_doc.size()))
         buildExpressionOrder();
@@ -635,9 +635,9 @@ void MemorizePage::listMemorizeWords(int level)
     // the row looked at before stays in focus when it is still listed
     int position = 0;
     if (focusedId != 0) {
-        const GridModel *model = gridWord->gridModel();
+        const GlossaryGridModel *model = gridWord->glossaryModel();
         for (int p = 0; p < model->rowCount(); ++p)
-            if (model->glossaryIdAt(p) == focusedId) {
+            if (model->idAt(p) == focusedId) {
                 position = p;
                 break;
             }

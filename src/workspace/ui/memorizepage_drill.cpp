@@ -67,9 +67,9 @@ void MemorizePage::startMemorizing(bool askExpression)
     }
     std::vector<qint32> ids;
     ids.reserve(size_t(gridWord->rowCount()));
-    const GridModel *model = gridWord->gridModel();
+    const GlossaryGridModel *model = gridWord->glossaryModel();
     for (int p = 0; p < model->rowCount(); ++p)
-        ids.push_back(model->glossaryIdAt(p));
+        ids.push_back(model->idAt(p));
     m_drill.start(std::move(ids), askExpression);
 
     // the level images rest while the drill runs

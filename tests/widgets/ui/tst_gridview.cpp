@@ -209,6 +209,42 @@ private Q_SLOTS:
         menu->close();
     }
 
+    // Each row kind has a model of its own: setting a grid up for another kind swaps the
+    // model under a shown, focused view, and a glossary source outlives the swap.
+    void switchingRowKindsKeepsTheViewWorking()
+    {
+        GridView grid;
+        GlossaryEntry kept;
+        kept.id = 5;
+        kept.expression = "kept";
+        grid.setGlossarySource([&kept](qint32 id) { return id == kept.id ? &kept : nullptr; });
+        setupGlossary(grid);
+        QVERIFY(shown(grid, QSize(600, 300)));
+        QCOMPARE(grid.addGlossaryIds({5}), 0);
+        QVERIFY(grid.selectFirst());
+        QSignalSpy changes(&grid, &GridView::onRowChange);
+
+        grid.setup(KtGridBasic);
+        QCOMPARE(grid.rowCount(), 0);
+        QCOMPARE(grid.addGlossaryIds({5}), -1); // not a glossary grid now
+        QCOMPARE(grid.glossary(0).id, 0);
+        BasicRow b;
+        b.id = 7;
+        b.text1 = "basic";
+        QCOMPARE(grid.addBasic(b), 0);
+        QVERIFY(grid.selectFirst());
+        QCOMPARE(grid.focusedCellText(), QString("basic"));
+        QCOMPARE(changes.last(), (QVariantList{0, -1}));
+
+        setupGlossary(grid);
+        QCOMPARE(grid.basic(0).id, 0);
+        QCOMPARE(grid.addGlossaryIds({5}), 0);
+        QCOMPARE(grid.glossary(0).expression, QString("kept"));
+        QCOMPARE(grid.glossaryModel()->idAt(0), 5);
+        QVERIFY(grid.selectFirst());
+        QCOMPARE(grid.focusedRow(), 0);
+    }
+
     void deletingAndInsertingAroundTheFocus()
     {
         GridView grid;
