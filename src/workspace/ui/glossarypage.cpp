@@ -21,6 +21,7 @@
 #include <QCollator>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -221,8 +222,17 @@ void GlossaryPage::createToolbar()
     m_deleteMenu->addAction(general_massdelete);
     m_deleteButton = new QToolButton(toolbar);
     m_deleteButton->setObjectName(QStringLiteral("buttonDelete"));
-    m_deleteButton->setDefaultAction(gl_del);
+    // The button is Delete for the focused row, with Multi Delete on its arrow: the arrow
+    // stays usable when there is no row to delete, while the button's face follows Delete.
+    m_deleteButton->setCheckable(true);
     m_deleteButton->setMenu(m_deleteMenu);
+    connect(m_deleteButton, &QToolButton::clicked, this, [this] {
+        if (gl_del->isEnabled())
+            gl_del->trigger();
+        syncDeleteButton();
+    });
+    connect(gl_del, &QAction::changed, this, &GlossaryPage::syncDeleteButton);
+    connect(general_massdelete, &QAction::changed, this, &GlossaryPage::syncDeleteButton);
     m_deleteButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_deleteButton->setIconSize(QSize(24, 24));
     toolbar->addWidget(m_deleteButton);
@@ -286,6 +296,8 @@ void GlossaryPage::createGrid()
     gridGloss = new GridView(this);
     gridGloss->setObjectName(QStringLiteral("gridGloss"));
     gridGloss->setup(KtGridGlossary);
+    // the last visible column takes whatever width the window has left
+    gridGloss->header()->setStretchLastSection(true);
     // the list shows the document's records in place
     gridGloss->setGlossarySource([this](qint32 id) -> const GlossaryEntry * {
         const Glossary &glossary = m_doc->glossary();

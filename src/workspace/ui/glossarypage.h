@@ -59,6 +59,10 @@ public:
     // Waits until every change is on disk (the window closes). False when a write
     // failed; the learner has been told.
     bool flushSaves();
+    // Before the window closes: an expression being added or edited is saved when the
+    // learner says so; false keeps the window open (the learner went back, or the save was
+    // refused and says why).
+    bool settleEditBeforeClose();
     // Rebuilds the list when filter differs from the last one ("*" forces the next one).
     void rebuildList(const QString &filter);
     void forceRebuild();
@@ -181,6 +185,7 @@ private:
     void colourField(QWidget *field, bool focused);
     void highlightSentences();
     void updateEditState();
+    void syncDeleteButton();
     void aniTick();
     void changeCase(QLineEdit *field, CaseCycle &cycle);
     void gl_newExecute();

@@ -179,7 +179,7 @@ void GlossaryPage::updateEditState()
         gl_import->setEnabled(true);
     }
     gl_twitter->setEnabled(gl_edit->isEnabled());
-    m_deleteButton->setEnabled(gl_del->isEnabled() || general_massdelete->isEnabled());
+    syncDeleteButton();
     gl_say->setEnabled(voiceMode() != 0);
     for (QWidget *w :
          {static_cast<QWidget *>(inputExpr), static_cast<QWidget *>(inputTrans), static_cast<QWidget *>(inputAlt),
@@ -198,6 +198,23 @@ void GlossaryPage::updateEditState()
         inputExpr->setFocus();
         colourField(inputExpr, true);
     }
+}
+
+void GlossaryPage::syncDeleteButton()
+{
+    const bool deletable = gl_del->isEnabled();
+    m_deleteButton->setEnabled(deletable || general_massdelete->isEnabled());
+    m_deleteButton->setChecked(deletable && gl_del->isChecked());
+    m_deleteButton->setToolTip(gl_del->toolTip());
+    QIcon face = gl_del->icon();
+    if (!deletable) {
+        // greyed as a disabled button is, though the arrow still offers Multi Delete
+        QIcon grey;
+        for (const QSize &size : face.availableSizes())
+            grey.addPixmap(face.pixmap(size, QIcon::Disabled));
+        face = grey;
+    }
+    m_deleteButton->setIcon(face);
 }
 
 void GlossaryPage::updateVoiceActions() { updateEditState(); }
@@ -323,6 +340,18 @@ void GlossaryPage::gl_postExecute()
     gridGloss->replaceGlossary(m_editor.buffer, rowNumber);
     gridGloss->setBusy(false);
     refreshAfterChange();
+}
+
+bool GlossaryPage::settleEditBeforeClose()
+{
+    if (!m_editor.editing())
+        return true;
+    const PopupAnswer answer = showPopup(window(), localText(QStringLiteral("[Glossary Messages]msgSaveBeforeClose")),
+                                         0, 0, PopupKind::Question);
+    if (answer != PopupAnswer::Yes)
+        return false;
+    gl_postExecute();
+    return !m_editor.editing();
 }
 
 void GlossaryPage::gl_cancelExecute()

@@ -150,6 +150,8 @@ void GlossaryWindow::showEvent(QShowEvent *event)
     generalTimer.start();
 }
 
+bool GlossaryWindow::queryClose() { return m_glossaryTab->settleEditBeforeClose(); }
+
 void GlossaryWindow::closeEvent(QCloseEvent *event)
 {
     ToolWindow::closeEvent(event);

@@ -292,6 +292,62 @@ private Q_SLOTS:
 
     // While the search box is open the list keeps its filter after a multi delete (and an
     // import): the box and the list always agree; the counter's total shows the whole glossary.
+    // With no row left to delete the button's face is greyed and unchecked, while its
+    // arrow still offers Multi Delete over the whole glossary.
+    void deletingTheLastRowOfASearchGreysTheDeleteButton()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("house"));
+        add(tab, QStringLiteral("cat"));
+        tab->gl_search->trigger();
+        QTRY_VERIFY(tab->searchBoxShown());
+        tab->inputSearch->setText(QStringLiteral("ou"));
+        QVERIFY(selectExpression(tab, QStringLiteral("house")));
+        auto *button = tab->findChild<QToolButton *>(QStringLiteral("buttonDelete"));
+        QVERIFY(button);
+        const QImage normal = tab->gl_del->icon().pixmap(QSize(24, 24)).toImage();
+        QCOMPARE(button->icon().pixmap(QSize(24, 24)).toImage(), normal);
+
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QCOMPARE(listed(tab), QStringList());
+        QVERIFY(!tab->gl_del->isEnabled());
+        QVERIFY(!button->isChecked());
+        QVERIFY(button->isEnabled()); // for Multi Delete
+        QCOMPARE(button->icon().pixmap(QSize(24, 24)).toImage(),
+                 tab->gl_del->icon().pixmap(QSize(24, 24), QIcon::Disabled).toImage());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); // nothing to ask
+        QCOMPARE(tab->glossary().size(), 1);
+    }
+
+    // Closing the window while an expression is being added asks first: Cancel keeps the
+    // window and the typing, Yes saves (a refused save keeps the window open).
+    void closingWhileEditingAsksBeforeTheRecordIsLost()
+    {
+        Workspace ws;
+        auto *tab = ws.open();
+        add(tab, QStringLiteral("cat"));
+        tab->gl_new->trigger();
+        type(tab, QStringLiteral("cat"));
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
+        QVERIFY(!ws.window->close());
+        QCOMPARE(lastPopup(), localText(QStringLiteral("[Glossary Messages]msgSaveBeforeClose")));
+        QVERIFY(tab->gl_post->isEnabled()); // still adding, nothing thrown away
+        QCOMPARE(tab->inputExpr->text(), QStringLiteral("cat"));
+
+        PopupTestHook::queueAnswer(PopupAnswer::Yes); // save: a duplicate is refused
+        PopupTestHook::queueAnswer(PopupAnswer::Yes); // its error message
+        QVERIFY(!ws.window->close());
+        QCOMPARE(lastPopup(), localText(QStringLiteral("[Glossary Messages]msgExistingExpression")));
+        QVERIFY(tab->gl_post->isEnabled());
+
+        type(tab, QStringLiteral("dog"));
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
+        QVERIFY(ws.window->close());
+        QCOMPARE(ws.stored(), (QStringList{QStringLiteral("cat"), QStringLiteral("dog")}));
+    }
+
     void multiDeleteKeepsTheOpenSearch()
     {
         Workspace ws;
