@@ -460,6 +460,9 @@ void FlashcardWindow::toggleStar()
     else
         removeStarredRow(card->id);
     m_savedStarred = m_deck.starredText();
+    // written at once: the program may end from the tray or the session with this window open
+    if (m_env.saveStarred)
+        m_env.saveStarred(m_savedStarred);
 }
 
 void FlashcardWindow::addStarredRow(const GlossaryEntry &card)

@@ -324,9 +324,9 @@ private Q_SLOTS:
         QCOMPARE(w->deck().size(), 2);
         w->toggleStar();
         const qint32 starred = w->deck().current()->id;
-        w->close();
-        QTRY_VERIFY(!data->windows().exists(ToolWindowKind::Flashcards));
-        QCOMPARE(data->configText(kCfgFlashcardState), QString::number(starred) + QLatin1Char(','));
+        // Exit from the tray with the window still open: the star is on disk already.
+        data->runAction(QStringLiteral("tp_exit"));
+        QVERIFY(data->windows().exists(ToolWindowKind::Flashcards));
 
         data.reset();
         hidden.reset();
