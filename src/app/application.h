@@ -193,6 +193,7 @@ private:
     QList<QIcon> m_trayFrames;
     StartOptions m_options;
     bool m_returnToMain = false;
+    bool m_carryingOutChoice = false;
     LearningStore *m_learnStore = nullptr;
     GlossaryDocument *m_glossary = nullptr;
     SpeechEngine *m_voice = nullptr;

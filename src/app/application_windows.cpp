@@ -3,6 +3,7 @@
 
 #include "core/localisation.h"
 
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace verbo {
@@ -66,7 +67,12 @@ void Application::afterMainWindow()
     // The main window comes back once the chosen window (and any window it needed first,
     // such as the preferences for the general options) has closed again.
     m_returnToMain = true;
-    runAction(QLatin1String(choices[choice]));
+    {
+        // A message shown on the way (general options missing) runs its own event loop:
+        // the main window waits until the chosen window and its detours are over.
+        const QScopedValueRollback<bool> choosing(m_carryingOutChoice, true);
+        runAction(QLatin1String(choices[choice]));
+    }
     returnToMainWhenDone();
 }
 
@@ -76,7 +82,7 @@ void Application::returnToMainWhenDone()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_returnToMain || m_hub.exists(ToolWindowKind::Main))
+            if (!m_returnToMain || m_carryingOutChoice || m_hub.followUpPending() || m_hub.exists(ToolWindowKind::Main))
                 return;
             WindowSet open = m_hub.openWindows();
             open.set(ToolWindowKind::Osd, false);

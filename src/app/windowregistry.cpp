@@ -74,9 +74,19 @@ bool WindowRegistry::open(ToolWindowKind kind, int page, std::function<void()> a
         m_stack.removeAll(w);
         m_windows.remove(int(kind));
         updateEnabling();
+        if (!afterClose) {
+            Q_EMIT windowsChanged();
+            return;
+        }
+        // The follow-up may open the next window: until it has run, the set of windows is
+        // not settled (followUpPending), and it is told once more afterwards.
+        ++m_pendingFollowUps;
         Q_EMIT windowsChanged();
-        if (afterClose)
-            QTimer::singleShot(0, this, afterClose);
+        QTimer::singleShot(0, this, [this, afterClose] {
+            afterClose();
+            --m_pendingFollowUps;
+            Q_EMIT windowsChanged();
+        });
     });
     updateEnabling();
     Q_EMIT windowsChanged();

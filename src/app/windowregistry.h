@@ -30,6 +30,8 @@ public:
     QWidget *window(ToolWindowKind kind) const;
     bool exists(ToolWindowKind kind) const { return window(kind) != nullptr; }
     WindowSet openWindows() const;
+    // A window has closed and what follows its closing has not run yet.
+    bool followUpPending() const { return m_pendingFollowUps > 0; }
 
     // The common opening pattern: an existing window is restored, brought to the front
     // and turned to page when it accepts that page; otherwise the window is created and shown, and
@@ -57,6 +59,7 @@ private:
     QHash<int, Factory> m_factories;
     QHash<int, QPointer<QWidget>> m_windows;
     QList<QWidget *> m_stack; // in the order of opening; only the last one takes input
+    int m_pendingFollowUps = 0;
 };
 
 } // namespace verbo

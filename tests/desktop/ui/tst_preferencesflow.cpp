@@ -80,6 +80,50 @@ private Q_SLOTS:
         QCOMPARE(PopupTestHook::history().size(), 1);
         PopupTestHook::clear();
     }
+
+    // From the welcome window to the glossary on a first start: the welcome window stays
+    // closed while the message and the general options are shown, and comes back only
+    // once the glossary has closed.
+    void theWelcomeWindowWaitsUntilTheDetourIsOver()
+    {
+        Application &data = m_app.start();
+        data.windows().registerWindow(ToolWindowKind::Glossary, [](int page) { return new FakeGlossary(page); });
+        data.config().setConfigBool(kCfgOsdHotkeyEnabled, false);
+        for (const auto key : {kCfgUserName, kCfgNativeLanguage, kCfgTargetLanguage})
+            data.config().setConfigText(key, QString());
+        QVERIFY(!data.generalOptionsSet());
+        PopupTestHook::clear();
+        bool mainDuringMessage = true;
+        PopupTestHook::setOnShown([&](PopupDialog &p) {
+            QTimer::singleShot(50, &p, [&] {
+                QCoreApplication::processEvents();
+                mainDuringMessage = data.windows().exists(ToolWindowKind::Main);
+                p.buttonYesClick();
+            });
+        });
+        data.openMainWindow();
+        QTRY_VERIFY(data.windows().exists(ToolWindowKind::Main));
+        data.mainChoice = 0; // the glossary
+        data.windows().window(ToolWindowKind::Main)->close();
+        QTRY_VERIFY(data.windows().exists(ToolWindowKind::Preferences));
+        QVERIFY(!mainDuringMessage);
+        QCoreApplication::processEvents();
+        QVERIFY(!data.windows().exists(ToolWindowKind::Main));
+
+        auto *prefs = qobject_cast<PreferencesWindow *>(data.windows().window(ToolWindowKind::Preferences));
+        GeneralSettingsPage *general = prefs->frameGeneral;
+        QTest::keyClicks(general->editusername, QStringLiteral("Dora"));
+        general->comboOwnlang->setCurrentIndex(general->comboOwnlang->findText(QStringLiteral("German [DE]")));
+        general->comboTargetlang->setCurrentIndex(general->comboTargetlang->findText(QStringLiteral("English [EN]")));
+        QTest::mouseClick(prefs->buttonYes, Qt::LeftButton);
+        QTRY_VERIFY(data.windows().exists(ToolWindowKind::Glossary));
+        QCoreApplication::processEvents();
+        QVERIFY(!data.windows().exists(ToolWindowKind::Main));
+
+        data.windows().window(ToolWindowKind::Glossary)->close();
+        QTRY_VERIFY(data.windows().exists(ToolWindowKind::Main));
+        PopupTestHook::clear();
+    }
 };
 
 QTEST_MAIN(TestPreferencesFlow)
