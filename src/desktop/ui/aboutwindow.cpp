@@ -13,20 +13,7 @@
 
 namespace verbo {
 
-QString AboutWindow::legalNotice()
-{
-    return QStringLiteral(
-        "Verbosaurian is a vocabulary trainer for learners of foreign languages.\n\n"
-        "Copyright \u00A9 the Verbosaurian developers. All rights reserved.\n\n"
-        "This program is provided \"as is\", without warranty of any kind, express or implied, "
-        "including but not limited to the warranties of merchantability, fitness for a particular "
-        "purpose and noninfringement. In no event shall the authors be liable for any claim, damages "
-        "or other liability arising from the use of the program.\n\n"
-        "Your glossary, notes, workbook pages and learning records stay on your computer. The program "
-        "contacts the Verbosaurian server only for news, updates and voice files, and the web sites of "
-        "the dictionaries and translation pages you choose.\n\n"
-        "Verbosaurian uses Qt, zlib, libgcrypt, pugixml and libmpg123 under their own licences.");
-}
+QString AboutWindow::legalNotice() { return localText(QStringLiteral("[About Window]richNote_Text")); }
 
 AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, QWidget *owner)
     : ToolWindow(owner), m_version(versionText)
@@ -65,12 +52,6 @@ AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, 
     m_richNote->setObjectName(QStringLiteral("richNote"));
     m_richNote->setReadOnly(true);
     m_richNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_richNote->setPlainText(legalNotice());
-    QTextCursor all(m_richNote->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
     m_richNote->setWordWrapMode(QTextOption::WordWrap);
     // No caret in the notice, whatever the learner clicks or types.
     m_richNote->setCursorWidth(0);
@@ -79,9 +60,10 @@ AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, 
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), clientArea());
+    m_ok = new QPushButton(clientArea());
     m_ok->setObjectName(QStringLiteral("buttonOK"));
     m_ok->setDefault(true);
+    setDialogKeys(true);
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
@@ -91,7 +73,15 @@ AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, 
 void AboutWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Tray Popup Menu]menuTray_About_Caption")));
-    m_labelVersion->setText(QStringLiteral("version ") + m_version);
+    m_labelVersion->setText(
+        localText(QStringLiteral("[About Window]labelVersion_Caption")).replace(QLatin1String("%s"), m_version));
+    m_ok->setText(localText(QStringLiteral("[About Window]buttonOK_Caption")));
+    m_richNote->setPlainText(legalNotice());
+    QTextCursor all(m_richNote->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centred);
 }
 
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)

@@ -26,6 +26,7 @@ HelpWindow::HelpWindow(const QString &helpDir, const QString &anchor, QWidget *o
 {
     setObjectName(QStringLiteral("wndZefHelp"));
     setCaptionButtons(CaptionButtons{true, true, true, false});
+    setDialogKeys(true);
     resize(760, 620);
     m_page = QDir(helpDir).filePath(QStringLiteral("help_glossary.htm"));
 

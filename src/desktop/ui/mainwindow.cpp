@@ -237,6 +237,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     for (int i = 0; i < 3; ++i) {
         if (watched == m_flags[i] && event->type() == QEvent::MouseButtonRelease) {
+            // a filter sees clicks even while a window over this one keeps it disabled
+            if (!m_flags[i]->isEnabled())
+                return true;
             const QString code = QLatin1String(kFlagCodes[i]);
             if (m_env.interfaceLanguage && m_env.interfaceLanguage() == code)
                 return true;

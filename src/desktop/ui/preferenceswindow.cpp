@@ -49,6 +49,7 @@ PreferencesWindow::PreferencesWindow(PreferencesEnvironment env, int wantedTab, 
     CaptionButtons buttons;
     buttons.help = true;
     setCaptionButtons(buttons);
+    setDialogKeys(true);
     resize(680, 500);
     connect(this, &ToolWindow::commandClick, this, [this] {
         if (m_env.help)

@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -581,6 +583,28 @@ void ToolWindow::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_modalLoop)
         m_modalLoop->quit();
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_dialogKeys && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            const auto buttons = findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    event->accept();
+                    return;
+                }
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ToolWindow::showEvent(QShowEvent *event)

@@ -40,6 +40,9 @@ public:
     // An inert window draws itself: no frame painting and no frame mouse behaviour.
     void setInert(bool on);
     bool isInert() const { return m_inert; }
+    // Dialog keys: Escape closes the window (as its close button does) and Enter presses its
+    // default button, unless the focused control uses the key itself. Off by default.
+    void setDialogKeys(bool on) { m_dialogKeys = on; }
     // Whether the desktop shows a task bar entry for the window (on by default).
     void setTaskbarButton(bool on);
 
@@ -96,6 +99,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void drawSurface();
@@ -111,6 +115,7 @@ private:
     CaptionButtons m_buttons;
     bool m_resizableStyle = false;
     bool m_inert = false;
+    bool m_dialogKeys = false;
     bool m_maximised = false;
     bool m_placed = false;
     QRect m_savedBounds;

@@ -96,6 +96,10 @@ private Q_SLOTS:
         QTest::mouseRelease(w.findChild<QLabel *>(QStringLiteral("flagHU")), Qt::LeftButton);
         QCOMPARE(m_switches, QStringList{QStringLiteral("HU")});
         m_language = QStringLiteral("EN");
+        // a window over this one (the about window) disables it: the flags do nothing
+        w.setEnabled(false);
+        QTest::mouseRelease(w.findChild<QLabel *>(QStringLiteral("flagES")), Qt::LeftButton);
+        QCOMPARE(m_switches, QStringList{QStringLiteral("HU")});
     }
 
     void warningBlinksBesideWhatNeedsDoing()
@@ -146,6 +150,47 @@ private Q_SLOTS:
         QCOMPARE(note->document()->firstBlock().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("buttonOK")), Qt::LeftButton);
         QVERIFY(!about.isVisible());
+    }
+
+    // Every text of the about window follows the interface language, and Enter and Escape
+    // close it as its OK button does.
+    void aboutSpeaksTheInterfaceLanguageAndTakesDialogKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("noticeStart");
+        QTest::addColumn<int>("key");
+        QTest::newRow("en, Escape") << "EN"
+                                    << "version 1.2.3.4"
+                                    << "OK"
+                                    << "Verbosaurian is a" << int(Qt::Key_Escape);
+        QTest::newRow("es, Enter") << "ES"
+                                   << "versión 1.2.3.4"
+                                   << "Aceptar"
+                                   << "Verbosaurian es un" << int(Qt::Key_Return);
+        QTest::newRow("hu, Escape") << "HU"
+                                    << "1.2.3.4 verzió"
+                                    << "OK"
+                                    << "A Verbosaurian" << int(Qt::Key_Escape);
+    }
+    void aboutSpeaksTheInterfaceLanguageAndTakesDialogKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, version);
+        QFETCH(QString, ok);
+        QFETCH(QString, noticeStart);
+        QFETCH(int, key);
+        QVERIFY(loadLanguage(language));
+        AboutWindow about(QStringLiteral("1.2.3.4"), QStringLiteral("https://www.verbosaurian.net"));
+        about.show();
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text(), version);
+        QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("buttonOK"))->text(), ok);
+        const QString notice = about.findChild<QTextEdit *>(QStringLiteral("richNote"))->toPlainText();
+        QVERIFY2(notice.startsWith(noticeStart), qPrintable(notice.left(40)));
+        QTest::keyClick(&about, Qt::Key(key));
+        QVERIFY(!about.isVisible());
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 };
 

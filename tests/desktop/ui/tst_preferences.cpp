@@ -127,7 +127,8 @@ private Q_SLOTS:
         choose(w->frameGeneral->comboTargetlang, QStringLiteral("Spanish [ES]"));
         QCOMPARE(w->frameGeneral->comboGUIlang->currentText(), QStringLiteral("English [EN]"));
         QVERIFY(!w->frameGeneral->imageOwnlang->pixmap().isNull());
-        QTest::mouseClick(w->buttonYes, Qt::LeftButton);
+        // Enter in a field presses Done, as the default button of a dialog
+        QTest::keyClick(w->frameGeneral->editusername, Qt::Key_Return);
 
         QCOMPARE(w->modalResult(), PopupAnswer::Yes);
         QVERIFY(!w->isVisible());
@@ -191,7 +192,8 @@ private Q_SLOTS:
         QVERIFY(spanishUpdate != englishUpdate);
         QCOMPARE(w->tabsPreferences->tabText(1), spanishUpdate);
         QCOMPARE(w->frameGeneral->heading()->text(), text("[Options General]labelGeneral_Caption"));
-        QVERIFY(w->close());
+        QTest::keyClick(w->frameGeneral->editusername, Qt::Key_Escape); // leaves without Done
+        QVERIFY(!w->isVisible());
         QCOMPARE(text("[Preferences Window]tabUpdate_Caption"), englishUpdate);
         QCOMPARE(m_config->configText(kCfgInterfaceLanguage), QStringLiteral("EN"));
         QVERIFY(m_calls.isEmpty());
