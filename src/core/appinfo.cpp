@@ -1,5 +1,7 @@
 #include "core/appinfo.h"
 
+#include "core/localisation.h"
+
 namespace verbo {
 
 QString versionText() { return QStringLiteral(VERBO_VERSION_TEXT); }
@@ -17,7 +19,8 @@ QString vendorWebAddress() { return QStringLiteral("https://www.verbosaurian.net
 
 QString defaultStatusText(const QString &versionText)
 {
-    return QStringLiteral("Verbosaurian ") + versionText + QStringLiteral(" - free vocabulary trainer");
+    return QStringLiteral("Verbosaurian ") + versionText + QStringLiteral(" - ") +
+           localText(QStringLiteral("[About Window]labelStatusNotice_Caption"));
 }
 
 } // namespace verbo

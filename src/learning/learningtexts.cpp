@@ -66,7 +66,17 @@ BadgeTexts badgeTexts(int k, const Achievement &achievement)
     return t;
 }
 
-QString calendarTitle(int year, int month) { return calendarMonthLine(monthName(month), year); }
+QString calendarTitle(int year, int month)
+{
+    // the language decides the order: "June 2026", "Junio de 2026", "2026. június"
+    QString format = localText(QStringLiteral("[Calendar]monthTitle_Format"));
+    if (!format.contains(QLatin1String("%Y")))
+        return calendarMonthLine(monthName(month), year);
+    const QString name = monthName(month);
+    return format.replace(QLatin1String("%Y"), QString::number(year))
+        .replace(QLatin1String("%M"), name)
+        .replace(QLatin1String("%m"), name.toLower());
+}
 
 QString exerciseCompletedText() { return localText(QStringLiteral("[Learning Centre Messages]msgExerciseCompleted")); }
 

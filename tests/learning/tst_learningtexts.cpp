@@ -61,6 +61,11 @@ private Q_SLOTS:
         QCOMPARE(badgeTexts(6, a).dateText, QString("09.12.2025"));
         setFormatSettings(saved);
         QCOMPARE(calendarTitle(2026, 6), QString("June 2026"));
+        QVERIFY(loadLanguage(QStringLiteral("HU")));
+        QCOMPARE(calendarTitle(2026, 12), QString("2026. december"));
+        QVERIFY(loadLanguage(QStringLiteral("ES")));
+        QCOMPARE(calendarTitle(2026, 12), QString("Diciembre de 2026"));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 };
 
