@@ -53,13 +53,38 @@ bool isLanguageCode(const QString &code)
 
 } // namespace
 
+const QStringList &sampleLanguages()
+{
+    static const QStringList languages = {QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("ES"),
+                                          QStringLiteral("FR"), QStringLiteral("HU"), QStringLiteral("IT")};
+    return languages;
+}
+
+int translatedSampleResource(const QString &target, const QString &native)
+{
+    // 42TN: T and N are the languages' places in sampleLanguages(), counted from 1.
+    const qsizetype t = sampleLanguages().indexOf(target), n = sampleLanguages().indexOf(native);
+    if (t < 0 || n < 0 || t == n)
+        return 0;
+    return 4200 + int(t + 1) * 10 + int(n + 1);
+}
+
 const std::vector<SampleGlossary> &sampleGlossaries()
 {
-    static const std::vector<SampleGlossary> table = {
-        {QStringLiteral("EN|*"), 4000},  {QStringLiteral("EN|DE"), 4001}, {QStringLiteral("EN|RU"), 4002},
-        {QStringLiteral("EN|ES"), 4003}, {QStringLiteral("DE|*"), 4004},  {QStringLiteral("DE|EN"), 4005},
-        {QStringLiteral("ES|*"), 4006},  {QStringLiteral("ES|EN"), 4007},
-    };
+    static const std::vector<SampleGlossary> table = [] {
+        std::vector<SampleGlossary> samples;
+        for (const QString &target : sampleLanguages())
+            for (const QString &native : sampleLanguages())
+                if (target != native)
+                    samples.push_back({target + QLatin1Char('|') + native, translatedSampleResource(target, native),
+                                       SampleKind::Translations});
+        samples.push_back({QStringLiteral("EN|RU"), 4002, SampleKind::Translations});
+        // Explanations in the language learned, for learners of a pair without translations.
+        samples.push_back({QStringLiteral("EN|*"), 4000, SampleKind::Explanations});
+        samples.push_back({QStringLiteral("DE|*"), 4004, SampleKind::Explanations});
+        samples.push_back({QStringLiteral("ES|*"), 4006, SampleKind::Explanations});
+        return samples;
+    }();
     return table;
 }
 
@@ -76,25 +101,33 @@ const std::vector<ContributedGlossary> &contributedGlossaries()
     return table;
 }
 
-bool sampleExistsFor(const QString &target)
-{
-    for (const SampleGlossary &sample : sampleGlossaries())
-        if (sample.key.section(QLatin1Char('|'), 0, 0) == target)
-            return true;
-    return false;
-}
+namespace {
 
-int sampleResourceFor(const QString &target, const QString &native)
+const SampleGlossary *sampleFor(const QString &target, const QString &native)
 {
     const QString exact = target + QLatin1Char('|') + native;
     const QString any = target + QLatin1String("|*");
     for (const SampleGlossary &sample : sampleGlossaries())
         if (sample.key == exact)
-            return sample.resource;
+            return &sample;
     for (const SampleGlossary &sample : sampleGlossaries())
         if (sample.key == any)
-            return sample.resource;
-    return 0;
+            return &sample;
+    return nullptr;
+}
+
+} // namespace
+
+int sampleResourceFor(const QString &target, const QString &native)
+{
+    const SampleGlossary *sample = sampleFor(target, native);
+    return sample ? sample->resource : 0;
+}
+
+SampleKind sampleKindFor(const QString &target, const QString &native)
+{
+    const SampleGlossary *sample = sampleFor(target, native);
+    return sample ? sample->kind : SampleKind::None;
 }
 
 QString sampleResourcePath(int resource) { return QStringLiteral(":/samples/%1.vrx.z").arg(resource); }

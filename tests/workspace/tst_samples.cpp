@@ -10,6 +10,8 @@
 
 using namespace verbo;
 
+Q_DECLARE_METATYPE(verbo::SampleKind)
+
 class TestSamples : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -61,24 +63,99 @@ private Q_SLOTS:
         QVERIFY(!list.items.front().author.isEmpty());
         // A learner of another pair cannot take it.
         TransferList other;
-        QCOMPARE(other.parseGlossaryData(data, {"HU", "FR", {}}), int(kParseWrongLanguagePair));
+        QCOMPARE(other.parseGlossaryData(data, {"JA", "KO", {}}), int(kParseWrongLanguagePair));
     }
 
-    void sampleTable()
+    void sampleForAPair_data()
     {
-        QVERIFY(sampleExistsFor("EN"));
-        QVERIFY(sampleExistsFor("DE"));
-        QVERIFY(sampleExistsFor("ES"));
-        QVERIFY(!sampleExistsFor("HU"));
-        QVERIFY(!sampleExistsFor("en"));
-        QCOMPARE(sampleResourceFor("EN", "DE"), 4001);
-        QCOMPARE(sampleResourceFor("EN", "HU"), 4000); // the explained English sample
-        QCOMPARE(sampleResourceFor("DE", "EN"), 4005);
-        QCOMPARE(sampleResourceFor("ES", "ES"), 4006);
-        QCOMPARE(sampleResourceFor("HU", "EN"), 0);
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("native");
+        QTest::addColumn<int>("resource");
+        QTest::addColumn<SampleKind>("kind");
+        const SampleKind translated = SampleKind::Translations, explained = SampleKind::Explanations;
+        QTest::newRow("EN|HU translated") << "EN"
+                                          << "HU" << 4215 << translated;
+        QTest::newRow("HU|EN translated") << "HU"
+                                          << "EN" << 4251 << translated;
+        QTest::newRow("EN|ES translated") << "EN"
+                                          << "ES" << 4213 << translated;
+        QTest::newRow("ES|DE translated") << "ES"
+                                          << "DE" << 4232 << translated;
+        QTest::newRow("IT|FR translated") << "IT"
+                                          << "FR" << 4264 << translated;
+        QTest::newRow("FR|IT translated") << "FR"
+                                          << "IT" << 4246 << translated;
+        QTest::newRow("EN|RU translated") << "EN"
+                                          << "RU" << 4002 << translated;
+        QTest::newRow("EN|JA explained") << "EN"
+                                         << "JA" << 4000 << explained;
+        QTest::newRow("DE|RU explained") << "DE"
+                                         << "RU" << 4004 << explained;
+        QTest::newRow("ES|ES explained") << "ES"
+                                         << "ES" << 4006 << explained;
+        QTest::newRow("FR|RU none") << "FR"
+                                    << "RU" << 0 << SampleKind::None;
+        QTest::newRow("HU|HU none") << "HU"
+                                    << "HU" << 0 << SampleKind::None;
+        QTest::newRow("lower case none") << "en"
+                                         << "hu" << 0 << SampleKind::None;
+    }
+    void sampleForAPair()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, native);
+        QFETCH(int, resource);
+        QFETCH(SampleKind, kind);
+        QCOMPARE(sampleResourceFor(target, native), resource);
+        QCOMPARE(sampleKindFor(target, native), kind);
+    }
+
+    void contributedCaptions()
+    {
         QCOMPARE(contributedGlossaries().size(), size_t(3));
         QVERIFY(contributedGlossaries()[1].caption.endsWith(" (!)"));
         QVERIFY(!contributedGlossaries()[0].caption.endsWith(" (!)"));
+    }
+
+    // Every pair of the six languages has its translated sample, and the two directions of a
+    // pair are the same table read both ways: the translation of one is the other's expression.
+    void translatedSamplesReadBothWays()
+    {
+        const QStringList languages = sampleLanguages();
+        QCOMPARE(languages.size(), 6);
+        QSet<int> resources;
+        for (const QString &a : languages)
+            for (const QString &b : languages) {
+                if (a >= b)
+                    continue;
+                const int ab = sampleResourceFor(a, b), ba = sampleResourceFor(b, a);
+                QCOMPARE(sampleKindFor(a, b), SampleKind::Translations);
+                QCOMPARE(sampleKindFor(b, a), SampleKind::Translations);
+                QVERIFY(!resources.contains(ab) && !resources.contains(ba) && ab != ba);
+                resources << ab << ba;
+                TransferList forward, backward;
+                QVERIFY(forward.parseGlossaryData(sampleGlossaryData(ab), {a, b, {}}) >= 150);
+                QVERIFY(backward.parseGlossaryData(sampleGlossaryData(ba), {b, a, {}}) >= 150);
+                QCOMPARE(forward.items.size(), backward.items.size());
+                QSet<QString> translations;
+                int derived = 0;
+                for (size_t i = 0; i < forward.items.size(); ++i) {
+                    const GlossaryEntry &f = forward.items[i], &r = backward.items[i];
+                    QCOMPARE(f.translation, r.expression);
+                    QCOMPARE(r.translation, f.expression);
+                    translations.insert(f.translation);
+                    derived += !f.derived.isEmpty();
+                }
+                // Real translations, not one text repeated or the expression copied.
+                QVERIFY2(translations.size() > int(forward.items.size()) * 9 / 10, qPrintable(a + b));
+                QVERIFY2(derived >= int(forward.items.size()) / 2, qPrintable(a + b));
+            }
+        QCOMPARE(resources.size(), 30);
+        // No translated sample takes the number of another built-in glossary.
+        for (const ContributedGlossary &c : contributedGlossaries())
+            QVERIFY(!resources.contains(c.resource));
+        for (int old : {4000, 4002, 4004, 4006})
+            QVERIFY(!resources.contains(old));
     }
 
     void importPutsTheSampleIntoTheTransferFolder()
@@ -97,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(contributed).fileName(), QString("sample_glossary_EN_7.vrx"));
         // No sample for the pair: nothing is written and nothing is wrong.
         error.clear();
-        QVERIFY(importSampleGlossary("HU", "EN", 0, transfer, 1, &error).isEmpty());
+        QVERIFY(importSampleGlossary("FR", "RU", 0, transfer, 1, &error).isEmpty());
         QVERIFY(error.isEmpty());
         // A code that is not a plain language code never becomes part of a path.
         QVERIFY(importSampleGlossary("../EN", "EN", 4000, transfer, 1, &error).isEmpty());

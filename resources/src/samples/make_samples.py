@@ -2,6 +2,13 @@
 """Builds the sample glossaries the program carries.
 
 Sources (this folder, UTF-8, tab-separated, "\\n" inside a cell starts a new line):
+  everyday.tsv                            everyday expressions in EN, DE, ES, FR, HU and IT:
+                                          one block per expression, blocks apart by an
+                                          empty line, one line per language: code,
+                                          expression, derived forms, comment, sentences.
+                                          Gives a translated sample for every ordered pair
+                                          of two of those languages (resource 42TN, T and N
+                                          the places of target and native in LANGUAGES);
   en_core.tsv, de_core.tsv, es_core.tsv   one expression per line with its derived forms,
                                           sentences, comment, an explanation in the same
                                           language and translations;
@@ -19,17 +26,20 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "samples"))
 STAMP = "20261201120000"
 
-# resource, source, language pair, author, columns: which source column gives each field
+LANGUAGES = ["EN", "DE", "ES", "FR", "HU", "IT"]
+EVERYDAY = "everyday.tsv"
+
+# resource, source, language pair, author, columns: which source column gives each field.
+# The "*" samples explain each expression in its own language; they are offered where no
+# translated sample exists for a pair.
 CORE = [
     (4000, "en_core.tsv", "EN|*", {"translation": 4}),
-    (4001, "en_core.tsv", "EN|DE", {"translation": 5}),
     (4002, "en_core.tsv", "EN|RU", {"translation": 6}),
-    (4003, "en_core.tsv", "EN|ES", {"translation": 7}),
     (4004, "de_core.tsv", "DE|*", {"translation": 4}),
-    (4005, "de_core.tsv", "DE|EN", {"translation": 5}),
     (4006, "es_core.tsv", "ES|*", {"translation": 4}),
-    (4007, "es_core.tsv", "ES|EN", {"translation": 5}),
 ]
+# Samples an earlier build carried, now given by the everyday table.
+RETIRED = [4001, 4003, 4005, 4007]
 CONTRIBUTED = [
     (4103, "contrib_en_es_travel.tsv", "EN|ES", "Lucía Ferrer"),
     (4104, "contrib_en_es_idioms.tsv", "EN|ES", "Tomás Arriaga"),
@@ -100,7 +110,60 @@ def write(resource, data):
         f.write(zlib.compress(data, 9))
 
 
+def everyday_blocks():
+    """The everyday table as a list of {language: (expression, derived, comment, sentences)}."""
+    blocks, block, start = [], {}, 0
+    with open(os.path.join(HERE, EVERYDAY), encoding="utf-8") as f:
+        lines = list(enumerate(f, 1)) + [(0, "")]
+    for number, line in lines:
+        line = line.rstrip("\n")
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            if block:
+                missing = [code for code in LANGUAGES if code not in block]
+                if missing:
+                    sys.exit("%s:%d: block lacks %s" % (EVERYDAY, start, ", ".join(missing)))
+                blocks.append(block)
+                block = {}
+            continue
+        cells = [unescape(c) for c in line.split("\t")]
+        cells += [""] * (5 - len(cells))
+        code = cells[0].strip().upper()
+        if len(cells) != 5 or code not in LANGUAGES or code in block or not cells[1].strip():
+            sys.exit("%s:%d: expected code, expression, derived, comment, sentences" % (EVERYDAY, number))
+        if not block:
+            start = number
+        block[code] = tuple(c.strip() for c in cells[1:])
+    return blocks
+
+
+def everyday_resource(target, native):
+    return 4200 + (LANGUAGES.index(target) + 1) * 10 + LANGUAGES.index(native) + 1
+
+
 def main():
+    blocks = everyday_blocks()
+    for target in LANGUAGES:
+        for native in LANGUAGES:
+            if target == native:
+                continue
+            items = []
+            for block in blocks:
+                expression, derived, comment, sentences = block[target]
+                items.append({
+                    "expression": expression,
+                    "translation": block[native][0],
+                    "derived": lines_field(derived),
+                    "comment": lines_field(comment),
+                    "sentences": lines_field(sentences),
+                })
+            check_unique("%s (%s)" % (EVERYDAY, target), items)
+            write(everyday_resource(target, native), glossary_xml("%s|%s" % (target, native), "Verbosaurian", items))
+    for resource in RETIRED:
+        path = os.path.join(OUT, "%d.vrx.z" % resource)
+        if os.path.exists(path):
+            os.remove(path)
     for resource, source, pair, columns in CORE:
         items = []
         for number, cells in rows(source):

@@ -105,10 +105,9 @@ GlossaryPage::GlossaryPage(WorkspaceEnvironment env, ToolWindow *owner, QWidget 
     AniTimer.setInterval(10);
     connect(&AniTimer, &QTimer::timeout, this, [this] { aniTick(); });
 
-    // The sample menu item is offered only for a target language that has a sample; the
+    // The sample menu item is offered only for a language pair that has a sample; the
     // offer itself comes once per installation, while no glossary exists.
-    const QString target = configValue(kCfgTargetLanguage);
-    const bool sample = sampleExistsFor(target);
+    const bool sample = sampleResourceFor(configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage)) != 0;
     gl_importsample->setVisible(sample);
     if (sample && m_env.values) {
         const QString info = m_env.values->getValue(QStringLiteral("MyPublicInfo"));
@@ -497,7 +496,8 @@ void GlossaryPage::retranslateUi()
     gl_import->setToolTip(text("[Glossary Toolbar]toolbarTransfer_Hint"));
     gl_importfile->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_Import_Caption")));
     gl_export->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_Export_Caption")));
-    gl_importsample->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportSample_Caption")));
+    gl_importsample->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportSample_Caption")) +
+                             QStringLiteral(" (") + sampleKindText(false) + QLatin1Char(')'));
     gl_importsample->setIcon(QIcon(flagOf(configValue(kCfgTargetLanguage))));
     gl_twitter->setToolTip(text("[Glossary Toolbar]toolbarShareOnTwitter_Hint"));
     for (QAction *a :

@@ -199,6 +199,9 @@ private:
     void gl_refreshExecute();
     void gl_importfileExecute();
     void gl_importsampleExecute(int resource);
+    // Names the kind of sample offered for the learner's languages: a few words for the menu
+    // item, or a sentence for the offer.
+    QString sampleKindText(bool sentence) const;
     void gl_twitterExecute();
     void gl_sayExecute();
 

@@ -88,13 +88,26 @@ void GlossaryPage::gl_importsampleExecute(int resource)
     runTransfer(kJobTransferFolder);
 }
 
+QString GlossaryPage::sampleKindText(bool sentence) const
+{
+    const bool translated =
+        sampleKindFor(configValue(kCfgTargetLanguage), configValue(kCfgNativeLanguage)) == SampleKind::Translations;
+    if (sentence)
+        return localText(translated ? QStringLiteral("[Common Messages]msgSampleTranslated")
+                                    : QStringLiteral("[Common Messages]msgSampleExplained"));
+    return localText(translated ? QStringLiteral("[Glossary Toolbar]menuTransfer_SampleTranslated_Caption")
+                                : QStringLiteral("[Glossary Toolbar]menuTransfer_SampleExplained_Caption"));
+}
+
 void GlossaryPage::serveSampleOffer()
 {
     if (!m_sampleOffer || !window()->isVisible() || window()->y() <= 0 || m_editor.editing())
         return;
     m_sampleOffer = false;
-    showPopup(window(), localText(QStringLiteral("[Common Messages]msgImportSampleGlossary")), 0, 0,
-              PopupKind::Information);
+    showPopup(window(),
+              localText(QStringLiteral("[Common Messages]msgImportSampleGlossary")) + QStringLiteral("\n\n") +
+                  sampleKindText(true),
+              0, 0, PopupKind::Information);
     gl_importsample->trigger();
 }
 

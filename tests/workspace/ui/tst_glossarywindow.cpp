@@ -550,14 +550,70 @@ private Q_SLOTS:
             QCOMPARE(w.selectedCount(), rows); // the sample arrives selected
             w.buttonYesClick();
         });
+        QCOMPARE(tab->gl_importsample->text().trimmed(), QStringLiteral("Import Sample Glossary (with translations)"));
         tab->gl_importsample->trigger();
         QVERIFY(rows >= 150);
         QCOMPARE(int(tab->glossary().size()), rows);
         QCOMPARE(int(ws.stored().size()), rows);
+        // English expressions with Hungarian translations, not English explanations.
+        QString house;
+        for (const GlossaryEntry &r : tab->glossary().records())
+            if (r.expression == QLatin1String("house"))
+                house = r.translation;
+        QCOMPARE(house, QStringLiteral("ház"));
 
         // the next opening has a glossary and the entry is set: no offer
         ws.window.reset();
         QVERIFY(!ws.open()->sampleOfferRaised());
+    }
+
+    // The sample offered, and its kind, follow the learner's two languages.
+    void sampleMenuNamesTheKindOffered_data()
+    {
+        QTest::addColumn<QString>("native");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("text");
+        const QString translated = QStringLiteral("Import Sample Glossary (with translations)");
+        const QString explained =
+            QStringLiteral("Import Sample Glossary (explanations in the language you learn, no translations)");
+        QTest::newRow("Hungarian learns Italian") << "HU"
+                                                  << "IT" << true << translated;
+        QTest::newRow("Spanish learns German") << "ES"
+                                               << "DE" << true << translated;
+        QTest::newRow("Japanese learns English") << "JA"
+                                                 << "EN" << true << explained;
+        QTest::newRow("Russian learns French") << "RU"
+                                               << "FR" << false << QString();
+    }
+    void sampleMenuNamesTheKindOffered()
+    {
+        QFETCH(QString, native);
+        QFETCH(QString, target);
+        QFETCH(bool, offered);
+        QFETCH(QString, text);
+        Workspace ws;
+        ws.config[101] = native;
+        ws.config[102] = target;
+        auto *tab = ws.open();
+        QCOMPARE(tab->gl_importsample->isVisible(), offered);
+        QCOMPARE(tab->sampleOfferRaised(), offered);
+        if (offered)
+            QCOMPARE(tab->gl_importsample->text().trimmed(), text);
+    }
+
+    void sampleMenuSpeaksTheInterfaceLanguage()
+    {
+        Workspace ws;
+        QVERIFY(loadLanguage(QStringLiteral("ES")));
+        auto *tab = ws.open();
+        const QString spanish = tab->gl_importsample->text().trimmed();
+        QVERIFY(loadLanguage(QStringLiteral("HU")));
+        tab->retranslateUi();
+        const QString hungarian = tab->gl_importsample->text().trimmed();
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        QCOMPARE(spanish, QStringLiteral("Importar glosario de ejemplo (con traducciones)"));
+        QCOMPARE(hungarian, QStringLiteral("Mintaszójegyzék importálása (fordításokkal)"));
     }
 
     void shareOnTwitterEncodesTheMessage()
