@@ -84,6 +84,20 @@ bool fail(QString *error, const QString &why)
 
 } // namespace
 
+const QStringList &helpTranslations()
+{
+    static const QStringList codes = {QStringLiteral("es"), QStringLiteral("hu")};
+    return codes;
+}
+
+QString helpPageName(const QString &languageCode)
+{
+    const QString code = languageCode.trimmed().toLower();
+    if (helpTranslations().contains(code))
+        return QStringLiteral("help_glossary_%1.htm").arg(code);
+    return QStringLiteral("help_glossary.htm");
+}
+
 bool helpNeedsUnpacking(const QString &helpDir, const QString &versionText)
 {
     QFile f(QDir(helpDir).filePath(QStringLiteral("version")));

@@ -10,8 +10,16 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace verbo {
+
+// The manual's page for an interface language: "help_glossary_es.htm" and
+// "help_glossary_hu.htm" for Spanish and Hungarian, "help_glossary.htm" (English) for any
+// other code. Every page carries the same anchors.
+QString helpPageName(const QString &languageCode);
+// The languages the manual is written in besides English, as lower-case codes.
+const QStringList &helpTranslations();
 
 // True when HelpDir/version is missing, empty, or its first line differs from versionText.
 bool helpNeedsUnpacking(const QString &helpDir, const QString &versionText);

@@ -20,6 +20,7 @@ struct LanguageTable {
     QVector<QString> texts;
     QHash<QString, int> index; // folded key -> position
     bool loaded = false;
+    QString code = QStringLiteral("EN"); // the language last loaded
 
     void clear()
     {
@@ -176,8 +177,11 @@ bool loadLanguage(const QString &code)
             t.texts[at] = e.second;
         }
     }
+    t.code = c;
     return true;
 }
+
+QString currentLanguage() { return table().code; }
 
 QString localText(const QString &key)
 {

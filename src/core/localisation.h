@@ -14,6 +14,8 @@ namespace verbo {
 // Loads a language into the table: "EN" empties it and loads English; any other code lays
 // its texts over the English ones. False when the language cannot be read.
 bool loadLanguage(const QString &code);
+// The code of the language last loaded ("EN" before any).
+QString currentLanguage();
 // The text of key (compared without regard to case); "X0" and the missing-key handler
 // when the key is unknown. The table is filled with English on first use when no
 // language has been loaded yet.

@@ -46,10 +46,65 @@ private Q_SLOTS:
         const QString src = QStringLiteral(VERBO_SOURCE_DIR "/resources/src/help");
         QTemporaryDir tmp;
         QVERIFY(unpackHelp(builtInHelpPack(), tmp.path(), QStringLiteral("x")));
-        for (const char *name : {"help_glossary.htm", "images/verbosaurian.png", "images/tray.png"})
+        for (const char *name : {"help_glossary.htm", "help_glossary_es.htm", "help_glossary_hu.htm",
+                                 "images/verbosaurian.png", "images/tray.png"})
             QVERIFY2(readFile(src + QLatin1Char('/') + QLatin1String(name)) ==
                          readFile(tmp.filePath(QLatin1String(name))),
                      "resources/help/help.pak is older than its sources: run resources/src/help/pack_help.py");
+    }
+
+    void pageOfTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("English") << "EN"
+                                 << "help_glossary.htm";
+        QTest::newRow("Spanish") << "ES"
+                                 << "help_glossary_es.htm";
+        QTest::newRow("Hungarian") << "HU"
+                                   << "help_glossary_hu.htm";
+        QTest::newRow("lower case") << "hu"
+                                    << "help_glossary_hu.htm";
+        QTest::newRow("added language file") << "DE"
+                                             << "help_glossary.htm";
+        QTest::newRow("none") << ""
+                              << "help_glossary.htm";
+        QTest::newRow("not a code") << "../es"
+                                    << "help_glossary.htm";
+    }
+    void pageOfTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, page);
+        QCOMPARE(helpPageName(language), page);
+    }
+
+    // Every chapter link of the program and every anchor of the English manual lands on the
+    // same place in each translation, and each translation shows the same pictures.
+    void translationsCarryEveryAnchor()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(unpackHelp(builtInHelpPack(), tmp.path(), QStringLiteral("x")));
+        static const QRegularExpression anchor(QStringLiteral("<a name=\"([^\"]+)\">"));
+        static const QRegularExpression link(QStringLiteral("<a href=\"#([^\"]+)\">"));
+        static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+        auto all = [](const QRegularExpression &re, const QString &text) {
+            QStringList found;
+            for (auto it = re.globalMatch(text); it.hasNext();)
+                found << it.next().captured(1);
+            return found;
+        };
+        const QString english = QString::fromUtf8(readFile(tmp.filePath(helpPageName(QStringLiteral("EN")))));
+        const QStringList anchors = all(anchor, english);
+        QVERIFY(anchors.size() >= 13);
+        for (const QString &code : helpTranslations()) {
+            const QString page = QString::fromUtf8(readFile(tmp.filePath(helpPageName(code))));
+            QVERIFY2(!page.isEmpty(), qPrintable(code));
+            QCOMPARE(all(anchor, page), anchors);
+            QCOMPARE(all(link, page), all(link, english));
+            QCOMPARE(all(img, page), all(img, english));
+            QVERIFY2(page.size() > english.size() * 8 / 10, qPrintable(code)); // the whole manual
+        }
     }
 
     void versionFileVariants()

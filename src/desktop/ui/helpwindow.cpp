@@ -1,10 +1,12 @@
 #include "desktop/ui/helpwindow.h"
 
+#include "core/helppages.h"
 #include "core/localisation.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -28,7 +30,8 @@ HelpWindow::HelpWindow(const QString &helpDir, const QString &anchor, QWidget *o
     setCaptionButtons(CaptionButtons{true, true, true, false});
     setDialogKeys(true);
     resize(760, 620);
-    m_page = QDir(helpDir).filePath(QStringLiteral("help_glossary.htm"));
+    m_helpDir = helpDir;
+    m_page = localisedPage();
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,8 +66,21 @@ void HelpWindow::buildMenu()
     }
 }
 
+QString HelpWindow::localisedPage() const
+{
+    // A help folder unpacked by an older build may lack the translated pages.
+    const QString page = QDir(m_helpDir).filePath(helpPageName(currentLanguage()));
+    return QFile::exists(page) ? page : QDir(m_helpDir).filePath(helpPageName(QStringLiteral("EN")));
+}
+
 void HelpWindow::retranslateUi()
 {
+    const QString page = localisedPage();
+    if (page != m_page) {
+        m_page = page;
+        if (!m_browser->source().isEmpty())
+            showAnchor(QString());
+    }
     setCaption(localText(QStringLiteral("[Help Window]windowHelp_Caption")));
     setStatusText(localText(QStringLiteral("[Help Window]labelRightClick_Caption")));
     m_menu->setTitle(localText(QStringLiteral("[Table Of Contents Menu]menuTableOfContents_Caption")));

@@ -41,6 +41,7 @@ class TestMainWindow : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { loadLanguage(QStringLiteral("EN")); }
 
     void hoverFollowsTheMouseAndStaysOnExitBelow()
     {
@@ -136,6 +137,54 @@ private Q_SLOTS:
         QVERIFY(atNotes > 0);
         menu->actions().at(7)->trigger();
         QVERIFY(browser->verticalScrollBar()->value() > atNotes);
+    }
+
+    void helpOpensTheManualOfTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("English") << "EN"
+                                 << "help_glossary.htm"
+                                 << "Flashcards";
+        QTest::newRow("Spanish") << "ES"
+                                 << "help_glossary_es.htm"
+                                 << "Tarjetas";
+        QTest::newRow("Hungarian") << "HU"
+                                   << "help_glossary_hu.htm"
+                                   << "Szókártyák";
+    }
+    void helpOpensTheManualOfTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, page);
+        QFETCH(QString, heading);
+        QTemporaryDir dir;
+        QVERIFY(unpackHelp(builtInHelpPack(), dir.path(), QStringLiteral("1")));
+        QVERIFY(loadLanguage(language));
+        HelpWindow help(dir.path(), QStringLiteral("#flashcards"));
+        help.show();
+        QCOMPARE(QFileInfo(help.page()).fileName(), page);
+        QTextBrowser *browser = help.browser();
+        QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), page);
+        QVERIFY(browser->toPlainText().contains(heading));
+        QVERIFY(browser->verticalScrollBar()->value() > 0); // at the chapter
+        // Switching the interface language while the window is open turns to that manual.
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        help.retranslateUi();
+        QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("help_glossary.htm"));
+    }
+
+    void helpFallsBackToEnglishWhereATranslationIsMissing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(unpackHelp(builtInHelpPack(), dir.path(), QStringLiteral("1")));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("help_glossary_hu.htm"))));
+        QVERIFY(loadLanguage(QStringLiteral("HU")));
+        HelpWindow help(dir.path(), QString());
+        QCOMPARE(QFileInfo(help.page()).fileName(), QStringLiteral("help_glossary.htm"));
+        QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Getting started")));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
     }
 
     void aboutShowsVersionAndNotice()
