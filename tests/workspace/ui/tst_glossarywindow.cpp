@@ -592,6 +592,8 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(bool, offered);
         QFETCH(QString, text);
+        // The offer may come while the window is up: it is turned down here.
+        TransferWindow::setTestDriver([](TransferWindow &w) { w.buttonCancelClick(); });
         Workspace ws;
         ws.config[101] = native;
         ws.config[102] = target;
@@ -604,6 +606,7 @@ private Q_SLOTS:
 
     void sampleMenuSpeaksTheInterfaceLanguage()
     {
+        TransferWindow::setTestDriver([](TransferWindow &w) { w.buttonCancelClick(); });
         Workspace ws;
         QVERIFY(loadLanguage(QStringLiteral("ES")));
         auto *tab = ws.open();
