@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(fake(ToolWindowKind::Glossary)->pages, QList<int>{1});
         // A second click brings the open window forward; a tray entry turns its page.
         m_data->trayLeftClick();
-        m_data->runAction(QStringLiteral("tp_workbook"));
-        QCOMPARE(fake(ToolWindowKind::Glossary)->pages, (QList<int>{1, 3}));
+        m_data->runAction(QStringLiteral("tp_notes"));
+        QCOMPARE(fake(ToolWindowKind::Glossary)->pages, (QList<int>{1, 4}));
         fake(ToolWindowKind::Glossary)->close();
         QTRY_VERIFY(!m_data->windows().exists(ToolWindowKind::Glossary));
         // 0 opens the main window.

@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(c.configText(kCfgUserName), QStringLiteral("Ann"));
         QCOMPARE(localText(QStringLiteral("[Tray Popup Menu]menuTray_Exit_Caption")), QStringLiteral("Salir"));
         // A key Spanish lacks is English, whatever was loaded before.
-        QCOMPARE(localText(QStringLiteral("[Achievements]shortNameAchieve00")), QStringLiteral("TBB"));
+        QCOMPARE(localText(QStringLiteral("[Tray Window]windowTray_Caption")), QStringLiteral("Verbosaurian"));
         const QString info = s.path("MyPublicInfo");
         QCOMPARE(readPublicInfo(info, 0), QStringLiteral("Ann"));
         QCOMPARE(readPublicInfo(info, 3), QStringLiteral("1.0.0.2"));

@@ -71,6 +71,7 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
             page->setObjectName(QString::fromLatin1(kTabNames[i]));
         }
         ZefTab->addTab(page, QString());
+        ZefTab->setTabVisible(i, tabBuilt(i));
     }
     m_notesTab = new NotesPage(m_env, ZefTab);
     ZefTab->addTab(m_notesTab, QString());
@@ -98,11 +99,13 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
         ZefTab->setCurrentIndex(TabNotes);
         m_notesTab->note_add->trigger();
     } else if (m_start >= 0 && m_start < 5) {
-        ZefTab->setCurrentIndex(m_start);
+        ZefTab->setCurrentIndex(tabBuilt(m_start) ? m_start : int(TabGlossary));
     }
 }
 
 GlossaryWindow::~GlossaryWindow() = default;
+
+bool GlossaryWindow::tabBuilt(int tab) { return tab != TabDictionary && tab != TabWorkbook; }
 
 void GlossaryWindow::retranslateUi()
 {
@@ -129,7 +132,7 @@ void GlossaryWindow::selectPage(int page)
         ZefTab->setCurrentIndex(TabNotes);
         m_notesTab->note_add->trigger();
     } else if (page >= 0 && page < ZefTab->count()) {
-        ZefTab->setCurrentIndex(page);
+        ZefTab->setCurrentIndex(tabBuilt(page) ? page : int(TabGlossary));
     }
 }
 

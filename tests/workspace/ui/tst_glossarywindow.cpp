@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -346,6 +347,19 @@ private Q_SLOTS:
         PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(ws.window->close());
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("cat"), QStringLiteral("dog")}));
+    }
+
+    // A tab still to come is not shown; asking for it opens the glossary tab instead.
+    void tabsStillToComeAreNotOffered()
+    {
+        Workspace ws;
+        ws.open(GlossaryWindow::TabDictionary);
+        QTabWidget *tabs = ws.window->ZefTab;
+        QCOMPARE(tabs->currentIndex(), int(GlossaryWindow::TabGlossary));
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QCOMPARE(tabs->isTabVisible(tab), GlossaryWindow::tabBuilt(tab));
+        QVERIFY(!GlossaryWindow::tabBuilt(GlossaryWindow::TabDictionary));
+        QVERIFY(GlossaryWindow::tabBuilt(GlossaryWindow::TabNotes));
     }
 
     void multiDeleteKeepsTheOpenSearch()
@@ -685,7 +699,7 @@ private Q_SLOTS:
             }(),
             0);
         ws.window->setStatusText(QStringLiteral("Downloading voices..."));
-        ws.window->selectPage(3);
+        ws.window->selectPage(GlossaryWindow::TabNotes);
         QCOMPARE(ws.window->statusText(), QStringLiteral("Verbosaurian 9.8.7.6"));
         ws.window->setStatusText(QStringLiteral("house"));
         ws.window->selectPage(0);

@@ -83,9 +83,9 @@ private Q_SLOTS:
         QCOMPARE(tab->glossary().at(0).author, QStringLiteral("Ann"));
 
         // opened again on another tab: the same window turns to it
-        m_data->openGlossaryWindow(3);
+        m_data->openGlossaryWindow(GlossaryWindow::TabNotes);
         QCOMPARE(m_data->windows().window(ToolWindowKind::Glossary), window);
-        QCOMPARE(window->ZefTab->currentIndex(), 3);
+        QCOMPARE(window->ZefTab->currentIndex(), int(GlossaryWindow::TabNotes));
         // the tray's "Memorize" (and the on-screen menu's) turns to the drill, whose list
         // shows the expression just saved
         m_data->runAction(QStringLiteral("tp_learning"));
