@@ -5,10 +5,14 @@
 #include "core/datetime.h"
 #include "core/folders.h"
 #include "core/glossary.h"
+#include "core/languages.h"
 #include "core/localisation.h"
 #include "tools/commands.h"
+#include "workspace/ankitext.h"
+#include "workspace/delimitedtext.h"
 #include "workspace/exchange.h"
-#include "workspace/glossarytsv.h"
+#include "workspace/importtext.h"
+#include "workspace/kvtml.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,29 +139,6 @@ bool writeOut(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-bool readIn(const QString &path, QByteArray *bytes, qint64 limit)
-{
-    QFile file;
-    if (path == QLatin1String("-")) {
-        if (!file.open(stdin, QIODevice::ReadOnly)) {
-            printError(QStringLiteral("cannot read the standard input"));
-            return false;
-        }
-    } else {
-        file.setFileName(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            printError(QStringLiteral("%1: cannot read the file").arg(path));
-            return false;
-        }
-    }
-    *bytes = file.read(limit + 1);
-    if (bytes->size() > limit) {
-        printError(QStringLiteral("%1: the file is too large").arg(path));
-        return false;
-    }
-    return true;
-}
-
 // The export commands: loads the glossary and writes what render makes of it to the path
 // argument (- for the standard output), saying how many expressions went out.
 int exportCommand(const QStringList &args, const QString &usage, Languages languages,
@@ -202,42 +183,210 @@ int runExport(const QStringList &args)
                          });
 }
 
+namespace {
+
+// The options of the vocabulary file commands, taken out of the arguments.
+struct TextOptions {
+    QChar delimiter; // null: detected
+    TextEncoding encoding = TextEncoding::Auto;
+    int header = -1; // -1: guessed, 0: none, 1: the first row names the columns
+    ColumnMapping mapping = kNoMapping;
+    bool mapped = false;
+};
+
+QString messageText(const ImportMessage &message)
+{
+    return importMessageText(message, [](const QString &key) { return localText(key); });
+}
+
+// "--columns expression,translation,-,comment": the field of every column in order ("-"
+// for a column to leave out).
+bool parseColumns(const QString &list, ColumnMapping *mapping)
+{
+    *mapping = kNoMapping;
+    const QStringList names = list.split(QLatin1Char(','));
+    for (int c = 0; c < names.size(); ++c) {
+        const QString name = names.at(c).trimmed();
+        if (name == QLatin1String("-"))
+            continue;
+        const int field = fieldForColumnName(name);
+        if (field < 0 || (*mapping)[size_t(field)] >= 0)
+            return false;
+        (*mapping)[size_t(field)] = c;
+    }
+    return (*mapping)[kFieldExpression] >= 0;
+}
+
+// Takes the options this command allows out of args; false (the reason printed) on a
+// wrong one.
+bool takeOptions(QStringList &args, TextOptions &options, bool delimiterAllowed, bool importing)
+{
+    for (qsizetype i = 0; i < args.size();) {
+        const QString arg = args.at(i);
+        if (!arg.startsWith(QLatin1String("--"))) {
+            ++i;
+            continue;
+        }
+        QString name = arg, value;
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        const bool takesValue = arg.startsWith(QLatin1String("--delimiter")) ||
+                                arg.startsWith(QLatin1String("--encoding")) ||
+                                arg.startsWith(QLatin1String("--columns"));
+        args.removeAt(i);
+        if (eq >= 0) {
+            name = arg.left(eq);
+            value = arg.mid(eq + 1);
+        } else if (takesValue) {
+            if (i >= args.size()) {
+                printError(QStringLiteral("%1 needs a value").arg(arg));
+                return false;
+            }
+            value = args.takeAt(i);
+        }
+        bool ok = false;
+        if (name == QLatin1String("--delimiter") && delimiterAllowed)
+            ok = parseDelimiterName(value, &options.delimiter);
+        else if (name == QLatin1String("--encoding") && importing)
+            ok = parseTextEncoding(value, &options.encoding);
+        else if (name == QLatin1String("--header") && importing && delimiterAllowed && eq < 0)
+            ok = (options.header = 1, true);
+        else if (name == QLatin1String("--no-header") && importing && delimiterAllowed && eq < 0)
+            ok = (options.header = 0, true);
+        else if (name == QLatin1String("--columns") && importing && delimiterAllowed)
+            ok = options.mapped = parseColumns(value, &options.mapping);
+        if (!ok) {
+            printError(QStringLiteral("%1: unknown option or value%2")
+                           .arg(arg, value.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(value)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The import commands: reads the file with read, maps its rows and merges them.
+int importCommand(QStringList args, const QString &usage, bool delimited,
+                  const std::function<VocabularyTable(const QByteArray &, const Setup &, const TextOptions &)> &read)
+{
+    TextOptions options;
+    if (!takeOptions(args, options, delimited, true))
+        return 2;
+    Setup setup;
+    if (const int status = beginCommand(args, usage, Languages::Needed, setup))
+        return status;
+    loadLanguage(QStringLiteral("EN"));
+    QByteArray bytes;
+    ImportMessage error;
+    if (!readImportFile(args[0], &bytes, &error)) {
+        printError(QStringLiteral("%1: %2").arg(args[0], messageText(error)));
+        return 1;
+    }
+    const VocabularyTable table = read(bytes, setup, options);
+    const bool header = options.header < 0 ? table.firstRowIsHeader : options.header == 1;
+    ColumnMapping mapping = table.mapping;
+    if (options.mapped)
+        mapping = options.mapping;
+    else if (options.header >= 0 && options.header != int(table.firstRowIsHeader))
+        mapping =
+            suggestMapping(header && !table.rows.empty() ? table.rows.front() : table.columnNames, table.columnCount());
+    ImportResult result = tableToItems(table, mapping, header);
+    if (result.error.isEmpty() && result.items.empty())
+        result.error = {QStringLiteral("[Glossary Messages]msgEmptyImportFile"), 0, QString()};
+    if (!result.error.isEmpty()) {
+        printError(QStringLiteral("%1: %2 Nothing was imported.").arg(args[0], messageText(result.error)));
+        return 1;
+    }
+    TransferList list;
+    addToTransferList(list, std::move(result.items));
+    stampImported(list.items, setup.user.userName, nowDateTime());
+    Glossary glossary;
+    if (!loadGlossary(setup, glossary) || !mergeAndSave(setup, glossary, list.items))
+        return 1;
+    for (const ImportMessage &note : std::as_const(result.notes))
+        std::printf("%s\n", messageText(note).toLocal8Bit().constData());
+    return 0;
+}
+
+int exportText(QStringList args, const QString &usage, bool delimited, Languages languages,
+               const std::function<QByteArray(const Setup &, const Glossary &, QChar)> &render)
+{
+    TextOptions options;
+    if (!takeOptions(args, options, delimited, false))
+        return 2;
+    return exportCommand(args, usage, languages, [&](const Setup &setup, const Glossary &glossary) {
+        return render(setup, glossary, options.delimiter);
+    });
+}
+
+KvtmlLanguage kvtmlLanguage(const QString &code)
+{
+    static const std::vector<LanguageList> list = loadLanguageList();
+    return {code, languageName(list, code)};
+}
+
+const char kCsvOptions[] = " [--delimiter tab|comma|semicolon] [--encoding auto|utf-8|latin-1] [--header|--no-header] "
+                           "[--columns expression,translation,comment,derived,sentences]";
+
+} // namespace
+
+int runImportCsv(const QStringList &args)
+{
+    return importCommand(args, QStringLiteral("import-csv FILE") + QLatin1String(kCsvOptions), true,
+                         [](const QByteArray &bytes, const Setup &, const TextOptions &o) {
+                             return readDelimitedText(bytes, o.delimiter, o.encoding);
+                         });
+}
+
 int runImportTsv(const QStringList &args)
 {
-    Setup setup;
-    if (const int status = beginCommand(args, QStringLiteral("import-tsv FILE.tsv (or - for the standard input)"),
-                                        Languages::Needed, setup))
-        return status;
-    QByteArray bytes;
-    if (!readIn(args[0], &bytes, kMaxExchangeFileSize))
-        return 1;
-    TsvResult tsv = parseGlossaryTsv(bytes);
-    if (!tsv.error.isEmpty()) {
-        printError(QStringLiteral("%1: %2; nothing was imported").arg(args[0], tsv.error));
-        return 1;
-    }
-    Glossary glossary;
-    if (!loadGlossary(setup, glossary))
-        return 1;
-    const DateTime now = nowDateTime();
-    for (GlossaryEntry &item : tsv.items) {
-        item.author = setup.user.userName;
-        item.modifier = setup.user.userName;
-        item.created = now;
-        item.modified = now;
-    }
-    if (!mergeAndSave(setup, glossary, tsv.items))
-        return 1;
-    if (tsv.skipped > 0)
-        std::printf("%d line(s) without an expression were left out.\n", tsv.skipped);
-    return 0;
+    QStringList withTab = args;
+    withTab << QStringLiteral("--delimiter=tab");
+    return runImportCsv(withTab);
+}
+
+int runImportKvtml(const QStringList &args)
+{
+    return importCommand(args, QStringLiteral("import-kvtml FILE.kvtml"), false,
+                         [](const QByteArray &bytes, const Setup &setup, const TextOptions &) {
+                             return readKvtml(bytes, setup.user.target, setup.user.native);
+                         });
+}
+
+int runImportAnki(const QStringList &args)
+{
+    return importCommand(
+        args, QStringLiteral("import-anki FILE.txt [--encoding auto|utf-8|latin-1]"), false,
+        [](const QByteArray &bytes, const Setup &, const TextOptions &o) { return readAnkiText(bytes, o.encoding); });
+}
+
+int runExportCsv(const QStringList &args)
+{
+    return exportText(args, QStringLiteral("export-csv FILE.csv [--delimiter tab|comma|semicolon] (- for stdout)"),
+                      true, Languages::NotNeeded, [](const Setup &, const Glossary &glossary, QChar delimiter) {
+                          return writeDelimitedText(glossary.records(),
+                                                    delimiter.isNull() ? QLatin1Char(',') : delimiter);
+                      });
 }
 
 int runExportTsv(const QStringList &args)
 {
-    return exportCommand(args, QStringLiteral("export-tsv FILE.tsv (or - for the standard output)"),
-                         Languages::NotNeeded,
-                         [](const Setup &, const Glossary &glossary) { return glossaryToTsv(glossary.records()); });
+    QStringList withTab = args;
+    withTab << QStringLiteral("--delimiter=tab");
+    return runExportCsv(withTab);
+}
+
+int runExportKvtml(const QStringList &args)
+{
+    return exportText(args, QStringLiteral("export-kvtml FILE.kvtml (- for stdout)"), false, Languages::Needed,
+                      [](const Setup &setup, const Glossary &glossary, QChar) {
+                          return writeKvtml(glossary.records(), nullptr, kvtmlLanguage(setup.user.target),
+                                            kvtmlLanguage(setup.user.native), QStringLiteral("Verbosaurian"));
+                      });
+}
+
+int runExportAnki(const QStringList &args)
+{
+    return exportText(args, QStringLiteral("export-anki FILE.txt (- for stdout)"), false, Languages::NotNeeded,
+                      [](const Setup &, const Glossary &glossary, QChar) { return writeAnkiText(glossary.records()); });
 }
 
 } // namespace verbo::tool

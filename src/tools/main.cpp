@@ -18,9 +18,17 @@ const ToolCommand kCommands[] = {
     {"write", "KIND FILE", "write a data file of KIND from the JSON on stdin", runWrite},
     {"import", "FILE.vrx", "merge a glossary exchange file into the glossary", runImport},
     {"export", "FILE.vrx", "write the whole glossary as an exchange file (- for stdout)", runExport},
-    {"import-tsv", "FILE.tsv", "merge tab-separated lines (expression, translation, comment, derived, sentences)",
-     runImportTsv},
-    {"export-tsv", "FILE.tsv", "write the glossary as tab-separated lines (- for stdout)", runExportTsv},
+    {"import-csv", "FILE [OPTIONS]",
+     "merge delimited text (--delimiter tab|comma|semicolon, --encoding auto|utf-8|latin-1, --header, --no-header, "
+     "--columns expression,translation,comment,derived,sentences)",
+     runImportCsv},
+    {"import-tsv", "FILE [OPTIONS]", "import-csv with --delimiter tab", runImportTsv},
+    {"import-kvtml", "FILE.kvtml", "merge a KVTML 2 vocabulary file", runImportKvtml},
+    {"import-anki", "FILE.txt", "merge an Anki notes text file (--encoding as import-csv)", runImportAnki},
+    {"export-csv", "FILE.csv", "write the glossary as comma-separated text (--delimiter; - for stdout)", runExportCsv},
+    {"export-tsv", "FILE.tsv", "export-csv with --delimiter tab", runExportTsv},
+    {"export-kvtml", "FILE.kvtml", "write the glossary as a KVTML 2 file (- for stdout)", runExportKvtml},
+    {"export-anki", "FILE.txt", "write the glossary as an Anki notes text file (- for stdout)", runExportAnki},
 };
 
 void printUsage(FILE *to)

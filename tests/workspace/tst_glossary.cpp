@@ -7,7 +7,6 @@
 #include "learning/learningstate.h"
 #include "workspace/glossaryeditor.h"
 #include "workspace/glossarytext.h"
-#include "workspace/glossarytsv.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -375,66 +374,6 @@ private Q_SLOTS:
         QVERIFY(!g.loadGlossary(path, nullptr, &error, true));
         QCOMPARE(g.size(), 0);
         QVERIFY(error.contains("0.vrs"));
-    }
-
-    void tsvFields_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("written");
-        QTest::newRow("lines") << "a\r\nb\r\n"
-                               << "a\\nb";
-        QTest::newRow("tab and backslash") << "x\ty\\z"
-                                           << "x\\ty\\\\z";
-        QTest::newRow("plain") << "house"
-                               << "house";
-        QTest::newRow("backslash n typed") << "C:\\new"
-                                           << "C:\\\\new";
-    }
-    void tsvFields()
-    {
-        QFETCH(QString, stored);
-        QFETCH(QString, written);
-        QCOMPARE(escapeTsvField(stored), written);
-        QCOMPARE(normaliseLines(unescapeTsvField(written)), normaliseLines(stored));
-    }
-
-    void tsvRoundTripKeepsRecords()
-    {
-        GlossaryEntry r = record(1, "a\\b");
-        r.translation = "t";
-        r.comment = "c1\r\nc2\r\n";
-        r.derived = "d\r\n";
-        r.sentences = "s\tx\r\n";
-        const TsvResult back = parseGlossaryTsv("# comment line\n\n" + glossaryToTsv({r, record(2, "b")}));
-        QVERIFY(back.error.isEmpty());
-        QCOMPARE(back.items.size(), size_t(2));
-        QCOMPARE(back.items[0].expression, r.expression);
-        QCOMPARE(back.items[0].comment, r.comment);
-        QCOMPARE(back.items[0].derived, r.derived);
-        QCOMPARE(back.items[0].sentences, r.sentences);
-        QVERIFY(!parseGlossaryTsv("x\t" + QByteArray(300000, 'y') + "\n").error.isEmpty());
-        QVERIFY(!parseGlossaryTsv("bad \xC3\x28 utf8\n").error.isEmpty());
-    }
-
-    // A terminal escape or a NUL never reaches the glossary through tab-separated lines
-    // (the exchange files refuse them as well); the escapes of the format still work.
-    void tsvRefusesControlCharacters_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QString>("error"); // empty: accepted
-        QTest::newRow("escape") << QByteArray("ok\tfine\nred \x1b[31m\tx\n")
-                                << "line 2 holds the control character U+001B";
-        QTest::newRow("NUL") << QByteArray("n\0ul\n", 5) << "line 1 holds the control character U+0000";
-        QTest::newRow("bell in a comment") << QByteArray("a\tb\t\x07\n") << "line 1 holds the control character U+0007";
-        QTest::newRow("escaped tab and line break") << QByteArray("a\\tb\tc\\nd\r\n") << "";
-    }
-    void tsvRefusesControlCharacters()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QString, error);
-        const TsvResult r = parseGlossaryTsv(text);
-        QCOMPARE(r.error, error);
-        QCOMPARE(r.items.empty(), !error.isEmpty());
     }
 
     // Characters that hide themselves are written out where a learner picks words to take.
