@@ -1,4 +1,5 @@
-// verbosaurian-data import, export, import-tsv and export-tsv, run as the learner runs them.
+// verbosaurian-data's glossary commands (exchange files, delimited text, KVTML, Anki text),
+// run as the learner runs them.
 #include "core/config.h"
 #include "core/datafolderlock.h"
 #include "core/folders.h"
@@ -134,19 +135,23 @@ private Q_SLOTS:
         QVERIFY(f.readAll().contains("langpair=\"EN|HU\""));
     }
 
-    void tsvRoundTrip()
+    void delimitedTextInAndOut()
     {
         const Run out = run({"export-tsv", "-"});
         QCOMPARE(out.status, 0);
-        QVERIFY2(out.out.contains("house\tt:house\t\t\tA sentence with house.\n"), qPrintable(out.out));
-        const QByteArray input = "house\tház\tnote\\nline two\tHouses\tMy house is big.\\nOur house.\n"
-                                 "\t\tno expression\n"
-                                 "  tree \t fa \n";
+        QVERIFY2(out.out.startsWith("Expression\tTranslation\tComment\tDerived forms\tSentences\r\n"),
+                 qPrintable(out.out));
+        QVERIFY(out.out.contains("house\tt:house\t\t\tA sentence with house.\r\n"));
+        const QByteArray input =
+            "house\th\xC3\xA1z\t\"note\nline two\"\tHouses\t\"My house is big.\r\nOur house.\"\tsix\n"
+            "\t\tno expression\n"
+            "  tree \t fa \n";
         const Run in = run({"import-tsv", "-"}, input);
         QCOMPARE(in.status, 0);
         QVERIFY2(in.out.contains("2 expression(s) imported: 0 new, 2 updated."), qPrintable(in.out + in.err));
-        QVERIFY(in.out.contains("1 line(s) without an expression"));
-        const Glossary g = glossary();
+        QVERIFY(in.out.contains("1 column(s) were not imported: 6."));
+        QVERIFY(in.out.contains("1 row(s) without an expression were left out."));
+        Glossary g = glossary();
         const GlossaryEntry house = g.at(g.indexOfExpression("house"));
         QCOMPARE(house.translation, QString::fromUtf8("ház"));
         QCOMPARE(house.comment, QString("note\r\nline two\r\n"));
@@ -155,11 +160,60 @@ private Q_SLOTS:
         QCOMPARE(house.modifier, QString("Anna"));
         QCOMPARE(g.at(g.indexOfExpression("tree")).translation, QString("fa"));
 
-        const Run bad = run({"import-tsv", "-"}, "a\tb\tc\td\te\tf\n");
-        QCOMPARE(bad.status, 1);
-        QVERIFY(bad.err.contains("line 1 has 6 fields"));
-        const Run notText = run({"import-tsv", "-"}, "\xff\xfe\x00h\n");
-        QCOMPARE(notText.status, 1);
+        // Latin-1 when declared, columns in the learner's order, semicolons detected.
+        const Run latin = run({"import-csv", "-", "--encoding", "latin-1", "--columns", "translation,-,expression"},
+                              "K\xE4se;x;cheese\n");
+        QVERIFY2(latin.status == 0, qPrintable(latin.err));
+        g = glossary();
+        QCOMPARE(g.at(g.indexOfExpression("cheese")).translation, QString::fromUtf8("Käse"));
+
+        // Refusals leave the glossary as it was, and say why.
+        const qsizetype size = g.size();
+        const struct {
+            QStringList args;
+            QByteArray input;
+            const char *message;
+        } refusals[] = {
+            {{"import-tsv", "-"}, "dog,kutya\ncat,macska\n", "No line of the file holds the delimiter Tab"},
+            {{"import-csv", "-"}, "dog\ncat\n", "No line of the file holds a tab, a comma or a semicolon"},
+            {{"import-csv", "-"}, "a,b\ncaf\xE9,x\n", "Line 2 is not UTF-8 text"},
+            {{"import-csv", "-"}, "a,b\n\"open,x\n", "The quoted field that starts on line 2 is never closed"},
+            {{"import-tsv", "-"}, QByteArray("\xff\xfe\x00h\n", 5), "UTF-16"},
+            {{"import-csv", "-", "--delimiter", "pipe"}, "a|b\n", "unknown option or value"},
+        };
+        for (const auto &r : refusals) {
+            const Run bad = run(r.args, r.input);
+            QCOMPARE(bad.status, r.args.contains("pipe") ? 2 : 1);
+            QVERIFY2(bad.err.contains(r.message), qPrintable(bad.err));
+        }
+        QCOMPARE(glossary().size(), size);
+    }
+
+    void kvtmlAndAnkiInAndOut()
+    {
+        const QString kvtml = m_home.filePath("out.kvtml");
+        QCOMPARE(run({"export-kvtml", kvtml}).status, 0);
+        QFile f(kvtml);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        QVERIFY(written.contains("<locale>en</locale>"));
+        QVERIFY(written.contains("<name>Hungarian</name>"));
+        const qsizetype size = glossary().size();
+        const Run back = run({"import-kvtml", kvtml});
+        QVERIFY2(back.status == 0, qPrintable(back.err));
+        QVERIFY2(back.out.contains(QString("%1 expression(s) imported: 0 new").arg(size)), qPrintable(back.out));
+
+        const Run anki = run({"export-anki", "-"});
+        QVERIFY(anki.out.startsWith("#separator:tab\n#html:true\n"));
+        const Run in = run({"import-anki", "-"}, "#separator:tab\n#html:true\nwolf\tfarkas<br>&amp; eb\n");
+        QVERIFY2(in.status == 0, qPrintable(in.err));
+        const Glossary g = glossary();
+        QCOMPARE(g.at(g.indexOfExpression("wolf")).translation, QString("farkas & eb"));
+
+        const Run bomb =
+            run({"import-kvtml", "-"}, "<!DOCTYPE kvtml [<!ENTITY a \"aaaaaaaa\">]><kvtml version=\"2.0\"/>");
+        QCOMPARE(bomb.status, 1);
+        QVERIFY2(bomb.err.contains("declares its own XML entities (line 1)"), qPrintable(bomb.err));
     }
 
     // The program holds the data folder for its whole life, whatever runtime folder (session,
