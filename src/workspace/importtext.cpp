@@ -319,7 +319,7 @@ ImportResult tableToItems(const VocabularyTable &table, const ColumnMapping &map
     for (int c = 0; c < columns; ++c)
         if (unmappedFilled[size_t(c)])
             left << (c < names.size() && !names.at(c).trimmed().isEmpty() ? names.at(c).trimmed()
-                                                                          : QString::number(c + 1));
+                                                                          : QLatin1Char('#') + QString::number(c + 1));
     if (!left.isEmpty())
         result.notes << ImportMessage{QStringLiteral("[Vocabulary Messages]msgColumnsIgnored"), left.size(),
                                       left.join(QLatin1String(", "))};

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(p.items[0].comment, "c\r\n");
         QCOMPARE(p.items[0].derived, "d\r\n");
         QCOMPARE(p.notes.size(), 2);
-        QCOMPARE(p.notes[0].detail, "6");
+        QCOMPARE(p.notes[0].detail, "#6");
         QCOMPARE(p.notes[1].key, "[Vocabulary Messages]msgRowsSkipped");
         QCOMPARE(p.notes[1].number, 1);
 

@@ -14,6 +14,7 @@
 #include "widgets/ui/toolwindow.h"
 #include "workspace/samples.h"
 #include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/transferwindow.h"
 #include "workspace/ui/workspaceguard.h"
 #include "workspace/ui/workspaceicons.h"
 
@@ -171,6 +172,12 @@ void GlossaryPage::createActions()
     gl_export = makeAction("gl_export", QString());
     gl_importsample = makeAction("gl_importsample", QString());
     gl_twitter = makeAction("gl_twitter", QStringLiteral("twitter"));
+    gl_importcsv = makeAction("gl_importcsv", QString());
+    gl_importkvtml = makeAction("gl_importkvtml", QString());
+    gl_importanki = makeAction("gl_importanki", QString());
+    gl_exportcsv = makeAction("gl_exportcsv", QString());
+    gl_exportkvtml = makeAction("gl_exportkvtml", QString());
+    gl_exportanki = makeAction("gl_exportanki", QString());
 
     gl_new->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     gl_post->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -193,6 +200,22 @@ void GlossaryPage::createActions()
     connect(gl_importsample, &QAction::triggered, this,
             [this] { guarded("gl_importsample", [this] { gl_importsampleExecute(0); }); });
     connect(gl_twitter, &QAction::triggered, this, [this] { guarded("gl_twitter", [this] { gl_twitterExecute(); }); });
+    const std::pair<QAction *, VocabularyFormat> vocabulary[] = {{gl_importcsv, VocabularyFormat::Delimited},
+                                                                 {gl_importkvtml, VocabularyFormat::Kvtml},
+                                                                 {gl_importanki, VocabularyFormat::Anki}};
+    for (const auto &[action, format] : vocabulary)
+        connect(action, &QAction::triggered, this, [this, action, format] {
+            guarded(action->objectName().toLatin1().constData(), [this, format] { importVocabularyFile(format); });
+        });
+    const std::pair<QAction *, VocabularyFormat> exports[] = {{gl_exportcsv, VocabularyFormat::Delimited},
+                                                              {gl_exportkvtml, VocabularyFormat::Kvtml},
+                                                              {gl_exportanki, VocabularyFormat::Anki}};
+    for (const auto &[action, format] : exports)
+        connect(action, &QAction::triggered, this, [this, action, format] {
+            guarded(action->objectName().toLatin1().constData(), [this, format] {
+                runTransfer(kJobExport, QString(), [format](TransferHost &host) { host.exportFormat = format; });
+            });
+        });
 
     const QString target = configValue(kCfgTargetLanguage), native = configValue(kCfgNativeLanguage);
     for (const ContributedGlossary &c : contributedGlossaries()) {
@@ -266,6 +289,11 @@ void GlossaryPage::createToolbar()
     m_transferMenu = new QMenu(this);
     m_transferMenu->addAction(gl_importfile);
     m_transferMenu->addAction(gl_export);
+    m_transferMenu->addSeparator();
+    for (QAction *a : {gl_importcsv, gl_importkvtml, gl_importanki})
+        m_transferMenu->addAction(a);
+    for (QAction *a : {gl_exportcsv, gl_exportkvtml, gl_exportanki})
+        m_transferMenu->addAction(a);
     m_transferMenu->addSeparator();
     m_transferMenu->addAction(gl_importsample);
     for (QAction *a : std::as_const(contributedActions))
@@ -498,6 +526,12 @@ void GlossaryPage::retranslateUi()
     gl_export->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_Export_Caption")));
     gl_importsample->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportSample_Caption")) +
                              QStringLiteral(" (") + sampleKindText(false) + QLatin1Char(')'));
+    gl_importcsv->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportCsv_Caption")));
+    gl_importkvtml->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportKvtml_Caption")));
+    gl_importanki->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ImportAnki_Caption")));
+    gl_exportcsv->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ExportCsv_Caption")));
+    gl_exportkvtml->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ExportKvtml_Caption")));
+    gl_exportanki->setText(menuCaption(text("[Glossary Toolbar]menuTransfer_ExportAnki_Caption")));
     gl_importsample->setIcon(QIcon(flagOf(configValue(kCfgTargetLanguage))));
     gl_twitter->setToolTip(text("[Glossary Toolbar]toolbarShareOnTwitter_Hint"));
     for (QAction *a :

@@ -9,12 +9,14 @@
 #include "workspace/glossaryeditor.h"
 #include "workspace/glossarytext.h"
 #include "workspace/ui/workspaceenvironment.h"
+#include "workspace/vocabularyformats.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -28,6 +30,8 @@ class QToolBar;
 class QToolButton;
 
 namespace verbo {
+
+struct TransferHost;
 
 class GridView;
 class ToolWindow;
@@ -83,6 +87,13 @@ public:
     QAction *gl_export = nullptr;
     QAction *gl_importsample = nullptr;
     QAction *gl_twitter = nullptr;
+    // Vocabulary files of other programs, in and out.
+    QAction *gl_importcsv = nullptr;
+    QAction *gl_importkvtml = nullptr;
+    QAction *gl_importanki = nullptr;
+    QAction *gl_exportcsv = nullptr;
+    QAction *gl_exportkvtml = nullptr;
+    QAction *gl_exportanki = nullptr;
     QList<QAction *> contributedActions;
 
     // --- controls
@@ -124,8 +135,9 @@ public:
     // The glossary flag of the transfer folder has changed: the button shows picture.
     void setTransferPicture(bool waiting);
     // The transfer window for the glossary jobs: 0 import file, 1 export, 2 transfer
-    // folder, 3 multi delete.
-    void runTransfer(int job, const QString &importPath = QString());
+    // folder, 3 multi delete. adjust may add to what the window is handed.
+    void runTransfer(int job, const QString &importPath = QString(),
+                     const std::function<void(TransferHost &)> &adjust = {});
     // Serves a pending focus request for the expression field (after gl_new).
     void serveFocusRequest();
     // Voice mode, configuration and language changes: the actions and texts follow.
@@ -198,6 +210,9 @@ private:
     // transfer jobs and sharing (glossarypage_transfer.cpp)
     void gl_refreshExecute();
     void gl_importfileExecute();
+    // Reads a vocabulary file of another program through the preview and column mapping
+    // into the transfer window.
+    void importVocabularyFile(VocabularyFormat format);
     void gl_importsampleExecute(int resource);
     // Names the kind of sample offered for the learner's languages: a few words for the menu
     // item, or a sentence for the offer.

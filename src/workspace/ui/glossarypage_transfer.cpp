@@ -3,6 +3,7 @@
 #include "workspace/ui/glossarypage.h"
 
 #include "core/config.h"
+#include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "speech/platform/voiceslots.h"
@@ -13,12 +14,16 @@
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
+#include "workspace/importtext.h"
 #include "workspace/samples.h"
+#include "workspace/transfer.h"
 #include "workspace/ui/transferwindow.h"
+#include "workspace/ui/vocabularyimportdialog.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -26,7 +31,7 @@
 
 namespace verbo {
 
-void GlossaryPage::runTransfer(int job, const QString &importPath)
+void GlossaryPage::runTransfer(int job, const QString &importPath, const std::function<void(TransferHost &)> &adjust)
 {
     if (m_editor.editing())
         return;
@@ -52,6 +57,8 @@ void GlossaryPage::runTransfer(int job, const QString &importPath)
                                        [this](bool on) { gl_refresh->setChecked(on); });
             };
     }
+    if (adjust)
+        adjust(host);
     auto transfer = std::make_unique<TransferWindow>(job, importPath, autoSelect, std::move(host), window());
     const bool alwaysShown = job == kJobExport || job == kJobMultiDelete;
     if (alwaysShown || !transfer->isEmpty())
@@ -69,6 +76,53 @@ void GlossaryPage::gl_importfileExecute()
                        QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
     if (!path.isEmpty())
         runTransfer(kJobImportFile, path);
+}
+
+void GlossaryPage::importVocabularyFile(VocabularyFormat format)
+{
+    if (m_editor.editing())
+        return;
+    const char *caption = format == VocabularyFormat::Kvtml  ? "[Glossary Toolbar]menuTransfer_ImportKvtml_Caption"
+                          : format == VocabularyFormat::Anki ? "[Glossary Toolbar]menuTransfer_ImportAnki_Caption"
+                                                             : "[Glossary Toolbar]menuTransfer_ImportCsv_Caption";
+    const QString path = chooseOpenFile(window(), localText(QString::fromLatin1(caption)).remove(QChar(0x2026)),
+                                        vocabularyFileFilter(format), vocabularyFileSuffix(format));
+    if (path.isEmpty())
+        return;
+    const auto lookup = [](const QString &key) { return localText(key); };
+    QByteArray bytes;
+    ImportMessage error;
+    if (!readImportFile(path, &bytes, &error)) {
+        showError(QFileInfo(path).fileName() + QStringLiteral(": ") + importMessageText(error, lookup));
+        return;
+    }
+    VocabularyReadOptions options;
+    options.targetCode = configValue(kCfgTargetLanguage);
+    options.nativeCode = configValue(kCfgNativeLanguage);
+    ImportResult result;
+    {
+        VocabularyImportDialog dialog(format, bytes, options, QFileInfo(path).fileName(), window());
+        bytes.clear();
+        // A damaged XML file cannot be mended by a choice in the window.
+        if (format == VocabularyFormat::Kvtml && !dialog.table().error.isEmpty()) {
+            showError(QFileInfo(path).fileName() + QStringLiteral(": ") +
+                      importMessageText(dialog.table().error, lookup));
+            return;
+        }
+        if (dialog.run() != PopupAnswer::Yes)
+            return;
+        result = dialog.result();
+    }
+    TransferList list;
+    addToTransferList(list, std::move(result.items));
+    stampImported(list.items, configValue(kCfgUserName), nowDateTime());
+    QString log;
+    for (const ImportMessage &note : std::as_const(result.notes))
+        log += transferErrorLine(path, importMessageText(note, lookup));
+    runTransfer(kJobImportFile, path, [&list, &log](TransferHost &host) {
+        host.preparedItems = std::move(list);
+        host.preparedLog = log;
+    });
 }
 
 void GlossaryPage::gl_importsampleExecute(int resource)

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QSaveFile>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,7 +101,10 @@ TransferWindow::TransferWindow(int job, const QString &importPath, bool autoSele
         fillFromGlossary();
         break;
     case kJobImportFile:
-        readImportFile(importPath);
+        if (m_host.preparedItems)
+            takePreparedItems();
+        else
+            readImportFile(importPath);
         break;
     case kJobTransferFolder:
         readTransferFolder();
@@ -230,6 +234,18 @@ void TransferWindow::readImportFile(const QString &path)
         return;
     }
     fillFromTransferList();
+}
+
+void TransferWindow::takePreparedItems()
+{
+    m_list = std::move(*m_host.preparedItems);
+    m_host.preparedItems.reset();
+    m_errorLog = m_host.preparedLog;
+    fillFromTransferList();
+    if (!m_errorLog.isEmpty())
+        showPopup(parentWidget(),
+                  text("[Transfer Error Log Window]labelErrorLog_Caption") + QStringLiteral("\r\n\r\n") + m_errorLog,
+                  300, 500, PopupKind::ReadOnlyText);
 }
 
 void TransferWindow::readTransferFolder()
@@ -493,10 +509,13 @@ void TransferWindow::finishExport()
 {
     const QString stamp = exchangeTimeStamp(nowDateTime());
     const QString folder = m_host.exportFolder.isEmpty() ? QDir::homePath() : m_host.exportFolder;
-    const QString proposed =
-        QDir(folder).filePath(QStringLiteral("Verbosaurian_XML_") + stamp + QStringLiteral(".vrx"));
-    const QString path = chooseSaveFile(this, text("[Transfer Window]windowExport_Caption"), proposed,
-                                        QStringLiteral("Verbosaurian XML (*.vrx)"), QStringLiteral("vrx"));
+    const QString suffix = m_host.exportFormat ? vocabularyFileSuffix(*m_host.exportFormat) : QStringLiteral("vrx");
+    const QString filter =
+        m_host.exportFormat ? vocabularyFileFilter(*m_host.exportFormat) : QStringLiteral("Verbosaurian XML (*.vrx)");
+    const QString proposed = QDir(folder).filePath(
+        (m_host.exportFormat ? QStringLiteral("Verbosaurian_") : QStringLiteral("Verbosaurian_XML_")) + stamp +
+        QLatin1Char('.') + suffix);
+    const QString path = chooseSaveFile(this, text("[Transfer Window]windowExport_Caption"), proposed, filter, suffix);
     if (path.isEmpty())
         return; // the window stays open
     QSet<qint32> ids;
@@ -504,8 +523,19 @@ void TransferWindow::finishExport()
         ids.insert(id);
     QString error;
     static const std::vector<GlossaryEntry> none;
-    if (!writeGlossaryFile(path, m_host.glossary ? m_host.glossary->records() : none, &ids, m_host.user, nowDateTime(),
-                           &error)) {
+    const std::vector<GlossaryEntry> &records = m_host.glossary ? m_host.glossary->records() : none;
+    bool written = false;
+    if (m_host.exportFormat) {
+        QSaveFile file(path);
+        const QByteArray bytes =
+            writeVocabulary(*m_host.exportFormat, path, records, &ids, m_host.user.target, m_host.user.native);
+        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        if (!written)
+            error = file.errorString();
+    } else {
+        written = writeGlossaryFile(path, records, &ids, m_host.user, nowDateTime(), &error);
+    }
+    if (!written) {
         showPopup(this, text("[Common Messages]msgErrorOccured") + QStringLiteral("\n\n") + error, 0, 0,
                   PopupKind::Error);
         return;

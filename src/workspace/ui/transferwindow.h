@@ -6,6 +6,9 @@
 #include "widgets/ui/toolwindow.h"
 #include "workspace/exchange.h"
 #include "workspace/transfer.h"
+#include "workspace/vocabularyformats.h"
+
+#include <optional>
 
 #include <functional>
 
@@ -47,6 +50,12 @@ struct TransferHost {
     // fingerprint, and imports one (false when it was not taken; the learner was told).
     DocumentProbe probeDocument;
     std::function<bool(const QString &path)> importDocument;
+    // The import job with items read beforehand (a vocabulary file of another program)
+    // instead of an exchange file, and what the reading reported for the error log.
+    std::optional<TransferList> preparedItems;
+    QString preparedLog;
+    // The export job writes this format instead of an exchange file (none: exchange file).
+    std::optional<VocabularyFormat> exportFormat;
 };
 
 class TransferWindow : public ToolWindow {
@@ -97,6 +106,7 @@ private:
     void fillFromGlossary();
     void fillFromTransferList();
     void readImportFile(const QString &path);
+    void takePreparedItems();
     void readTransferFolder();
     void readDocumentFolder();
     bool documentJob() const { return m_job == kJobTransferPages || m_job == kJobTransferNotes; }

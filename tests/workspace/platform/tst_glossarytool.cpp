@@ -149,7 +149,7 @@ private Q_SLOTS:
         const Run in = run({"import-tsv", "-"}, input);
         QCOMPARE(in.status, 0);
         QVERIFY2(in.out.contains("2 expression(s) imported: 0 new, 2 updated."), qPrintable(in.out + in.err));
-        QVERIFY(in.out.contains("1 column(s) were not imported: 6."));
+        QVERIFY(in.out.contains("1 column(s) were not imported: #6."));
         QVERIFY(in.out.contains("1 row(s) without an expression were left out."));
         Glossary g = glossary();
         const GlossaryEntry house = g.at(g.indexOfExpression("house"));
