@@ -296,7 +296,7 @@ int importCommand(QStringList args, const QString &usage, bool delimited,
         return 1;
     }
     TransferList list;
-    addToTransferList(list, std::move(result.items));
+    list.items = std::move(result.items);
     stampImported(list.items, setup.user.userName, nowDateTime());
     Glossary glossary;
     if (!loadGlossary(setup, glossary) || !mergeAndSave(setup, glossary, list.items))

@@ -76,6 +76,14 @@ QString htmlField(const QString &text)
 
 QString ankiHtmlToText(const QString &html)
 {
+    bool plain = true;
+    for (QChar c : html)
+        if (c == QLatin1Char('<') || c == QLatin1Char('&') || c == QLatin1Char('[')) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return html;
     QString out;
     out.reserve(html.size());
     const qsizetype n = html.size();
@@ -98,7 +106,10 @@ QString ankiHtmlToText(const QString &html)
             const bool closing = tag.startsWith(QLatin1Char('/'));
             if (closing)
                 tag.remove(0, 1);
-            const QString name = tag.section(QRegularExpression(QStringLiteral("[\\s/]")), 0, 0);
+            qsizetype nameEnd = 0;
+            while (nameEnd < tag.size() && tag.at(nameEnd).isLetterOrNumber())
+                ++nameEnd;
+            const QString name = tag.left(nameEnd);
             if (name == QLatin1String("br"))
                 out += QLatin1Char('\n');
             else if (name == QLatin1String("div") || name == QLatin1String("p") || name == QLatin1String("li") ||
@@ -121,8 +132,10 @@ QString ankiHtmlToText(const QString &html)
         out += c;
         ++i;
     }
-    static const QRegularExpression sound(QStringLiteral("\\[sound:[^\\]\\n]*\\]"));
-    out.remove(sound);
+    if (out.contains(QLatin1String("[sound:"))) {
+        static const QRegularExpression sound(QStringLiteral("\\[sound:[^\\]\\n]*\\]"));
+        out.remove(sound);
+    }
     return out;
 }
 

@@ -1,11 +1,10 @@
 #include "workspace/importtext.h"
 
-#include "core/recordops.h"
-#include "workspace/exchange.h"
 #include "workspace/glossarytext.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -93,6 +92,16 @@ QString oneLine(QString text)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             c = QLatin1Char(' ');
     return text.trimmed();
+}
+
+// normaliseLines, with a short way for the usual field of one line.
+QString linesField(const QString &text)
+{
+    for (QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return normaliseLines(text);
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QString() : t + QLatin1String("\r\n");
 }
 
 qsizetype lineOfOffset(const QByteArray &bytes, qsizetype offset)
@@ -297,9 +306,9 @@ ImportResult tableToItems(const VocabularyTable &table, const ColumnMapping &map
         GlossaryEntry item;
         item.expression = oneLine(field(kFieldExpression));
         item.translation = oneLine(field(kFieldTranslation));
-        item.comment = normaliseLines(field(kFieldComment));
-        item.derived = normaliseLines(field(kFieldDerived));
-        item.sentences = normaliseLines(field(kFieldSentences));
+        item.comment = linesField(field(kFieldComment));
+        item.derived = linesField(field(kFieldDerived));
+        item.sentences = linesField(field(kFieldSentences));
         for (const QString *f : {&item.expression, &item.translation, &item.comment, &item.derived, &item.sentences})
             if (f->size() > kMaxFieldLength) {
                 result.items.clear();
@@ -325,22 +334,29 @@ ImportResult tableToItems(const VocabularyTable &table, const ColumnMapping &map
                                       left.join(QLatin1String(", "))};
     if (skipped > 0)
         result.notes << ImportMessage{QStringLiteral("[Vocabulary Messages]msgRowsSkipped"), skipped, QString()};
+    removeRepeatedItems(result.items);
     return result;
 }
 
-qsizetype addToTransferList(TransferList &list, std::vector<GlossaryEntry> items)
+qsizetype removeRepeatedItems(std::vector<GlossaryEntry> &items)
 {
-    qsizetype added = 0;
-    list.items.reserve(list.items.size() + items.size());
-    for (GlossaryEntry &item : items) {
-        QByteArray key = expressionKey(item);
-        if (list.keys.contains(key))
+    QSet<QString> seen;
+    seen.reserve(qsizetype(items.size()));
+    const QChar gap(0); // no field holds it
+    auto kept = items.begin();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        QString key =
+            it->expression + gap + it->derived + gap + it->translation + gap + it->comment + gap + it->sentences;
+        if (seen.contains(key))
             continue;
-        list.keys.insert(std::move(key));
-        list.items.push_back(std::move(item));
-        ++added;
+        seen.insert(std::move(key));
+        if (kept != it)
+            *kept = std::move(*it);
+        ++kept;
     }
-    return added;
+    const qsizetype removed = items.end() - kept;
+    items.erase(kept, items.end());
+    return removed;
 }
 
 void stampImported(std::vector<GlossaryEntry> &items, const QString &userName, DateTime now)

@@ -16,8 +16,6 @@
 
 namespace verbo {
 
-class TransferList;
-
 // A message of an import or export: a localisation key whose first "%d" takes number and
 // whose first "%s" takes detail. An empty key is no message.
 struct ImportMessage {
@@ -93,13 +91,13 @@ struct ImportResult {
 
 // Turns the rows (without the first one when skipHeader) into items with the mapping:
 // fields trimmed and line-normalised as typed ones are; a row without an expression is
-// left out and counted; non-empty columns no field reads are named in a note. A field
+// left out and counted, a row that repeats an earlier one in every field is listed once;
+// non-empty columns no field reads are named in a note. A field
 // longer than the glossary can hold refuses the whole file.
 ImportResult tableToItems(const VocabularyTable &table, const ColumnMapping &mapping, bool skipHeader);
 
-// Appends the items whose expression key the list has not seen (an entry read twice is
-// listed once); returns how many were appended.
-qsizetype addToTransferList(TransferList &list, std::vector<GlossaryEntry> items);
+// Removes the items that repeat an earlier one in every text field; returns how many went.
+qsizetype removeRepeatedItems(std::vector<GlossaryEntry> &items);
 
 // Stamps author, modifier and times on imported items.
 void stampImported(std::vector<GlossaryEntry> &items, const QString &userName, DateTime now);

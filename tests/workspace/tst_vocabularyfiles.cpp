@@ -427,13 +427,16 @@ private Q_SLOTS:
         QCOMPARE(r.items[0].sentences, records[0].sentences);
     }
 
-    // An entry read twice is listed once; the glossary's merge rules then apply.
-    void transferListTakesEachEntryOnce()
+    // An entry the file holds twice is listed once; one that differs in any field is not a
+    // repetition (the glossary's merge rules decide about it).
+    void repeatedEntriesAreListedOnce()
     {
-        TransferList list;
-        QCOMPARE(addToTransferList(list, {entry(0, "a", "1"), entry(0, "a", "1"), entry(0, "a", "2")}), 2);
-        QCOMPARE(addToTransferList(list, {entry(0, "a", "1")}), 0);
-        QCOMPARE(list.items.size(), size_t(2));
+        const VocabularyTable t = readDelimitedText("a,1\na,1\na,2\n\"a\",\"1\"\na,1,c\n", QChar(), TextEncoding::Auto);
+        const ImportResult r = tableToItems(t, t.mapping, false);
+        QStringList got;
+        for (const GlossaryEntry &e : r.items)
+            got << e.expression + e.translation + e.comment.trimmed();
+        QCOMPARE(got, QStringList({"a1", "a2", "a1c"}));
     }
 
     void messagesAreFilledIn()

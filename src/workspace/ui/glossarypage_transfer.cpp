@@ -114,7 +114,7 @@ void GlossaryPage::importVocabularyFile(VocabularyFormat format)
         result = dialog.result();
     }
     TransferList list;
-    addToTransferList(list, std::move(result.items));
+    list.items = std::move(result.items);
     stampImported(list.items, configValue(kCfgUserName), nowDateTime());
     QString log;
     for (const ImportMessage &note : std::as_const(result.notes))
