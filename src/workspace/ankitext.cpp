@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace verbo {
 
 namespace {
@@ -27,6 +29,17 @@ bool separatorFromHeader(const QString &value, QChar *separator)
         *separator = QLatin1Char('\t');
         return true;
     }
+    return false;
+}
+
+bool isHeaderKey(const QString &key)
+{
+    static const char *const keys[] = {"separator",   "html",        "tags",       "columns",
+                                       "notetype",    "deck",        "if matches", "notetype column",
+                                       "deck column", "tags column", "guid column"};
+    for (const char *k : keys)
+        if (key == QLatin1String(k))
+            return true;
     return false;
 }
 
@@ -66,9 +79,13 @@ QString htmlField(const QString &text)
     t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    t.replace(QLatin1String("[sound:"), QLatin1String("&#91;sound:"));
     t.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     t.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     t.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+    // A line starting with "#" would be taken for a header line.
+    if (t.startsWith(QLatin1Char('#')))
+        return QLatin1Char('"') + t + QLatin1Char('"');
     return quoteDelimitedField(t, QLatin1Char('\t'));
 }
 
@@ -84,25 +101,32 @@ QString ankiHtmlToText(const QString &html)
         }
     if (plain)
         return html;
+    // Anki's sound references are part of the markup; a typed "[sound:" comes as "&#91;sound:".
+    QString source = html;
+    if (source.contains(QLatin1String("[sound:"))) {
+        static const QRegularExpression sound(QStringLiteral("\\[sound:[^\\]\\n]*\\]"));
+        source.remove(sound);
+    }
     QString out;
-    out.reserve(html.size());
-    const qsizetype n = html.size();
+    out.reserve(source.size());
+    const qsizetype n = source.size();
     auto lineBreak = [&out] {
         if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
             out += QLatin1Char('\n');
     };
     for (qsizetype i = 0; i < n;) {
-        const QChar c = html.at(i);
+        const QChar c = source.at(i);
         if (c == QLatin1Char('<')) {
-            const qsizetype close = html.indexOf(QLatin1Char('>'), i + 1);
-            const bool tagLike = close > i + 1 && (html.at(i + 1).isLetter() || html.at(i + 1) == QLatin1Char('/') ||
-                                                   html.at(i + 1) == QLatin1Char('!'));
+            const qsizetype close = source.indexOf(QLatin1Char('>'), i + 1);
+            const bool tagLike =
+                close > i + 1 && (source.at(i + 1).isLetter() || source.at(i + 1) == QLatin1Char('/') ||
+                                  source.at(i + 1) == QLatin1Char('!'));
             if (!tagLike) {
                 out += c;
                 ++i;
                 continue;
             }
-            QString tag = html.mid(i + 1, close - i - 1).trimmed().toLower();
+            QString tag = source.mid(i + 1, close - i - 1).trimmed().toLower();
             const bool closing = tag.startsWith(QLatin1Char('/'));
             if (closing)
                 tag.remove(0, 1);
@@ -119,9 +143,9 @@ QString ankiHtmlToText(const QString &html)
             continue;
         }
         if (c == QLatin1Char('&')) {
-            const qsizetype semi = html.indexOf(QLatin1Char(';'), i + 1);
+            const qsizetype semi = source.indexOf(QLatin1Char(';'), i + 1);
             if (semi > i + 1 && semi - i <= 12) {
-                const QString decoded = decodeEntity(html.mid(i + 1, semi - i - 1));
+                const QString decoded = decodeEntity(source.mid(i + 1, semi - i - 1));
                 if (!decoded.isEmpty()) {
                     out += decoded;
                     i = semi + 1;
@@ -131,10 +155,6 @@ QString ankiHtmlToText(const QString &html)
         }
         out += c;
         ++i;
-    }
-    if (out.contains(QLatin1String("[sound:"))) {
-        static const QRegularExpression sound(QStringLiteral("\\[sound:[^\\]\\n]*\\]"));
-        out.remove(sound);
     }
     return out;
 }
@@ -160,12 +180,12 @@ VocabularyTable readAnkiText(const QByteArray &bytes, TextEncoding encoding)
         QString header = text.mid(pos + 1, end - pos - 1);
         if (header.endsWith(QLatin1Char('\r')))
             header.chop(1);
+        const qsizetype colon = header.indexOf(QLatin1Char(':'));
+        const QString key = header.left(std::max<qsizetype>(colon, 0)).trimmed().toLower();
+        if (colon < 0 || !isHeaderKey(key))
+            break; // a note whose first field starts with "#"
         pos = end + 1;
         ++line;
-        const qsizetype colon = header.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue;
-        const QString key = header.left(colon).trimmed().toLower();
         const QString value = header.mid(colon + 1);
         if (key == QLatin1String("separator"))
             separatorFromHeader(value, &separator);

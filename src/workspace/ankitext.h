@@ -9,13 +9,13 @@
 
 namespace verbo {
 
-// Reads the header lines (a file without them is delimited text with a detected
-// separator), the rows, and reduces the fields to text when the file holds HTML: "#html:
-// true", or no such line and markup in the fields. Columns the header names as tags, deck,
-// note type or GUID are never suggested for a field.
+// Reads the header lines ("#key:value" with a key Anki knows, at the top; a file without them is delimited text with a
+// detected separator), the rows, and reduces the fields to text when the file holds HTML: "#html: true", or no such
+// line and markup in the fields. Columns the header names as tags, deck, note type or GUID are never suggested for a
+// field.
 VocabularyTable readAnkiText(const QByteArray &bytes, TextEncoding encoding);
 
-// "<br>" and block ends become line breaks, other tags and "[sound:...]" references go,
+// "[sound:...]" references go, "<br>" and block ends become line breaks, other tags go,
 // entities are decoded ("&amp;", "&nbsp;", "&#233;", "&#xE9;"); a "<" or "&" that starts no
 // tag or entity is kept.
 QString ankiHtmlToText(const QString &html);

@@ -85,6 +85,19 @@ qsizetype invalidUtf8Offset(const QByteArray &bytes)
     return -1;
 }
 
+// Whether every surrogate of text belongs to a pair (the UTF-16 decoder lets a lone one through).
+bool wellPaired(const QString &text)
+{
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 // A one-line field: its line breaks become spaces, then it is trimmed.
 QString oneLine(QString text)
 {
@@ -212,7 +225,7 @@ DecodedText decodeImportText(const QByteArray &bytes, TextEncoding encoding)
         QStringDecoder decoder(utf16le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Stateless);
         out.text = decoder.decode(QByteArrayView(bytes).sliced(2));
-        if (decoder.hasError() || bytes.size() % 2 != 0) {
+        if (decoder.hasError() || bytes.size() % 2 != 0 || !wellPaired(out.text)) {
             out.text.clear();
             out.error = {QStringLiteral("[Vocabulary Messages]msgInvalidUtf16"), 0, QString()};
             return out;

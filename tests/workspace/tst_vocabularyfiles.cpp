@@ -110,6 +110,9 @@ private Q_SLOTS:
                                        << "auto" << QString::fromUtf8("ház|házak");
         QTest::newRow("UTF-16 BE BOM") << utf16(QString::fromUtf8("ház;x\n"), false) << ""
                                        << "auto" << QString::fromUtf8("ház|x");
+        QTest::newRow("UTF-16 lone surrogate") << utf16(QString(QChar(0xD800)) + QStringLiteral("a,b\n"), true) << ""
+                                               << "auto"
+                                               << "msgInvalidUtf16@0";
         QTest::newRow("Latin-1 declared") << QByteArray("caf\xE9,coffee\n") << ""
                                           << "latin-1" << QString::fromUtf8("café|coffee");
         QTest::newRow("invalid UTF-8 undeclared") << QByteArray("a,b\nc,d\ncaf\xE9,coffee\n") << ""
@@ -363,6 +366,8 @@ private Q_SLOTS:
         QTest::newRow("html false keeps markup")
             << QByteArray("#separator:Semicolon\n#html:false\na;x<br>y\n") << "a|x<br>y|"
             << "";
+        QTest::newRow("a note starting with #") << QByteArray("#separator:tab\n#1 hit\tsong\n") << "#1 hit|song|"
+                                                << "";
         QTest::newRow("comma by name, three columns")
             << QByteArray("#separator:comma\n#columns:Back,Front,Notes\n\"Haus, das\",house,old\n")
             << "house|Haus, das|old"
@@ -414,12 +419,15 @@ private Q_SLOTS:
     {
         const std::vector<GlossaryEntry> records = {
             entry(1, "a < b & \"c\"", "x\ty", "one\r\ntwo\r\n", "d\r\n", "<br> typed\r\n"),
+            entry(2, "#html:false", "[sound:x.mp3] typed", "", "", ""),
         };
         const QByteArray file = writeAnkiText(records);
         QVERIFY(file.startsWith("#separator:tab\n#html:true\n#columns:"));
         const VocabularyTable t = readAnkiText(file, TextEncoding::Auto);
         const ImportResult r = tableToItems(t, t.mapping, false);
-        QCOMPARE(r.items.size(), size_t(1));
+        QCOMPARE(r.items.size(), size_t(2));
+        QCOMPARE(r.items[1].expression, records[1].expression);
+        QCOMPARE(r.items[1].translation, records[1].translation);
         QCOMPARE(r.items[0].expression, records[0].expression);
         QCOMPARE(r.items[0].translation, records[0].translation);
         QCOMPARE(r.items[0].comment, records[0].comment);
