@@ -12,6 +12,7 @@
 #include "learning/ui/learningcentrewindow.h"
 #include "workspace/ui/glossarywindow.h"
 #include "workspace/ui/memorizepage.h"
+#include "workspace/ui/vocabularyimportdialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,6 +141,19 @@ int main(int argc, char **argv)
                 glossary->memorizeTab()->stopMemorizing();
             }
         }
+        // the preview of a vocabulary file from a spreadsheet
+        VocabularyReadOptions read;
+        read.targetCode = QStringLiteral("EN");
+        read.nativeCode = QStringLiteral("HU");
+        VocabularyImportDialog preview(VocabularyFormat::Delimited,
+                                       "Word;Meaning;Notes;Examples;Lesson\n"
+                                       "house;h\xC3\xA1z;everyday word;\"The house is here.\nWe saw the house.\";1\n"
+                                       "to give up;feladni;;;1\nbread;keny\xC3\xA9r;\"food, daily\";;2\n"
+                                       "meadow;r\xC3\xA9t;;Cows in the meadow.;2\n",
+                                       read, QStringLiteral("words.csv"), glossary);
+        preview.show();
+        shoot(&preview, out + QStringLiteral("/%1vocabulary-import.png").arg(tag));
+        preview.hide();
         glossary->close();
     }
     if (auto *centre = qobject_cast<LearningCentreWindow *>(open(ToolWindowKind::LearningCentre))) {

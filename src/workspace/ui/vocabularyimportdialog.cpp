@@ -87,6 +87,7 @@ VocabularyImportDialog::VocabularyImportDialog(VocabularyFormat format, const QB
     tablePreview->setWordWrap(false);
     tablePreview->verticalHeader()->setDefaultSectionSize(22);
     tablePreview->horizontalHeader()->setDefaultSectionSize(140);
+    tablePreview->horizontalHeader()->setStretchLastSection(true);
 
     m_labelMapping = new QLabel(client);
     auto *mappingGrid = new QGridLayout;
