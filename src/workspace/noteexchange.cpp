@@ -11,98 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtEndian>
 
 namespace verbo {
-
-namespace {
-
-constexpr int kPreviewLength = 1000;
-constexpr int kPreviewRounds = 100;
-
-// Trim as the exchange files have always done it: every character up to the space goes.
-QString trimControl(const QString &text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && text.at(start).unicode() <= 0x20)
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
-}
-
-// Strict reading: a length outside 0..limit or past the end is a fault.
-class StrictReader {
-public:
-    explicit StrictReader(RecordStream &s) : m_s(s) {}
-    bool ok = true;
-
-    qint32 integer()
-    {
-        need(4);
-        return ok ? m_s.readInt() : 0;
-    }
-    double dateTime()
-    {
-        need(8);
-        return ok ? m_s.readDateTime() : 0;
-    }
-    QByteArray bytes(qint64 limit)
-    {
-        const qint32 length = integer();
-        if (!ok || length < 0 || length > limit || !has(length)) {
-            ok = false;
-            return QByteArray();
-        }
-        QByteArray out = m_s.data().mid(m_s.position(), length);
-        m_s.seek(m_s.position() + length);
-        return out;
-    }
-    QString wide()
-    {
-        const QByteArray raw = bytes(kMaxTextBytes);
-        QString text(raw.size() / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            text[i] = QChar(qFromLittleEndian<quint16>(raw.constData() + 2 * i));
-        return text;
-    }
-
-private:
-    bool has(qint64 n) const { return n <= m_s.size() - m_s.position(); }
-    void need(qint64 n)
-    {
-        if (!has(n))
-            ok = false;
-    }
-    RecordStream &m_s;
-};
-
-} // namespace
-
-QString exchangePreview(const QString &plainText)
-{
-    QString text = plainText.left(kPreviewLength);
-    for (int round = 0; round < kPreviewRounds; ++round) {
-        text = trimControl(text);
-        for (QChar &c : text)
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-                c = QLatin1Char(' ');
-        text.replace(QLatin1String("  "), QLatin1String(" "));
-    }
-    return text;
-}
-
-QString exchangePlainText(const QTextDocument &document)
-{
-    QString text;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            text += QLatin1String("\r\n");
-        text += block.text();
-    }
-    text.replace(QChar(QChar::LineSeparator), QLatin1String("\r\n"));
-    return text;
-}
 
 QByteArray noteFingerprint(const QString &title, DateTime created, const QByteArray &rtf)
 {
@@ -156,7 +66,7 @@ NoteFileStatus readNoteFileStream(RecordStream &stream, NoteFile *note, bool wit
     note->header = readHeader(stream);
     if (note->header.kind != kKindNoteExport)
         return NoteFileStatus::WrongKind;
-    StrictReader r(stream);
+    ExchangeReader r(stream);
     note->entry.id = r.integer();
     note->entry.title = r.wide();
     note->entry.created = r.dateTime();

@@ -9,6 +9,7 @@
 
 #include "core/records.h"
 #include "core/recordstream.h"
+#include "workspace/documentexchange.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,12 +26,6 @@ struct NoteFile {
     QByteArray body; // the note's RTF
 };
 
-// A document's plain text as the previews of exchange files show it: cut to its first
-// 1000 characters, then 100 times trimmed, CR, LF and TAB made spaces and double spaces
-// made single.
-QString exchangePreview(const QString &plainText);
-// The plain text of a document with CR LF between paragraphs and at line breaks.
-QString exchangePlainText(const QTextDocument &document);
 // MD5 (hexadecimal) of the Base64 of the UTF-8 of "1.0|22|title|created|rtf length|SHA-1 of
 // the RTF"; created as decimal text. Identical exports have identical fingerprints.
 QByteArray noteFingerprint(const QString &title, DateTime created, const QByteArray &rtf);
