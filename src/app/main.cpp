@@ -11,6 +11,7 @@
 #include "core/platform/singleinstance.h"
 #include "widgets/ui/appstyle.h"
 #include "workspace/exchange.h"
+#include "workspace/platform/webenginepagedriver.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -124,6 +125,9 @@ int main(int argc, char *argv[])
         return startWithoutDisplay(argc, argv);
 
     setNames();
+    // the workbook's hidden translation page starts its web engine only when first used,
+    // but what it needs of the process is set before the application object exists
+    verbo::WebEnginePageDriver::prepareEnvironment();
     std::optional<GuiStartGuard> guard(std::in_place, QString::fromLatin1(kNoDisplay));
     QApplication app(argc, argv);
     guard.reset();

@@ -373,9 +373,14 @@ void LookupIndexKeeper::waitForBuild()
 
 std::shared_ptr<const LookupIndex> LookupIndexKeeper::current()
 {
-    if (!m_index && m_building)
+    if (m_index && m_indexGeneration == m_generation)
+        return m_index;
+    if (m_building)
         waitForBuild();
-    if (!m_index) {
+    if (!m_index || m_indexGeneration != m_generation) {
+        // the glossary changed since the last build: the lookup needs it as it is now
+        m_delay.stop();
+        m_rebuildAfter = false;
         if (m_document) {
             m_document->ensureLoaded();
             m_index = LookupIndex::build(lookupSources(m_document->records()));

@@ -116,10 +116,10 @@ public:
 
     // Follows the document (null: none). Starts a build in the background.
     void setDocument(GlossaryDocument *document);
-    // The newest index; builds it here and now when there is none yet (or waits for the
-    // first build under way).
+    // The index of the glossary as it is now: the one built in the background when it is
+    // up to date, else it is built here and now (after the build under way, if any).
     std::shared_ptr<const LookupIndex> current();
-    // The newest index without waiting; null while none has been built.
+    // The newest index built, without waiting; null while none has been built.
     std::shared_ptr<const LookupIndex> latest() const { return m_index; }
     bool building() const { return m_building; }
     // Waits for the build under way and takes its result.

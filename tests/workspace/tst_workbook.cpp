@@ -200,8 +200,13 @@ private Q_SLOTS:
         // the old index answers until the new one is there
         QCOMPARE(keeper.latest(), before);
         QSignalSpy built(&keeper, &LookupIndexKeeper::indexBuilt);
-        QVERIFY(built.wait(5000));
-        QCOMPARE(keeper.current()->termCount(), 2);
+        QVERIFY(built.wait(5000)); // built in the background after the change
+        QCOMPARE(keeper.latest()->termCount(), 2);
+        const auto background = keeper.latest();
+        QCOMPARE(keeper.current(), background);
+        // asked for right after a change, the lookup gets the glossary as it is now
+        doc.addEntry(entry(QStringLiteral("bird"), QStringLiteral("madár")));
+        QCOMPARE(keeper.current()->termCount(), 3);
     }
 
     void catalog()

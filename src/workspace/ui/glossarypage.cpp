@@ -14,6 +14,7 @@
 #include "widgets/ui/toolwindow.h"
 #include "workspace/samples.h"
 #include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/speakerbutton.h"
 #include "workspace/ui/transferwindow.h"
 #include "workspace/ui/workspaceguard.h"
 #include "workspace/ui/workspaceicons.h"
@@ -262,18 +263,7 @@ void GlossaryPage::createToolbar()
     toolbar->addAction(gl_post);
     toolbar->addAction(gl_cancel);
     toolbar->addSeparator();
-    QToolButton *sayButton = new QToolButton(toolbar);
-    sayButton->setObjectName(QStringLiteral("buttonSay"));
-    sayButton->setDefaultAction(gl_say);
-    sayButton->setIconSize(QSize(24, 24));
-    if (m_env.voiceSlots) {
-        auto *voices = new QMenu(sayButton);
-        voices->addAction(m_env.voiceSlots->voice0());
-        voices->addAction(m_env.voiceSlots->voice1());
-        sayButton->setMenu(voices);
-        sayButton->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    toolbar->addWidget(sayButton);
+    toolbar->addWidget(makeSpeakerButton(toolbar, gl_say, m_env.voiceSlots, "buttonSay"));
     toolbar->addAction(gl_search);
     inputSearch = new QLineEdit(toolbar);
     inputSearch->setObjectName(QStringLiteral("inputSearch"));

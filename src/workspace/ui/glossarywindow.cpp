@@ -7,6 +7,7 @@
 #include "workspace/ui/glossarypage.h"
 #include "workspace/ui/memorizepage.h"
 #include "workspace/ui/notespage.h"
+#include "workspace/ui/workbookpage.h"
 #include "workspace/ui/workspaceicons.h"
 
 #include <QAction>
@@ -61,11 +62,15 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
 
     m_glossaryTab = new GlossaryPage(m_env, this, ZefTab);
     ZefTab->addTab(m_glossaryTab, QString());
+    m_notesTab = new NotesPage(m_env, ZefTab);
+    m_workbookTab = new WorkbookPage(m_env, &m_glossaryTab->document(), ZefTab);
     for (int i = 1; i < TabNotes; ++i) {
         QWidget *page = nullptr;
         if (i == TabMemorize) {
             m_memorizeTab = new MemorizePage(m_env, m_glossaryTab->document(), ZefTab);
             page = m_memorizeTab;
+        } else if (i == TabWorkbook) {
+            page = m_workbookTab;
         } else {
             page = new QWidget(ZefTab);
             page->setObjectName(QString::fromLatin1(kTabNames[i]));
@@ -73,7 +78,6 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
         ZefTab->addTab(page, QString());
         ZefTab->setTabVisible(i, tabBuilt(i));
     }
-    m_notesTab = new NotesPage(m_env, ZefTab);
     ZefTab->addTab(m_notesTab, QString());
     retranslateUi();
 
@@ -84,6 +88,11 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
     });
     connect(m_glossaryTab, &GlossaryPage::transferDone, this, [this] { refreshTransferFlags(); });
     connect(m_notesTab, &NotesPage::transferDone, this, [this] { refreshTransferFlags(); });
+    connect(m_workbookTab, &WorkbookPage::transferDone, this, [this] { refreshTransferFlags(); });
+    connect(m_workbookTab, &WorkbookPage::statusTextChanged, this, [this](const QString &text) {
+        if (ZefTab->currentWidget() == m_workbookTab)
+            setStatusText(text);
+    });
 
     generalTimer.setInterval(100);
     connect(&generalTimer, &QTimer::timeout, this, [this] { generalTimerTick(); });
@@ -121,6 +130,8 @@ void GlossaryWindow::retranslateUi()
         m_memorizeTab->retranslateUi();
     if (m_notesTab)
         m_notesTab->retranslateUi();
+    if (m_workbookTab)
+        m_workbookTab->retranslateUi();
 }
 
 void GlossaryWindow::selectPage(int page)
@@ -165,6 +176,7 @@ void GlossaryWindow::closeEvent(QCloseEvent *event)
     // goes, and a failed write is still told while the window is there.
     m_glossaryTab->flushSaves();
     m_notesTab->closeNotes();
+    m_workbookTab->closeWorkbook();
 }
 
 void GlossaryWindow::tabChanged(int index)
@@ -211,6 +223,8 @@ void GlossaryWindow::blinkTransfer(int kind)
                            18));
     if (kind == 0)
         m_glossaryTab->setTransferPicture(waitingPicture);
+    else if (kind == 1)
+        m_workbookTab->setTransferPicture(waitingPicture);
     else if (kind == 2)
         m_notesTab->setTransferPicture(waitingPicture);
 }
@@ -232,6 +246,9 @@ void GlossaryWindow::generalTimerTick()
     }
     m_glossaryTab->serveSampleOffer();
     m_memorizeTab->clockTick();
+    m_workbookTab->translationTick();
+    if (ZefTab->currentIndex() == TabWorkbook)
+        m_workbookTab->timerTick();
 }
 
 } // namespace verbo

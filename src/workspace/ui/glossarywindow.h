@@ -18,6 +18,7 @@ namespace verbo {
 class GlossaryPage;
 class MemorizePage;
 class NotesPage;
+class WorkbookPage;
 
 class GlossaryWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     GlossaryPage *glossaryTab() const { return m_glossaryTab; }
     MemorizePage *memorizeTab() const { return m_memorizeTab; }
     NotesPage *notesTab() const { return m_notesTab; }
+    WorkbookPage *workbookTab() const { return m_workbookTab; }
     QTabWidget *ZefTab = nullptr;
     QTimer generalTimer;
 
@@ -68,6 +70,7 @@ private:
     GlossaryPage *m_glossaryTab = nullptr;
     MemorizePage *m_memorizeTab = nullptr;
     NotesPage *m_notesTab = nullptr;
+    WorkbookPage *m_workbookTab = nullptr;
     int m_ticks = 0;
     std::array<bool, 3> m_transferFlags{};
     std::array<int, 3> m_blink{};

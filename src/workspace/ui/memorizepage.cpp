@@ -13,6 +13,7 @@
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/memorizepictures.h"
+#include "workspace/ui/speakerbutton.h"
 #include "workspace/ui/workspaceguard.h"
 #include "workspace/ui/workspaceicons.h"
 
@@ -305,18 +306,8 @@ void MemorizePage::createToolbar()
     wl_subsay->setObjectName(QStringLiteral("wl_subsay"));
     wl_subsay->setIcon(workspaceIcon(QStringLiteral("speaker")));
     connect(wl_subsay, &QAction::triggered, this, [this] { guarded("wl_subsay", [this] { wl_subsayExecute(); }); });
-    auto *sayButton = new QToolButton(toolbar);
-    sayButton->setObjectName(QStringLiteral("buttonWordSay"));
-    sayButton->setDefaultAction(wl_subsay);
-    sayButton->setIconSize(QSize(24, 24));
+    QToolButton *sayButton = makeSpeakerButton(toolbar, wl_subsay, m_env.voiceSlots, "buttonWordSay");
     sayButton->setAutoRaise(true);
-    if (m_env.voiceSlots) {
-        auto *voices = new QMenu(sayButton);
-        voices->addAction(m_env.voiceSlots->voice0());
-        voices->addAction(m_env.voiceSlots->voice1());
-        sayButton->setMenu(voices);
-        sayButton->setPopupMode(QToolButton::MenuButtonPopup);
-    }
     toolbar->addWidget(sayButton);
 
     wl_giveup = new QAction(this);

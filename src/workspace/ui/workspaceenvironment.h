@@ -19,6 +19,7 @@ class NamedValues;
 class VoiceCatalog;
 class VoiceService;
 class VoiceSlots;
+class WebPageDriver;
 
 struct WorkspaceEnvironment {
     // Paths (MyGlossary, TransferDir, MyPublicInfo, ...) and the values passed between
@@ -49,6 +50,8 @@ struct WorkspaceEnvironment {
     std::function<QString()> defaultStatusText;
     // Deferred tray commands (delay in main timer ticks, code).
     std::function<void(int delay, int code)> trayCommand;
+    // A hidden web page for the translation (default: the program's browser page).
+    std::function<std::unique_ptr<WebPageDriver>()> makeWebPage;
     // An unexpected failure inside a user action: the window's name and what went wrong.
     std::function<void(const QString &window, const QString &what)> bugReport;
     // Where shared expressions point to.

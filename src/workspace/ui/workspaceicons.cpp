@@ -1,6 +1,7 @@
 #include "workspace/ui/workspaceicons.h"
 
 #include "workspace/ui/formatpictures.h"
+#include "workspace/ui/workbookpictures.h"
 
 #include <QHash>
 #include <QPainter>
@@ -236,7 +237,7 @@ bool draw(QPainter &p, const QString &name)
     } else if (name.startsWith(QLatin1String("tab_"))) {
         drawTabPicture(p, name);
     } else {
-        return drawFormatPicture(p, name);
+        return drawFormatPicture(p, name) || drawWorkbookPicture(p, name);
     }
     return true;
 }

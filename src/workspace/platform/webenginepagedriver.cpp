@@ -1,0 +1,83 @@
+#include "workspace/platform/webenginepagedriver.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <unistd.h>
+
+namespace verbo {
+
+class WebEnginePageDriver::Page : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile *profile, WebEnginePageDriver *owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+
+protected:
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    {
+        return !m_owner->m_accept || m_owner->m_accept(url);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+
+private:
+    WebEnginePageDriver *m_owner;
+};
+
+WebEnginePageDriver::WebEnginePageDriver(QObject *parent) : WebPageDriver(parent) {}
+
+WebEnginePageDriver::~WebEnginePageDriver()
+{
+    if (m_page) {
+        m_page->disconnect(this);
+        delete m_page;
+    }
+}
+
+void WebEnginePageDriver::prepareEnvironment()
+{
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void WebEnginePageDriver::ensurePage()
+{
+    if (m_page)
+        return;
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // an off-the-record profile of its own: the hidden page keeps nothing on disk
+    auto *profile = new QWebEngineProfile(this);
+    m_page = new Page(profile, this);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &WebPageDriver::loadFinished);
+}
+
+void WebEnginePageDriver::load(const QUrl &url)
+{
+    ensurePage();
+    m_page->load(url);
+}
+
+void WebEnginePageDriver::stop()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebEnginePageDriver::runScript(const QString &script, const QJsonArray &values, ScriptDone done)
+{
+    if (!m_page) {
+        if (done)
+            done(QVariant());
+        return;
+    }
+    QPointer<WebEnginePageDriver> self(this);
+    m_page->runJavaScript(wrapScript(script, values), [self, done = std::move(done)](const QVariant &result) {
+        if (self && done)
+            done(result);
+    });
+}
+
+} // namespace verbo
