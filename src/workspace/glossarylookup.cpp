@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace verbo {
 
@@ -74,15 +75,13 @@ std::shared_ptr<const LookupIndex> LookupIndex::build(std::vector<LookupSource> 
     LookupIndex &x = *index;
     x.m_sources = std::move(sources);
 
-    // the terms, in glossary order, each lower-case form once
-    QHash<QString, int> seen;
-    seen.reserve(qsizetype(x.m_sources.size() * 2));
-    auto take = [&](const QString &written, qint32 record) {
+    // the candidates in glossary order: each expression, then its derived forms
+    std::vector<LookupTerm> candidates;
+    candidates.reserve(x.m_sources.size() * 2);
+    auto take = [&](QString written, qint32 record) {
         QString lower = lookupLowerCase(written);
-        if (lower.isEmpty() || seen.contains(lower))
-            return;
-        seen.insert(lower, int(x.m_terms.size()));
-        x.m_terms.push_back({std::move(lower), written, record});
+        if (!lower.isEmpty())
+            candidates.push_back({std::move(lower), std::move(written), record});
     };
     for (size_t r = 0; r < x.m_sources.size(); ++r) {
         const LookupSource &s = x.m_sources[r];
@@ -95,98 +94,105 @@ std::shared_ptr<const LookupIndex> LookupIndex::build(std::vector<LookupSource> 
                 take(line.toString(), qint32(r));
         }
     }
-    seen = QHash<QString, int>();
 
-    // the trie, from the terms in sorted order: each term shares its prefix with the one
-    // before it, and the children of a node come in ascending order of their characters
-    std::vector<int> order(x.m_terms.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return x.m_terms[size_t(a)].lower < x.m_terms[size_t(b)].lower; });
-    struct Edge {
-        int parent;
-        char16_t c;
-        int child;
+    // sorted by the lower-case form; of equal forms the first in glossary order is kept
+    struct Key {
+        const char16_t *text;
+        qsizetype size;
+        int candidate;
+        std::u16string_view view() const { return {text, size_t(size)}; }
     };
-    std::vector<Edge> edges;
-    x.m_termAt.assign(1, -1);
-    std::vector<int> path{0};
-    const QString *previous = nullptr;
-    for (int t : order) {
-        const QString &lower = x.m_terms[size_t(t)].lower;
-        qsizetype common = 0;
-        if (previous) {
-            const qsizetype limit = std::min(previous->size(), lower.size());
-            while (common < limit && previous->at(common) == lower.at(common))
-                ++common;
+    std::vector<Key> keys;
+    keys.reserve(candidates.size());
+    for (size_t c = 0; c < candidates.size(); ++c)
+        keys.push_back(
+            {reinterpret_cast<const char16_t *>(candidates[c].lower.constData()), candidates[c].lower.size(), int(c)});
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        const int order = a.view().compare(b.view());
+        return order < 0 || (order == 0 && a.candidate < b.candidate);
+    });
+    std::vector<char> kept(candidates.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i)
+        kept[size_t(keys[i].candidate)] = i == 0 || keys[i].view() != keys[i - 1].view();
+    std::vector<int> termOf(candidates.size(), -1);
+    x.m_terms.reserve(candidates.size());
+    qsizetype characters = 0;
+    for (size_t c = 0; c < candidates.size(); ++c)
+        if (kept[c]) {
+            termOf[c] = int(x.m_terms.size());
+            characters += candidates[c].lower.size();
+            x.m_terms.push_back(std::move(candidates[c])); // the text stays where the keys point
         }
-        path.resize(size_t(common) + 1);
-        for (qsizetype k = common; k < lower.size(); ++k) {
-            const int node = int(x.m_termAt.size());
-            x.m_termAt.push_back(-1);
-            edges.push_back({path.back(), lower.at(k).unicode(), node});
-            path.push_back(node);
+    // the kept terms in sorted order, as (text, size, term), their texts one after the
+    // other in one block, so that the levels below read memory in order
+    std::vector<char16_t> flat;
+    flat.reserve(size_t(characters));
+    std::vector<Key> sorted;
+    sorted.reserve(x.m_terms.size());
+    for (const Key &k : keys)
+        if (termOf[size_t(k.candidate)] >= 0) {
+            sorted.push_back({flat.data() + flat.size(), k.size, termOf[size_t(k.candidate)]});
+            flat.insert(flat.end(), k.text, k.text + k.size);
         }
-        x.m_termAt[size_t(path.back())] = t;
-        previous = &lower;
-    }
-    const size_t nodes = x.m_termAt.size();
+    keys = std::vector<Key>();
 
-    // the edges grouped by parent (a stable counting sort keeps them sorted by character)
-    x.m_edgeStart.assign(nodes + 1, 0);
-    for (const Edge &e : edges)
-        ++x.m_edgeStart[size_t(e.parent) + 1];
-    for (size_t n = 0; n < nodes; ++n)
-        x.m_edgeStart[n + 1] += x.m_edgeStart[n];
-    x.m_edgeChar.resize(edges.size());
-    x.m_edgeTarget.resize(edges.size());
-    {
-        std::vector<int> fill(x.m_edgeStart.begin(), x.m_edgeStart.end() - 1);
-        for (const Edge &e : edges) {
-            const int at = fill[size_t(e.parent)]++;
-            x.m_edgeChar[size_t(at)] = e.c;
-            x.m_edgeTarget[size_t(at)] = e.child;
-        }
-    }
-    edges = std::vector<Edge>();
-
-    // failure and output links, breadth first
-    x.m_fail.assign(nodes, 0);
-    x.m_output.assign(nodes, -1);
-    std::vector<int> queue;
-    queue.reserve(nodes);
-    queue.push_back(0);
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const int u = queue[head];
-        for (int e = x.m_edgeStart[size_t(u)]; e < x.m_edgeStart[size_t(u) + 1]; ++e) {
-            const int v = x.m_edgeTarget[size_t(e)];
-            const char16_t c = x.m_edgeChar[size_t(e)];
-            int fail = 0;
-            if (u != 0) {
-                int f = x.m_fail[size_t(u)];
-                int t = x.next(f, c);
-                while (t < 0 && f != 0) {
-                    f = x.m_fail[size_t(f)];
-                    t = x.next(f, c);
-                }
-                fail = t < 0 ? 0 : t;
+    // the trie, level by level: a node stands for the sorted terms [a, b) that share its
+    // prefix; its children split them by their next character
+    struct Group {
+        int a, b;
+    };
+    const size_t capacity = size_t(characters) + 1;
+    x.m_nodeChar.reserve(capacity);
+    x.m_termAt.reserve(capacity);
+    x.m_first.reserve(capacity + 1);
+    x.m_nodeChar.push_back(0);
+    x.m_termAt.push_back(-1);
+    std::vector<Group> level{{0, int(sorted.size())}}, nextLevel;
+    int levelStart = 0;
+    for (qsizetype depth = 0; !level.empty(); ++depth) {
+        const int nextStart = levelStart + int(level.size());
+        x.m_first.resize(size_t(nextStart));
+        nextLevel.clear();
+        for (size_t i = 0; i < level.size(); ++i) {
+            const int node = levelStart + int(i);
+            int a = level[i].a;
+            const int b = level[i].b;
+            if (a < b && sorted[size_t(a)].size == depth)
+                x.m_termAt[size_t(node)] = sorted[size_t(a++)].candidate;
+            x.m_first[size_t(node)] = nextStart + int(nextLevel.size());
+            while (a < b) {
+                const char16_t c = sorted[size_t(a)].text[depth];
+                int e = a + 1;
+                while (e < b && sorted[size_t(e)].text[depth] == c)
+                    ++e;
+                nextLevel.push_back({a, e});
+                x.m_nodeChar.push_back(c);
+                x.m_termAt.push_back(-1);
+                a = e;
             }
-            x.m_fail[size_t(v)] = fail;
-            x.m_output[size_t(v)] = x.m_termAt[size_t(fail)] >= 0 ? fail : x.m_output[size_t(fail)];
-            queue.push_back(v);
         }
+        levelStart = nextStart;
+        std::swap(level, nextLevel);
     }
+    // the children of node n end where those of node n + 1 begin
+    x.m_first.push_back(int(x.m_nodeChar.size()));
+    x.m_root.assign(0x10000, -1);
+    for (int v = x.m_first[0]; v < x.m_first[1]; ++v)
+        x.m_root[x.m_nodeChar[size_t(v)]] = v;
     return index;
 }
 
 int LookupIndex::next(int node, char16_t c) const
 {
-    const auto begin = m_edgeChar.begin() + m_edgeStart[size_t(node)];
-    const auto end = m_edgeChar.begin() + m_edgeStart[size_t(node) + 1];
+    if (node == 0)
+        return m_root[c];
+    const int first = m_first[size_t(node)];
+    const auto begin = m_nodeChar.begin() + first;
+    const auto end = m_nodeChar.begin() + m_first[size_t(node) + 1];
     const auto it = std::lower_bound(begin, end, c);
     if (it == end || *it != c)
         return -1;
-    return m_edgeTarget[size_t(it - m_edgeChar.begin())];
+    return first + int(it - begin);
 }
 
 // ---- searching -----------------------------------------------------------------------------
@@ -199,39 +205,33 @@ LookupResult LookupIndex::search(const QString &text, LookupMode mode,
         return result;
     std::vector<char> found(m_terms.size(), 0);
     std::vector<LookupMark> marks;
+    const QString lowered = lookupLowerCase(text);
+    const char16_t *low = reinterpret_cast<const char16_t *>(lowered.constData());
     const QChar *s = text.constData();
     const qsizetype n = text.size();
-    auto lower = [s](qsizetype i) {
-        const char16_t c = s[i].unicode();
-        return c < 0x80 ? char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c) : s[i].toLower().unicode();
-    };
     const bool exact = mode == LookupMode::ExactMatch;
-    int state = 0;
     qsizetype i = 0;
+    // every term that starts at i is found by walking the trie from the root along the text
     for (; i < n; ++i) {
         if (shouldStop && chunk > 0 && i > 0 && i % chunk == 0 && shouldStop(i)) {
             result.stopped = true;
             break;
         }
-        const char16_t c = lower(i);
-        int t = next(state, c);
-        while (t < 0 && state != 0) {
-            state = m_fail[size_t(state)];
-            t = next(state, c);
-        }
-        state = t < 0 ? 0 : t;
-        for (int o = m_termAt[size_t(state)] >= 0 ? state : m_output[size_t(state)]; o >= 0; o = m_output[size_t(o)]) {
-            const int term = m_termAt[size_t(o)];
-            const qsizetype length = m_terms[size_t(term)].lower.size();
-            const qsizetype start = i - length + 1;
-            if (exact && ((start > 0 && !isWordSeparator(s[start - 1].unicode())) ||
-                          (i + 1 < n && !isWordSeparator(s[i + 1].unicode()))))
-                continue;
-            if (!found[size_t(term)]) {
-                found[size_t(term)] = 1;
-                result.terms.push_back(term);
+        if (exact && i > 0 && !isWordSeparator(s[i - 1].unicode()))
+            continue;
+        int node = m_root[low[i]];
+        for (qsizetype j = i; node >= 0;) {
+            const int term = m_termAt[size_t(node)];
+            if (term >= 0 && (!exact || j + 1 == n || isWordSeparator(s[j + 1].unicode()))) {
+                if (!found[size_t(term)]) {
+                    found[size_t(term)] = 1;
+                    result.terms.push_back(term);
+                }
+                marks.push_back({i, j + 1});
             }
-            marks.push_back({start, i + 1});
+            if (++j >= n)
+                break;
+            node = next(node, low[j]);
         }
     }
     result.searched = i;

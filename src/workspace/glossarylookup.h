@@ -1,8 +1,10 @@
 // The workbook's glossary lookup: every expression and derived form of the glossary found
-// in a page of text. The terms are compiled once into an Aho-Corasick automaton over their
-// lower-case forms, so a page is searched in one pass whatever the size of the glossary;
-// the automaton is built again only when the glossary changes, off the interface thread
-// (LookupIndexKeeper), while the previous one stays in use.
+// in a page of text. The terms are compiled once into a trie over their lower-case forms;
+// a page is searched by walking the trie from each place a term may start (each word start
+// for whole words, each character for substrings), so the work follows the page and the
+// terms that really occur there, not the size of the glossary. The trie is built again
+// only when the glossary changes, off the interface thread (LookupIndexKeeper), while the
+// previous one stays in use.
 //
 //     auto index = LookupIndex::build(lookupSources(document.records()));
 //     const LookupResult found = index->search(pageText, LookupMode::ExactMatch);
@@ -75,7 +77,7 @@ public:
     const std::vector<LookupTerm> &terms() const { return m_terms; }
     const LookupTerm &term(int index) const { return m_terms[size_t(index)]; }
     int termCount() const { return int(m_terms.size()); }
-    qsizetype nodeCount() const { return qsizetype(m_fail.size()); }
+    qsizetype nodeCount() const { return qsizetype(m_nodeChar.size()); }
     const std::vector<LookupSource> &sources() const { return m_sources; }
 
     // The words list's description of a term: the translation, the comment in parentheses,
@@ -92,14 +94,13 @@ private:
 
     std::vector<LookupSource> m_sources;
     std::vector<LookupTerm> m_terms;
-    // the automaton: node n's edges are m_edgeChar/m_edgeTarget[m_edgeStart[n] .. m_edgeStart[n + 1]),
-    // sorted by character; node 0 is the root
-    std::vector<int> m_edgeStart;
-    std::vector<char16_t> m_edgeChar;
-    std::vector<int> m_edgeTarget;
-    std::vector<int> m_fail;
+    // the trie, its nodes numbered breadth first: the children of node n are the nodes
+    // m_first[n] .. m_first[n + 1] - 1, in ascending order of the character m_nodeChar that
+    // leads to each; the root's children are also found by character in m_root
+    std::vector<int> m_first;
+    std::vector<char16_t> m_nodeChar;
+    std::vector<int> m_root; // 65536 entries, -1 where the root has no child
     std::vector<int> m_termAt; // the term that ends at the node, -1 when none
-    std::vector<int> m_output; // the nearest node down the failure chain where a term ends, -1 when none
 };
 
 // Keeps the lookup index of a glossary document up to date: built when first asked for
