@@ -9,16 +9,22 @@
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
+#include "widgets/ui/gridview.h"
 #include "learning/ui/learningcentrewindow.h"
 #include "workspace/ui/glossarywindow.h"
+#include "workspace/pageformat.h"
 #include "workspace/ui/memorizepage.h"
+#include "workspace/ui/plainpasteedit.h"
+#include "workspace/ui/workbookpage.h"
 #include "workspace/ui/vocabularyimportdialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
 #include <QStandardPaths>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -139,6 +145,25 @@ int main(int argc, char **argv)
                 glossary->memorizeTab()->startMemorizing(true);
                 shoot(glossary, out + QStringLiteral("/%1glossary-tab%2-drill.png").arg(tag).arg(i));
                 glossary->memorizeTab()->stopMemorizing();
+            }
+            if (i == GlossaryWindow::TabWorkbook) { // a page read with the glossary
+                WorkbookPage *book = glossary->workbookTab();
+                book->addPage();
+                book->bookTitle->setText(QStringLiteral("A walk in the hills"));
+                Q_EMIT book->bookTitle->textEdited(book->bookTitle->text());
+                book->mirrorbookField->setPlainText(
+                    QStringLiteral("We left the house early, although the sky was grey. Past the bridge the path "
+                                   "climbs through a meadow towards the mountain.\n\nIn the village we bought "
+                                   "bread and sat by the window of a cheerful little inn, and nobody wanted to "
+                                   "give up before the top."));
+                book->bookField->setPlainText(QStringLiteral("Korán indultunk el a háztól, bár az ég szürke volt."));
+                QTextCursor marker(book->mirrorbookField->document());
+                marker.setPosition(3);
+                marker.setPosition(22, QTextCursor::KeepAnchor);
+                setHighlight(marker, true);
+                book->lookupPage();
+                book->gridWordlist->selectRow(0);
+                shoot(glossary, out + QStringLiteral("/%1glossary-tab%2-lookup.png").arg(tag).arg(i));
             }
         }
         // the preview of a vocabulary file from a spreadsheet
