@@ -262,6 +262,7 @@ private Q_SLOTS:
         QCOMPARE(wb->catalog().zoom(), 100);
         wb->gridFile->selectRow(1);
         QCOMPARE(wb->mirrorbookField->document()->defaultFont().pointSizeF(), base);
+        QCOMPARE(formatAt(wb->mirrorbookField, 1).fontPointSize(), base); // written at 40 %, read at 100 %
 
         // the translation editor collapses and opens again
         QVERIFY(wb->translationEditorOpen() && wb->wb_note->isChecked());
