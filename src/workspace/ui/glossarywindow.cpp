@@ -114,7 +114,7 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
 
 GlossaryWindow::~GlossaryWindow() = default;
 
-bool GlossaryWindow::tabBuilt(int tab) { return tab != TabDictionary && tab != TabWorkbook; }
+bool GlossaryWindow::tabBuilt(int tab) { return tab != TabDictionary; }
 
 void GlossaryWindow::retranslateUi()
 {
