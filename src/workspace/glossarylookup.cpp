@@ -296,13 +296,22 @@ void LookupIndexKeeper::setDocument(GlossaryDocument *document)
     connect(document, &GlossaryDocument::entriesAdded, this, &LookupIndexKeeper::scheduleRebuild);
     connect(document, &GlossaryDocument::entriesRemoved, this, &LookupIndexKeeper::scheduleRebuild);
     connect(document, &GlossaryDocument::entryChanged, this, &LookupIndexKeeper::scheduleRebuild);
-    startBuild();
+    if (m_wanted)
+        startBuild();
+}
+
+void LookupIndexKeeper::prepare()
+{
+    m_wanted = true;
+    if (!m_building && (!m_index || m_indexGeneration != m_generation))
+        startBuild();
 }
 
 void LookupIndexKeeper::scheduleRebuild()
 {
     ++m_generation;
-    m_delay.start();
+    if (m_wanted)
+        m_delay.start();
 }
 
 void LookupIndexKeeper::startBuild()
@@ -373,6 +382,7 @@ void LookupIndexKeeper::waitForBuild()
 
 std::shared_ptr<const LookupIndex> LookupIndexKeeper::current()
 {
+    m_wanted = true;
     if (m_index && m_indexGeneration == m_generation)
         return m_index;
     if (m_building)

@@ -115,10 +115,15 @@ public:
     // Waits for a build under way.
     ~LookupIndexKeeper() override;
 
-    // Follows the document (null: none). Starts a build in the background.
+    // Follows the document (null: none). Nothing is built until the index is wanted: an
+    // index of a large glossary takes tens of megabytes, so it waits for the workbook.
     void setDocument(GlossaryDocument *document);
+    // The index will be wanted soon: builds it in the background, and again after every
+    // change of the glossary from then on.
+    void prepare();
     // The index of the glossary as it is now: the one built in the background when it is
-    // up to date, else it is built here and now (after the build under way, if any).
+    // up to date, else it is built here and now (after the build under way, if any). From
+    // then on the index follows the glossary's changes in the background.
     std::shared_ptr<const LookupIndex> current();
     // The newest index built, without waiting; null while none has been built.
     std::shared_ptr<const LookupIndex> latest() const { return m_index; }
@@ -144,6 +149,7 @@ private:
     quint64 m_indexGeneration = 0; // of the change the newest index reflects
     bool m_building = false;
     bool m_rebuildAfter = false;
+    bool m_wanted = false;
 };
 
 } // namespace verbo

@@ -194,6 +194,10 @@ private Q_SLOTS:
         doc.addEntry(entry(QStringLiteral("cat"), QStringLiteral("macska")));
         LookupIndexKeeper keeper;
         keeper.setDocument(&doc);
+        // nothing is built (nor held) until the index is wanted
+        QTest::qWait(LookupIndexKeeper::kRebuildDelayMs + 100);
+        QVERIFY(!keeper.latest());
+        QVERIFY(!keeper.building());
         QCOMPARE(keeper.current()->termCount(), 1);
         const auto before = keeper.current();
         doc.addEntry(entry(QStringLiteral("dog"), QStringLiteral("kutya")));

@@ -183,6 +183,8 @@ void GlossaryWindow::tabChanged(int index)
 {
     if (index == TabMemorize)
         m_memorizeTab->tabActivated();
+    else if (index == TabWorkbook)
+        m_workbookTab->lookupIndex().prepare(); // ready by the time the learner asks for it
     // the status line returns to its default on every tab change
     setStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
     m_lastStatus.clear();
