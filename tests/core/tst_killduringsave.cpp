@@ -74,7 +74,9 @@ private Q_SLOTS:
 
         std::mt19937 random(20240613);
         int cutShort = 0;
-        for (int round = 0; round < 40; ++round) {
+        // Forty kills at random moments, and more while none has landed inside a write yet
+        // (how often one does depends on how busy the machine is).
+        for (int round = 0; round < 40 || (cutShort == 0 && round < 400); ++round) {
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QString::fromLatin1(kChildPath), path);
