@@ -23,6 +23,8 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
+class QNetworkAccessManager;
+
 namespace verbo {
 
 class SessionWindow;
@@ -47,6 +49,10 @@ public:
 
     // The start-up sequence; ends by opening the main window or, minimised, the alert.
     void create(const StartOptions &options);
+
+    // The program's one HTTP client, made at its first use so that start-up stays free of
+    // the network stack. Everything that talks to a server goes through it.
+    QNetworkAccessManager *network();
 
     // --- tool windows
     WindowRegistry &windows() { return m_hub; }
@@ -181,6 +187,7 @@ private:
     NamedValues m_values;
     Config m_config{m_values};
     WindowRegistry m_hub;
+    QNetworkAccessManager *m_network = nullptr;
     TrayAnimation m_tray;
     int m_tickCount = 0;
     QTimer m_mainTimer;

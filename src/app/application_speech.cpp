@@ -13,6 +13,9 @@
 #include "widgets/ui/toolwindow.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+#include <functional>
 
 namespace verbo {
 
@@ -22,6 +25,7 @@ namespace {
 // to the server, and start-up stays free of the network stack.
 class LazyVoiceServer : public IVoiceServer {
 public:
+    explicit LazyVoiceServer(std::function<QNetworkAccessManager *()> network) : m_network(std::move(network)) {}
     QByteArray postForm(const QString &url, const Form &fields, int timeoutMs) override
     {
         return client().postForm(url, fields, timeoutMs);
@@ -40,15 +44,17 @@ private:
     VoiceHttp &client()
     {
         if (!m_client)
-            m_client = std::make_unique<VoiceHttp>();
+            m_client = std::make_unique<VoiceHttp>(m_network());
         return *m_client;
     }
+    std::function<QNetworkAccessManager *()> m_network;
     std::unique_ptr<VoiceHttp> m_client;
 };
 
 } // namespace
 
 struct Application::SpeechParts {
+    explicit SpeechParts(std::function<QNetworkAccessManager *()> network) : server(std::move(network)) {}
     LazyVoiceServer server;
     std::unique_ptr<VoiceCatalog> catalog;
     std::unique_ptr<VoiceService> service;
@@ -62,12 +68,19 @@ struct Application::SpeechParts {
     }
 };
 
+QNetworkAccessManager *Application::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
 void Application::setupSpeech()
 {
     // The catalog of the speech set up before may still be writing the file the new one reads.
     if (m_voiceCatalog)
         m_voiceCatalog->flush();
-    m_speechParts = std::make_shared<SpeechParts>();
+    m_speechParts = std::make_shared<SpeechParts>([this] { return network(); });
     SpeechParts &parts = *m_speechParts;
 
     // The voice settings come first: the speech component and the catalog read them.
