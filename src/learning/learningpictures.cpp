@@ -119,7 +119,7 @@ QImage drawBadge(int k, const Achievement &a, const BadgeTexts &texts)
     p.drawRoundedRect(QRectF(2, 2, kBadgeSize - 4, kBadgeSize - 4), 14, 14);
     // The level emblem in the upper part.
     const QImage emblem = drawLevelEmblem(a.level);
-    p.drawImage(QPoint((kBadgeSize - emblem.width()) / 2, 14), emblem);
+    p.drawImage(QPointF((kBadgeSize - emblem.deviceIndependentSize().width()) / 2, 14), emblem);
 
     // Progress bar at (21, 116), 100 pixels: the current value, then the snapshot's over it.
     const BadgeProgress progress = badgeProgress(k, a);

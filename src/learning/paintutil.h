@@ -30,9 +30,20 @@ inline QFont font(int pointSize, bool bold = false)
     return f;
 }
 
+// The pixel ratio pictures are drawn at: the sharpest screen's, so that they stay crisp at a
+// scale factor of 2. Painting uses logical coordinates either way.
+inline qreal pictureRatio()
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return ratio > 1.0 ? ratio : 1.0;
+}
+
+// A picture of w x h logical pixels at the screen's pixel ratio.
 inline QImage newImage(int w, int h, const QColor &fill = Qt::transparent)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = pictureRatio();
+    QImage image(qRound(w * ratio), qRound(h * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(fill);
     return image;
 }

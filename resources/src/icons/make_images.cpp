@@ -15,16 +15,22 @@
 namespace {
 
 QString out;
+// The pictures are drawn in logical pixels; at a ratio of 2 they are saved again as "@2x"
+// files, which the program picks on screens with a scale factor of 2.
+double ratio = 1.0;
 
 QImage canvas(int w, int h)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(qRound(w * ratio), qRound(h * ratio), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     return img;
 }
 
-void save(const QImage &img, const QString &rel)
+void save(const QImage &img, QString rel)
 {
+    if (ratio > 1.0)
+        rel.insert(rel.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(qRound(ratio)));
     const QString path = out + QLatin1Char('/') + rel;
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!img.save(path, "PNG", 9))
@@ -153,6 +159,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 12; ++i)
         save(badge(48, i * 30.0), QStringLiteral("tray/%1.png").arg(3500 + i));
 
+    for (double r : {1.0, 2.0}) {
+    ratio = r;
     // Tray menu icons, by group colour.
     const QColor info(0x3a, 0x7b, 0xd5), words(0x2e, 0x9d, 0x4f), practice(0xe0, 0x8a, 0x1e),
         settings(0x6b, 0x6f, 0x7a), exitc(0xc0, 0x39, 0x2b);
@@ -268,5 +276,6 @@ int main(int argc, char **argv)
                                 QColor(0xb2, 0x22, 0x34), Qt::white, QColor(0xb2, 0x22, 0x34)}, false, true);
     flag(QStringLiteral("es"), {QColor(0xaa, 0x15, 0x1b), QColor(0xf1, 0xbf, 0x00), QColor(0xaa, 0x15, 0x1b)}, false);
     flag(QStringLiteral("hu"), {QColor(0xce, 0x29, 0x39), Qt::white, QColor(0x47, 0x70, 0x50)}, false);
+    }
     return 0;
 }

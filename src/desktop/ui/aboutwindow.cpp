@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -26,7 +27,8 @@ AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, 
 
     auto *top = new QHBoxLayout;
     auto *icon = new QLabel(clientArea());
-    icon->setPixmap(QPixmap(QStringLiteral(":/images/icons/verbosaurian-48.png")));
+    // drawn down from the large icon, so that it stays sharp at any scale factor
+    icon->setPixmap(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")).pixmap(48, 48));
     top->addWidget(icon);
     auto *titles = new QVBoxLayout;
     auto *name = new QLabel(QStringLiteral("Verbosaurian"), clientArea());

@@ -3,6 +3,7 @@
 #include "core/localisation.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -26,10 +27,20 @@ const char *const kFlagCodes[3] = {"EN", "ES", "HU"};
 const char *const kFlagNames[3] = {"flagUS", "flagES", "flagHU"};
 const char *const kFlagFiles[3] = {"us", "es", "hu"};
 
+// A picture of the welcome window; on screens with a scale factor above 1 its "@2x" drawing,
+// so that it stays sharp.
 QPixmap picture(const QString &path)
 {
-    QPixmap p(path);
-    return p;
+    if (qApp->devicePixelRatio() > 1.0) {
+        QString sharp = path;
+        sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        QPixmap p(sharp);
+        if (!p.isNull()) {
+            p.setDevicePixelRatio(2.0);
+            return p;
+        }
+    }
+    return QPixmap(path);
 }
 
 } // namespace

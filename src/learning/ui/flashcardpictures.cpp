@@ -1,5 +1,7 @@
 #include "learning/ui/flashcardpictures.h"
 
+#include "learning/paintutil.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -12,12 +14,7 @@ namespace {
 
 const QColor kInk(0x3b, 0x4a, 0x5a);
 
-QImage blank(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
+QImage blank(int w, int h) { return paint::newImage(w, h); }
 
 void arrow(QPainter &p, bool right)
 {

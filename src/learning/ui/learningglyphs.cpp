@@ -35,7 +35,7 @@ QImage numberedTile(int size, int number, const QColor &fill, const QColor &text
     QFont f = paint::font(8, true);
     f.setPixelSize(std::max(8, int(size * 0.6)));
     p.setFont(f);
-    paint::shadowText(p, image.rect(), Qt::AlignCenter, QString::number(number), text, QColor(0, 0, 0, 90));
+    paint::shadowText(p, QRect(0, 0, size, size), Qt::AlignCenter, QString::number(number), text, QColor(0, 0, 0, 90));
     return image;
 }
 
@@ -149,7 +149,7 @@ QImage drawClock(const QString &text)
     f.setFamily(QStringLiteral("DejaVu Sans Mono"));
     p.setFont(f);
     p.setPen(paint::hex("9fe3ff"));
-    p.drawText(image.rect(), Qt::AlignCenter, text);
+    p.drawText(QRect(0, 0, kClockWidth, kClockHeight), Qt::AlignCenter, text);
     return image;
 }
 

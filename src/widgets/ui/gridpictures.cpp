@@ -1,9 +1,12 @@
 #include "widgets/ui/gridpictures.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 namespace verbo::KtGridPictures {
 
@@ -20,10 +23,13 @@ QPixmap load(const QString &base)
         const QSize size = renderer.defaultSize();
         if (size.isEmpty() || size.width() > 512 || size.height() > 512)
             return QPixmap();
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        // drawn at the screen's pixel ratio, so that it stays sharp at a scale factor of 2
+        const qreal ratio = qGuiApp ? std::max(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        renderer.render(&painter);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();
         return QPixmap::fromImage(image);
     }

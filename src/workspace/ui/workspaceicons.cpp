@@ -3,9 +3,11 @@
 #include "workspace/ui/formatpictures.h"
 #include "workspace/ui/workbookpictures.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace verbo {
@@ -251,7 +253,10 @@ QPixmap workspacePicture(const QString &name, int size)
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    // drawn at the screen's pixel ratio, so that the icon stays sharp at a scale factor of 2
+    const qreal ratio = qGuiApp ? std::max(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+    QImage image(qRound(size * ratio), qRound(size * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
