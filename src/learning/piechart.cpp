@@ -106,6 +106,8 @@ std::array<PieChart::Slice, 3> PieChart::slices(const std::array<int, 3> &input)
     return slices;
 }
 
+QColor PieChart::sliceColour(int slice) { return coloursOf(std::clamp(slice, 0, 2)).top; }
+
 QPointF PieChart::sliceCentre(const Slice &slice)
 {
     const QPointF c = pushedCentre(slice);

@@ -1,6 +1,7 @@
 // PieChart: a three-slice pie in 3D on a 236 x 140 picture, and its legend.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -28,6 +29,9 @@ public:
     static std::array<Slice, 3> slices(const std::array<int, 3> &values);
     // Where a slice's top face is centred after being pushed out (for tests and hit testing).
     static QPointF sliceCentre(const Slice &slice);
+
+    // The colour of a slice's top face (0..2).
+    static QColor sliceColour(int slice);
 
     // A new picture of the pie.
     static QImage draw(const std::array<int, 3> &values);

@@ -4,6 +4,7 @@
 #include "core/localisation.h"
 #include "learning/learningpictures.h"
 #include "learning/learningtexts.h"
+#include "learning/paintutil.h"
 #include "learning/ui/refreshprogress.h"
 #include "widgets/skin.h"
 
@@ -27,8 +28,7 @@ constexpr int kBadgeGap = 6;
 // A gold coin shown left of the points.
 QPixmap coinPicture()
 {
-    QImage image(26, 26, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = paint::newImage(26, 26);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(QPointF(9, 8), 16);
@@ -91,7 +91,7 @@ AchievementsPage::AchievementsPage(Environment env, QWidget *parent) : QWidget(p
     gainFont.setBold(true);
     m_pointsGain->setFont(gainFont);
     QPalette gainPalette = m_pointsGain->palette();
-    gainPalette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
+    gainPalette.setColor(QPalette::WindowText, QColor(0x1a, 0x80, 0x1a)); // a gain: green
     m_pointsGain->setPalette(gainPalette);
 
     auto *top = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "learning/learningpictures.h"
 #include "learning/learningtexts.h"
 #include "learning/linechart.h"
+#include "learning/paintutil.h"
 #include "learning/piechart.h"
 #include "learning/statistics.h"
 #include "learning/ui/refreshprogress.h"
@@ -35,8 +36,7 @@ QString windowText(const char *name)
 // Five rising bars, the first `level` of them filled: the level of a row of today's panel.
 QPixmap levelGlyph(int level)
 {
-    QImage image(44, 14, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = paint::newImage(44, 14);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 5; ++i) {
@@ -91,7 +91,7 @@ void LegendPicture::setPictures(const QImage &chart, const QImage &legend)
     m_chart = chart;
     m_legend = legend;
     if (!chart.isNull())
-        setFixedSize(chart.size());
+        setFixedSize(chart.deviceIndependentSize().toSize());
     showCurrent();
 }
 
@@ -157,6 +157,9 @@ void OverviewPage::buildPanel()
 
     m_interval = newLabel(panel, QStringLiteral("labelLearningInterval"));
     m_time = newLabel(panel, QStringLiteral("labelLearningTime"));
+    // a caption too long for the panel in some language breaks before the value
+    m_interval->setWordWrap(true);
+    m_time->setWordWrap(true);
     panelLayout->addWidget(m_interval);
     panelLayout->addWidget(m_time);
     panelLayout->addWidget(rule(panel));
@@ -220,21 +223,33 @@ void OverviewPage::buildPanel()
     calendarColumn->addWidget(m_calendar);
     calendarColumn->addStretch();
 
-    auto *pieColumn = new QVBoxLayout;
+    // each pie with its captions and counts beside it (the pie shows the same on hover)
+    auto *pieColumn = new QGridLayout;
     pieColumn->setSpacing(0);
+    pieColumn->setHorizontalSpacing(2);
     for (int i = 0; i < 3; ++i) {
         m_pies[size_t(i)] = new LegendPicture(this);
         m_pies[size_t(i)]->setObjectName(QStringLiteral("imagePie%1").arg(i));
         m_pies[size_t(i)]->setFixedSize(PieChart::kWidth, PieChart::kHeight);
-        pieColumn->addWidget(m_pies[size_t(i)]);
+        pieColumn->addWidget(m_pies[size_t(i)], i, 0);
+        m_pieTexts[size_t(i)] = newLabel(this, QStringLiteral("labelPie%1").arg(i));
+        m_pieTexts[size_t(i)]->setWordWrap(true);
+        m_pieTexts[size_t(i)]->setTextFormat(Qt::RichText);
+        m_pieTexts[size_t(i)]->setMinimumWidth(110);
+        m_pieTexts[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        pieColumn->addWidget(m_pieTexts[size_t(i)], i, 1);
     }
-    pieColumn->addStretch();
+    pieColumn->setRowStretch(3, 1);
+    pieColumn->setColumnStretch(1, 1);
 
+    // a larger window spreads the three columns out instead of leaving a wide margin
     auto *upper = new QHBoxLayout;
     upper->setSpacing(kGap);
     upper->addWidget(panel);
+    upper->addStretch(1);
     upper->addLayout(calendarColumn);
-    upper->addLayout(pieColumn);
+    upper->addStretch(1);
+    upper->addLayout(pieColumn, 3);
 
     m_lineChart = new LegendPicture(this);
     m_lineChart->setObjectName(QStringLiteral("imageLineChart"));
@@ -341,6 +356,15 @@ void OverviewPage::drawPies(const LearningDay &today)
         const std::array<int, 3> counts = pie0 ? std::array<int, 3>{values[0], values[2], 0} : values;
         const std::array<int, 3> sliceOf = pie0 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
         m_pies[size_t(i)]->setPictures(PieChart::draw(values), PieChart::drawLegend(captions, counts, slices, sliceOf));
+        QString text;
+        for (int s = 0; s < slices; ++s) {
+            if (s > 0)
+                text += QStringLiteral("<br>");
+            text += QStringLiteral("<span style=\"color:%1\">&#9632;</span> %2: <b>%3</b>")
+                        .arg(PieChart::sliceColour(sliceOf[size_t(s)]).name(), captions[size_t(s)].toHtmlEscaped(),
+                             QString::number(counts[size_t(s)]));
+        }
+        m_pieTexts[size_t(i)]->setText(text);
     }
 }
 

@@ -93,6 +93,7 @@ private:
     std::array<QLabel *, 7> m_dayHeaders{};
     QLabel *m_calendar = nullptr;
     std::array<LegendPicture *, 3> m_pies{};
+    std::array<QLabel *, 3> m_pieTexts{};
     LegendPicture *m_lineChart = nullptr;
     RefreshProgress *m_progress = nullptr;
 };

@@ -188,6 +188,9 @@ void TypedAnswer::endCountdown(const QString &firstText)
     inputAnswer->setText(firstText);
     inputAnswer->setFocus();
     inputAnswer->setCursorPosition(int(firstText.size()));
+    // The field had the focus before the flash hid it, so it gets no new focus event: it
+    // takes the answering tint here.
+    inputAnswer->setTint(tintValid());
 }
 
 void TypedAnswer::setInputsVisible(bool on)

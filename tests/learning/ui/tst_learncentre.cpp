@@ -19,6 +19,7 @@
 #include "learning/ui/puzzlepanel.h"
 #include "learning/ui/searchanswer.h"
 #include "learning/ui/typedanswer.h"
+#include "support/textfit.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/gridview.h"
 
@@ -225,6 +226,7 @@ class TestLearnCentre : public QObject {
         QVERIFY(!w.countdownActive());
         QVERIFY(w.run().questionOpen());
         QVERIFY(typed->inputAnswer->isVisible());
+        QCOMPARE(typed->inputAnswer->tint(), tintValid());
     }
 
 private Q_SLOTS:
@@ -603,6 +605,34 @@ private Q_SLOTS:
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_overview.png")));
         w->ZefTab->setCurrentIndex(LearningCentreWindow::PageAchievements);
         QVERIFY(w->grab().save(dir + QStringLiteral("/learn_achievements.png")));
+    }
+
+    // The overview's panel texts are whole in every language, and each pie names its slices
+    // with their counts without the mouse over it.
+    void overviewTextsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lowLevel");
+        QTest::newRow("EN") << QStringLiteral("EN") << QStringLiteral("Low learning level");
+        QTest::newRow("ES") << QStringLiteral("ES") << QStringLiteral("Nivel de aprendizaje bajo");
+        QTest::newRow("HU") << QStringLiteral("HU") << QStringLiteral("Alacsony tudásszint");
+    }
+    void overviewTextsFitInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lowLevel);
+        QVERIFY(loadLanguage(language));
+        m_rec.now = toDateTime(QDateTime(QDate(2026, 3, 4), QTime(17, 28, 41)));
+        auto w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->ZefTab->setCurrentIndex(LearningCentreWindow::PageOverview);
+        w->overviewPage->refresh();
+        const QStringList cut = test::cutOffTexts(w->overviewPage);
+        loadLanguage(QStringLiteral("EN"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        const auto *pie = w->overviewPage->findChild<QLabel *>(QStringLiteral("labelPie1"));
+        QVERIFY(pie && pie->isVisible());
+        QVERIFY2(pie->text().contains(lowLevel + QStringLiteral(": <b>0</b>")), qPrintable(pie->text()));
     }
 
     void unreadableGlossaryKeepsTheScores()
