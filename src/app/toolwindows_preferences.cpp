@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include "core/folders.h"
+#include "core/localisation.h"
 #include "desktop/ui/backupui.h"
 #include "desktop/ui/preferenceswindow.h"
 #include "speech/platform/speechengine.h"
@@ -15,6 +16,20 @@ void Application::registerPreferencesWindow()
         PreferencesEnvironment env;
         env.config = &m_config;
         env.voiceNames = [this] { return m_voice ? m_voice->voiceNames() : QStringList(); };
+        env.voiceLabels = [this] {
+            if (!m_voice)
+                return QStringList();
+            return m_voice->voiceLabels([](QVoice::Gender gender) {
+                switch (gender) {
+                case QVoice::Male:
+                    return localText(QStringLiteral("[Options Voices]voiceMale_Caption"));
+                case QVoice::Female:
+                    return localText(QStringLiteral("[Options Voices]voiceFemale_Caption"));
+                default:
+                    return QString();
+                }
+            });
+        };
         env.registerHotkey = [this](QString *error) { return registerOsdHotkey(error); };
         env.interfaceLanguageSaved = [this] {
             localiseTray();

@@ -17,6 +17,8 @@ struct PreferencesEnvironment {
     Config *config = nullptr;
     // The installed speech voices (none when speech is not available).
     std::function<QStringList()> voiceNames;
+    // The same voices as shown in the lists: with language and gender (falls back to the names).
+    std::function<QStringList()> voiceLabels;
     // Grabs the OSD hotkey chosen in the configuration; false with the reason on failure.
     std::function<bool(QString *error)> registerHotkey;
     // Done stored a new interface language and loaded it: the tray menu and every other

@@ -12,6 +12,7 @@
 #include "widgets/ui/popupdialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -19,7 +20,10 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
+
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 namespace verbo {
 
@@ -227,6 +231,24 @@ void PreferencesWindow::refreshFromTray()
         pageUpdate->reload();
 }
 
+void PreferencesWindow::fitTreeWidth()
+{
+    // Wide enough for the longest caption of the language, never narrower than the usual.
+    int widest = 0;
+    const QFontMetrics metrics(vstConfig->font());
+    const std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+        for (int row = 0; row < m_treeModel->rowCount(parent); ++row) {
+            const QModelIndex index = m_treeModel->index(row, 0, parent);
+            widest = std::max(widest, (depth + 1) * vstConfig->indentation() +
+                                          metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    // the style sheet's padding (4 px each side, 2 px per item side), the frame and a little air
+    vstConfig->setFixedWidth(std::max(170, widest + 8 + 4 + 2 * vstConfig->frameWidth() + 12));
+}
+
 void PreferencesWindow::retranslateUi()
 {
     setCaption(localText(QStringLiteral("[Preferences Window]windowPreferences_Caption")) + QStringLiteral(" - ") +
@@ -241,6 +263,7 @@ void PreferencesWindow::retranslateUi()
         if (!found.isEmpty())
             m_treeModel->setData(found.first(), localText(QLatin1String(node.key)), Qt::DisplayRole);
     }
+    fitTreeWidth();
     buttonYes->setText(localText(QStringLiteral("[Options Button]buttonDone_Caption")));
     for (SettingsPage *frame : saveOrder())
         frame->loadFrame(true);

@@ -75,6 +75,7 @@ protected:
 
 private:
     void buildTree();
+    void fitTreeWidth();
     void restoreInterfaceLanguage();
     QList<SettingsPage *> saveOrder() const;
 

@@ -113,7 +113,7 @@ void UserCommandSettingsPage::execute(int row)
     const QString path = inputup[size_t(row)]->text().trimmed();
     const bool opened = m_env.openPath ? m_env.openPath(path) : openUserCommand(path);
     if (!opened)
-        showPopup(window(), QStringLiteral("Path is not correct!"), 0, 0, PopupKind::Error);
+        showPopup(window(), text("msgPathNotCorrect"), 0, 0, PopupKind::Error);
 }
 
 void UserCommandSettingsPage::chooseFile(int row)

@@ -111,10 +111,15 @@ void VoiceSettingsPage::loadFrame(bool captionsOnly)
         return;
 
     const QStringList names = m_env.voiceNames ? m_env.voiceNames() : QStringList();
+    // the lists show each voice with its language and gender; the choice is kept by position
+    QStringList labels = m_env.voiceLabels ? m_env.voiceLabels() : QStringList();
+    if (labels.size() != names.size())
+        labels = names;
     for (QComboBox *list : {combo1stvoice, combo2ndvoice}) {
         list->clear();
-        list->addItem(QString());
-        list->addItems(names);
+        list->addItem(QString(), QString());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            list->addItem(labels.at(i), names.at(i));
     }
     labelNoVoices->setVisible(names.isEmpty());
     const VoiceSelection s = loadVoiceSelection(config(), names);
@@ -138,13 +143,13 @@ void VoiceSettingsPage::saveFrame()
     }
     if (!rbOnline->isChecked())
         cbAutoDownload->setChecked(false);
-    saveVoiceSelection(config(), mode, cbAutoDownload->isChecked(), combo1stvoice->currentText(),
-                       combo2ndvoice->currentText());
+    saveVoiceSelection(config(), mode, cbAutoDownload->isChecked(), combo1stvoice->currentData().toString(),
+                       combo2ndvoice->currentData().toString());
 }
 
 void VoiceSettingsPage::testVoice(QComboBox *list)
 {
-    config().values().setValue(QStringLiteral("config_test_engine"), list->currentText());
+    config().values().setValue(QStringLiteral("config_test_engine"), list->currentData().toString());
     showPopup(window(), localText(QStringLiteral("[Voice Test Window]labelVoiceTest_Caption")), 0, 0,
               PopupKind::VoiceTest);
 }

@@ -84,6 +84,44 @@ const QStringList &SpeechEngine::voiceNames() const
     return m_voiceNames;
 }
 
+QString SpeechEngine::voiceOfLanguage(const QString &code) const
+{
+    ensureEngine();
+    const QString wanted = code.trimmed().toLower();
+    if (wanted.size() != 2)
+        return QString();
+    for (qsizetype i = 0; i < m_voiceNames.size(); ++i)
+        if (m_voiceLocales.at(i).name().section(QLatin1Char('_'), 0, 0) == wanted)
+            return m_voiceNames.at(i);
+    return QString();
+}
+
+QStringList SpeechEngine::voiceLabels(const std::function<QString(QVoice::Gender)> &genderText) const
+{
+    ensureEngine();
+    QStringList labels;
+    for (qsizetype i = 0; i < m_voiceNames.size(); ++i) {
+        const QLocale &locale = m_voiceLocales.at(i);
+        QStringList facts;
+        if (locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage) {
+            QString language = locale.nativeLanguageName();
+            if (language.isEmpty())
+                language = QLocale::languageToString(locale.language());
+            const QString territory = locale.nativeTerritoryName();
+            if (!territory.isEmpty())
+                language += QStringLiteral(" - ") + territory;
+            facts << language;
+        }
+        const QString gender = genderText ? genderText(m_voices.at(i).gender()) : QString();
+        if (!gender.isEmpty())
+            facts << gender;
+        labels << (facts.isEmpty() ? m_voiceNames.at(i)
+                                   : m_voiceNames.at(i) + QStringLiteral(" (") + facts.join(QStringLiteral(", ")) +
+                                         QLatin1Char(')'));
+    }
+    return labels;
+}
+
 QString SpeechEngine::voice() const
 {
     ensureEngine();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVoice>
 
+#include <functional>
+
 class QTextToSpeech;
 
 namespace verbo {
@@ -35,6 +37,11 @@ public:
     bool engineReadsMarkup() const { return false; }
 
     const QStringList &voiceNames() const;
+    // The voices as a learner picks them: "name (language, gender)", in the order of
+    // voiceNames. The gender's word comes from genderText (empty: left out).
+    // The first voice that speaks a language ("EN", "de"), or an empty text.
+    QString voiceOfLanguage(const QString &code) const;
+    QStringList voiceLabels(const std::function<QString(QVoice::Gender)> &genderText) const;
 
     QString voice() const;
     void setVoice(const QString &voice);

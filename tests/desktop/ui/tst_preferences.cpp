@@ -11,6 +11,7 @@
 #include "desktop/ui/usercommandsettingspage.h"
 #include "desktop/ui/voicesettingspage.h"
 #include "support/testhome.h"
+#include "support/textfit.h"
 #include "widgets/ui/filedialogs.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/skinbutton.h"
@@ -58,6 +59,7 @@ class TestPreferences : public QObject {
     bool m_hotkeyResult = true;
     QString m_configNameAtHotkey;
     QStringList m_voices;
+    QStringList m_voiceLabels;
 
     // The configuration as stored in the file.
     Config stored(NamedValues &values)
@@ -94,6 +96,7 @@ private Q_SLOTS:
         m_env = PreferencesEnvironment();
         m_env.config = m_config.get();
         m_env.voiceNames = [this] { return m_voices; };
+        m_env.voiceLabels = [this] { return m_voiceLabels; };
         m_env.registerHotkey = [this](QString *error) {
             m_calls << QStringLiteral("hotkey");
             NamedValues values;
@@ -113,6 +116,26 @@ private Q_SLOTS:
         loadLanguage(QStringLiteral("EN"));
         QCOMPARE(PopupTestHook::pendingAnswers(), 0);
         QCOMPARE(FileDialogTestHook::pending(), 0);
+    }
+
+    // No caption of the option tree or the pages is cut off in a language with long words.
+    void captionsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *code : {"EN", "ES", "HU"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void captionsFitInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QVERIFY(loadLanguage(language));
+        auto w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (int page : {0, 1, 8, 2, 6, 7}) {
+            w->showOptionPage(page);
+            const QStringList cut = test::cutOffTexts(w.get());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        }
     }
 
     // The first start: the learner fills in the general options and presses Done.
@@ -276,6 +299,8 @@ private Q_SLOTS:
     void voicePage()
     {
         m_voices = {QStringLiteral("Anna"), QStringLiteral("Bert")};
+        // the lists show language and gender; the configuration and the test keep the name
+        m_voiceLabels = {QStringLiteral("Anna (English, female)"), QStringLiteral("Bert (magyar, male)")};
         m_config->setConfigText(kCfgVoiceMode, QStringLiteral("2"));
         m_config->setConfigText(kCfgFirstVoice, QStringLiteral("Gone"));
         m_config->setConfigText(kCfgSecondVoice, QStringLiteral("Bert"));
@@ -283,7 +308,7 @@ private Q_SLOTS:
         w->showOptionPage(2);
         VoiceSettingsPage *v = w->frameVoices;
         QVERIFY(v->rbSAPI->isChecked());
-        QCOMPARE(v->combo1stvoice->currentText(), QStringLiteral("Bert"));
+        QCOMPARE(v->combo1stvoice->currentText(), QStringLiteral("Bert (magyar, male)"));
         QCOMPARE(v->combo1stvoice->count(), 3);
         QVERIFY(!v->labelNoVoices->isVisible());
 
@@ -293,6 +318,11 @@ private Q_SLOTS:
         QCOMPARE(m_values->getValue(QStringLiteral("config_test_engine")), QStringLiteral("Bert"));
         QCOMPARE(PopupTestHook::history().last().kind, PopupKind::VoiceTest);
         QCOMPARE(PopupTestHook::history().last().text, text("[Voice Test Window]labelVoiceTest_Caption"));
+
+        v->combo2ndvoice->setCurrentIndex(1);
+        v->saveFrame();
+        QCOMPARE(m_config->configText(kCfgFirstVoice), QStringLiteral("Bert"));
+        QCOMPARE(m_config->configText(kCfgSecondVoice), QStringLiteral("Anna"));
 
         v->rbOnline->click();
         QVERIFY(v->cbAutoDownload->isChecked());
