@@ -234,6 +234,17 @@ QByteArray writeBackupImage(const BackupImage &image)
     return out;
 }
 
+bool readBackupHeader(const QByteArray &bytes, DateTime *created)
+{
+    BackupReader r(bytes);
+    QByteArray text;
+    double value = 0;
+    if (!r.readText(&text) || text != kMagic || !r.readText(&text) || !r.readDouble(&value))
+        return false;
+    *created = value;
+    return true;
+}
+
 BackupReadResult readBackupImage(const QByteArray &bytes, BackupImage *image, QString *error)
 {
     *image = BackupImage{};

@@ -77,6 +77,9 @@ enum class BackupReadResult {
     BrokenEntry, // an entry after the header is truncated or names a path a backup cannot hold
 };
 
+// Reads only the magic, the version and the creation time; false when bytes do not start
+// like a backup.
+bool readBackupHeader(const QByteArray &bytes, DateTime *created);
 // Parses bytes completely; on failure *image holds what was read before the fault and
 // *error says what was wrong (English, for the details of the message).
 BackupReadResult readBackupImage(const QByteArray &bytes, BackupImage *image, QString *error = nullptr);

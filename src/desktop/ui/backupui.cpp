@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace verbo {
@@ -100,6 +101,12 @@ bool runBackup(QWidget *owner, const BackupEnvironment &env)
         showError(owner, QStringLiteral("[Common Messages]msgErrorOccured"), error);
         return false;
     }
+    writing.release();
+    // says where the backup went and how large it is
+    const QString done = localText(QStringLiteral("[Backup Messages]msgBackupDone"))
+                             .replace(QLatin1String("%s"), QFileInfo(target).fileName())
+                             .replace(QLatin1String("%d"), QLocale().formattedDataSize(bytes.size()));
+    showPopup(owner, done, 0, 0, PopupKind::Information);
     return true;
 }
 
@@ -132,8 +139,24 @@ bool runRestore(QWidget *owner, const BackupEnvironment &env)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    const RestoreResult result = restoreBackup(bytes, paths, &error);
+    // Everything the learner has now is replaced: ask first, naming the backup's date.
+    DateTime created = 0;
+    if (!readBackupHeader(bytes, &created)) {
+        wait.release();
+        showError(owner, QStringLiteral("[Backup Messages]msgRestoreFailed"), QString());
+        return false;
+    }
     wait.release();
+    const QString madeOn = created > 0 ? formatShortDateLongTime(created) : QStringLiteral("?");
+    const QString question = localText(QStringLiteral("[Backup Messages]msgRestoreAsk"))
+                                 .replace(QLatin1String("%s"), QFileInfo(source).fileName())
+                                 .replace(QLatin1String("%d"), madeOn);
+    if (showPopup(owner, question, 0, 0, PopupKind::Question) != PopupAnswer::Yes)
+        return false;
+    WaitCursor restoring;
+
+    const RestoreResult result = restoreBackup(bytes, paths, &error);
+    restoring.release();
     switch (result) {
     case RestoreResult::NotABackup:
         showError(owner, QStringLiteral("[Backup Messages]msgRestoreFailed"), QString());

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,16 +90,34 @@ private Q_SLOTS:
         QCOMPARE(asked.filter, QStringLiteral("Verbosaurian Backup (*.vrb)"));
         const QByteArray backup = readFile(file + QStringLiteral(".vrb"));
         QVERIFY(backup.startsWith(QByteArray("\x03\x00\x00\x00vrb", 7)));
-        QVERIFY(PopupTestHook::history().isEmpty());
+        // the finished backup is confirmed with its file name and size
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Information);
+        QCOMPARE(PopupTestHook::history().value(0).text,
+                 QStringLiteral("The backup is saved: mine.vrb (%1).").arg(QLocale().formattedDataSize(backup.size())));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-        // A note written after the backup is gone after restoring it.
+        // The restore asks first, naming the backup; Cancel leaves everything as it is.
         writeFile(data(names::NoteDir) + QStringLiteral("/0000000000000001"), "later");
+        PopupTestHook::clear();
+        m_answers.append(file + QStringLiteral(".vrb"));
+        PopupTestHook::queueAnswer(PopupAnswer::Cancel);
+        QVERIFY(!runRestore(nullptr, env()));
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Question);
+        QVERIFY(
+            PopupTestHook::history().value(0).text.startsWith(QStringLiteral("Restore the backup mine.vrb made on ")));
+        QVERIFY(QFile::exists(data(names::NoteDir) + QStringLiteral("/0000000000000001")));
+        QCOMPARE(m_reloads, 0);
+
+        // Yes: a note written after the backup is gone after restoring it.
+        PopupTestHook::clear();
         m_answers.append(file + QStringLiteral(".vrb"));
         PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(runRestore(nullptr, env()));
-        QCOMPARE(PopupTestHook::history().value(0).text, QStringLiteral("Restore done"));
-        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Information);
+        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Question);
+        QCOMPARE(PopupTestHook::history().value(1).text, QStringLiteral("Restore done"));
+        QCOMPARE(PopupTestHook::history().value(1).kind, PopupKind::Information);
         QCOMPARE(m_reloads, 1);
         QVERIFY(!QFile::exists(data(names::NoteDir) + QStringLiteral("/0000000000000001")));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -153,8 +172,8 @@ private Q_SLOTS:
         m_answers.append(file);
         PopupTestHook::queueAnswer(PopupAnswer::Yes);
         QVERIFY(!runRestore(nullptr, env()));
-        QVERIFY(PopupTestHook::history().value(0).text.startsWith(message));
-        QCOMPARE(PopupTestHook::history().value(0).kind, PopupKind::Error);
+        QVERIFY(PopupTestHook::history().last().text.startsWith(message));
+        QCOMPARE(PopupTestHook::history().last().kind, PopupKind::Error);
         QCOMPARE(readFile(data(names::MyGlossary)), glossary);
         QCOMPARE(m_reloads, 0);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
