@@ -145,6 +145,11 @@ void Application::setupSpeech()
     };
     parts.service = std::make_unique<VoiceService>(*parts.catalog, parts.server, std::move(settings), std::move(host));
     m_voiceService = parts.service.get();
+    // An expression without its voice file is spoken by an installed voice; the learner is
+    // told why once, in the alert, which neither takes the focus nor waits for an answer
+    // (a drill or an exercise goes on under it).
+    m_voiceSlots->setServerUnreachable([this] { return m_voiceService && m_voiceService->serverUnreachable(); });
+    connect(m_voiceSlots, &VoiceSlots::fallbackNotice, this, [this](const QString &text) { showAlert(text, 120); });
 
     // Every five minutes the main timer starts the one-shot voice timer (automatic download).
     hooks.voiceTimer = [this] {

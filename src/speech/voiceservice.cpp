@@ -104,6 +104,9 @@ void VoiceService::requestVoice(const QString &rawText, bool abortIfBusy, QByteA
            QLatin1Char(')'));
     tray(3);
     const qint64 answered = clock.elapsed();
+    m_unreachable = response.isEmpty() && !m_abort;
+    if (m_unreachable)
+        ++m_unanswered;
 
     if (response == "OK") {
         m_catalog.markSent(text);

@@ -90,6 +90,11 @@ public:
     void abort();
     void clearAbort() { m_abort = false; }
     bool abortRequested() const { return m_abort; }
+    // Whether the last request got no answer at all (no connection, time-out, HTTP error),
+    // and how many requests went unanswered since the count was reset.
+    bool serverUnreachable() const { return m_unreachable; }
+    int unansweredRequests() const { return m_unanswered; }
+    void resetUnansweredRequests() { m_unanswered = 0; }
 
     // The download address of a voice file name.
     static QString downloadPath(const QByteArray &name);
@@ -111,6 +116,8 @@ private:
     std::function<VoiceSettings()> m_settings;
     VoiceHost m_host;
     bool m_abort = false;
+    bool m_unreachable = false;
+    int m_unanswered = 0;
     int m_timeoutMs = kRequestTimeoutMs;
 };
 

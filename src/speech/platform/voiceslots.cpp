@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 
 namespace verbo {
 
@@ -83,12 +84,30 @@ void VoiceSlots::speakExpression(const QString &rawText)
         return;
     const int slot = m_voice0->isChecked() ? 0 : 1;
     const VoiceCatalogEntry entry = m_catalog->lookup(text);
-    if (entry.files.isEmpty())
-        return; // not downloaded: silent, and no request
     const QByteArray name = entry.files.split(',').value(slot);
-    if (!isVoiceFileName(name))
+    const QString path = m_catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name);
+    if (entry.files.isEmpty() || !isVoiceFileName(name) || !QFileInfo::exists(path)) {
+        // no file yet (or the server cannot be reached): no request from here, but the
+        // learner still hears the expression
+        speakWithInstalledVoice(text);
         return;
-    m_voice->playVoiceFile(m_catalog->voiceDir() + QLatin1Char('/') + QLatin1String(name));
+    }
+    m_voice->playVoiceFile(path);
+}
+
+void VoiceSlots::speakWithInstalledVoice(const QString &text)
+{
+    const QString voice = m_voice->voiceOfLanguage(m_configText(kCfgTargetLanguage));
+    if (voice.isEmpty())
+        return; // no installed voice speaks the language: better silent than wrong
+    m_voice->setVoice(voice);
+    m_voice->speak(text);
+    if (m_fallbackExplained)
+        return;
+    m_fallbackExplained = true;
+    const bool unreachable = m_serverUnreachable && m_serverUnreachable();
+    Q_EMIT fallbackNotice(m_localText(unreachable ? QStringLiteral("[Common Messages]msgVoiceServerUnreachable")
+                                                  : QStringLiteral("[Common Messages]msgVoiceFileNotYet")));
 }
 
 } // namespace verbo

@@ -26,11 +26,14 @@ public:
     // The speech component and the catalog, once they exist (both may stay null).
     void setVoice(SpeechEngine *voice) { m_voice = voice; }
     void setCatalog(VoiceCatalog *catalog) { m_catalog = catalog; }
+    // Whether the voice server failed to answer its last request (for the fallback's notice).
+    void setServerUnreachable(std::function<bool()> unreachable) { m_serverUnreachable = std::move(unreachable); }
 
     // Reads values 102, 106, 108 and 109 and refreshes the two actions.
     void loadVoiceSettings();
     // Pronounces a text of the target language with the current mode and slot; never
-    // shows anything and never starts a request.
+    // starts a request. With voice files, a text whose file is not there yet is spoken by
+    // an installed voice of the language, and fallbackNotice says why, once a session.
     void speakExpression(const QString &text);
 
     int voiceMode() const { return m_mode; }
@@ -46,6 +49,8 @@ public:
 Q_SIGNALS:
     // After loadVoiceSettings: the glossary enables its download action with it.
     void downloadActionEnabledChanged(bool enabled);
+    // The first time a voice file was missing and an installed voice spoke instead.
+    void fallbackNotice(const QString &text);
 
 private:
     std::function<QString(int)> m_configText;
@@ -57,6 +62,10 @@ private:
     QAction *m_voice1;
     int m_mode = 0;
     QString m_first, m_second, m_target;
+    std::function<bool()> m_serverUnreachable;
+    bool m_fallbackExplained = false;
+
+    void speakWithInstalledVoice(const QString &text);
 };
 
 } // namespace verbo

@@ -3,6 +3,7 @@
 #include "core/localisation.h"
 #include "speech/platform/speechengine.h"
 #include "speech/voicejobs.h"
+#include "speech/voiceservice.h"
 #include "widgets/ui/popupdialog.h"
 
 #include <QPointer>
@@ -13,9 +14,18 @@ PopupAnswer showBatchVoiceDownload(QWidget *owner, VoiceService &service, std::v
                                    std::function<void(bool)> checked)
 {
     PopupOptions options;
+    service.resetUnansweredRequests();
     options.job = makeBatchVoiceJob(service, std::move(records), std::move(checked));
-    return showPopup(owner, localText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0, 0,
-                     PopupKind::VoiceDownload, options);
+    const PopupAnswer answer = showPopup(owner, localText(QStringLiteral("[Common Messages]msgDownloadingVoices")), 0,
+                                         0, PopupKind::VoiceDownload, options);
+    // A download that could not reach the server says so instead of ending silently.
+    const int unanswered = service.unansweredRequests();
+    if (unanswered > 0 && !service.abortRequested())
+        showPopup(owner,
+                  localText(QStringLiteral("[Common Messages]msgVoiceDownloadFailed"))
+                      .replace(QLatin1String("%d"), QString::number(unanswered)),
+                  0, 0, PopupKind::Error);
+    return answer;
 }
 
 PopupAnswer showSingleVoiceDownload(QWidget *owner, VoiceService &service, const GlossaryEntry &record, bool download)

@@ -161,11 +161,42 @@ private Q_SLOTS:
         s->speakExpression(QStringLiteral("dog"));
         QVERIFY2(voice.lastError().startsWith(QStringLiteral("Play: Open stream: ")), qPrintable(voice.lastError()));
 
-        // Not downloaded: silent.
+        // Not downloaded: an installed voice of the language speaks instead, and the learner
+        // is told why, once.
+        const QString fallback = voice.voiceOfLanguage(QStringLiteral("EN"));
+        QVERIFY2(!fallback.isEmpty(), "the speech engine has no English voice");
+        QSignalSpy notice(s.get(), &VoiceSlots::fallbackNotice);
+        s->speakExpression(QStringLiteral("cat"));
+        QCOMPARE(voice.voice(), fallback);
+        QCOMPARE(notice.size(), 1);
+        QCOMPARE(notice.first().first().toString(), QStringLiteral("msgVoiceFileNotYet"));
+        s->speakExpression(QStringLiteral("cat"));
+        QCOMPARE(notice.size(), 1);
+
+        // With the server out of reach the notice says so.
+        auto offline = makeSlots();
+        offline->setVoice(&voice);
+        offline->setCatalog(&catalog);
+        offline->setServerUnreachable([] { return true; });
+        offline->loadVoiceSettings();
+        QSignalSpy offlineNotice(offline.get(), &VoiceSlots::fallbackNotice);
+        offline->speakExpression(QStringLiteral("cat"));
+        QCOMPARE(offlineNotice.size(), 1);
+        QCOMPARE(offlineNotice.first().first().toString(), QStringLiteral("msgVoiceServerUnreachable"));
+
+        // A language no installed voice speaks stays silent rather than spoken wrongly.
+        m_config[102] = QStringLiteral("DE");
+        language = QStringLiteral("DE");
+        auto german = makeSlots();
+        german->setVoice(&voice);
+        german->setCatalog(&catalog);
+        german->loadVoiceSettings();
+        QSignalSpy germanNotice(german.get(), &VoiceSlots::fallbackNotice);
         voice.playVoiceStream(QByteArray()); // leaves an error behind
         const QString before = voice.lastError();
-        s->speakExpression(QStringLiteral("cat"));
+        german->speakExpression(QStringLiteral("Katze"));
         QCOMPARE(voice.lastError(), before);
+        QCOMPARE(germanNotice.size(), 0);
     }
 };
 
