@@ -4,9 +4,10 @@
 
 namespace verbo::server {
 
-GenerationPool::GenerationPool(ServerStore &store, IVoiceGenerator &generator, const QString &voiceRoot, int workers,
-                               QObject *parent)
-    : QObject(parent), m_store(store), m_generator(generator), m_root(voiceRoot), m_workers(qMax(1, workers))
+GenerationPool::GenerationPool(ServerStore &store, IVoiceGenerator &generator, const QString &voiceRoot,
+                               const QString &tempRoot, int workers, QObject *parent)
+    : QObject(parent), m_store(store), m_generator(generator), m_root(voiceRoot), m_tempRoot(tempRoot),
+      m_workers(qMax(1, workers))
 {
     m_pool.setMaxThreadCount(m_workers);
 }
@@ -32,7 +33,7 @@ void GenerationPool::kick()
         const Phrase phrase = *next;
         m_pool.start([this, phrase] {
             QString error;
-            const bool ok = writeVoiceFiles(m_generator, phrase, m_root, &error);
+            const bool ok = writeVoiceFiles(m_generator, phrase, m_root, m_tempRoot, &error);
             // Back on the pool's own thread; dropped when the pool is gone by then.
             QMetaObject::invokeMethod(
                 this, [this, phrase, ok, error] { finished(phrase, ok, error); }, Qt::QueuedConnection);

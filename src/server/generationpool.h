@@ -15,8 +15,9 @@ namespace verbo::server {
 class GenerationPool : public QObject {
     Q_OBJECT
 public:
-    GenerationPool(ServerStore &store, IVoiceGenerator &generator, const QString &voiceRoot, int workers,
-                   QObject *parent = nullptr);
+    // tempRoot: where files are written before they are moved below voiceRoot.
+    GenerationPool(ServerStore &store, IVoiceGenerator &generator, const QString &voiceRoot, const QString &tempRoot,
+                   int workers, QObject *parent = nullptr);
     // Waits for the voices being generated; their outcome is not recorded, so the next
     // start finds them (see ServerStore::recoverInterrupted).
     ~GenerationPool() override;
@@ -37,6 +38,7 @@ private:
     ServerStore &m_store;
     IVoiceGenerator &m_generator;
     QString m_root;
+    QString m_tempRoot;
     int m_workers;
     int m_busy = 0;
     bool m_stopping = false;

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace verbo::server {
@@ -72,6 +73,17 @@ bool isLanguagePair(const QByteArray &value)
 
 } // namespace
 
+bool isDownloadName(const QByteArray &name)
+{
+    if (name.isEmpty() || name.size() > 100 || name[0] == '.' || name[0] == '-')
+        return false;
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_' ||
+              c == '-'))
+            return false;
+    return !name.contains("..");
+}
+
 RequestHandler::RequestHandler(ServerStore &store, const Speakers &speakers, Options options,
                                std::function<void()> phraseQueued)
     : m_store(store), m_speakers(speakers), m_options(std::move(options)), m_phraseQueued(std::move(phraseQueued))
@@ -80,7 +92,7 @@ RequestHandler::RequestHandler(ServerStore &store, const Speakers &speakers, Opt
 
 HttpAnswer RequestHandler::handle(const HttpRequest &request)
 {
-    const bool get = request.method == "GET" || request.method == "HEAD";
+    const bool get = request.method == "GET";
     const bool post = request.method == "POST";
     if (request.path == "/bin/voicegen.php")
         return post ? voiceRequest(request) : answer(405, "method not allowed");
@@ -90,6 +102,8 @@ HttpAnswer RequestHandler::handle(const HttpRequest &request)
         return get ? updateRequest(request) : answer(405, "method not allowed");
     if (request.path.startsWith("/vcs/"))
         return get ? voiceFile(request) : answer(405, "method not allowed");
+    if (request.path.startsWith("/download/"))
+        return get ? download(request) : answer(405, "method not allowed");
     return answer(404, "not found");
 }
 
@@ -175,6 +189,20 @@ HttpAnswer RequestHandler::voiceFile(const HttpRequest &request)
         return answer(404, "not found", QStringLiteral("no such voice file"));
     HttpAnswer a = answer(200, file.read(kVoiceFileMaxBytes + 1), QStringLiteral("voice file"));
     a.contentType = "application/octet-stream";
+    return a;
+}
+
+HttpAnswer RequestHandler::download(const HttpRequest &request)
+{
+    const QByteArray name = request.path.mid(int(sizeof("/download/")) - 1);
+    if (!isDownloadName(name))
+        return answer(404, "not found", QStringLiteral("bad download name"));
+    const QString path = m_options.dataDir + QStringLiteral("/download/") + QString::fromLatin1(name);
+    if (!QFileInfo(path).isFile())
+        return answer(404, "not found", QStringLiteral("no such download"));
+    HttpAnswer a = answer(200, QByteArray(), QStringLiteral("download"));
+    a.contentType = "application/octet-stream";
+    a.file = path;
     return a;
 }
 

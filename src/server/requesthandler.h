@@ -26,6 +26,7 @@ struct HttpAnswer {
     QByteArray contentType = "text/plain; charset=utf-8";
     QByteArray body;
     QString note; // for the request log: what was done, never what the client wrote
+    QString file; // when set, the body is this file's content, sent as it is read
 };
 
 // Limits of what a client may send.
@@ -36,6 +37,9 @@ inline constexpr int kMaxMessageLength = 20000;
 inline constexpr qint64 kMaxRequestBody = 256 * 1024;
 // Served files larger than this are refused (the update document and the news page).
 inline constexpr qint64 kMaxServedFile = 1024 * 1024;
+
+// A setup program offered for download: /download/<name>, from the folder download/.
+bool isDownloadName(const QByteArray &name);
 
 // The answers "error:<code>" of a voice request.
 enum VoiceError {
@@ -49,7 +53,7 @@ enum VoiceError {
 class RequestHandler {
 public:
     struct Options {
-        QString dataDir; // update.xml and news.htm
+        QString dataDir; // update.xml, news.htm and download/ with the setup programs
         QString voiceRoot; // the generated voice files
         qint64 maxQueued = 10000;
         qint64 retryFailedAfterMs = 10 * 60 * 1000;
@@ -65,6 +69,7 @@ private:
     HttpAnswer voiceRequest(const HttpRequest &request);
     HttpAnswer voiceFile(const HttpRequest &request);
     HttpAnswer updateRequest(const HttpRequest &request);
+    HttpAnswer download(const HttpRequest &request);
     HttpAnswer supportMessage(const HttpRequest &request);
     HttpAnswer servedFile(const QString &name, const QByteArray &contentType) const;
 

@@ -44,7 +44,7 @@ QString printable(const QString &text, bool multiLine)
 
 bool prepareDataDir(const DataLayout &layout, QString *error)
 {
-    for (const QString &dir : {layout.dir, layout.voiceRoot(), layout.tempRoot()}) {
+    for (const QString &dir : {layout.dir, layout.voiceRoot(), layout.tempRoot(), layout.downloads()}) {
         if (!QDir().mkpath(dir)) {
             *error = QStringLiteral("cannot make the folder ") + dir;
             return false;

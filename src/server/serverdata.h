@@ -14,6 +14,7 @@ struct DataLayout {
     QString database() const { return dir + QStringLiteral("/server.sqlite"); }
     QString voiceRoot() const { return dir + QStringLiteral("/vcs"); }
     QString tempRoot() const { return dir + QStringLiteral("/tmp"); }
+    QString downloads() const { return dir + QStringLiteral("/download"); }
     QString lockFile() const { return dir + QStringLiteral("/server.lock"); }
 };
 

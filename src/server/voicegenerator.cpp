@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace verbo::server {
 
@@ -77,8 +80,10 @@ QByteArray EspeakGenerator::speak(const QString &text, const QString &voice, QSt
     return data;
 }
 
-bool writeVoiceFiles(IVoiceGenerator &generator, const Phrase &phrase, const QString &root, QString *error)
+bool writeVoiceFiles(IVoiceGenerator &generator, const Phrase &phrase, const QString &root, const QString &tempRoot,
+                     QString *error)
 {
+    QDir().mkpath(tempRoot);
     if (phrase.voices.size() != phrase.names.size() || phrase.voices.isEmpty()) {
         *error = QStringLiteral("voices and file names do not match");
         return false;
@@ -115,9 +120,20 @@ bool writeVoiceFiles(IVoiceGenerator &generator, const Phrase &phrase, const QSt
             return fail(QStringLiteral("the voice is too long"));
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return fail(QStringLiteral("cannot make the folder of ") + path);
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            return fail(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+        // Written in the temporary folder (emptied at every start) and moved into place.
+        const QString part = tempRoot + QLatin1Char('/') + QLatin1String(phrase.names[i]) + QStringLiteral(".part");
+        QFile out(part);
+        const bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() &&
+                        out.flush() && ::fsync(out.handle()) == 0;
+        out.close();
+        if (!ok) {
+            QFile::remove(part);
+            return fail(QStringLiteral("cannot write ") + part + QStringLiteral(": ") + out.errorString());
+        }
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+            QFile::remove(part);
+            return fail(QStringLiteral("cannot move the voice into ") + path);
+        }
         written.append(path);
     }
     return true;

@@ -32,9 +32,11 @@ private:
     QString m_tempRoot, m_espeak, m_lame;
 };
 
-// Writes every voice file of phrase below root (see voicenames.h), each atomically; on
-// failure removes those already written and returns false with *error.
-bool writeVoiceFiles(IVoiceGenerator &generator, const Phrase &phrase, const QString &root, QString *error);
+// Writes every voice file of phrase below root (see voicenames.h), each first into
+// tempRoot (on the same file system) and then renamed into place; on failure removes
+// those already written and returns false with *error.
+bool writeVoiceFiles(IVoiceGenerator &generator, const Phrase &phrase, const QString &root, const QString &tempRoot,
+                     QString *error);
 // Whether every file of phrase exists below root.
 bool voiceFilesComplete(const Phrase &phrase, const QString &root);
 

@@ -99,7 +99,7 @@ class TestServerRules : public QObject {
     {
         m_store = std::make_unique<ServerStore>(m_layout.database());
         QVERIFY(m_store->open());
-        m_pool = std::make_unique<GenerationPool>(*m_store, m_generator, m_layout.voiceRoot(), 2);
+        m_pool = std::make_unique<GenerationPool>(*m_store, m_generator, m_layout.voiceRoot(), m_layout.tempRoot(), 2);
         m_pool->recover();
         RequestHandler::Options o{m_layout.dir, m_layout.voiceRoot(), 10000, retryAfterMs};
         m_handler = std::make_unique<RequestHandler>(*m_store, m_speakers, o, [this] { m_pool->kick(); });

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -133,12 +134,26 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     r.body = request.body();
     r.remote = request.remoteAddress().toString();
     const HttpAnswer a = m_handler(r);
-    makeResponder(request, socket).write(a.body, a.contentType, QHttpServerResponder::StatusCode(a.status));
+    qint64 size = a.body.size();
+    if (!a.file.isEmpty()) {
+        // Sent in pieces as the socket takes them; the responder owns the file.
+        auto *file = new QFile(a.file);
+        size = file->size();
+        if (file->open(QIODevice::ReadOnly)) {
+            makeResponder(request, socket).write(file, a.contentType, QHttpServerResponder::StatusCode(a.status));
+        } else {
+            delete file;
+            size = 0;
+            makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+        }
+    } else {
+        makeResponder(request, socket).write(a.body, a.contentType, QHttpServerResponder::StatusCode(a.status));
+    }
     if (m_log) {
         const QByteArray line =
             QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1() + ' ' + r.remote.toLatin1() + ' ' +
             r.method + ' ' + loggable(r.path + (r.query.isEmpty() ? QByteArray() : '?' + r.query), 160) + ' ' +
-            QByteArray::number(a.status) + ' ' + QByteArray::number(a.body.size()) + ' ' +
+            QByteArray::number(a.status) + ' ' + QByteArray::number(size) + ' ' +
             QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 2) + "ms " + a.note.toUtf8() + '\n';
         std::fputs(line.constData(), m_log);
         std::fflush(m_log);

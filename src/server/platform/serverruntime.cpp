@@ -2,6 +2,7 @@
 
 #include "server/platform/httpfront.h"
 
+#include <QDir>
 #include <QThread>
 
 namespace verbo::server {
@@ -39,6 +40,9 @@ bool ServerRuntime::start(const ServerOptions &options, QString *error, std::FIL
         *error = QStringLiteral("another server uses %1").arg(m_layout.dir);
         return false;
     }
+    // What a stopped run left half-written.
+    QDir(m_layout.tempRoot()).removeRecursively();
+    QDir().mkpath(m_layout.tempRoot());
     m_store = std::make_unique<ServerStore>(m_layout.database());
     QString why;
     if (!m_store->open(&why)) {
@@ -52,7 +56,8 @@ bool ServerRuntime::start(const ServerOptions &options, QString *error, std::FIL
     if (m_speakers->languageCount() == 0 && log)
         std::fputs("warning: espeak-ng offers no voice: every voice request will be refused\n", log);
     const int workers = options.workers > 0 ? options.workers : qMax(1, QThread::idealThreadCount());
-    m_pool = std::make_unique<GenerationPool>(*m_store, *m_generator, m_layout.voiceRoot(), workers);
+    m_pool =
+        std::make_unique<GenerationPool>(*m_store, *m_generator, m_layout.voiceRoot(), m_layout.tempRoot(), workers);
     m_pool->recover();
     if (log)
         connect(m_pool.get(), &GenerationPool::phraseDone, this, [log](qint64 id, bool ok, const QString &e) {
