@@ -44,6 +44,7 @@ ServerStore::ServerStore(const QString &databasePath)
 
 ServerStore::~ServerStore()
 {
+    m_find.reset();
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -91,14 +92,19 @@ bool ServerStore::open(QString *error)
 
 std::optional<Phrase> ServerStore::findPhrase(const QString &language, const QString &text)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(
-        QStringLiteral("SELECT %1 FROM phrases WHERE language = ? AND text = ?").arg(QLatin1String(kPhraseColumns)));
-    q.addBindValue(language);
-    q.addBindValue(text);
+    if (!m_find) {
+        m_find = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection));
+        m_find->prepare(QStringLiteral("SELECT %1 FROM phrases WHERE language = ? AND text = ?")
+                            .arg(QLatin1String(kPhraseColumns)));
+    }
+    QSqlQuery &q = *m_find;
+    q.bindValue(0, language);
+    q.bindValue(1, text);
+    std::optional<Phrase> found;
     if (q.exec() && q.next())
-        return phraseFrom(q);
-    return std::nullopt;
+        found = phraseFrom(q);
+    q.finish();
+    return found;
 }
 
 bool ServerStore::addPhrase(Phrase &phrase)

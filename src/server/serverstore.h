@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QSqlQuery;
 
 namespace verbo::server {
 
@@ -67,6 +70,7 @@ private:
     bool exec(const QString &sql, QString *error = nullptr);
     QString m_path;
     QString m_connection;
+    std::unique_ptr<QSqlQuery> m_find; // prepared once: asked on every poll
     bool m_open = false;
 };
 

@@ -22,6 +22,8 @@ namespace {
 bool run(const QString &program, const QStringList &args, const QByteArray &input, QString *error)
 {
     QProcess p;
+    // Speech is made at a lower priority than the answers to requests.
+    p.setChildProcessModifier([] { (void)::nice(10); });
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, args);
