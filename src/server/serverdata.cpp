@@ -44,6 +44,14 @@ QString printable(const QString &text, bool multiLine)
 
 bool prepareDataDir(const DataLayout &layout, QString *error)
 {
+    // The database holds the senders' addresses: a new folder is the owner's alone.
+    if (!QFileInfo::exists(layout.dir)) {
+        if (!QDir().mkpath(layout.dir)) {
+            *error = QStringLiteral("cannot make the folder ") + layout.dir;
+            return false;
+        }
+        QFile::setPermissions(layout.dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     for (const QString &dir : {layout.dir, layout.voiceRoot(), layout.tempRoot(), layout.downloads()}) {
         if (!QDir().mkpath(dir)) {
             *error = QStringLiteral("cannot make the folder ") + dir;

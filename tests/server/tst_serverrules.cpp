@@ -128,7 +128,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_layout.dir = m_dir->path();
+        m_layout.dir = m_dir->filePath(QStringLiteral("server"));
         QString error;
         QVERIFY2(prepareDataDir(m_layout, &error), qPrintable(error));
         m_generator.hold = false;
@@ -379,6 +379,10 @@ private Q_SLOTS:
 
     void updateAndNewsAreServedFromTheDataFolder()
     {
+        // The folder of a new server is its owner's alone (it keeps the senders' addresses).
+        const QFile::Permissions p = QFileInfo(m_layout.dir).permissions();
+        QVERIFY(p.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(!(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
         HttpRequest r;
         r.method = "GET";
         r.path = "/update/usercenter.php";
