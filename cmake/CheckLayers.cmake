@@ -3,6 +3,7 @@
 #
 # The subsystems, from the top down:
 #   app, tools  ->  learning, workspace, desktop  ->  speech  ->  widgets  ->  core
+#   server      ->  speech, core (the rules only: the server has no windows)
 # A subsystem includes itself and the ones below it, never one beside it: learning and
 # workspace do not include each other, and only app includes desktop. speech sits below
 # learning and workspace, which speak expressions; desktop may use it for the voice pages.
@@ -21,7 +22,8 @@ set(allowed_workspace core widgets speech workspace)
 set(allowed_learning core widgets speech learning)
 set(allowed_app core widgets speech desktop workspace learning app)
 set(allowed_tools core widgets speech workspace learning tools)
-set(subsystems core widgets speech desktop workspace learning app tools)
+set(allowed_server core speech server)
+set(subsystems core widgets speech desktop workspace learning app tools server)
 
 # The library level of a path below src/: 0 rules, 1 platform adapters, 2 windows.
 function(level_of path out)
@@ -29,7 +31,7 @@ function(level_of path out)
     set(${out} 2 PARENT_SCOPE)
   elseif(path MATCHES "^[^/]+/platform/")
     set(${out} 1 PARENT_SCOPE)
-  elseif(path MATCHES "^app/")
+  elseif(path MATCHES "^app/" OR path STREQUAL "server/main.cpp")
     set(${out} 2 PARENT_SCOPE)
   else()
     set(${out} 0 PARENT_SCOPE)
@@ -48,6 +50,10 @@ foreach(file IN LISTS sources)
   if(sub STREQUAL "tools")
     set(level 0)
   endif()
+  # The server has rules and its HTTP front, never a window.
+  if(file MATCHES "^server/ui/")
+    list(APPEND faults "${file}: the server has no windows")
+  endif()
   file(STRINGS ${SOURCE_DIR}/src/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
@@ -60,6 +66,10 @@ foreach(file IN LISTS sources)
       continue()
     endif()
     level_of("${target}" target_level)
+    if(sub STREQUAL "server" AND NOT target_sub STREQUAL "server" AND target_level GREATER 0)
+      list(APPEND faults "src/${file} includes ${target}: the server uses only the rules of ${target_sub}/")
+      continue()
+    endif()
     if(target_level GREATER level)
       list(APPEND faults "src/${file} includes ${target}: a library below may not use the one above")
     endif()
