@@ -11,8 +11,10 @@
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 
 namespace verbo {
@@ -73,9 +75,11 @@ void Application::registerDesktop()
     if (!m_options.registerShell)
         return;
     ShellOptions shell;
-    QFile icon(QStringLiteral(":/images/icons/verbosaurian-256.png"));
-    if (icon.open(QIODevice::ReadOnly))
-        shell.appIconPng = icon.readAll();
+    // An installed program has its file types, menu entry and icons from its package; one run
+    // from its build folder puts its own into the learner's home.
+    shell.desktopFiles =
+        !installedWithDesktopFiles(QCoreApplication::applicationFilePath(), QProcess::systemEnvironment());
+    shell.iconFolder = QStringLiteral(":/desktop/icons");
     QString error;
     if (!registerShell(configBool(kCfgRunAtLogin), shell, &error))
         qWarning("Verbosaurian: desktop integration incomplete: %s", qPrintable(error));

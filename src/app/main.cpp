@@ -9,6 +9,7 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
+#include "core/shellintegration.h"
 #include "widgets/ui/appstyle.h"
 #include "workspace/exchange.h"
 #include "workspace/platform/webenginepagedriver.h"
@@ -147,7 +148,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationDisplayName(QStringLiteral("Verbosaurian"));
-    QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
+    QApplication::setDesktopFileName(QLatin1String(kDesktopId));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")));
     installAppStyle();
