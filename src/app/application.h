@@ -182,6 +182,8 @@ private:
     // the learner is told once the start-up is over.
     void recoverInterruptedRestore();
     void registerDesktop();
+    // Asks once whether the program shall start at login (the answer goes to value 104).
+    void askAutostart();
 
     SessionWindow *m_hiddenForm;
     NamedValues m_values;

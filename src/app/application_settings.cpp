@@ -11,8 +11,11 @@
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
+#include <QTimer>
 #include <QtEndian>
 
 namespace verbo {
@@ -73,12 +76,37 @@ void Application::registerDesktop()
     if (!m_options.registerShell)
         return;
     ShellOptions shell;
-    QFile icon(QStringLiteral(":/images/icons/verbosaurian-256.png"));
-    if (icon.open(QIODevice::ReadOnly))
-        shell.appIconPng = icon.readAll();
+    // An installed program has its file types, menu entry and icons from its package; one run
+    // from its build folder puts its own into the learner's home.
+    shell.desktopFiles =
+        !installedWithDesktopFiles(QCoreApplication::applicationFilePath(), QProcess::systemEnvironment());
+    shell.iconFolder = QStringLiteral(":/desktop/icons");
+    // The program starts at login only once the learner has said so.
+    const bool asked = autostartAsked();
     QString error;
-    if (!registerShell(configBool(kCfgRunAtLogin), shell, &error))
+    if (!registerShell(asked && configBool(kCfgRunAtLogin), shell, &error))
         qWarning("Verbosaurian: desktop integration incomplete: %s", qPrintable(error));
+    if (!asked) {
+        if (configBool(kCfgRunAtLogin))
+            QTimer::singleShot(0, this, &Application::askAutostart);
+        else
+            setAutostartAsked(true); // switched off already: nothing to ask
+    }
+}
+
+void Application::askAutostart()
+{
+    if (autostartAsked())
+        return;
+    // Asked once, whatever the answer; Yes (the default button) keeps the setting's default.
+    setAutostartAsked(true);
+    const bool yes = showPopupMessage(localText(QStringLiteral("[Options Startup]msgAskAutostart")), 0,
+                                      PopupKind::Question) == PopupAnswer::Yes;
+    if (yes != configBool(kCfgRunAtLogin)) {
+        m_config.setConfigBool(kCfgRunAtLogin, yes);
+        m_config.saveConfig();
+    }
+    registerDesktop();
 }
 
 } // namespace verbo

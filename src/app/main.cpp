@@ -9,6 +9,7 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/platform/singleinstance.h"
+#include "core/shellintegration.h"
 #include "widgets/ui/appstyle.h"
 #include "workspace/exchange.h"
 #include "workspace/platform/webenginepagedriver.h"
@@ -93,17 +94,15 @@ int handOver(const HandOverPlan &plan, const ShowMessage &show)
 
 // Without a display the program cannot run, but a received file still goes into the
 // transfer folder and a running program still takes the request.
-int startWithoutDisplay(int argc, char *argv[])
+int startWithoutDisplay(int argc, char *argv[], const ProgramRequest &request)
 {
     QCoreApplication app(argc, argv);
     setNames();
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    const HandOverPlan plan = planHandOver(args);
+    const HandOverPlan plan = planHandOver(request.files);
     if (plan.kind != HandOverPlan::Start)
         return handOver(plan, printMessage);
     SingleInstance instance(SingleInstance::defaultName());
-    switch (instance.notifyRunning(osdRequested(args) ? "osd" : "activate")) {
+    switch (instance.notifyRunning(request.osd ? "osd" : "activate")) {
     case SingleInstance::Outcome::HandedOver:
         return 0;
     case SingleInstance::Outcome::NoAnswer:
@@ -121,8 +120,25 @@ int startWithoutDisplay(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // The arguments are read first: asking for help or the version starts nothing.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ProgramRequest request = parseProgramArguments(arguments);
+    switch (request.action) {
+    case ProgramRequest::ShowHelp:
+    case ProgramRequest::ShowVersion:
+        printMessage(request.text, false);
+        return 0;
+    case ProgramRequest::Refuse:
+        printMessage(request.text, true);
+        return 2;
+    case ProgramRequest::Run:
+        break;
+    }
+
     if (!graphicalSessionAvailable(argc, argv))
-        return startWithoutDisplay(argc, argv);
+        return startWithoutDisplay(argc, argv, request);
 
     setNames();
     // the workbook's hidden translation page starts its web engine only when first used,
@@ -132,7 +148,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationDisplayName(QStringLiteral("Verbosaurian"));
-    QApplication::setDesktopFileName(QStringLiteral("verbosaurian"));
+    QApplication::setDesktopFileName(QLatin1String(kDesktopId));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-256.png")));
     installAppStyle();
@@ -142,16 +158,13 @@ int main(int argc, char *argv[])
         QMessageBox::information(nullptr, QStringLiteral("Verbosaurian"), QStringLiteral("Missing lang key: ") + key);
     });
 
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-
-    const HandOverPlan plan = planHandOver(args);
+    const HandOverPlan plan = planHandOver(request.files);
     if (plan.kind != HandOverPlan::Start)
         return handOver(plan, showBox);
 
     // One running program per user: a later start asks the running one to act as on a
     // left click on its tray icon (or to open the on-screen menu) and ends.
-    const bool osd = osdRequested(args);
+    const bool osd = request.osd;
     SingleInstance instance(SingleInstance::defaultName());
     switch (instance.start(osd ? "osd" : "activate")) {
     case SingleInstance::Outcome::HandedOver:
@@ -207,7 +220,7 @@ int main(int argc, char *argv[])
     });
 
     Application::StartOptions options;
-    options.minimized = startMinimized(args) || osd;
+    options.minimized = request.minimized || osd;
     data.create(options);
     if (osd)
         data.runAction(QStringLiteral("tp_osd"));

@@ -1,7 +1,9 @@
 #include "core/commandline.h"
 
+#include "core/appinfo.h"
 #include "core/tempfiles.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,14 +158,114 @@ HandOverPlan planHandOver(const QStringList &args)
     return plan;
 }
 
-bool startMinimized(const QStringList &args)
+namespace {
+
+// Options of the windowing toolkit that a desktop or a user may pass to any Qt program; they
+// are the toolkit's business, so they are taken and ignored here.
+const char *const kToolkitValueOptions[] = {
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "geometry",      "qwindowicon",
+    "icon",          "qwindowtitle",
+    "title",         "session",
+    "display",       "name",
+    "style",         "stylesheet",
+};
+const char *const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability", "sync"};
+
+const char kUsage[] = "Usage: verbosaurian [-minimize] [--osd] [FILE]";
+
+QString helpText(const QCommandLineParser &parser)
 {
-    return !args.isEmpty() && asciiLower(args.first()) == QLatin1String("-minimize");
+    // The parser's own text starts with a usage line naming the executable as the process
+    // was started; ours names the program.
+    QString text = parser.helpText();
+    const qsizetype eol = text.indexOf(QLatin1Char('\n'));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return QLatin1String(kUsage) + (eol < 0 ? QString() : text.mid(eol));
 }
 
-bool osdRequested(const QStringList &args)
+} // namespace
+
+ProgramRequest parseProgramArguments(const QStringList &args)
 {
-    return !args.isEmpty() && asciiLower(args.first()) == QLatin1String("--osd");
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Verbosaurian keeps your glossary of a foreign language and trains its vocabulary. It runs "
+                       "once per user, with an icon in the tray; a second start hands over to the running program."));
+    const QCommandLineOption minimize(QStringLiteral("minimize"),
+                                      QStringLiteral("Start in the tray without opening the main window (also "
+                                                     "written -minimize)."));
+    const QCommandLineOption osd(QStringLiteral("osd"),
+                                 QStringLiteral("Open the on-screen menu (bind this to a key in the desktop's "
+                                                "shortcut settings)."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and end."));
+    parser.addOptions({minimize, osd, help, version});
+    for (const char *name : kToolkitValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : kToolkitFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A glossary (.vrx), note (.vrn) or workbook page (.vrw) received from someone: it is put "
+                       "into the transfer folder, where the glossary's import finds it. A backup (.vrb) is "
+                       "restored from the preferences, not opened."),
+        QStringLiteral("[FILE]"));
+
+    // Our own options are taken in any letter case, as they always were.
+    QStringList words{QStringLiteral("verbosaurian")};
+    bool optionsEnded = false;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--"))
+            optionsEnded = true;
+        const QString lower = asciiLower(arg);
+        if (!optionsEnded && (lower == QLatin1String("-minimize") || lower == QLatin1String("--minimize") ||
+                              lower == QLatin1String("--osd") || lower == QLatin1String("-osd")))
+            words << lower;
+        else
+            words << arg;
+    }
+
+    ProgramRequest request;
+    if (!parser.parse(words)) {
+        request.action = ProgramRequest::Refuse;
+        request.text = QStringLiteral("verbosaurian: ") + parser.errorText() + QLatin1Char('\n') +
+                       QLatin1String(kUsage) + QStringLiteral("\nTry 'verbosaurian --help' for more.");
+        return request;
+    }
+    if (parser.isSet(help)) {
+        request.action = ProgramRequest::ShowHelp;
+        request.text = helpText(parser);
+        return request;
+    }
+    if (parser.isSet(version)) {
+        request.action = ProgramRequest::ShowVersion;
+        request.text = QStringLiteral("Verbosaurian ") + versionText();
+        return request;
+    }
+    request.files = parser.positionalArguments();
+    if (request.files.size() > 1) {
+        request.action = ProgramRequest::Refuse;
+        request.text = QStringLiteral("verbosaurian: one file at a time, not %1\n").arg(request.files.size()) +
+                       QLatin1String(kUsage) + QStringLiteral("\nTry 'verbosaurian --help' for more.");
+        request.files.clear();
+        return request;
+    }
+    request.minimized = parser.isSet(minimize);
+    request.osd = parser.isSet(osd);
+    return request;
 }
 
 QString transferFileName(const QString &fileName, const QString &extension, quint64 tick)

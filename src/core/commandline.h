@@ -1,5 +1,6 @@
-// What the command line asks of a starting process: hand an exchange file over to the
-// transfer folder, point out a backup file, or start (in the tray with -minimize).
+// What the command line asks of a starting process: print its help or version, hand an
+// exchange file over to the transfer folder, point out a backup file, or start (in the tray
+// with -minimize, or with the on-screen menu with --osd).
 #pragma once
 
 #include <QString>
@@ -23,10 +24,26 @@ struct HandOverPlan {
 QString argumentExtension(const QString &argument);
 // args are the arguments after the program name.
 HandOverPlan planHandOver(const QStringList &args);
-// True when the first argument is "-minimize" in any case.
-bool startMinimized(const QStringList &args);
-// True when the arguments ask for the on-screen menu of the running program.
-bool osdRequested(const QStringList &args);
+
+// What the arguments of a start ask for, read before anything else happens.
+struct ProgramRequest {
+    enum Action {
+        Run, // start, or hand over to the running program
+        ShowHelp, // print text to the standard output and end with 0
+        ShowVersion, // the same
+        Refuse, // print text to the standard error and end with 2
+    };
+    Action action = Run;
+    bool minimized = false; // "-minimize" or "--minimize", in any letter case: stay in the tray
+    bool osd = false; // "--osd": the on-screen menu
+    QStringList files; // the file arguments (at most one)
+    QString text; // the help, the version, or the reason for refusing followed by the usage
+};
+// args are the arguments after the program name, as the process got them: options of the
+// windowing toolkit (-platform NAME, -style NAME, -reverse, ...) are accepted and passed by;
+// any other argument that starts with "-" and is no option of ours is refused ("--" ends
+// the options).
+ProgramRequest parseProgramArguments(const QStringList &args);
 
 // The name a received exchange file gets in the transfer folder: the file's name up to
 // its first ".", "_", the tick number modulo 10000 and the extension. Empty when the name

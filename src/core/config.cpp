@@ -170,4 +170,17 @@ void writeGuiLanguage(const QString &code)
     s.sync();
 }
 
+bool autostartAsked()
+{
+    QSettings s(guiSettingsPath(), QSettings::IniFormat);
+    return s.value(QStringLiteral("AutostartAsked")).toBool();
+}
+
+void setAutostartAsked(bool asked)
+{
+    QSettings s(guiSettingsPath(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("AutostartAsked"), asked);
+    s.sync();
+}
+
 } // namespace verbo

@@ -103,5 +103,9 @@ bool switchLanguage(Config &config, const QString &code, QString *saveError = nu
 // process start to word the exchange-file messages; "" when none is stored.
 QString readGuiLanguage();
 void writeGuiLanguage(const QString &code);
+// Whether the learner has answered if the program shall start at login. Until then the
+// program does not add itself to the desktop's autostart: the first start asks, once.
+bool autostartAsked();
+void setAutostartAsked(bool asked);
 
 } // namespace verbo

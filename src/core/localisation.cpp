@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QVector>
 
 namespace verbo {
@@ -114,7 +117,47 @@ bool readSource(const QString &code, QByteArray *content)
     return content->size() == size && f.error() == QFileDevice::NoError;
 }
 
+QPointer<QTranslator> &toolkitTranslator()
+{
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+
+QString &toolkitCode()
+{
+    static QString code;
+    return code;
+}
+
+// Qt's own texts (file dialogs, context menus, standard buttons) follow the language of
+// the table: its qtbase catalog is installed in place of the previous one (English needs
+// none). Without a catalog for the language Qt stays English.
+void followWithToolkitTexts(const QString &code)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || code == toolkitCode())
+        return;
+    if (QTranslator *old = toolkitTranslator()) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    toolkitCode() = code;
+    if (code == QLatin1String("EN"))
+        return;
+    auto *translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_") + code.toLower(),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator)) {
+        toolkitTranslator() = translator;
+    } else {
+        delete translator;
+        toolkitCode() = QStringLiteral("EN");
+    }
+}
+
 } // namespace
+
+QString toolkitTranslationLanguage() { return toolkitTranslator() ? toolkitCode() : QString(); }
 
 QList<LanguageEntry> parseLanguageText(const QByteArray &content)
 {
@@ -178,6 +221,7 @@ bool loadLanguage(const QString &code)
         }
     }
     t.code = c;
+    followWithToolkitTexts(c);
     return true;
 }
 
@@ -229,6 +273,13 @@ QStringList languageFolders()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!data.isEmpty())
         folders << data + QStringLiteral("/Verbosaurian/lang");
+    // Languages installed for everyone, by a package or an administrator.
+    const QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &dir : system) {
+        const QString folder = dir + QStringLiteral("/verbosaurian/lang");
+        if (dir != data && !folders.contains(folder))
+            folders << folder;
+    }
     return folders;
 }
 

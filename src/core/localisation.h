@@ -14,8 +14,11 @@ namespace verbo {
 // Loads a language into the table: "EN" empties it and loads English; any other code lays
 // its texts over the English ones. False when the language cannot be read.
 bool loadLanguage(const QString &code);
-// The code of the language last loaded ("EN" before any).
+// The code of the language last loaded ("EN" before any). Qt's own texts follow it where
+// a qtbase catalog for it is installed.
 QString currentLanguage();
+// The language of Qt's installed catalog ("" while Qt speaks English).
+QString toolkitTranslationLanguage();
 // The text of key (compared without regard to case); "X0" and the missing-key handler
 // when the key is unknown. The table is filled with English on first use when no
 // language has been loaded yet.
@@ -27,7 +30,8 @@ QStringList interfaceLanguages();
 void setMissingKeyHandler(std::function<void(const QString &key)> handler);
 
 // The folders searched for C.lng files of further languages, in order: the program's own
-// folder and then $XDG_DATA_HOME/Verbosaurian/lang (a place the learner can write to).
+// folder, $XDG_DATA_HOME/Verbosaurian/lang (a place the learner can write to), and
+// verbosaurian/lang in each of $XDG_DATA_DIRS (/usr/share/verbosaurian/lang).
 QStringList languageFolders();
 // Replaces the folders above (tests; an empty list restores the default).
 void setLanguageFolders(const QStringList &folders);

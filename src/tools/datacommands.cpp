@@ -14,24 +14,37 @@ namespace verbo::tool {
 
 namespace {
 
-// Reads and unpacks path; prints the reason and returns false when it cannot.
-bool loadPlain(const QString &path, RecordStream *stream)
+// Reads and unpacks path ("-": the standard input); prints the reason and returns false
+// when it cannot. *packedSize is the size of what was read.
+bool loadPlain(const QString &path, RecordStream *stream, qint64 *packedSize)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        printError(QStringLiteral("%1: no such file").arg(path));
-        return false;
+    QByteArray packed;
+    if (path == QLatin1String("-")) {
+        if (!readStdin(kMaxDataFileSize, &packed))
+            return false;
+    } else {
+        if (!checkInputFile(path))
+            return false;
+        QFile file(path);
+        if (file.size() > kMaxDataFileSize) {
+            printError(QStringLiteral("%1: the data file is damaged: it is larger than any data file").arg(path));
+            return false;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            printError(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+            return false;
+        }
+        packed = file.read(kMaxDataFileSize + 1);
     }
-    if (!info.isFile()) {
-        printError(QStringLiteral("%1: not a file").arg(path));
-        return false;
-    }
-    if (!loadDataFile(path, *stream, QByteArray(), true)) {
+    *packedSize = packed.size();
+    QByteArray plain;
+    if (!unpackData(std::move(packed), &plain)) {
         printError(QStringLiteral("%1: the data file is damaged: it cannot be deciphered and decompressed "
                                   "(wrong data password, or broken bytes)")
-                       .arg(path));
+                       .arg(path == QLatin1String("-") ? QStringLiteral("the standard input") : path));
         return false;
     }
+    *stream = RecordStream(std::move(plain));
     return true;
 }
 
@@ -49,52 +62,46 @@ bool insideDataFolder(const QString &path)
 
 } // namespace
 
-int runDump(const QStringList &arguments)
+int runDump(const CommandArgs &args)
 {
-    QStringList args = arguments;
-    const bool raw = args.removeAll(QStringLiteral("--raw")) > 0;
-    if (args.size() != 1) {
-        printError(QStringLiteral("usage: dump [--raw] FILE"));
-        return 2;
-    }
+    if (args.files.size() != 1)
+        return usageError("dump");
+    const QString path = args.files.first();
     RecordStream stream;
-    if (!loadPlain(args[0], &stream))
+    qint64 packedSize = 0;
+    if (!loadPlain(path, &stream, &packedSize))
         return 1;
-    if (raw)
+    if (args.isSet("raw"))
         return writeStdout(stream.data()) ? 0 : 1;
     QJsonObject json;
     QString error;
     // The records as the program would read them: not more than the file can hold.
-    if (!readsBack(stream, QFileInfo(args[0]).size(), &error)) {
-        printError(args[0] + QStringLiteral(": the data file is damaged: ") + error +
+    if (!readsBack(stream, packedSize, &error)) {
+        printError(path + QStringLiteral(": the data file is damaged: ") + error +
                    QStringLiteral(" (dump --raw shows its bytes)"));
         return 1;
     }
     if (!streamToJson(stream, &json, &error)) {
-        printError(args[0] + QStringLiteral(": ") + error + QStringLiteral(" (dump --raw shows its bytes)"));
+        printError(path + QStringLiteral(": ") + error + QStringLiteral(" (dump --raw shows its bytes)"));
         return 1;
     }
     return writeStdout(QJsonDocument(json).toJson(QJsonDocument::Indented)) ? 0 : 1;
 }
 
-int runWrite(const QStringList &args)
+int runWrite(const CommandArgs &args)
 {
-    if (args.size() != 2) {
-        printError(QStringLiteral("usage: write KIND FILE < input"));
-        return 2;
-    }
+    if (args.files.size() != 2)
+        return usageError("write");
+    const QString kindName = args.files.at(0), path = args.files.at(1);
     bool known = false;
-    const qint32 kind = kindFromName(args[0], &known);
+    const qint32 kind = kindFromName(kindName, &known);
     if (!known) {
-        printError(QStringLiteral("unknown kind \"%1\"").arg(args[0]));
+        printError(QStringLiteral("unknown kind \"%1\"").arg(kindName));
         return 2;
     }
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read the standard input"));
+    QByteArray input;
+    if (!readStdin(kMaxDataFileSize, &input))
         return 1;
-    }
-    const QByteArray input = in.readAll();
     RecordStream stream;
     if (kind < 0) {
         stream = RecordStream(input);
@@ -113,12 +120,24 @@ int runWrite(const QStringList &args)
             return 1;
         }
     }
+    QString error;
+    if (path == QLatin1String("-")) {
+        // The same checks as a write to a file: what the program could not read back is
+        // never written.
+        QByteArray packed;
+        if (!stream.fitsFormat() || !packData(stream.data(), &packed) || !readsBack(stream, packed.size(), &error)) {
+            if (error.isEmpty())
+                readsBack(stream, 0, &error);
+            printError(QStringLiteral("cannot write the data file: ") + error);
+            return 1;
+        }
+        return writeStdout(packed) ? 0 : 1;
+    }
     // A file of the learner's data folder is written only while no program holds it.
     std::unique_ptr<DataFolderLock> lock;
-    if (insideDataFolder(args[1]) && !(lock = lockDataFolder(appDataFolder())))
+    if (insideDataFolder(path) && !(lock = lockDataFolder(appDataFolder())))
         return 1;
-    QString error;
-    if (!saveDataFile(args[1], stream, QByteArray(), &error)) {
+    if (!saveDataFile(path, stream, QByteArray(), &error)) {
         printError(error);
         return 1;
     }

@@ -63,12 +63,10 @@ enum class Languages { Needed, NotNeeded };
 // The start every glossary command shares: checks the argument count, refuses while the
 // program runs and reads the set-up (with the learner's languages when the command needs
 // them). 0 to go on, else the exit status.
-int beginCommand(const QStringList &args, const QString &usage, Languages languages, Setup &setup)
+int beginCommand(const CommandArgs &args, const char *command, Languages languages, Setup &setup)
 {
-    if (args.size() != 1) {
-        printError(QStringLiteral("usage: ") + usage);
-        return 2;
-    }
+    if (args.files.size() != 1)
+        return usageError(command);
     resolvePaths(setup.values);
     setup.lock = lockDataFolder(setup.values.getValue(QLatin1String(names::AppDir)));
     if (!setup.lock)
@@ -141,32 +139,44 @@ bool writeOut(const QString &path, const QByteArray &bytes)
 
 // The export commands: loads the glossary and writes what render makes of it to the path
 // argument (- for the standard output), saying how many expressions went out.
-int exportCommand(const QStringList &args, const QString &usage, Languages languages,
+int exportCommand(const CommandArgs &args, const char *command, Languages languages,
                   const std::function<QByteArray(const Setup &, const Glossary &)> &render)
 {
     Setup setup;
-    if (const int status = beginCommand(args, usage, languages, setup))
+    if (const int status = beginCommand(args, command, languages, setup))
         return status;
+    const QString path = args.files.first();
     Glossary glossary;
-    if (!loadGlossary(setup, glossary) || !writeOut(args[0], render(setup, glossary)))
+    if (!loadGlossary(setup, glossary) || !writeOut(path, render(setup, glossary)))
         return 1;
-    if (args[0] != QLatin1String("-"))
+    if (path != QLatin1String("-"))
         std::printf("%lld expression(s) exported.\n", static_cast<long long>(glossary.size()));
     return 0;
 }
 
 } // namespace
 
-int runImport(const QStringList &args)
+int runImport(const CommandArgs &args)
 {
+    if (args.files.size() == 1 && args.files.first() != QLatin1String("-") && !checkInputFile(args.files.first()))
+        return 1;
     Setup setup;
-    if (const int status = beginCommand(args, QStringLiteral("import FILE.vrx"), Languages::Needed, setup))
+    if (const int status = beginCommand(args, "import", Languages::Needed, setup))
         return status;
+    const QString path = args.files.first();
     loadLanguage(QStringLiteral("EN"));
     TransferList list;
-    const int result = list.parseGlossaryFile(args[0], setup.user);
+    int result = kParseCorrupted;
+    if (path == QLatin1String("-")) {
+        QByteArray data;
+        if (!readStdin(kMaxExchangeFileSize, &data))
+            return 1;
+        result = list.parseGlossaryData(data, setup.user);
+    } else {
+        result = list.parseGlossaryFile(path, setup.user);
+    }
     if (result < 0) {
-        printError(QStringLiteral("%1: %2").arg(args[0], localText(parseResultMessageKey(result))));
+        printError(QStringLiteral("%1: %2").arg(path, localText(parseResultMessageKey(result))));
         return 1;
     }
     Glossary glossary;
@@ -175,12 +185,11 @@ int runImport(const QStringList &args)
     return 0;
 }
 
-int runExport(const QStringList &args)
+int runExport(const CommandArgs &args)
 {
-    return exportCommand(args, QStringLiteral("export FILE.vrx"), Languages::Needed,
-                         [](const Setup &setup, const Glossary &glossary) {
-                             return glossaryFileText(glossary.records(), nullptr, setup.user, nowDateTime());
-                         });
+    return exportCommand(args, "export", Languages::Needed, [](const Setup &setup, const Glossary &glossary) {
+        return glossaryFileText(glossary.records(), nullptr, setup.user, nowDateTime());
+    });
 }
 
 namespace {
@@ -217,67 +226,49 @@ bool parseColumns(const QString &list, ColumnMapping *mapping)
     return (*mapping)[kFieldExpression] >= 0;
 }
 
-// Takes the options this command allows out of args; false (the reason printed) on a
-// wrong one.
-bool takeOptions(QStringList &args, TextOptions &options, bool delimiterAllowed, bool importing)
+// Reads the values of the options the command was given; false (the reason printed) on
+// a wrong one.
+bool readOptions(const CommandArgs &args, TextOptions &options)
 {
-    for (qsizetype i = 0; i < args.size();) {
-        const QString arg = args.at(i);
-        if (!arg.startsWith(QLatin1String("--"))) {
-            ++i;
-            continue;
-        }
-        QString name = arg, value;
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        const bool takesValue = arg.startsWith(QLatin1String("--delimiter")) ||
-                                arg.startsWith(QLatin1String("--encoding")) ||
-                                arg.startsWith(QLatin1String("--columns"));
-        args.removeAt(i);
-        if (eq >= 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-        } else if (takesValue) {
-            if (i >= args.size()) {
-                printError(QStringLiteral("%1 needs a value").arg(arg));
-                return false;
-            }
-            value = args.takeAt(i);
-        }
-        bool ok = false;
-        if (name == QLatin1String("--delimiter") && delimiterAllowed)
-            ok = parseDelimiterName(value, &options.delimiter);
-        else if (name == QLatin1String("--encoding") && importing)
-            ok = parseTextEncoding(value, &options.encoding);
-        else if (name == QLatin1String("--header") && importing && delimiterAllowed && eq < 0)
-            ok = (options.header = 1, true);
-        else if (name == QLatin1String("--no-header") && importing && delimiterAllowed && eq < 0)
-            ok = (options.header = 0, true);
-        else if (name == QLatin1String("--columns") && importing && delimiterAllowed)
-            ok = options.mapped = parseColumns(value, &options.mapping);
-        if (!ok) {
-            printError(QStringLiteral("%1: unknown option or value%2")
-                           .arg(arg, value.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(value)));
-            return false;
-        }
+    const auto refuse = [](const char *name, const QString &value) {
+        printError(QStringLiteral("--%1: unknown value \"%2\"").arg(QLatin1String(name), value));
+        return false;
+    };
+    if (args.isSet("delimiter") && !parseDelimiterName(args.value("delimiter"), &options.delimiter))
+        return refuse("delimiter", args.value("delimiter"));
+    if (args.isSet("encoding") && !parseTextEncoding(args.value("encoding"), &options.encoding))
+        return refuse("encoding", args.value("encoding"));
+    if (args.isSet("header") && args.isSet("no-header")) {
+        printError(QStringLiteral("--header and --no-header exclude each other"));
+        return false;
     }
+    if (args.isSet("header"))
+        options.header = 1;
+    if (args.isSet("no-header"))
+        options.header = 0;
+    if (args.isSet("columns") && !(options.mapped = parseColumns(args.value("columns"), &options.mapping)))
+        return refuse("columns", args.value("columns"));
     return true;
 }
 
 // The import commands: reads the file with read, maps its rows and merges them.
-int importCommand(QStringList args, const QString &usage, bool delimited,
+int importCommand(const CommandArgs &args, const char *command,
                   const std::function<VocabularyTable(const QByteArray &, const Setup &, const TextOptions &)> &read)
 {
     TextOptions options;
-    if (!takeOptions(args, options, delimited, true))
+    if (!readOptions(args, options))
         return 2;
+    if (args.files.size() == 1 && args.files.first() != QLatin1String("-") && !checkInputFile(args.files.first()))
+        return 1;
     Setup setup;
-    if (const int status = beginCommand(args, usage, Languages::Needed, setup))
+    if (const int status = beginCommand(args, command, Languages::Needed, setup))
         return status;
+    const QString path = args.files.first();
     loadLanguage(QStringLiteral("EN"));
     QByteArray bytes;
     ImportMessage error;
-    if (!readImportFile(args[0], &bytes, &error)) {
-        printError(QStringLiteral("%1: %2").arg(args[0], messageText(error)));
+    if (!readImportFile(path, &bytes, &error)) {
+        printError(QStringLiteral("%1: %2").arg(path, messageText(error)));
         return 1;
     }
     const VocabularyTable table = read(bytes, setup, options);
@@ -292,7 +283,7 @@ int importCommand(QStringList args, const QString &usage, bool delimited,
     if (result.error.isEmpty() && result.items.empty())
         result.error = {QStringLiteral("[Glossary Messages]msgEmptyImportFile"), 0, QString()};
     if (!result.error.isEmpty()) {
-        printError(QStringLiteral("%1: %2 Nothing was imported.").arg(args[0], messageText(result.error)));
+        printError(QStringLiteral("%1: %2 Nothing was imported.").arg(path, messageText(result.error)));
         return 1;
     }
     TransferList list;
@@ -306,13 +297,13 @@ int importCommand(QStringList args, const QString &usage, bool delimited,
     return 0;
 }
 
-int exportText(QStringList args, const QString &usage, bool delimited, Languages languages,
+int exportText(const CommandArgs &args, const char *command, Languages languages,
                const std::function<QByteArray(const Setup &, const Glossary &, QChar)> &render)
 {
     TextOptions options;
-    if (!takeOptions(args, options, delimited, false))
+    if (!readOptions(args, options))
         return 2;
-    return exportCommand(args, usage, languages, [&](const Setup &setup, const Glossary &glossary) {
+    return exportCommand(args, command, languages, [&](const Setup &setup, const Glossary &glossary) {
         return render(setup, glossary, options.delimiter);
     });
 }
@@ -323,69 +314,67 @@ KvtmlLanguage kvtmlLanguage(const QString &code)
     return {code, languageName(list, code)};
 }
 
-const char kCsvOptions[] = " [--delimiter tab|comma|semicolon] [--encoding auto|utf-8|latin-1] [--header|--no-header] "
-                           "[--columns expression,translation,comment,derived,sentences]";
-
 } // namespace
 
-int runImportCsv(const QStringList &args)
+int runImportCsv(const CommandArgs &args)
 {
-    return importCommand(args, QStringLiteral("import-csv FILE") + QLatin1String(kCsvOptions), true,
-                         [](const QByteArray &bytes, const Setup &, const TextOptions &o) {
-                             return readDelimitedText(bytes, o.delimiter, o.encoding);
-                         });
+    return importCommand(args, "import-csv", [](const QByteArray &bytes, const Setup &, const TextOptions &o) {
+        return readDelimitedText(bytes, o.delimiter, o.encoding);
+    });
 }
 
-int runImportTsv(const QStringList &args)
+int runImportTsv(const CommandArgs &args)
 {
-    QStringList withTab = args;
-    withTab << QStringLiteral("--delimiter=tab");
-    return runImportCsv(withTab);
+    CommandArgs withTab = args;
+    withTab.options.insert(QStringLiteral("delimiter"), QStringLiteral("tab"));
+    return importCommand(withTab, "import-tsv", [](const QByteArray &bytes, const Setup &, const TextOptions &o) {
+        return readDelimitedText(bytes, o.delimiter, o.encoding);
+    });
 }
 
-int runImportKvtml(const QStringList &args)
+int runImportKvtml(const CommandArgs &args)
 {
-    return importCommand(args, QStringLiteral("import-kvtml FILE.kvtml"), false,
-                         [](const QByteArray &bytes, const Setup &setup, const TextOptions &) {
-                             return readKvtml(bytes, setup.user.target, setup.user.native);
-                         });
+    return importCommand(args, "import-kvtml", [](const QByteArray &bytes, const Setup &setup, const TextOptions &) {
+        return readKvtml(bytes, setup.user.target, setup.user.native);
+    });
 }
 
-int runImportAnki(const QStringList &args)
+int runImportAnki(const CommandArgs &args)
 {
-    return importCommand(
-        args, QStringLiteral("import-anki FILE.txt [--encoding auto|utf-8|latin-1]"), false,
-        [](const QByteArray &bytes, const Setup &, const TextOptions &o) { return readAnkiText(bytes, o.encoding); });
+    return importCommand(args, "import-anki", [](const QByteArray &bytes, const Setup &, const TextOptions &o) {
+        return readAnkiText(bytes, o.encoding);
+    });
 }
 
-int runExportCsv(const QStringList &args)
+int runExportCsv(const CommandArgs &args)
 {
-    return exportText(args, QStringLiteral("export-csv FILE.csv [--delimiter tab|comma|semicolon] (- for stdout)"),
-                      true, Languages::NotNeeded, [](const Setup &, const Glossary &glossary, QChar delimiter) {
-                          return writeDelimitedText(glossary.records(),
-                                                    delimiter.isNull() ? QLatin1Char(',') : delimiter);
+    return exportText(
+        args, "export-csv", Languages::NotNeeded, [](const Setup &, const Glossary &glossary, QChar delimiter) {
+            return writeDelimitedText(glossary.records(), delimiter.isNull() ? QLatin1Char(',') : delimiter);
+        });
+}
+
+int runExportTsv(const CommandArgs &args)
+{
+    CommandArgs withTab = args;
+    withTab.options.insert(QStringLiteral("delimiter"), QStringLiteral("tab"));
+    return exportText(withTab, "export-tsv", Languages::NotNeeded,
+                      [](const Setup &, const Glossary &glossary, QChar delimiter) {
+                          return writeDelimitedText(glossary.records(), delimiter);
                       });
 }
 
-int runExportTsv(const QStringList &args)
+int runExportKvtml(const CommandArgs &args)
 {
-    QStringList withTab = args;
-    withTab << QStringLiteral("--delimiter=tab");
-    return runExportCsv(withTab);
+    return exportText(args, "export-kvtml", Languages::Needed, [](const Setup &setup, const Glossary &glossary, QChar) {
+        return writeKvtml(glossary.records(), nullptr, kvtmlLanguage(setup.user.target),
+                          kvtmlLanguage(setup.user.native), QStringLiteral("Verbosaurian"));
+    });
 }
 
-int runExportKvtml(const QStringList &args)
+int runExportAnki(const CommandArgs &args)
 {
-    return exportText(args, QStringLiteral("export-kvtml FILE.kvtml (- for stdout)"), false, Languages::Needed,
-                      [](const Setup &setup, const Glossary &glossary, QChar) {
-                          return writeKvtml(glossary.records(), nullptr, kvtmlLanguage(setup.user.target),
-                                            kvtmlLanguage(setup.user.native), QStringLiteral("Verbosaurian"));
-                      });
-}
-
-int runExportAnki(const QStringList &args)
-{
-    return exportText(args, QStringLiteral("export-anki FILE.txt (- for stdout)"), false, Languages::NotNeeded,
+    return exportText(args, "export-anki", Languages::NotNeeded,
                       [](const Setup &, const Glossary &glossary, QChar) { return writeAnkiText(glossary.records()); });
 }
 

@@ -2,20 +2,19 @@
 // Anki text files.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "tools/commands.h"
 
 namespace verbo::tool {
 
-int runImport(const QStringList &args);
-int runExport(const QStringList &args);
-int runImportTsv(const QStringList &args);
-int runExportTsv(const QStringList &args);
-int runImportCsv(const QStringList &args);
-int runExportCsv(const QStringList &args);
-int runImportKvtml(const QStringList &args);
-int runExportKvtml(const QStringList &args);
-int runImportAnki(const QStringList &args);
-int runExportAnki(const QStringList &args);
+int runImport(const CommandArgs &args);
+int runExport(const CommandArgs &args);
+int runImportTsv(const CommandArgs &args);
+int runExportTsv(const CommandArgs &args);
+int runImportCsv(const CommandArgs &args);
+int runExportCsv(const CommandArgs &args);
+int runImportKvtml(const CommandArgs &args);
+int runExportKvtml(const CommandArgs &args);
+int runImportAnki(const CommandArgs &args);
+int runExportAnki(const CommandArgs &args);
 
 } // namespace verbo::tool

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
+#include "core/shellintegration.h"
 #include "desktop/ui/mainwindow.h"
 #include "support/applicationfixture.h"
 #include "widgets/ui/appstyle.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
         QSignalSpy alerts(m_data.get(), &Application::alertRequested);
         Application::StartOptions options = test::ApplicationFixture::quietStart();
         options.registerShell = true;
+        setAutostartAsked(true);
         m_data.start(options);
         QVERIFY(m_data->started);
         QVERIFY(m_data->isIdle());
@@ -91,6 +93,74 @@ private Q_SLOTS:
         // The folders exist and the icon starts turning two ticks in, for fifty ticks.
         QVERIFY(QFileInfo(m_data->values().getValue(QLatin1String(names::TransferDir))).isDir());
         QCOMPARE(m_data->trayAnimation().queued(), (QStringList{QStringLiteral("2,2"), QStringLiteral("50,3")}));
+    }
+
+    // The program does not put itself into the desktop's autostart unasked: the first start
+    // asks, once, with Yes as the default; the answer is the setting.
+    void autostartIsAskedOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("atLogin");
+        QTest::newRow("yes") << int(PopupAnswer::Yes) << true;
+        QTest::newRow("no") << int(PopupAnswer::Cancel) << false;
+    }
+    void autostartIsAskedOnce()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, atLogin);
+        setAutostartAsked(false);
+        const QString login = autostartEntryPath();
+        QFile::remove(login);
+        Application::StartOptions options = test::ApplicationFixture::quietStart();
+        options.registerShell = true;
+        PopupTestHook::clear();
+        PopupTestHook::queueAnswer(PopupAnswer(answer));
+        m_data.start(options);
+        // Nothing is written before the answer.
+        QVERIFY(!QFileInfo::exists(login));
+        QTRY_COMPARE(PopupTestHook::history().size(), 1);
+        const PopupTestHook::Record asked = PopupTestHook::history().first();
+        QCOMPARE(asked.kind, PopupKind::Question);
+        QVERIFY2(asked.text.startsWith(QLatin1String("Shall Verbosaurian start when you log in")),
+                 qPrintable(asked.text));
+        QCOMPARE(m_data->configBool(kCfgRunAtLogin), atLogin);
+        QCOMPARE(QFileInfo::exists(login), atLogin);
+        QVERIFY(autostartAsked());
+
+        // The answer is kept: a later start asks nothing and follows it.
+        m_data.stop();
+        PopupTestHook::clear();
+        m_data.start(options);
+        QTest::qWait(50);
+        QCOMPARE(PopupTestHook::history().size(), 0);
+        QCOMPARE(m_data->configBool(kCfgRunAtLogin), atLogin);
+        QCOMPARE(QFileInfo::exists(login), atLogin);
+        m_data.stop();
+        QFile::remove(login);
+    }
+
+    // A learner who switched it off before was never asked and is not asked now.
+    void autostartSwitchedOffIsNotAsked()
+    {
+        setAutostartAsked(false);
+        m_data.construct();
+        Config off(m_data->values());
+        resolvePaths(m_data->values());
+        ensureFolders(m_data->values());
+        off.setConfigDefaults();
+        off.setConfigBool(kCfgRunAtLogin, false);
+        QVERIFY(off.saveConfig());
+        Application::StartOptions options = test::ApplicationFixture::quietStart();
+        options.registerShell = true;
+        PopupTestHook::clear();
+        m_data.start(options);
+        QTest::qWait(50);
+        QCOMPARE(PopupTestHook::history().size(), 0);
+        QVERIFY(autostartAsked());
+        QVERIFY(!QFileInfo::exists(autostartEntryPath()));
+        const QString configFile = m_data->values().getValue(QLatin1String(names::MyConfig));
+        m_data.stop();
+        QVERIFY(QFile::remove(configFile));
     }
 
     void trayMenuCaptionsBoldAndEnabling()

@@ -128,6 +128,44 @@ private Q_SLOTS:
         QCOMPARE(requests.first().first().toByteArray(), QByteArray("osd"));
     }
 
+    // Asking for help or the version, or a wrong option, starts nothing and reaches no
+    // running program, with a display or without.
+    void helpAndVersionStartNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("help") << QStringList{"--help"} << true << 0 << QByteArray("--minimize") << QByteArray();
+        QTest::newRow("help, no display")
+            << QStringList{"-h"} << false << 0 << QByteArray("Usage: verbosaurian") << QByteArray();
+        QTest::newRow("version") << QStringList{"--osd", "--version"} << true << 0 << QByteArray("Verbosaurian 1.")
+                                 << QByteArray();
+        QTest::newRow("unknown") << QStringList{"--frobnicate"} << true << 2 << QByteArray()
+                                 << QByteArray("Unknown option 'frobnicate'");
+        QTest::newRow("two files") << QStringList{"a.vrx", "b.vrx"} << false << 2 << QByteArray()
+                                   << QByteArray("one file at a time");
+    }
+    void helpAndVersionStartNothing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, display);
+        QFETCH(int, code);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        SingleInstance running(programSocket());
+        QCOMPARE(running.start("activate"), SingleInstance::Outcome::Primary);
+        QSignalSpy requests(&running, &SingleInstance::requestReceived);
+        const Ended r = runToEnd(args, environment(display));
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.out.contains(out), r.out.constData());
+        QVERIFY2(r.err.contains(err), r.err.constData());
+        QTest::qWait(100);
+        QCOMPARE(requests.size(), 0);
+        QVERIFY(!QFileInfo::exists(dataFolder()));
+    }
+
     void terminationSignalLeavesThroughTheExitPath_data()
     {
         QTest::addColumn<int>("number");

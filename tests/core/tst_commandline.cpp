@@ -66,12 +66,69 @@ private Q_SLOTS:
             QCOMPARE(p.fileName, argument);
     }
 
-    void minimizeInAnyCase()
+    void programArguments_data()
     {
-        QVERIFY(startMinimized({QStringLiteral("-MINIMIZE")}));
-        QVERIFY(startMinimized({QStringLiteral("-minimize"), QStringLiteral("x")}));
-        QVERIFY(!startMinimized({}));
-        QVERIFY(!startMinimized({QStringLiteral("x"), QStringLiteral("-minimize")}));
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("osd");
+        QTest::addColumn<QStringList>("files");
+        const int run = ProgramRequest::Run, refuse = ProgramRequest::Refuse;
+        QTest::newRow("nothing") << QStringList{} << run << false << false << QStringList{};
+        QTest::newRow("-minimize") << QStringList{"-minimize"} << run << true << false << QStringList{};
+        QTest::newRow("-MINIMIZE") << QStringList{"-MINIMIZE"} << run << true << false << QStringList{};
+        QTest::newRow("--minimize") << QStringList{"--minimize"} << run << true << false << QStringList{};
+        QTest::newRow("after a file") << QStringList{"a.vrx", "-minimize"} << run << true << false
+                                      << QStringList{"a.vrx"};
+        QTest::newRow("--osd") << QStringList{"--OSD"} << run << false << true << QStringList{};
+        QTest::newRow("file") << QStringList{"My.Words.vrx"} << run << false << false << QStringList{"My.Words.vrx"};
+        QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "-reverse", "--style=Fusion", "x.vrx"}
+                                         << run << false << false << QStringList{"x.vrx"};
+        QTest::newRow("dashed file after --")
+            << QStringList{"--", "-x.vrx"} << run << false << false << QStringList{"-x.vrx"};
+        QTest::newRow("-minimize after -- is a file")
+            << QStringList{"--", "-minimize"} << run << false << false << QStringList{"-minimize"};
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << refuse << false << false << QStringList{};
+        QTest::newRow("dashed file") << QStringList{"-x.vrx"} << refuse << false << false << QStringList{};
+        QTest::newRow("value missing") << QStringList{"-platform"} << refuse << false << false << QStringList{};
+        QTest::newRow("two files") << QStringList{"a.vrx", "b.vrx"} << refuse << false << false << QStringList{};
+        QTest::newRow("unknown beside help")
+            << QStringList{"-minimize", "--help", "--frob"} << refuse << false << false << QStringList{};
+        QTest::newRow("help") << QStringList{"--help", "a.vrx"} << int(ProgramRequest::ShowHelp) << false << false
+                              << QStringList{};
+        QTest::newRow("-h") << QStringList{"-h"} << int(ProgramRequest::ShowHelp) << false << false << QStringList{};
+        QTest::newRow("version") << QStringList{"--osd", "--version"} << int(ProgramRequest::ShowVersion) << false
+                                 << false << QStringList{};
+    }
+    void programArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, action);
+        QFETCH(bool, minimized);
+        QFETCH(bool, osd);
+        QFETCH(QStringList, files);
+        const ProgramRequest r = parseProgramArguments(args);
+        QCOMPARE(int(r.action), action);
+        QCOMPARE(r.minimized, minimized);
+        QCOMPARE(r.osd, osd);
+        QCOMPARE(r.files, files);
+        switch (r.action) {
+        case ProgramRequest::Refuse:
+            QVERIFY2(r.text.startsWith(QLatin1String("verbosaurian: ")), qPrintable(r.text));
+            QVERIFY2(r.text.contains(QLatin1String("Usage: verbosaurian")), qPrintable(r.text));
+            break;
+        case ProgramRequest::ShowHelp:
+            QVERIFY2(r.text.startsWith(QLatin1String("Usage: verbosaurian")), qPrintable(r.text));
+            QVERIFY(r.text.contains(QLatin1String("--minimize")));
+            QVERIFY(r.text.contains(QLatin1String("--osd")));
+            QVERIFY(!r.text.contains(QLatin1String("platform")));
+            break;
+        case ProgramRequest::ShowVersion:
+            QCOMPARE(r.text, QStringLiteral("Verbosaurian ") + versionText());
+            break;
+        default:
+            QVERIFY(r.text.isEmpty());
+        }
     }
 
     void transferNames_data()

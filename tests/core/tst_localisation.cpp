@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -191,7 +192,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("ES") << "ES" << false;
+        QTest::newRow("ES") << "ES" << true;
         QTest::newRow("HU") << "HU" << true;
     }
     void builtInTranslationsUseEnglishKeys()
@@ -253,6 +254,60 @@ private Q_SLOTS:
         // The code finds its file whatever the case of the file name.
         QVERIFY(loadLanguage(QStringLiteral("DE")));
         QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Fehler."));
+    }
+
+    // Languages installed for everyone: verbosaurian/lang in each of $XDG_DATA_DIRS.
+    void systemLanguageFolders()
+    {
+        const QString system = m_home.path() + QStringLiteral("/system");
+        QVERIFY(QDir().mkpath(system + QStringLiteral("/verbosaurian/lang")));
+        QFile f(system + QStringLiteral("/verbosaurian/lang/it.lng"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Common Messages]\r\nmsgErrorOccured=Errore.\r\n");
+        f.close();
+        const QByteArray before = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", (m_home.path() + QStringLiteral("/none:") + system).toUtf8());
+        setLanguageFolders({});
+        const QStringList folders = languageFolders();
+        setLanguageFolders({m_langDir});
+        if (before.isNull())
+            qunsetenv("XDG_DATA_DIRS");
+        else
+            qputenv("XDG_DATA_DIRS", before);
+        QVERIFY2(folders.contains(system + QStringLiteral("/verbosaurian/lang")), qPrintable(folders.join(' ')));
+        QVERIFY(folders.indexOf(system + QStringLiteral("/verbosaurian/lang")) >
+                folders.indexOf(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                QStringLiteral("/Verbosaurian/lang")));
+        setLanguageFolders(folders);
+        QVERIFY(interfaceLanguages().contains(QStringLiteral("IT")));
+        QVERIFY(loadLanguage(QStringLiteral("IT")));
+        QCOMPARE(localText(QStringLiteral("[Common Messages]msgErrorOccured")), QStringLiteral("Errore."));
+        setLanguageFolders({m_langDir});
+    }
+
+    // Qt's own texts (file dialogs, context menus) follow every switch of the language.
+    void toolkitTextsFollowTheLanguage()
+    {
+        const QString catalogs = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFileInfo::exists(catalogs + QStringLiteral("/qtbase_es.qm")))
+            QSKIP("Qt's translations (qt6-translations-l10n) are not installed");
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        QVERIFY(loadLanguage(QStringLiteral("ES")));
+        QCOMPARE(toolkitTranslationLanguage(), QStringLiteral("ES"));
+        QCOMPARE(cancel(), QStringLiteral("Cancelar"));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        QVERIFY(loadLanguage(QStringLiteral("HU")));
+        QCOMPARE(toolkitTranslationLanguage(), QStringLiteral("HU"));
+        QCOMPARE(cancel(), QStringLiteral("M\u00e9gse"));
+        QVERIFY(loadLanguage(QStringLiteral("EN")));
+        QCOMPARE(toolkitTranslationLanguage(), QString());
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        // A language Qt has no catalog for leaves Qt in English.
+        writeLanguage(QStringLiteral("xx.lng"), "[Common Messages]\r\nmsgErrorOccured=X.\r\n");
+        QVERIFY(loadLanguage(QStringLiteral("XX")));
+        QCOMPARE(toolkitTranslationLanguage(), QString());
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
     }
 
     void unreadableLanguagesKeepEnglish_data()

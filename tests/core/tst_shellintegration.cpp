@@ -130,15 +130,90 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ShellOptions o = options(dir);
-        QImage picture(48, 48, QImage::Format_ARGB32);
-        picture.fill(Qt::darkGreen);
-        QBuffer png(&o.appIconPng);
-        QVERIFY(png.open(QIODevice::WriteOnly));
-        QVERIFY(picture.save(&png, "PNG"));
+        o.iconFolder = QStringLiteral(VERBO_SOURCE_DIR "/packaging/icons");
         QVERIFY(registerShell(false, o));
-        const QString icons = o.dataHome + QStringLiteral("/icons/hicolor/48x48/");
-        QCOMPARE(readAll(icons + QStringLiteral("apps/verbosaurian.png")), o.appIconPng);
-        QCOMPARE(readAll(icons + QStringLiteral("mimetypes/application-x-verbosaurian-backup.png")), o.appIconPng);
+        const QString icons = o.dataHome + QStringLiteral("/icons/hicolor/scalable/");
+        QCOMPARE(readAll(icons + QStringLiteral("apps/net.verbosaurian.Verbosaurian.svg")),
+                 readAll(o.iconFolder + QStringLiteral("/net.verbosaurian.Verbosaurian.svg")));
+        int count = 0;
+        for (const ExchangeFileType *t = exchangeFileTypes(&count); count > 0; ++t, --count) {
+            const QString name = QString::fromLatin1(t->mimeType).replace('/', '-') + QStringLiteral(".svg");
+            QVERIFY2(readAll(icons + QStringLiteral("mimetypes/") + name).startsWith("<?xml"), qPrintable(name));
+        }
+        // A folder without them is reported; the rest is still done.
+        o.iconFolder = dir.filePath(QStringLiteral("none"));
+        QString error;
+        QVERIFY(!registerShell(false, o, &error));
+        QVERIFY2(error.contains(QLatin1String("net.verbosaurian.Verbosaurian.svg")), qPrintable(error));
+        QVERIFY(QFileInfo::exists(desktopEntryPath(o.dataHome)));
+    }
+
+    // An installed program leaves the file types, menu entry and icons to its package; the
+    // login entry is still its own.
+    void installedProgramWritesOnlyTheLoginEntry()
+    {
+        QTemporaryDir dir;
+        ShellOptions o = options(dir);
+        o.desktopFiles = false;
+        o.iconFolder = QStringLiteral(VERBO_SOURCE_DIR "/packaging/icons");
+        QVERIFY(registerShell(true, o));
+        QVERIFY(QFileInfo::exists(autostartEntryPath(o.configHome)));
+        QVERIFY(!QFileInfo::exists(o.dataHome));
+        QVERIFY(registerShell(false, o));
+        QVERIFY(!QFileInfo::exists(autostartEntryPath(o.configHome)));
+    }
+
+    void installedWithDesktopFiles_data()
+    {
+        QTest::addColumn<QString>("program"); // below the temporary folder unless absolute
+        QTest::addColumn<QStringList>("env");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("build folder") << "build/src/verbosaurian" << QStringList{"HOME=/x"} << false;
+        QTest::newRow("/usr/bin") << "/usr/bin/verbosaurian" << QStringList{} << true;
+        QTest::newRow("prefix with menu entry") << "local/bin/verbosaurian" << QStringList{} << true;
+        QTest::newRow("prefix without") << "other/bin/verbosaurian" << QStringList{} << false;
+        QTest::newRow("flatpak") << "build/src/verbosaurian" << QStringList{"FLATPAK_ID=net.verbosaurian.Verbosaurian"}
+                                 << true;
+        QTest::newRow("empty flatpak id") << "build/src/verbosaurian" << QStringList{"FLATPAK_ID="} << false;
+    }
+    void installedWithDesktopFiles()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, env);
+        QFETCH(bool, installed);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("local/share/applications"))));
+        QFile entry(dir.filePath(QStringLiteral("local/share/applications/net.verbosaurian.Verbosaurian.desktop")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.close();
+        const QString path = program.startsWith('/') ? program : dir.filePath(program);
+        QCOMPARE(verbo::installedWithDesktopFiles(path, env, dir.filePath(QStringLiteral("no-flatpak-info"))),
+                 installed);
+        // Inside Flatpak the sandbox says so with a file of its own.
+        QVERIFY(verbo::installedWithDesktopFiles(dir.filePath(QStringLiteral("build/src/verbosaurian")), {},
+                                                 entry.fileName()));
+    }
+
+    // The menu entry took the program's id as its name: the one written under the old name
+    // goes, anything else of that name stays.
+    void oldMenuEntryMakesWay()
+    {
+        QTemporaryDir dir;
+        const ShellOptions o = options(dir);
+        const QString old = o.dataHome + QStringLiteral("/applications/verbosaurian.desktop");
+        QVERIFY(QDir().mkpath(QFileInfo(old).absolutePath()));
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nName=Mine\n");
+        f.close();
+        QVERIFY(registerShell(false, o));
+        QVERIFY(QFileInfo::exists(old));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nMimeType=application/x-verbosaurian-xml;application/x-verbosaurian-backup;\n");
+        f.close();
+        QVERIFY(registerShell(false, o));
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(desktopEntryPath(o.dataHome)));
     }
 
     void unwritablePlacesAreReportedAndTheRestIsDone()
@@ -163,14 +238,21 @@ private Q_SLOTS:
         o.runDatabaseTools = false;
         QVERIFY(registerShell(true, o));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/mime/packages/verbosaurian.xml")));
-        QVERIFY(QFileInfo::exists(data + QStringLiteral("/applications/verbosaurian.desktop")));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/applications/net.verbosaurian.Verbosaurian.desktop")));
         QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                   QStringLiteral("/autostart/verbosaurian.desktop")));
     }
 
-    void packagedTypesMatchTheRegisteredOnes()
+    // What the package installs is what a program run from its build folder registers, but
+    // for the program's path.
+    void packagedFilesMatchTheRegisteredOnes()
     {
         QCOMPARE(readAll(QStringLiteral(VERBO_SOURCE_DIR "/packaging/verbosaurian.xml")), mimeInfoXml());
+        QByteArray entry = desktopEntry(QStringLiteral("/opt/v/verbosaurian"));
+        entry.replace("\"/opt/v/verbosaurian\"", "verbosaurian");
+        QCOMPARE(readAll(QStringLiteral(VERBO_SOURCE_DIR "/packaging/net.verbosaurian.Verbosaurian.desktop")), entry);
+        // The glossary is known by its root element too, whatever its file is called.
+        QVERIFY(mimeInfoXml().contains("<root-XML namespaceURI=\"\" localName=\"verbosaurian_glossary\"/>"));
     }
 };
 

@@ -19,7 +19,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // The environment for a program started by the test: this process's own, with the data
-    // and configuration folders inside this home.
+    // and configuration folders inside this home, where the program has been asked whether
+    // it shall start at login.
     QProcessEnvironment programEnvironment() const;
 
 private:

@@ -149,6 +149,73 @@ private Q_SLOTS:
                  QByteArray("{\\rtf1 hi}"));
     }
 
+    // Through pipes: write to the standard output, dump from the standard input.
+    void standardInputAndOutput()
+    {
+        const QByteArray json = R"({"header":{"kind":0,"product":"Verbosaurian"},"records":[{"expression":"a"}]})";
+        const Result w = run({QStringLiteral("write"), QStringLiteral("glossary"), QStringLiteral("-")}, json);
+        QVERIFY2(w.status == 0, w.err.constData());
+        QByteArray plain;
+        QVERIFY(unpackData(w.out, &plain));
+        const Result d = run({QStringLiteral("dump"), QStringLiteral("-")}, w.out);
+        QVERIFY2(d.status == 0, d.err.constData());
+        const QJsonObject back = QJsonDocument::fromJson(d.out).object();
+        QCOMPARE(back[QStringLiteral("records")][0][QStringLiteral("expression")].toString(), QStringLiteral("a"));
+        const Result bad = run({QStringLiteral("dump"), QStringLiteral("-")}, QByteArray(100, 'x'));
+        QCOMPARE(bad.status, 1);
+        QVERIFY2(bad.err.contains("the standard input: the data file is damaged"), bad.err.constData());
+    }
+
+    // The command line itself: help, version, and what is refused before anything is read.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("import-csv FILE") << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("verbosaurian-data 1.") << QByteArray();
+        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << QByteArray("Usage: verbosaurian-data");
+        QTest::newRow("command help") << QStringList{"import-csv", "--help"} << 0
+                                      << QByteArray("Usage: verbosaurian-data import-csv [OPTIONS] FILE")
+                                      << QByteArray();
+        QTest::newRow("help command") << QStringList{"help", "dump"} << 0 << QByteArray("--raw") << QByteArray();
+        QTest::newRow("help beside arguments")
+            << QStringList{"write", "glossary", "x.vrs", "-h"} << 0 << QByteArray("standard output") << QByteArray();
+        QTest::newRow("unknown top option")
+            << QStringList{"--frob"} << 2 << QByteArray() << QByteArray("unknown option \"--frob\"");
+        QTest::newRow("unknown command option")
+            << QStringList{"dump", "--frob", "x"} << 2 << QByteArray() << QByteArray("dump: Unknown option 'frob'");
+        QTest::newRow("dashed name is no file")
+            << QStringList{"dump", "-x.vrs"} << 2 << QByteArray() << QByteArray("Unknown option 'x.vrs'");
+        QTest::newRow("option of another command") << QStringList{"export-anki", "--delimiter", "tab", "-"} << 2
+                                                   << QByteArray() << QByteArray("Unknown option 'delimiter'");
+        QTest::newRow("value missing") << QStringList{"import-csv", "a.csv", "--encoding"} << 2 << QByteArray()
+                                       << QByteArray("Missing value after '--encoding'");
+        QTest::newRow("too many files") << QStringList{"dump", "a", "b"} << 2 << QByteArray()
+                                        << QByteArray("Usage: verbosaurian-data dump [OPTIONS] FILE");
+        QTest::newRow("missing file") << QStringList{"import-anki", "/none/x.txt"} << 1 << QByteArray()
+                                      << QByteArray("/none/x.txt: no such file");
+        QTest::newRow("folder") << QStringList{"dump", "/"} << 1 << QByteArray() << QByteArray("/: not a file");
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        // No data folder is touched by any of these.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("cli")));
+        const Result r = run(args, QByteArray(), env);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.out.contains(out), r.out.constData());
+        QVERIFY2(r.err.contains(err), r.err.constData());
+        if (status != 0)
+            QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("cli"))));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -33,6 +33,9 @@ void StartupSettingsPage::loadFrame(bool captionsOnly)
 
 void StartupSettingsPage::saveFrame()
 {
+    // A choice made here is the learner's answer: the first start does not ask again.
+    if (cbWinStart->isChecked() != config().configBool(kCfgRunAtLogin))
+        setAutostartAsked(true);
     config().setConfigBool(kCfgRunAtLogin, cbWinStart->isChecked());
     config().setConfigBool(kCfgReceiveNews, cbAutoUpdateCheck->isChecked());
 }

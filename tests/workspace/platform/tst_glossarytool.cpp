@@ -119,8 +119,19 @@ private Q_SLOTS:
         QVERIFY(empty.err.contains("The import file is empty!"));
         const Run missing = run({"import", m_home.filePath("none.vrx")});
         QCOMPARE(missing.status, 1);
-        QVERIFY(missing.err.contains("Corrupted Verbosaurian XML file!"));
+        QVERIFY2(missing.err.contains("none.vrx: no such file"), qPrintable(missing.err));
         QCOMPARE(glossary().size(), 3);
+
+        // The standard input stands for the file.
+        QFile piped(writeExchange("e.vrx", "EN|HU", {"cat", "dog"}));
+        QVERIFY(piped.open(QIODevice::ReadOnly));
+        const Run fromStdin = run({"import", "-"}, piped.readAll());
+        QCOMPARE(fromStdin.status, 0);
+        QVERIFY2(fromStdin.out.contains("1 new, 1 updated"), qPrintable(fromStdin.out + fromStdin.err));
+        const Run damagedStdin = run({"import", "-"}, "<verbosaurian_glossary");
+        QCOMPARE(damagedStdin.status, 1);
+        QVERIFY2(damagedStdin.err.contains("Corrupted Verbosaurian XML file!"), qPrintable(damagedStdin.err));
+        QCOMPARE(glossary().size(), 4);
     }
 
     void exportWritesTheWholeGlossary()
@@ -179,7 +190,7 @@ private Q_SLOTS:
             {{"import-csv", "-"}, "a,b\ncaf\xE9,x\n", "Line 2 is not UTF-8 text"},
             {{"import-csv", "-"}, "a,b\n\"open,x\n", "The quoted field that starts on line 2 is never closed"},
             {{"import-tsv", "-"}, QByteArray("\xff\xfe\x00h\n", 5), "UTF-16"},
-            {{"import-csv", "-", "--delimiter", "pipe"}, "a|b\n", "unknown option or value"},
+            {{"import-csv", "-", "--delimiter", "pipe"}, "a|b\n", "--delimiter: unknown value \"pipe\""},
         };
         for (const auto &r : refusals) {
             const Run bad = run(r.args, r.input);
