@@ -90,6 +90,8 @@ private:
             return;
         }
         requests << QString::fromLatin1(path);
+        if (path.startsWith("/slow"))
+            return; // a page that never comes
         const QByteArray body = path.startsWith("/lonely") ? kLonelyPage : kFormPage;
         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -112,6 +114,7 @@ QByteArray definitions(const QString &site)
     <action tagname="input" attribute="name" attributevalue="lonely" event="fill"/>
     <action tagname="input" attribute="name" attributevalue="lonely" event="submit"/>
   </dictionary>
+  <dictionary id="3" name="Slow" langpair="EN|HU"><url>%1/slow</url></dictionary>
 </verbosaurian_dictionary>
 )")
         .arg(site)
@@ -224,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(w->ZefTab->isTabVisible(GlossaryWindow::TabDictionary));
         QCOMPARE(ws.tab()->browserDriver(), nullptr);
         QCOMPARE(webEngineProcesses(), 0);
-        QCOMPARE(ws.tab()->gridWebDict->rowCount(), 2);
+        QCOMPARE(ws.tab()->gridWebDict->rowCount(), 3);
 
         QSignalSpy loaded(ws.tab(), &DictionaryPage::pageLoaded);
         GlossaryPage *g = w->glossaryTab();
@@ -277,7 +280,7 @@ private Q_SLOTS:
                  QStringLiteral("word"));
         QTest::qWait(500);
         QCOMPARE(m_server.count(QStringLiteral("/never")), 0);
-        QVERIFY(tab->od_prev->isEnabled() && !tab->od_next->isEnabled());
+        QVERIFY(tab->od_prev->isEnabled() && tab->od_next->isEnabled());
 
         // locked: choosing another dictionary loads nothing
         const int before = m_server.requests.size();
@@ -358,6 +361,24 @@ private Q_SLOTS:
         w->close();
     }
 
+    // A page that never finishes loading can be stopped, and its fill is dropped.
+    void stopASlowPage()
+    {
+        Workspace ws(m_server.site());
+        ws.open(GlossaryWindow::TabDictionary);
+        DictionaryPage *tab = ws.tab();
+        tab->gridWebDict->selectLast();
+        QVERIFY(QTest::qWaitFor([&] { return m_server.count(QStringLiteral("/slow")) == 1; }, 20000));
+        QVERIFY(tab->od_refresh->isChecked());
+        QVERIFY(tab->fillPending());
+        tab->od_stop->trigger();
+        QVERIFY(!tab->fillPending());
+        QVERIFY(!tab->od_refresh->isChecked() && !tab->od_stop->isChecked());
+        QSignalSpy loaded(tab, &DictionaryPage::pageLoaded);
+        tab->od_first->trigger();
+        QVERIFY(waitForLoad(loaded, QStringLiteral("/result")));
+    }
+
     // Moving a dictionary down stores the order of the direction; the other direction's
     // list is its own.
     void favouriteOrderAndDirection()
@@ -372,10 +393,11 @@ private Q_SLOTS:
         tab->od_down->trigger();
         QCOMPARE(tab->rows().front().name, QStringLiteral("Second"));
         QCOMPARE(tab->gridWebDict->focusedRow(), 1);
-        QCOMPARE(ws.config.value(111), QStringLiteral("[2][1]"));
-        QVERIFY(tab->od_up->isEnabled() && !tab->od_down->isEnabled());
+        QCOMPARE(ws.config.value(111), QStringLiteral("[2][1][3]"));
+        QVERIFY(tab->od_up->isEnabled() && tab->od_down->isEnabled());
         tab->od_up->trigger();
-        QCOMPARE(ws.config.value(111), QStringLiteral("[1][2]"));
+        QCOMPARE(ws.config.value(111), QStringLiteral("[1][2][3]"));
+        QVERIFY(!tab->od_up->isEnabled());
         // the other direction: HU -> EN, where only the matrix dictionary serves
         tab->buttonDictflag->click();
         QCOMPARE(tab->direction(), 1);
