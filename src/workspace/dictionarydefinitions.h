@@ -3,6 +3,7 @@
 // the learner's favourite order and the text collected from a dictionary's page.
 #pragma once
 
+#include "core/namedvalues.h"
 #include "core/records.h"
 
 #include <QByteArray>
@@ -15,12 +16,6 @@
 
 namespace verbo {
 
-class NamedValues;
-
-// The named values the developer console sets: a definitions file used instead of the
-// built-in one, and "true" to offer every dictionary whatever the language pair.
-inline constexpr char kTestDictionaryXml[] = "test_dictionary_xml";
-inline constexpr char kTestAllDictionary[] = "test_all_dictionary";
 // Where the built-in definitions are carried (a zlib stream of the UTF-8 XML).
 inline constexpr char kBuiltInDictionaries[] = ":/dictionaries/dictionaries.xml.z";
 // The longest definitions document read (a user's file or the inflated built-in one).
