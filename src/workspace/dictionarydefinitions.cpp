@@ -52,29 +52,29 @@ QString replaceRepeated(QString text, const QString &from, const QString &to)
 bool DictionaryDefinitions::parse(const QByteArray &xml, QString *error)
 {
     m_dictionaries.clear();
-    auto fail = [&](int line, const QString &what) {
+    // places are byte offsets; their line is counted only for the message
+    auto fail = [&](qptrdiff offset, const QString &what) {
         m_dictionaries.clear();
         if (error)
-            *error = lineMessage(line, what);
+            *error = lineMessage(lineAt(xml, offset), what);
         return false;
     };
     if (xml.size() > kMaxDefinitionsSize)
-        return fail(1, QStringLiteral("the file is too large"));
+        return fail(0, QStringLiteral("the file is too large"));
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        return fail(lineAt(xml, parsed.offset), utf8(parsed.description()));
+        return fail(parsed.offset, utf8(parsed.description()));
     const pugi::xml_node root = doc.document_element();
     if (QLatin1String(root.name()) != QLatin1String("verbosaurian_dictionary"))
-        return fail(lineAt(xml, root.offset_debug()),
-                    QStringLiteral("the root element is not verbosaurian_dictionary"));
+        return fail(root.offset_debug(), QStringLiteral("the root element is not verbosaurian_dictionary"));
 
     QSet<qint32> ids;
     for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element)
             continue;
-        const int line = lineAt(xml, node.offset_debug());
+        const qptrdiff line = node.offset_debug();
         Dictionary d;
         bool ok = false;
         const QString idText = utf8(node.attribute("id").value()).trimmed();
@@ -100,7 +100,7 @@ bool DictionaryDefinitions::parse(const QByteArray &xml, QString *error)
             if (child.type() != pugi::node_element)
                 continue;
             const QString name = utf8(child.name()).toLower();
-            const int childLine = lineAt(xml, child.offset_debug());
+            const qptrdiff childLine = child.offset_debug();
             if (name == QLatin1String("url")) {
                 d.url = utf8(child.child_value()).trimmed();
             } else if (name == QLatin1String("lang")) {
