@@ -62,6 +62,9 @@ public:
     void openFlashcards();
     void openHelp();
     void openAbout();
+    // The developers' console, when their definitions file lies in the data folder; false
+    // when it does not.
+    bool openDeveloperConsole();
     void openMainWindow();
     void openOsdMenu();
     // Grabs the OSD hotkey chosen in the configuration (none: releases it). False, with
@@ -190,6 +193,7 @@ private:
     Config m_config{m_values};
     WindowRegistry m_hub;
     QNetworkAccessManager *m_network = nullptr;
+    QPointer<QWidget> m_developerConsole;
     TrayAnimation m_tray;
     int m_tickCount = 0;
     QTimer m_mainTimer;

@@ -8,9 +8,12 @@
 #include "core/glossarydocument.h"
 #include "core/recordstream.h"
 
+#include "desktop/developercommands.h"
 #include "desktop/ui/aboutwindow.h"
+#include "desktop/ui/developerconsole.h"
 #include "desktop/ui/helpwindow.h"
 #include "desktop/ui/mainwindow.h"
+#include <QDir>
 #include <QFile>
 
 namespace verbo {
@@ -67,6 +70,7 @@ void Application::registerBuiltInWindows()
     m_hub.registerWindow(ToolWindowKind::About, [this](int) -> QWidget * {
         auto *w = new AboutWindow(versionText, vendorWebAddress());
         w->centreOn(nullptr);
+        w->setVersionClick([this] { openDeveloperConsole(); });
         return w;
     });
 
@@ -78,6 +82,23 @@ void Application::registerBuiltInWindows()
         w->centreOn(nullptr);
         return w;
     });
+}
+
+bool Application::openDeveloperConsole()
+{
+    const QString dir = m_values.getValue(QLatin1String(names::AppDir));
+    QFile file(QDir(dir).filePath(developerFileName()));
+    if (dir.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const ConsoleDefinitions definitions = parseConsoleDefinitions(QString::fromUtf8(file.read(1024 * 1024)));
+    if (m_developerConsole)
+        m_developerConsole->close();
+    auto *console =
+        new DeveloperConsole(definitions, &m_values, network(), QDir(dir).filePath(developerPictureFileName()));
+    console->setAttribute(Qt::WA_DeleteOnClose);
+    m_developerConsole = console;
+    console->show();
+    return true;
 }
 
 } // namespace verbo

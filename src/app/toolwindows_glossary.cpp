@@ -15,6 +15,12 @@ void Application::registerGlossaryWindows()
         WorkspaceEnvironment env;
         env.values = &m_values;
         env.configText = [this](int n) { return configText(n); };
+        env.saveConfigText = [this](int n, const QString &text) {
+            m_config.setConfigText(n, text);
+            QString error;
+            if (!m_config.saveConfig(&error))
+                showAlert(error, 5000);
+        };
         env.glossary = &glossaryDocument();
         env.levelOf = levelLookupFor(learnState());
         env.voiceSlots = m_voiceSlots;

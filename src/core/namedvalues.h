@@ -9,6 +9,11 @@
 
 namespace verbo {
 
+// The developer console's switches: a dictionary definitions file used instead of the
+// built-in one, and "true" to offer every dictionary whatever the language pair.
+inline constexpr char kTestDictionaryXml[] = "test_dictionary_xml";
+inline constexpr char kTestAllDictionary[] = "test_all_dictionary";
+
 class NamedValues {
 public:
     // Adds or replaces the value; true when the name was new.

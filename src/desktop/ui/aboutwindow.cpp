@@ -39,6 +39,7 @@ AboutWindow::AboutWindow(const QString &versionText, const QString &webAddress, 
     titles->addWidget(name);
     m_labelVersion = new QLabel(clientArea());
     m_labelVersion->setObjectName(QStringLiteral("labelVersion"));
+    m_labelVersion->installEventFilter(this);
     titles->addWidget(m_labelVersion);
     top->addLayout(titles, 1);
     layout->addLayout(top);
@@ -90,6 +91,8 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_richNote && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress))
         m_richNote->setCursorWidth(0);
+    if (watched == m_labelVersion && event->type() == QEvent::MouseButtonRelease && m_versionClick)
+        m_versionClick();
     return ToolWindow::eventFilter(watched, event);
 }
 

@@ -3,6 +3,8 @@
 
 #include "widgets/ui/toolwindow.h"
 
+#include <functional>
+
 class QLabel;
 class QTextEdit;
 class QPushButton;
@@ -15,6 +17,8 @@ public:
     AboutWindow(const QString &versionText, const QString &webAddress, QWidget *owner = nullptr);
 
     static QString legalNotice();
+    // What a click on the version label does (the developers' console, where it exists).
+    void setVersionClick(std::function<void()> click) { m_versionClick = std::move(click); }
     void retranslateUi() override;
 
 protected:
@@ -26,6 +30,7 @@ private:
     QLabel *m_link = nullptr;
     QTextEdit *m_richNote = nullptr;
     QPushButton *m_ok = nullptr;
+    std::function<void()> m_versionClick;
 };
 
 } // namespace verbo

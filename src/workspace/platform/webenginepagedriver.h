@@ -1,6 +1,7 @@
-// The program's hidden web page: a browser page that is never shown, created with its web
-// engine only when it first loads something. It opens no new windows, and a navigation
-// filter may refuse addresses.
+// The program's web page: created with its web engine only when it is first needed, hidden
+// (the workbook's translation) or shown in a view (the online dictionaries). It opens no
+// new windows inside the program: a page's new window is handed to a handler with its
+// address. A navigation filter may refuse addresses. Local files are out of its reach.
 #pragma once
 
 #include "workspace/webpagedriver.h"
@@ -20,8 +21,15 @@ public:
 
     // Answers false for an address the page may not go to (asked for every navigation).
     void setNavigationFilter(std::function<bool(const QUrl &url)> accept) { m_accept = std::move(accept); }
+    // Gets the address of every new window a page asks for (the window itself is never
+    // opened); without a handler new windows are dropped.
+    void setNewWindowHandler(std::function<void(const QUrl &url)> handler) { m_newWindow = std::move(handler); }
     // True once the web engine has been started.
     bool started() const { return m_page != nullptr; }
+    // The page, started now if need be (to be shown in a view).
+    QWebEnginePage *page();
+    // The address shown now (empty before the first load).
+    QUrl url() const;
 
     void load(const QUrl &url) override;
     void stop() override;
@@ -31,12 +39,17 @@ public:
     // application object exists.
     static void prepareEnvironment();
 
+Q_SIGNALS:
+    void loadStarted();
+
 private:
     class Page;
+    class WindowCatcher;
     void ensurePage();
 
     Page *m_page = nullptr;
     std::function<bool(const QUrl &url)> m_accept;
+    std::function<void(const QUrl &url)> m_newWindow;
 };
 
 } // namespace verbo

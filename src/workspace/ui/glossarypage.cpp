@@ -435,7 +435,6 @@ void GlossaryPage::createDetailView()
     charCapExpr = makeButton("charCapExpr", QStringLiteral("changecase"));
     charCapTrans = makeButton("charCapTrans", QStringLiteral("changecase"));
     buttonExprDict = makeButton("buttonExprDict", QStringLiteral("dictionary"));
-    buttonExprDict->setEnabled(false); // until the online dictionaries are part of the workspace
 
     connect(inputExpr, &QLineEdit::textChanged, this, [this] { fieldChanged(inputExpr); });
     connect(inputTrans, &QLineEdit::textChanged, this, [this] { fieldChanged(inputTrans); });

@@ -2,8 +2,11 @@
 
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "widgets/popupkind.h"
 #include "widgets/ui/gridview.h"
+#include "widgets/ui/popupdialog.h"
 #include "workspace/transfer.h"
+#include "workspace/ui/dictionarypage.h"
 #include "workspace/ui/glossarypage.h"
 #include "workspace/ui/memorizepage.h"
 #include "workspace/ui/notespage.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -71,6 +75,9 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
             page = m_memorizeTab;
         } else if (i == TabWorkbook) {
             page = m_workbookTab;
+        } else if (i == TabDictionary) {
+            m_dictionaryTab = new DictionaryPage(m_env, ZefTab);
+            page = m_dictionaryTab;
         } else {
             page = new QWidget(ZefTab);
             page->setObjectName(QString::fromLatin1(kTabNames[i]));
@@ -93,6 +100,21 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
         if (ZefTab->currentWidget() == m_workbookTab)
             setStatusText(text);
     });
+    connect(m_dictionaryTab, &DictionaryPage::statusTextChanged, this, [this](const QString &text) {
+        if (ZefTab->currentWidget() != m_dictionaryTab)
+            return;
+        if (text.isEmpty())
+            setStatusText(m_env.defaultStatusText ? m_env.defaultStatusText() : QString());
+        else
+            setStatusText(text);
+    });
+    connect(m_glossaryTab, &GlossaryPage::searchOnline, this, [this](const QString &expression) {
+        ZefTab->setCurrentIndex(TabDictionary);
+        m_dictionaryTab->searchExpression(expression);
+    });
+    m_dictionaryTab->setAddToGlossary([this](const QString &expression, const QString &translation) {
+        return addFromDictionary(expression, translation);
+    });
 
     generalTimer.setInterval(100);
     connect(&generalTimer, &QTimer::timeout, this, [this] { generalTimerTick(); });
@@ -114,7 +136,7 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
 
 GlossaryWindow::~GlossaryWindow() = default;
 
-bool GlossaryWindow::tabBuilt(int tab) { return tab != TabDictionary; }
+bool GlossaryWindow::tabBuilt(int tab) { return tab >= TabGlossary && tab <= TabNotes; }
 
 void GlossaryWindow::retranslateUi()
 {
@@ -128,6 +150,8 @@ void GlossaryWindow::retranslateUi()
         m_glossaryTab->retranslateUi();
     if (m_memorizeTab)
         m_memorizeTab->retranslateUi();
+    if (m_dictionaryTab)
+        m_dictionaryTab->retranslateUi();
     if (m_notesTab)
         m_notesTab->retranslateUi();
     if (m_workbookTab)
@@ -162,6 +186,8 @@ void GlossaryWindow::showEvent(QShowEvent *event)
     refreshTransferFlags();
     m_glossaryTab->serveFocusRequest();
     generalTimer.start();
+    if (ZefTab->currentIndex() == TabDictionary)
+        m_dictionaryTab->tabActivated();
 }
 
 bool GlossaryWindow::queryClose() { return m_glossaryTab->settleEditBeforeClose(); }
@@ -177,12 +203,15 @@ void GlossaryWindow::closeEvent(QCloseEvent *event)
     m_glossaryTab->flushSaves();
     m_notesTab->closeNotes();
     m_workbookTab->closeWorkbook();
+    m_dictionaryTab->closeDictionaries();
 }
 
 void GlossaryWindow::tabChanged(int index)
 {
     if (index == TabMemorize)
         m_memorizeTab->tabActivated();
+    else if (index == TabDictionary && isVisible())
+        m_dictionaryTab->tabActivated();
     else if (index == TabWorkbook)
         m_workbookTab->lookupIndex().prepare(); // ready by the time the learner asks for it
     // the status line returns to its default on every tab change
@@ -190,6 +219,24 @@ void GlossaryWindow::tabChanged(int index)
     m_lastStatus.clear();
     if (m_env.trayCommand)
         m_env.trayCommand(1, 3);
+}
+
+bool GlossaryWindow::addFromDictionary(const QString &expression, const QString &translation)
+{
+    ZefTab->setCurrentIndex(TabGlossary);
+    m_glossaryTab->gl_new->trigger();
+    if (!m_glossaryTab->gl_post->isEnabled())
+        return false; // the glossary could not start a new entry
+    m_glossaryTab->inputExpr->setText(expression);
+    m_glossaryTab->inputTrans->setText(translation);
+    m_glossaryTab->gl_post->trigger();
+    // a refused save (empty or existing expression) keeps the Glossary tab open in new
+    // mode with its message shown
+    if (m_glossaryTab->gl_post->isEnabled())
+        return false;
+    showPopup(this, localText(QStringLiteral("[Glossary Messages]msgExpressionSaved")), 0, 0, PopupKind::Information);
+    ZefTab->setCurrentIndex(TabDictionary);
+    return true;
 }
 
 void GlossaryWindow::refreshTransferFlags()

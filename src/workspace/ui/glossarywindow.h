@@ -15,6 +15,7 @@ class QTabWidget;
 
 namespace verbo {
 
+class DictionaryPage;
 class GlossaryPage;
 class MemorizePage;
 class NotesPage;
@@ -24,8 +25,8 @@ class GlossaryWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
 public:
     enum Tab { TabGlossary = 0, TabDictionary = 1, TabMemorize = 2, TabWorkbook = 3, TabNotes = 4 };
-    // Whether the tab is part of the program yet (the online dictionaries are still to come):
-    // a tab still to come is neither shown nor offered by the tray.
+    // Whether the tab is part of the program: a tab still to come is neither shown nor
+    // offered by the tray.
     static bool tabBuilt(int tab);
     // Start values: 0..4 the tab; 10 the Glossary tab with a new expression; 11 the Notes
     // tab with a new note.
@@ -37,6 +38,7 @@ public:
     ~GlossaryWindow() override;
 
     GlossaryPage *glossaryTab() const { return m_glossaryTab; }
+    DictionaryPage *dictionaryTab() const { return m_dictionaryTab; }
     MemorizePage *memorizeTab() const { return m_memorizeTab; }
     NotesPage *notesTab() const { return m_notesTab; }
     WorkbookPage *workbookTab() const { return m_workbookTab; }
@@ -63,11 +65,14 @@ protected:
 private:
     void blinkTransfer(int kind);
     void tabChanged(int index);
+    // Add new of the Online dictionary tab: a new glossary entry saved from collected text.
+    bool addFromDictionary(const QString &expression, const QString &translation);
 
     WorkspaceEnvironment m_env;
     int m_start;
     bool m_shownOnce = false;
     GlossaryPage *m_glossaryTab = nullptr;
+    DictionaryPage *m_dictionaryTab = nullptr;
     MemorizePage *m_memorizeTab = nullptr;
     NotesPage *m_notesTab = nullptr;
     WorkbookPage *m_workbookTab = nullptr;

@@ -30,6 +30,8 @@ struct WorkspaceEnvironment {
     GlossaryDocument *glossary = nullptr;
     // Configuration values 100..123 by number.
     std::function<QString(int)> configText;
+    // Sets configuration value no and saves the configuration (the dictionaries' order).
+    std::function<void(int no, const QString &text)> saveConfigText;
     // The level bars of the expressions; empty: no levels.
     LevelLookup levelOf;
     // Speech: each may be null (no speech on this machine); the voice actions are then off.

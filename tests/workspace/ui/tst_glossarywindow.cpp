@@ -13,6 +13,7 @@
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/transfer.h"
+#include "workspace/ui/dictionarypage.h"
 #include "workspace/ui/glossarypage.h"
 #include "workspace/ui/glossarywindow.h"
 #include "workspace/ui/plainpasteedit.h"
@@ -349,17 +350,20 @@ private Q_SLOTS:
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("cat"), QStringLiteral("dog")}));
     }
 
-    // A tab still to come is not shown; asking for it opens the glossary tab instead.
-    void tabsStillToComeAreNotOffered()
+    // Every tab is offered, the Online dictionary tab among them; opening on it does not
+    // start the browser before the window is shown.
+    void everyTabIsOffered()
     {
         Workspace ws;
         ws.open(GlossaryWindow::TabDictionary);
         QTabWidget *tabs = ws.window->ZefTab;
-        QCOMPARE(tabs->currentIndex(), int(GlossaryWindow::TabGlossary));
-        for (int tab = 0; tab < tabs->count(); ++tab)
-            QCOMPARE(tabs->isTabVisible(tab), GlossaryWindow::tabBuilt(tab));
-        QVERIFY(!GlossaryWindow::tabBuilt(GlossaryWindow::TabDictionary));
-        QVERIFY(GlossaryWindow::tabBuilt(GlossaryWindow::TabNotes));
+        QCOMPARE(tabs->currentIndex(), int(GlossaryWindow::TabDictionary));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            QVERIFY(GlossaryWindow::tabBuilt(tab));
+            QVERIFY(tabs->isTabVisible(tab));
+        }
+        QVERIFY(!GlossaryWindow::tabBuilt(5));
+        QCOMPARE(ws.window->dictionaryTab()->browserDictExplorer, nullptr);
     }
 
     void multiDeleteKeepsTheOpenSearch()
