@@ -11,6 +11,7 @@
 #include "widgets/ui/appstyle.h"
 #include "widgets/ui/toolwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QMenu>
@@ -68,6 +69,7 @@ void Application::create(const StartOptions &options)
     setupDateFormats();
 
     setupConfiguration();
+    setupOnline();
     setupLearnerData();
     registerOsdHotkey();
     setupSpeech();
@@ -83,6 +85,11 @@ void Application::create(const StartOptions &options)
     registerBuiltInWindows();
     loadTrayFrames();
     buildTrayMenu();
+#if !VERBO_ONLINE
+    // Built without the update check: the tray has no news and update entry.
+    if (QAction *news = trayAction(QStringLiteral("tp_news")))
+        news->setVisible(false);
+#endif
     localiseTray();
     updateTrayActions();
 
@@ -94,6 +101,8 @@ void Application::create(const StartOptions &options)
         runAction(QStringLiteral("tp_main"));
     else
         showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
+    prepareCrashReport();
+    offerCrashReport();
 }
 
 void Application::mainTimerTick()
@@ -103,6 +112,9 @@ void Application::mainTimerTick()
         releaseWorkingSet();
     if (voiceTimerDueAt(m_tickCount, configBool(kCfgAutoDownloadVoices), configText(kCfgTargetLanguage)))
         m_voiceTimer.start();
+    // The crash report's time and settings stay current.
+    if (m_tickCount % 1200 == 0)
+        prepareCrashReport();
     if (updateCheckDueAt(m_tickCount, configBool(kCfgReceiveNews), m_hub.openWindows()) && hooks.updateCheck)
         hooks.updateCheck();
 

@@ -10,6 +10,7 @@
 #include "core/traylogic.h"
 #include "learning/learningstate.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -24,10 +25,14 @@ class QMenu;
 class QSystemTrayIcon;
 
 class QNetworkAccessManager;
+class QUrl;
 
 namespace verbo {
 
 class SessionWindow;
+class OnlineServices;
+class RandomSource;
+struct UpdateOffer;
 class GlossaryDocument;
 class LearningStore;
 class SpeechEngine;
@@ -42,6 +47,8 @@ public:
         bool minimized = false; // "-minimize": stay in the tray
         bool registerShell = true; // write the desktop integration files
         bool showTrayIcon = true;
+        // Arm the crash report (the program; tests leave their crashes to the test runner).
+        bool crashReport = false;
     };
 
     explicit Application(SessionWindow *hiddenForm, QObject *parent = nullptr);
@@ -110,6 +117,40 @@ public:
     VoiceCatalog *voiceCatalog() const { return m_voiceCatalog; }
     // Reads the voice settings of the configuration again (after the options change).
     void reloadVoiceSettings();
+
+    // --- online services and error reports (application_online.cpp)
+    OnlineServices *onlineServices() const { return m_online; }
+    // Reads the stored update information and notes a newly offered version in the public
+    // information; false when there is none or it cannot be read.
+    bool readUpdate(UpdateOffer *offer);
+    // Reads the stored update information, sets newVersionAvailable and returns the update
+    // page's caption ("" when there is no information). With offer, a newer version is
+    // offered to the learner (owner: the preferences when they are open).
+    QString checkForUpdate(bool offer);
+    // The daily reminder, before the glossary, the flashcards and the Learning Centre open.
+    void remindUpdate();
+    // The update check of the main timer (silent; the tray caption follows the result).
+    void backgroundUpdateCheck();
+    // The caption of tp_news, which names a known newer version.
+    void updateNewsCaption() { localiseTray(); }
+    // Downloads the offered package into the download folder and checks it (no question).
+    void startUpdateDownload(QWidget *owner);
+    // An error escaped an event handler: the bug report while the glossary workspace
+    // exists, else an error message.
+    void reportException(QObject *receiver, const QString &message);
+    // The report of an error in the window windowName (component: the object that failed).
+    QString bugReport(const QString &windowName, QObject *component, const QString &message) const;
+    // Shows a report in the bug report window until the learner sends, cancels or terminates.
+    void showBugReport(const QString &report, const QString &headingKey);
+
+    // What tests replace of the online side.
+    struct OnlineHooks {
+        std::shared_ptr<RandomSource> random; // picks among the download addresses
+        std::function<QDateTime()> now;
+        std::function<bool(const QUrl &)> openUrl; // a web page, or the folder of a download
+        std::function<void(const QString &to, const QString &subject, const QString &body)> sendMail;
+        QString downloadFolder; // where update packages go (the desktop's download folder when empty)
+    } online;
 
     // --- the learner's data in memory, shared by every window
     // The glossary, read on first use.
@@ -187,6 +228,11 @@ private:
     void registerDesktop();
     // Asks once whether the program shall start at login (the answer goes to value 104).
     void askAutostart();
+    // The update check, news and support client; the crash report.
+    void setupOnline();
+    void prepareCrashReport();
+    void offerCrashReport();
+    QDateTime onlineNow() const;
 
     SessionWindow *m_hiddenForm;
     NamedValues m_values;
@@ -213,6 +259,8 @@ private:
     VoiceSlots *m_voiceSlots = nullptr;
     VoiceService *m_voiceService = nullptr;
     VoiceCatalog *m_voiceCatalog = nullptr;
+    OnlineServices *m_online = nullptr;
+    bool m_reportShowing = false;
     struct SpeechParts; // owns the catalog, the voice server client and the service
     std::shared_ptr<SpeechParts> m_speechParts;
 };

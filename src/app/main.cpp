@@ -1,6 +1,7 @@
 // Verbosaurian: the resident vocabulary trainer.
 #include "app/application.h"
 #include "app/displaycheck.h"
+#include "app/guardedapplication.h"
 #include "app/sessionwindow.h"
 #include "core/commandline.h"
 #include "core/config.h"
@@ -145,7 +146,7 @@ int main(int argc, char *argv[])
     // but what it needs of the process is set before the application object exists
     verbo::WebEnginePageDriver::prepareEnvironment();
     std::optional<GuiStartGuard> guard(std::in_place, QString::fromLatin1(kNoDisplay));
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationDisplayName(QStringLiteral("Verbosaurian"));
     QApplication::setDesktopFileName(QLatin1String(kDesktopId));
@@ -212,6 +213,8 @@ int main(int argc, char *argv[])
     SessionWindow hidden;
     Application data(&hidden);
     hidden.attach(&data);
+    GuardedApplication::setExceptionHandler(
+        [&data](QObject *receiver, const QString &message) { data.reportException(receiver, message); });
     QObject::connect(&instance, &SingleInstance::requestReceived, &data, [&data](const QByteArray &request) {
         if (request == "osd")
             data.runAction(QStringLiteral("tp_osd"));
@@ -221,6 +224,7 @@ int main(int argc, char *argv[])
 
     Application::StartOptions options;
     options.minimized = request.minimized || osd;
+    options.crashReport = true;
     data.create(options);
     if (osd)
         data.runAction(QStringLiteral("tp_osd"));

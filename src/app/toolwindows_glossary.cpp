@@ -33,6 +33,10 @@ void Application::registerGlossaryWindows()
         env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
         env.trayCommand = [this](int delay, int code) { queueTrayCommand(delay, code); };
         env.defaultStatusText = [this] { return defaultStatusText(versionText); };
+        env.bugReport = [this](const QString &window, const QString &what) {
+            showBugReport(bugReport(window, nullptr, what),
+                          QStringLiteral("[Common Bug Report]labelErrorOccured_Caption"));
+        };
         auto *w = new GlossaryWindow(std::move(env), page);
         connect(this, &Application::languageChanged, w, &GlossaryWindow::retranslateUi);
         return w;

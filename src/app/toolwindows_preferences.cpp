@@ -3,10 +3,14 @@
 
 #include "core/folders.h"
 #include "core/localisation.h"
+#include "core/updatedocument.h"
+#include "desktop/platform/onlineservices.h"
 #include "desktop/ui/backupui.h"
 #include "desktop/ui/preferenceswindow.h"
 #include "speech/platform/speechengine.h"
 #include "speech/platform/voiceslots.h"
+
+#include <QPointer>
 
 namespace verbo {
 
@@ -61,6 +65,48 @@ void Application::registerPreferencesWindow()
         };
         env.newsFile = m_values.getValue(QLatin1String(names::MyNews));
         env.newVersionAvailable = [this] { return newVersionAvailable; };
+#if VERBO_ONLINE
+        env.updateDate = [this] {
+            UpdateOffer offer;
+            return readUpdate(&offer) ? updateDateLine(offer.info.downloaded) : QString();
+        };
+        env.updateCaption = [this] { return checkForUpdate(false); };
+        env.updateStale = [this] {
+            UpdateOffer offer;
+            if (!readUpdate(&offer))
+                return true;
+            const QDateTime when =
+                QDateTime::fromString(QString::fromLatin1(offer.info.downloaded), QStringLiteral("yyyyMMddHHmmss"));
+            return !when.isValid() || when.addDays(1) < onlineNow();
+        };
+        env.refreshUpdate = [this](QWidget *owner, std::function<void()> fetched, std::function<void()> finished) {
+            QPointer<QWidget> window(owner);
+            m_online->fetchUpdate([this, window, fetched, finished](bool ok) {
+                if (ok) {
+                    checkForUpdate(false);
+                    updateNewsCaption();
+                    fetched();
+                }
+                finished();
+                // The offer is made while the preferences are still open.
+                if (window)
+                    checkForUpdate(true);
+            });
+        };
+        env.downloadUpdate = [this](QWidget *owner) { startUpdateDownload(owner); };
+#else
+        env.updateTab = false;
+#endif
+        env.sendSupport = [this](const QString &subject, const QString &email, const QString &message,
+                                 std::function<void(bool)> done) {
+            // The tray icon turns backwards while the message travels.
+            queueTrayCommand(1, TrayTurnBackwards);
+            m_online->sendSupportMessage(email, subject, message, [this, done](bool sent) {
+                queueTrayCommand(1, TrayTurnForwards);
+                queueTrayCommand(3, TrayStop);
+                done(sent);
+            });
+        };
         return new PreferencesWindow(std::move(env), page);
     });
 }

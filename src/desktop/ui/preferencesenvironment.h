@@ -36,16 +36,24 @@ struct PreferencesEnvironment {
     // The window is showing: the tray icon stops turning.
     std::function<void()> windowShown;
 
-    // The update tab.
+    // The update tab (hidden when the program is built without the update check).
+    bool updateTab = true;
     QString newsFile; // the stored news page (may be missing)
     std::function<QString()> updateDate; // date line of the stored update information
     std::function<QString()> updateCaption; // "up to date" / "new version"; "" when unknown
     std::function<bool()> newVersionAvailable;
-    std::function<void(QWidget *owner)> refreshUpdate;
+    // The stored update information is missing or more than a day old.
+    std::function<bool()> updateStale;
+    // Fetches news and update information in the background; fetched runs once they are
+    // stored (not on failure), before the program offers a newer version.
+    std::function<void(QWidget *owner, std::function<void()> fetched, std::function<void()> finished)> refreshUpdate;
     std::function<void(QWidget *owner)> downloadUpdate;
 
-    // The support tab: sends a message; false when it could not be sent.
-    std::function<bool(const QString &subject, const QString &email, const QString &message)> sendSupport;
+    // The support tab: sends a message in the background and tells done whether the
+    // server took it.
+    std::function<void(const QString &subject, const QString &email, const QString &message,
+                       std::function<void(bool sent)> done)>
+        sendSupport;
     QString supportAddress = QStringLiteral("support@verbosaurian.net");
 };
 

@@ -125,13 +125,14 @@ PreferencesWindow::PreferencesWindow(PreferencesEnvironment env, int wantedTab, 
 
     pageUpdate = new UpdatePage(m_env, tabsPreferences);
     tabsPreferences->addTab(pageUpdate, QString());
+    tabsPreferences->setTabVisible(UpdateTab, m_env.updateTab);
     pageBackup = new BackupPage(m_env, tabsPreferences);
     tabsPreferences->addTab(pageBackup, QString());
     pageSupport = new SupportPage(m_env, tabsPreferences);
     tabsPreferences->addTab(pageSupport, QString());
     connect(tabsPreferences, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == UpdateTab)
-            pageUpdate->reload();
+            pageUpdate->activate();
     });
 
     prefTimer = new QTimer(this);
@@ -221,7 +222,9 @@ int PreferencesWindow::currentOptionPage() const
 
 void PreferencesWindow::selectPage(int page)
 {
-    const int tab = page >= 0 && page < tabsPreferences->count() ? page : OptionsTab;
+    int tab = page >= 0 && page < tabsPreferences->count() ? page : OptionsTab;
+    if (tab == UpdateTab && !m_env.updateTab)
+        tab = OptionsTab;
     tabsPreferences->setCurrentIndex(tab);
 }
 

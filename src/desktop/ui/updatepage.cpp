@@ -10,9 +10,11 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -77,11 +79,7 @@ UpdatePage::UpdatePage(PreferencesEnvironment &env, QWidget *parent) : QWidget(p
     update_refresh->setIconSize(QSize(24, 24));
     update_refresh->setAutoRaise(true);
     update_refresh->setEnabled(bool(m_env.refreshUpdate));
-    connect(update_refresh, &QToolButton::clicked, this, [this] {
-        if (m_env.refreshUpdate)
-            m_env.refreshUpdate(window());
-        reload();
-    });
+    connect(update_refresh, &QToolButton::clicked, this, &UpdatePage::refresh);
     top->addWidget(update_refresh);
     layout->addLayout(top);
 
@@ -114,6 +112,34 @@ void UpdatePage::retranslate()
     update_refresh->setToolTip(localText(QStringLiteral("[Update]buttonCheckUpdates_Hint")));
     buttonDownload->setText(localText(QStringLiteral("[Update]buttonDownloadUpdate_Hint")));
     labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
+}
+
+void UpdatePage::refresh()
+{
+    if (!m_env.refreshUpdate || m_refreshing)
+        return;
+    m_refreshing = true;
+    update_refresh->setEnabled(false);
+    QPointer<UpdatePage> self(this);
+    m_env.refreshUpdate(
+        window(),
+        [self] {
+            if (self)
+                self->reload();
+        },
+        [self] {
+            if (!self)
+                return;
+            self->m_refreshing = false;
+            self->update_refresh->setEnabled(true);
+        });
+}
+
+void UpdatePage::activate()
+{
+    reload();
+    if (m_env.updateStale && m_env.updateStale())
+        refresh();
 }
 
 void UpdatePage::reload()
@@ -275,6 +301,8 @@ void SupportPage::retranslate()
 
 void SupportPage::sendClick()
 {
+    if (m_sending)
+        return;
     const bool noSubject = comboSubject->currentIndex() < 0;
     const bool noEmail = editUserEmail->text().trimmed().isEmpty();
     const bool noMessage = editUserMsg->toPlainText().trimmed().isEmpty();
@@ -283,16 +311,30 @@ void SupportPage::sendClick()
     tint(editUserMsg->viewport(), noMessage);
     if (noSubject || noEmail || noMessage || !m_env.sendSupport)
         return;
-    if (m_env.sendSupport(comboSubject->currentText().trimmed(), editUserEmail->text().trimmed(),
-                          editUserMsg->toPlainText().trimmed())) {
-        showPopup(window(), localText(QStringLiteral("[Support Messages]msgThanksMessage")), 0, 0,
-                  PopupKind::Information);
-        comboSubject->setCurrentIndex(-1);
-        editUserEmail->clear();
-        editUserMsg->clear();
-    } else {
-        showPopup(window(), localText(QStringLiteral("[Support Messages]msgFailedToSend")), 0, 0, PopupKind::Error);
-    }
+    m_sending = true;
+    SpTBXButton1->setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<SupportPage> self(this);
+    m_env.sendSupport(comboSubject->currentText().trimmed(), editUserEmail->text().trimmed(),
+                      editUserMsg->toPlainText().trimmed(), [self](bool sent) {
+                          QGuiApplication::restoreOverrideCursor();
+                          if (!self)
+                              return;
+                          self->m_sending = false;
+                          self->SpTBXButton1->setEnabled(true);
+                          if (sent) {
+                              showPopup(self->window(), localText(QStringLiteral("[Support Messages]msgThanksMessage")),
+                                        0, 0, PopupKind::Information);
+                              if (!self)
+                                  return;
+                              self->comboSubject->setCurrentIndex(-1);
+                              self->editUserEmail->clear();
+                              self->editUserMsg->clear();
+                          } else {
+                              showPopup(self->window(), localText(QStringLiteral("[Support Messages]msgFailedToSend")),
+                                        0, 0, PopupKind::Error);
+                          }
+                      });
 }
 
 } // namespace verbo

@@ -23,6 +23,11 @@ public:
     void retranslate();
     // Shows the stored update information and news page again.
     void reload();
+    // The tab was turned to: information older than a day is fetched afresh.
+    void activate();
+    // Fetches news and update information (the refresh button).
+    void refresh();
+    bool refreshing() const { return m_refreshing; }
 
     QToolButton *update_refresh = nullptr;
     QLabel *dateUpdate = nullptr;
@@ -33,6 +38,7 @@ public:
 private:
     PreferencesEnvironment &m_env;
     QLabel *m_heading = nullptr;
+    bool m_refreshing = false;
 };
 
 class BackupPage : public QWidget {
@@ -61,8 +67,9 @@ public:
 
     explicit SupportPage(PreferencesEnvironment &env, QWidget *parent = nullptr);
     void retranslate();
-    // Send: tints the empty fields, or sends the message and clears the fields.
+    // Send: tints the empty fields, or sends the message; once it is sent the fields are cleared.
     void sendClick();
+    bool sending() const { return m_sending; }
 
     QComboBox *comboSubject = nullptr;
     QLineEdit *editUserEmail = nullptr;
@@ -76,6 +83,7 @@ private:
     QLabel *m_labelSubject = nullptr;
     QLabel *m_labelEmail = nullptr;
     QLabel *m_labelMessage = nullptr;
+    bool m_sending = false;
 };
 
 } // namespace verbo

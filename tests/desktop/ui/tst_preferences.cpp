@@ -465,9 +465,10 @@ private Q_SLOTS:
     void supportFormChecksItsFields()
     {
         QStringList sent;
-        m_env.sendSupport = [&](const QString &subject, const QString &email, const QString &message) {
+        m_env.sendSupport = [&](const QString &subject, const QString &email, const QString &message,
+                                std::function<void(bool)> done) {
             sent << subject << email << message;
-            return true;
+            done(true);
         };
         auto w = open(3);
         SupportPage *s = w->pageSupport;
