@@ -96,7 +96,13 @@ class TestOnlineUpdates : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_server.listen()); }
+    void initTestCase()
+    {
+#if !VERBO_ONLINE
+        QSKIP("built without the update check");
+#endif
+        QVERIFY(m_server.listen());
+    }
     void init()
     {
         PopupTestHook::clear();

@@ -85,8 +85,15 @@ UpdatePage::UpdatePage(PreferencesEnvironment &env, QWidget *parent) : QWidget(p
 
     browserNews = new QTextBrowser(this);
     browserNews->setObjectName(QStringLiteral("browserNews"));
-    browserNews->setOpenExternalLinks(true);
-    browserNews->setOpenLinks(true);
+    // The page comes from the server: its web and mail links open in the desktop's programs,
+    // any other link (a local file, a program) is ignored.
+    browserNews->setOpenExternalLinks(false);
+    browserNews->setOpenLinks(false);
+    connect(browserNews, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("mailto"))
+            QDesktopServices::openUrl(url);
+    });
     layout->addWidget(browserNews, 1);
 
     auto *bottom = new QHBoxLayout;
