@@ -19,16 +19,86 @@ QImage loadSkinImage(const char *name)
 
 } // namespace
 
-QPalette lightPagePalette(QPalette palette)
+namespace {
+
+// The colours from which a complete palette is made; the remaining roles and the
+// inactive and disabled groups follow from them.
+struct PaletteColours {
+    QColor window, windowText, base, text, button, buttonText, link;
+};
+
+QPalette completePalette(const PaletteColours &c)
+{
+    QPalette p;
+    const QColor light(0xff, 0xff, 0xff), midlight(0xca, 0xca, 0xca), mid(0xb8, 0xb8, 0xb8), dark(0x9f, 0x9f, 0x9f),
+        shadow(0x76, 0x76, 0x76);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, c.window);
+        p.setColor(group, QPalette::WindowText, c.windowText);
+        p.setColor(group, QPalette::Base, c.base);
+        p.setColor(group, QPalette::AlternateBase, QColor(0xf2, 0xf5, 0xf9));
+        p.setColor(group, QPalette::Text, c.text);
+        p.setColor(group, QPalette::Button, c.button);
+        p.setColor(group, QPalette::ButtonText, c.buttonText);
+        p.setColor(group, QPalette::BrightText, Qt::white);
+        p.setColor(group, QPalette::Light, light);
+        p.setColor(group, QPalette::Midlight, midlight);
+        p.setColor(group, QPalette::Mid, mid);
+        p.setColor(group, QPalette::Dark, dark);
+        p.setColor(group, QPalette::Shadow, shadow);
+        p.setColor(group, QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::Link, c.link);
+        p.setColor(group, QPalette::LinkVisited, c.link.darker(115));
+        p.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+        p.setColor(group, QPalette::ToolTipText, Qt::black);
+        p.setColor(group, QPalette::PlaceholderText, QColor(0x80, 0x88, 0x94));
+    }
+    // disabled texts: halfway towards their ground
+    const auto between = [](const QColor &a, const QColor &b) {
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+    };
+    p.setColor(QPalette::Disabled, QPalette::WindowText, between(c.windowText, c.window));
+    p.setColor(QPalette::Disabled, QPalette::Text, between(c.text, c.base));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, between(c.buttonText, c.button));
+    p.setColor(QPalette::Disabled, QPalette::Base, c.window.lightness() > 128 ? c.window : QColor(0xf0, 0xf0, 0xf0));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x91, 0x91, 0x91));
+    return p;
+}
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor c = colour.toRgb();
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+QPalette skinPalette()
+{
+    return completePalette({QColor(44, 54, 69), QColor(232, 238, 246), Qt::white, QColor(0x20, 0x2a, 0x36),
+                            QColor(0xe8, 0xec, 0xf2), QColor(0x20, 0x2a, 0x36), QColor(0x9c, 0xc8, 0xff)});
+}
+
+QPalette lightPagePalette(const QPalette &)
 {
     const QColor ink(0x20, 0x2a, 0x36);
-    palette.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::ButtonText, ink);
-    palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Button, QColor(0xe8, 0xec, 0xf2));
-    return palette;
+    return completePalette(
+        {QColor(0xf4, 0xf6, 0xf8), ink, Qt::white, ink, QColor(0xe8, 0xec, 0xf2), ink, QColor(0x1f, 0x5f, 0xa8)});
+}
+
+QPalette welcomePalette()
+{
+    const QColor ink(0x1c, 0x24, 0x1e);
+    return completePalette(
+        {QColor(0xf4, 0xf9, 0xee), ink, Qt::white, ink, QColor(0xe8, 0xee, 0xe2), ink, QColor(0x1e, 0x6a, 0x34)});
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 const SkinImages &skinImages()

@@ -27,9 +27,24 @@ struct SkinImages {
 };
 const SkinImages &skinImages();
 
-// The colours of a light page (a tab sheet, a card) inside the dark body of a skinned
-// window: dark texts on a light ground, edits white.
-QPalette lightPagePalette(QPalette palette);
+// The palettes of the program's own windows. Each is complete (every role of every colour
+// group is set), so nothing of the desktop's colour scheme shows through: under a dark theme
+// the windows look as they do under a light one. They are set when a window is made and
+// again whenever the desktop's palette changes.
+
+// The dark body of a skinned window: light texts on the dark ground; edits, lists and
+// buttons light with dark texts.
+QPalette skinPalette();
+// A light page (a tab sheet, a card) inside the dark body of a skinned window: dark texts
+// on a light ground, edits white. The argument is not used any more: the palette is
+// complete whatever it holds.
+QPalette lightPagePalette(const QPalette &unused = QPalette());
+// The welcome window: dark texts on its pale green ground.
+QPalette welcomePalette();
+
+// The contrast of two colours as the accessibility guidelines measure it: the ratio of
+// their relative luminances (each + 0.05), from 1 (same) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
 
 // Colours and fonts of the frame.
 namespace skin {

@@ -1,6 +1,9 @@
 #include "desktop/ui/mainwindow.h"
 
 #include "core/localisation.h"
+#include "widgets/skin.h"
+#include "widgets/ui/accessibility.h"
+#include "widgets/ui/appstyle.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -26,6 +29,8 @@ const char *const kEntryIcons[MainWindow::kEntries] = {"tp_glossary", "tp_centre
 const char *const kFlagCodes[3] = {"EN", "ES", "HU"};
 const char *const kFlagNames[3] = {"flagUS", "flagES", "flagHU"};
 const char *const kFlagFiles[3] = {"us", "es", "hu"};
+// each language is named in itself, as language choosers do
+const char *const kFlagLanguages[3] = {"English", "Espa\u00f1ol", "Magyar"};
 
 // A picture of the welcome window; on screens with a scale factor above 1 its "@2x" drawing,
 // so that it stays sharp.
@@ -55,6 +60,8 @@ MainWindow::MainWindow(Environment env, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/images/icons/verbosaurian-48.png")));
     setFixedSize(800, 600);
     setFocusPolicy(Qt::StrongFocus);
+    // dark texts on the pale ground, whatever the desktop's colour scheme
+    keepPalette(this, welcomePalette);
 
     m_welcome = new QLabel(this);
     m_welcome->setObjectName(QStringLiteral("labelWelcome"));
@@ -121,7 +128,12 @@ MainWindow::MainWindow(Environment env, QWidget *parent)
         m_flags[i]->setGeometry(kMenuLeft + i * 46, 548, 36, 24);
         m_flags[i]->setCursor(Qt::PointingHandCursor);
         m_flags[i]->installEventFilter(this);
+        setAccessibleControl(m_flags[i], QAccessible::RadioButton, QString::fromUtf8(kFlagLanguages[i]));
     }
+    // The menu is painted over by the cover: screen readers find its entries as buttons.
+    for (int i = 0; i < kEntries; ++i)
+        m_entryStandIns[i] = addAccessibleStandIn(this, QStringLiteral("menuEntry%1").arg(i), QAccessible::Button,
+                                                  QString(), [this, i] { choose(i); });
     m_link = new QLabel(this);
     m_link->setObjectName(QStringLiteral("labelWeb"));
     m_link->setGeometry(40, 556, 340, 24);
@@ -167,6 +179,14 @@ void MainWindow::retranslate()
     m_cover->setGeometry(kMenuLeft - 8, kMenuTop, kLabelLeft - kMenuLeft + widest + 46,
                          (kEntries - 1) * kRowHeight + kIconSize + 6);
     m_cover->raise();
+    for (int i = 0; i < kEntries; ++i) {
+        m_entryStandIns[i]->setAccessibleName(m_labels[i]->text());
+        m_entryStandIns[i]->setEnabled(m_labels[i]->isEnabled());
+        m_entryStandIns[i]->setGeometry(kMenuLeft, kMenuTop + i * kRowHeight, m_cover->width() - 8, kIconSize);
+    }
+    const QString language = m_env.interfaceLanguage ? m_env.interfaceLanguage() : QString();
+    for (int i = 0; i < 3; ++i)
+        setAccessibleChecked(m_flags[i], language == QLatin1String(kFlagCodes[i]));
     buildHighlight();
     blink();
 }

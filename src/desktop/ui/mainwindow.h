@@ -72,6 +72,7 @@ private:
     QLabel *m_languageLabel = nullptr;
     QLabel *m_flags[3] = {};
     QLabel *m_link = nullptr;
+    QWidget *m_entryStandIns[kEntries] = {};
     QTimer m_timerWarning;
 };
 

@@ -2,6 +2,7 @@
 
 #include "learning/learningpictures.h"
 #include "learning/ui/flashcardpictures.h"
+#include "widgets/ui/accessibility.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -61,6 +62,8 @@ void FlashcardView::showText(const QString &text, Slide slide)
 {
     m_outgoing = m_incoming;
     m_incoming = text;
+    // the card is a button that turns it; a screen reader reads the side shown
+    setAccessibleControl(this, QAccessible::Button, text);
     m_step = 0;
     m_distance = distance(slide);
     if (slide == Slide::None || !isVisible()) {

@@ -280,6 +280,8 @@ void LearningCentreWindow::retranslateUi()
     for (int k = 0; k < kExerciseCount; ++k) {
         const QString hint = localText(exerciseHintKey(k));
         ZefTab->setTabToolTip(PageFirstExercise + k, hint);
+        // the exercise tabs show only a number: a screen reader names them by the exercise
+        ZefTab->tabBar()->setAccessibleTabName(PageFirstExercise + k, QStringLiteral("%1: %2").arg(k + 1).arg(hint));
         ExercisePage *tab = exerciseTabs[size_t(k)];
         tab->menu->setupMenu(hint);
         tab->setStartPromptText(localText(QStringLiteral("[Learning Centre Toolbar]toolbarStart_Hint")));

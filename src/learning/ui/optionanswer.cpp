@@ -1,5 +1,7 @@
 #include "learning/ui/optionanswer.h"
 
+#include "widgets/ui/accessibility.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -67,6 +69,8 @@ void OptionPanel::setOption(const QString &text, const QPixmap &flag)
 {
     m_text->setText(text);
     m_flag->setPixmap(flag);
+    // a screen reader says the answer and the key that gives it
+    setAccessibleControl(this, QAccessible::Button, QStringLiteral("%1: %2").arg(m_index + 1).arg(text));
 }
 
 QString OptionPanel::text() const { return m_text->text(); }

@@ -1,8 +1,10 @@
 #include "widgets/ui/appstyle.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontInfo>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,34 @@ FontPercents fontPercentsFor(double menuPointSize)
 
 namespace {
 
+class PaletteKeeper : public QObject {
+public:
+    PaletteKeeper(QWidget *widget, std::function<QPalette()> make) : QObject(widget), m_make(std::move(make))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const QPalette wanted = m_make();
+            if (widget->palette() != wanted || widget->palette().resolveMask() != wanted.resolveMask())
+                widget->setPalette(wanted);
+            // Widgets under a style sheet keep the palette they were polished with: they are
+            // polished again under the window's palette.
+            const auto children = widget->findChildren<QWidget *>();
+            for (QWidget *child : children)
+                if (!child->styleSheet().isEmpty())
+                    child->setStyleSheet(child->styleSheet());
+        }
+        return false;
+    }
+
+private:
+    std::function<QPalette()> m_make;
+};
+
 QFont scaled(QFont font, int percent)
 {
     if (font.pointSizeF() > 0)
@@ -57,6 +87,14 @@ FontPercents applyFontPercents()
     menu.setFamilies({QStringLiteral("Arial")});
     QApplication::setFont(menu, "QMenu");
     return percents;
+}
+
+void keepPalette(QWidget *widget, std::function<QPalette()> make)
+{
+    if (!widget || !make)
+        return;
+    widget->setPalette(make());
+    new PaletteKeeper(widget, std::move(make));
 }
 
 } // namespace verbo

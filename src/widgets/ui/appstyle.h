@@ -1,7 +1,12 @@
 // The program-wide style: the platform's own style with a few hints changed.
 #pragma once
 
+#include <QPalette>
 #include <QProxyStyle>
+
+#include <functional>
+
+class QWidget;
 
 namespace verbo {
 
@@ -19,6 +24,10 @@ public:
 
 // Installs AppStyle on the running application.
 void installAppStyle();
+
+// Gives widget the palette that make returns, now and again whenever the desktop's palette
+// changes (a switch between a light and a dark theme while the program runs).
+void keepPalette(QWidget *widget, std::function<QPalette()> make);
 
 // Font sizes of tab captions and menu items, in percent of their default sizes.
 struct FontPercents {

@@ -338,6 +338,14 @@ void PopupDialog::setup(const QString &text, PopupKind kind, int height, int wid
     buttonCancel->setVisible(m_layout.cancel);
     buttonCopy->setVisible(m_layout.copyPaste);
     buttonPaste->setVisible(m_layout.copyPaste);
+    // the picture buttons' names for screen readers: a question is answered Yes or No
+    const bool question = kind == PopupKind::Question;
+    buttonYes->setAccessibleName(
+        localText(QStringLiteral("[Skinned Window]") +
+                  (question ? QStringLiteral("buttonYes_Caption") : QStringLiteral("buttonOK_Caption"))));
+    buttonCancel->setAccessibleName(
+        localText(QStringLiteral("[Skinned Window]") +
+                  (question ? QStringLiteral("buttonNo_Caption") : QStringLiteral("buttonCancel_Caption"))));
 
     resize(width > 0 ? width : popup::kDefaultWidth, height > 0 ? height : popup::kDefaultHeight);
     if (m_layout.growToFit) {

@@ -25,6 +25,17 @@ void SkinButton::setDefault(bool on)
     update();
 }
 
+bool SkinButton::event(QEvent *event)
+{
+    // A picture button is named by its tool tip, unless it was given a name of its own.
+    if (event->type() == QEvent::ToolTipChange &&
+        (accessibleName().isEmpty() || accessibleName() == m_nameFromToolTip)) {
+        m_nameFromToolTip = toolTip();
+        setAccessibleName(m_nameFromToolTip);
+    }
+    return QAbstractButton::event(event);
+}
+
 void SkinButton::enterEvent(QEnterEvent *event)
 {
     m_hot = true;

@@ -21,11 +21,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     QImage m_glyph;
     bool m_hot = false;
     bool m_default = false;
+    QString m_nameFromToolTip; // the accessible name taken from the tool tip, if it was
 };
 
 } // namespace verbo

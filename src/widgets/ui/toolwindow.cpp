@@ -1,5 +1,9 @@
 #include "widgets/ui/toolwindow.h"
 
+#include "core/localisation.h"
+#include "widgets/ui/accessibility.h"
+#include "widgets/ui/appstyle.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -58,12 +62,18 @@ ToolWindow::ToolWindow(QWidget *owner) : QWidget(owner, Qt::Window | Qt::Framele
     m_clientMargins = QMargins(2, skin::kTitleHeight + 1, 3, skin::kStatusHeight);
     m_caption = QStringLiteral("Verbosaurian");
     setWindowTitle(m_caption);
-    // The body is dark: texts of labels and check boxes are light, edits keep their colours.
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, QColor(232, 238, 246));
-    pal.setColor(QPalette::Window, QColor(44, 54, 69));
-    setPalette(pal);
+    // The body is dark: texts of labels and check boxes are light, edits and buttons light
+    // with dark texts, whatever the desktop's colour scheme.
+    keepPalette(this, skinPalette);
+    static const char *const standInNames[kCaptionButtonCount] = {"captionClose", "captionMaximise", "captionMinimise",
+                                                                  "captionHelp"};
+    for (int i = 0; i < kCaptionButtonCount; ++i)
+        m_captionStandIns[size_t(i)] =
+            addAccessibleStandIn(this, QLatin1String(standInNames[i]), QAccessible::Button, QString(),
+                                 [this, i] { clickCaptionButton(CaptionButton(i)); });
+    nameCaptionStandIns();
     resize(434, 400);
+    layoutCaptionStandIns();
 }
 
 ToolWindow::~ToolWindow()
@@ -95,6 +105,7 @@ void ToolWindow::setStatusText(const QString &text)
 void ToolWindow::setCaptionButtons(CaptionButtons buttons)
 {
     m_buttons = buttons;
+    layoutCaptionStandIns();
     redraw();
 }
 
@@ -111,6 +122,7 @@ void ToolWindow::setInert(bool on)
         clearMask();
         unsetCursor();
     }
+    layoutCaptionStandIns();
     redraw();
 }
 
@@ -235,6 +247,7 @@ void ToolWindow::toggleMaximise()
     setButtonStates(-1, -1);
     m_hit = FrameHit::None;
     updateCursor();
+    nameCaptionStandIns();
     redraw();
 }
 
@@ -242,8 +255,36 @@ void ToolWindow::retranslateAll()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (auto *z = qobject_cast<ToolWindow *>(w))
+        if (auto *z = qobject_cast<ToolWindow *>(w)) {
+            z->nameCaptionStandIns();
             z->retranslateUi();
+        }
+    }
+}
+
+void ToolWindow::layoutCaptionStandIns()
+{
+    const FrameGeometry g = skinGeometry();
+    for (int i = 0; i < kCaptionButtonCount; ++i) {
+        QWidget *standIn = m_captionStandIns[size_t(i)];
+        if (!standIn)
+            continue;
+        const QRect r = g.buttonRect(CaptionButton(i));
+        standIn->setGeometry(r);
+        standIn->setVisible(!m_inert && !r.isEmpty());
+    }
+}
+
+void ToolWindow::nameCaptionStandIns()
+{
+    static const char *const keys[kCaptionButtonCount] = {"buttonClose_Caption", "buttonMaximise_Caption",
+                                                          "buttonMinimise_Caption", "buttonHelp_Caption"};
+    for (int i = 0; i < kCaptionButtonCount; ++i) {
+        QString key = QLatin1String(keys[i]);
+        if (CaptionButton(i) == CaptionButton::Maximise && m_maximised)
+            key = QStringLiteral("buttonRestore_Caption");
+        if (QWidget *standIn = m_captionStandIns[size_t(i)])
+            standIn->setAccessibleName(localText(QStringLiteral("[Skinned Window]") + key));
     }
 }
 
@@ -416,6 +457,7 @@ void ToolWindow::resizeEvent(QResizeEvent *event)
     m_surfaceDirty = true;
     applyShape();
     layoutClientArea();
+    layoutCaptionStandIns();
 }
 
 // --- mouse ---
@@ -587,12 +629,21 @@ void ToolWindow::closeEvent(QCloseEvent *event)
 
 void ToolWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (m_dialogKeys && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            close();
-            event->accept();
-            return;
-        }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Escape closes every tool window (a window may still refuse in queryClose), unless the
+    // focused control has used the key; windows that draw themselves handle their keys.
+    if (plain && !m_inert && event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    // F1: the help at this window's chapter, as the help caption button gives it.
+    if (plain && !m_inert && event->key() == Qt::Key_F1) {
+        Q_EMIT commandClick();
+        event->accept();
+        return;
+    }
+    if (m_dialogKeys && plain) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             const auto buttons = findChildren<QPushButton *>();
             for (QPushButton *button : buttons) {

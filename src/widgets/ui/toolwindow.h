@@ -40,8 +40,9 @@ public:
     // An inert window draws itself: no frame painting and no frame mouse behaviour.
     void setInert(bool on);
     bool isInert() const { return m_inert; }
-    // Dialog keys: Escape closes the window (as its close button does) and Enter presses its
-    // default button, unless the focused control uses the key itself. Off by default.
+    // Dialog keys: Enter presses the window's default button, unless the focused control uses
+    // the key itself. Off by default. (Escape closes every tool window, as its close button
+    // does, and F1 asks for help as the help button does.)
     void setDialogKeys(bool on) { m_dialogKeys = on; }
     // Whether the desktop shows a task bar entry for the window (on by default).
     void setTaskbarButton(bool on);
@@ -109,6 +110,9 @@ private:
     void layoutClientArea();
     void clickCaptionButton(CaptionButton b);
     void updateCursor();
+    // The invisible stand-ins of the caption buttons that assistive technologies find.
+    void layoutCaptionStandIns();
+    void nameCaptionStandIns();
 
     QString m_caption;
     QString m_statusText;
@@ -135,6 +139,7 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     QTimer *m_skinTimer = nullptr;
     int m_skinTicks = 0;
+    std::array<QWidget *, kCaptionButtonCount> m_captionStandIns{};
 };
 
 } // namespace verbo

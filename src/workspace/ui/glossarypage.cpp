@@ -9,6 +9,7 @@
 #include "core/publicinfo.h"
 #include "speech/platform/voiceslots.h"
 #include "widgets/popupkind.h"
+#include "widgets/ui/accessibility.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -312,6 +314,12 @@ void GlossaryPage::createGrid()
 {
     gridGloss = new GridView(this);
     gridGloss->setObjectName(QStringLiteral("gridGloss"));
+    // Delete in the list deletes the focused expression, after its question
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, gridGloss, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (gl_del->isEnabled())
+            gl_del->trigger();
+    });
     gridGloss->setup(KtGridGlossary);
     // the last visible column takes whatever width the window has left
     gridGloss->header()->setStretchLastSection(true);
@@ -504,6 +512,7 @@ void GlossaryPage::retranslateUi()
     gl_new->setToolTip(text("[Glossary Toolbar]toolbarAdd_Hint"));
     gl_edit->setToolTip(text("[Glossary Toolbar]toolbarEdit_Hint"));
     gl_del->setToolTip(text("[Glossary Toolbar]toolbarDelete_Hint"));
+    m_deleteButton->setAccessibleName(gl_del->toolTip());
     general_massdelete->setText(menuCaption(text("[Glossary Toolbar]menuDelete_MultiDelete_Caption")));
     gl_post->setToolTip(text("[Glossary Toolbar]toolbarSave_Hint"));
     gl_cancel->setToolTip(text("[Glossary Toolbar]toolbarCancel_Hint"));
@@ -531,6 +540,9 @@ void GlossaryPage::retranslateUi()
         contributedActions[i]->setText(menuCaption(contributed[size_t(i)].caption));
 
     detailLabel->setText(text("[Glossary Detailed View]labelDetailedView_Caption"));
+    // the caption and the button beside it both open and shut the detailed view
+    setAccessibleControl(detailLabel, QAccessible::CheckBox, detailLabel->text());
+    setAccessibleControl(detailButton, QAccessible::CheckBox, detailLabel->text());
     m_labels[0]->setText(text("[Glossary Detailed View]labelExpression_Caption"));
     m_labels[1]->setText(text("[Glossary Detailed View]labelTranslation_Caption"));
     m_labels[2]->setText(text("[Glossary Detailed View]labelDerived_Caption"));

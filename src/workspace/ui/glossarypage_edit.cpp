@@ -10,6 +10,7 @@
 #include "speech/voicecatalog.h"
 #include "widgets/gridmodel.h"
 #include "widgets/popupkind.h"
+#include "widgets/ui/accessibility.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/plainpasteedit.h"
@@ -224,6 +225,8 @@ bool GlossaryPage::panelOpen() const { return EditPanel->height() > kPanelClosed
 void GlossaryPage::setPanel(bool open, bool animated)
 {
     m_panelTarget = open ? kPanelOpen : kPanelClosed;
+    setAccessibleChecked(detailLabel, open);
+    setAccessibleChecked(detailButton, open);
     detailButton->setIcon(workspaceIcon(open ? QStringLiteral("panel_open") : QStringLiteral("panel_closed"), 16));
     if (animated) {
         if (open)

@@ -10,6 +10,7 @@
 #include "speech/platform/voiceslots.h"
 #include "widgets/gridmodel.h"
 #include "widgets/popupkind.h"
+#include "widgets/ui/accessibility.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/ui/memorizepictures.h"
@@ -354,6 +355,7 @@ void MemorizePage::createCards()
         QLabel *label = makeText(QStringLiteral("labelWord%1").arg(c));
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
+        setAccessibleControl(label, QAccessible::Button, QString()); // named by its text
         imageWordPanel[size_t(c)] = picture;
         labelWordsh[size_t(c)] = shadow;
         labelWord[size_t(c)] = label;
@@ -434,8 +436,11 @@ void MemorizePage::retranslateUi()
     buttonWordLearn->setIcon(QIcon(flagOf(configValue(kCfgTargetLanguage))));
     buttonWordMy->setIcon(QIcon(flagOf(configValue(kCfgNativeLanguage))));
     const QString levelHint = text("[Memorize Toolbar]toolbarSetLearningLevel_Hint");
-    for (QLabel *image : imageLevel)
-        image->setToolTip(levelHint);
+    for (int i = 0; i < kMemorizeLevels; ++i) {
+        imageLevel[size_t(i)]->setToolTip(levelHint);
+        setAccessibleControl(imageLevel[size_t(i)], QAccessible::Button,
+                             QStringLiteral("%1: %2").arg(levelHint).arg(i));
+    }
     Image24->setToolTip(levelHint);
     wl_giveup->setToolTip(text("[Memorize Toolbar]toolbarStopMemorizing_Hint"));
     wl_subsay->setToolTip(text("[Common Speaker Button]buttonSpeaker_Hint"));
