@@ -7,6 +7,7 @@
 #include "core/datetime.h"
 #include "core/localisation.h"
 #include "core/workingset.h"
+#include "widgets/ui/accessibility.h"
 #include "widgets/ui/alerttoast.h"
 #include "widgets/ui/appstyle.h"
 #include "widgets/ui/toolwindow.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QSystemTrayIcon>
@@ -46,6 +48,8 @@ Application::Application(SessionWindow *hiddenForm, QObject *parent) : QObject(p
         updateTrayActions();
         releaseWorkingSet();
         returnToMainWhenDone();
+        // after the return to the main window, which is queued the same way
+        QMetaObject::invokeMethod(this, &Application::offerQuitWithoutTray, Qt::QueuedConnection);
     });
 }
 
@@ -94,15 +98,22 @@ void Application::create(const StartOptions &options)
     updateTrayActions();
 
     started = true;
+    qApp->installEventFilter(this);
+    nameButtonsByToolTips();
     queueTrayCommand(2, TrayTurnForwards);
     queueTrayCommand(50, TrayStop);
 
-    if (!options.minimized)
+    // Without a tray host a minimised start would leave nothing on screen to reach the
+    // program by: the main window opens instead.
+    m_trayWasReachable = trayReachable();
+    if (!options.minimized || !m_trayWasReachable)
         runAction(QStringLiteral("tp_main"));
     else
         showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
     prepareCrashReport();
     offerCrashReport();
+    if (m_options.showTrayIcon && !m_trayWasReachable)
+        QTimer::singleShot(400, this, &Application::explainMissingTray);
 }
 
 void Application::mainTimerTick()
@@ -117,6 +128,9 @@ void Application::mainTimerTick()
         prepareCrashReport();
     if (updateCheckDueAt(m_tickCount, configBool(kCfgReceiveNews), m_hub.openWindows()) && hooks.updateCheck)
         hooks.updateCheck();
+
+    if (m_tickCount % 20 == 0)
+        checkTrayHost();
 
     const TrayAnimation::Tick tick = m_tray.tick();
     if (tick.iconToLoad >= 0 && m_trayIcon) {
@@ -136,6 +150,36 @@ void Application::mainTimerTick()
 }
 
 void Application::queueTrayCommand(int delay, int code) { m_tray.queue(delay, code); }
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Quit) ||
+            (key->key() == Qt::Key_Q && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)) {
+            QMetaObject::invokeMethod(this, &Application::quitFromKeyboard, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::quitFromKeyboard()
+{
+    // the newest window first: a window opened from another closes before it
+    for (int round = 0; round < 16; ++round) {
+        QPointer<QWidget> top = m_hub.newestWindow();
+        if (!top)
+            break;
+        if (!top->close())
+            return; // the window refused (the Learning Centre during a lesson, unsaved work kept)
+        // closed windows are freed later; a window that stays open after close() refused
+        if (top && top->isVisible())
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    runAction(QStringLiteral("tp_exit"));
+}
 
 void Application::showAlert(const QString &text, int lifetime)
 {

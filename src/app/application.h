@@ -49,6 +49,8 @@ public:
         bool showTrayIcon = true;
         // Arm the crash report (the program; tests leave their crashes to the test runner).
         bool crashReport = false;
+        // Whether the desktop has a tray host right now; unset: the desktop is asked.
+        std::function<bool()> trayHost;
     };
 
     explicit Application(SessionWindow *hiddenForm, QObject *parent = nullptr);
@@ -96,6 +98,14 @@ public:
     // The tray menu is about to open: false when it must not be shown now.
     bool trayMenuAllowed();
     void hideTrayIcon();
+    // The learner can reach the program through its tray icon: an icon is wanted and the
+    // desktop has a tray host for it. Without one the program keeps a window on screen.
+    bool trayReachable() const;
+    // Looks whether the tray host has come or gone (every second from the main timer).
+    void checkTrayHost();
+    // Ctrl+Q in any window: the open windows close (each may still ask, or refuse) and the
+    // program ends as by tp_exit.
+    void quitFromKeyboard();
     // The main timer's work, one 50 ms tick.
     void mainTimerTick();
     int tickCount() const { return m_tickCount; }
@@ -196,6 +206,9 @@ public:
         std::function<void(int osdChoice)> userCommand; // OSD choices 14..17
     } hooks;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
     // An alert was asked for (shown unless one is showing already).
     void alertRequested(const QString &text, int lifetime);
@@ -233,6 +246,10 @@ private:
     void prepareCrashReport();
     void offerCrashReport();
     QDateTime onlineNow() const;
+    // Without a tray: the once-only explanation of how to get one, and the offer to quit
+    // when the last window has closed.
+    void explainMissingTray();
+    void offerQuitWithoutTray();
 
     SessionWindow *m_hiddenForm;
     NamedValues m_values;
@@ -253,6 +270,8 @@ private:
     StartOptions m_options;
     bool m_returnToMain = false;
     bool m_carryingOutChoice = false;
+    bool m_trayWasReachable = true;
+    bool m_offeringQuit = false;
     LearningStore *m_learnStore = nullptr;
     GlossaryDocument *m_glossary = nullptr;
     SpeechEngine *m_voice = nullptr;

@@ -196,4 +196,57 @@ void Application::hideTrayIcon()
         m_trayIcon->hide();
 }
 
+bool Application::trayReachable() const
+{
+    if (!m_options.showTrayIcon || !m_trayIcon)
+        return false;
+    return m_options.trayHost ? m_options.trayHost() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void Application::checkTrayHost()
+{
+    if (!started || !m_options.showTrayIcon)
+        return;
+    const bool reachable = trayReachable();
+    if (reachable == m_trayWasReachable)
+        return;
+    m_trayWasReachable = reachable;
+    if (reachable)
+        return; // the icon docks into the new tray host by itself
+    // The tray host has gone (a panel crashed or was removed): the program shows itself.
+    if (isIdle())
+        runAction(QStringLiteral("tp_main"));
+    explainMissingTray();
+}
+
+void Application::explainMissingTray()
+{
+    if (trayReachable() || noTrayHintShown())
+        return;
+    setNoTrayHintShown();
+    showPopupMessage(localText(QStringLiteral("[Tray Window]msgNoTrayHost")), 320, PopupKind::Information);
+}
+
+void Application::offerQuitWithoutTray()
+{
+    if (!started || !m_options.showTrayIcon || m_offeringQuit || trayReachable())
+        return;
+    if (m_returnToMain || m_carryingOutChoice || m_hub.followUpPending())
+        return;
+    WindowSet open = m_hub.openWindows();
+    open.set(ToolWindowKind::Osd, false);
+    if (!(open == WindowSet{}))
+        return;
+    m_offeringQuit = true;
+    const PopupAnswer answer =
+        showPopupMessage(localText(QStringLiteral("[Tray Window]msgQuitWithoutTray")), 0, PopupKind::Question);
+    m_offeringQuit = false;
+    if (answer == PopupAnswer::Yes) {
+        hideTrayIcon();
+        SessionWindow::exitNow(0);
+        return;
+    }
+    showAlert(localText(QStringLiteral("[Tray Window]msgRunningInBackground")), 60);
+}
+
 } // namespace verbo

@@ -61,7 +61,9 @@ void Application::afterMainWindow()
     static const char *const choices[] = {"tp_glossary", "tp_centre", "tp_flashcards", "tp_options", "tp_help"};
     const int choice = mainChoice;
     if (choice < 0 || choice > 4) {
-        showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
+        // without a tray the learner is asked whether to quit instead (offerQuitWithoutTray)
+        if (trayReachable())
+            showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
         return;
     }
     // The main window comes back once the chosen window (and any window it needed first,

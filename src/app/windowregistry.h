@@ -30,6 +30,8 @@ public:
     QWidget *window(ToolWindowKind kind) const;
     bool exists(ToolWindowKind kind) const { return window(kind) != nullptr; }
     WindowSet openWindows() const;
+    // The window opened last of those still open (the one that takes input), or null.
+    QWidget *newestWindow() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
     // A window has closed and what follows its closing has not run yet.
     bool followUpPending() const { return m_pendingFollowUps > 0; }
 

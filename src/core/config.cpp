@@ -183,4 +183,17 @@ void setAutostartAsked(bool asked)
     s.sync();
 }
 
+bool noTrayHintShown()
+{
+    QSettings s(guiSettingsPath(), QSettings::IniFormat);
+    return s.value(QStringLiteral("NoTrayHintShown")).toBool();
+}
+
+void setNoTrayHintShown()
+{
+    QSettings s(guiSettingsPath(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("NoTrayHintShown"), true);
+    s.sync();
+}
+
 } // namespace verbo

@@ -108,4 +108,9 @@ void writeGuiLanguage(const QString &code);
 bool autostartAsked();
 void setAutostartAsked(bool asked);
 
+// Whether the learner has been told how to reach the program on a desktop without a tray;
+// kept beside the "GUI" setting, so the explanation comes once per user.
+bool noTrayHintShown();
+void setNoTrayHintShown();
+
 } // namespace verbo
