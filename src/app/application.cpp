@@ -105,14 +105,15 @@ void Application::create(const StartOptions &options)
 
     // Without a tray host a minimised start would leave nothing on screen to reach the
     // program by: the main window opens instead.
+    // (A start that wants no tray icon at all, such as a test's, keeps to the option.)
     m_trayWasReachable = trayReachable();
-    if (!options.minimized || !m_trayWasReachable)
+    if (!options.minimized || trayMissing())
         runAction(QStringLiteral("tp_main"));
     else
         showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
     prepareCrashReport();
     offerCrashReport();
-    if (m_options.showTrayIcon && !m_trayWasReachable)
+    if (trayMissing())
         QTimer::singleShot(400, this, &Application::explainMissingTray);
 }
 

@@ -101,6 +101,8 @@ public:
     // The learner can reach the program through its tray icon: an icon is wanted and the
     // desktop has a tray host for it. Without one the program keeps a window on screen.
     bool trayReachable() const;
+    // A tray icon is wanted but the desktop has no tray host for it.
+    bool trayMissing() const { return m_options.showTrayIcon && !trayReachable(); }
     // Looks whether the tray host has come or gone (every second from the main timer).
     void checkTrayHost();
     // Ctrl+Q in any window: the open windows close (each may still ask, or refuse) and the

@@ -221,7 +221,7 @@ void Application::checkTrayHost()
 
 void Application::explainMissingTray()
 {
-    if (trayReachable() || noTrayHintShown())
+    if (!trayMissing() || noTrayHintShown())
         return;
     setNoTrayHintShown();
     showPopupMessage(localText(QStringLiteral("[Tray Window]msgNoTrayHost")), 320, PopupKind::Information);
@@ -229,7 +229,7 @@ void Application::explainMissingTray()
 
 void Application::offerQuitWithoutTray()
 {
-    if (!started || !m_options.showTrayIcon || m_offeringQuit || trayReachable())
+    if (!started || m_offeringQuit || !trayMissing())
         return;
     if (m_returnToMain || m_carryingOutChoice || m_hub.followUpPending())
         return;

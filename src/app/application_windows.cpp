@@ -62,7 +62,7 @@ void Application::afterMainWindow()
     const int choice = mainChoice;
     if (choice < 0 || choice > 4) {
         // without a tray the learner is asked whether to quit instead (offerQuitWithoutTray)
-        if (trayReachable())
+        if (!trayMissing())
             showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);
         return;
     }

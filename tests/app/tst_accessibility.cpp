@@ -192,7 +192,8 @@ private Q_SLOTS:
     // The welcome window's painted menu and flags are buttons a screen reader can press.
     void welcomeMenuAndFlagsArePressable()
     {
-        QWidget *main = open(ToolWindowKind::Main);
+        m_app->runAction(QStringLiteral("tp_main")); // with what follows a choice
+        QWidget *main = m_app->windows().window(ToolWindowKind::Main);
         QVERIFY(main);
         const QList<Control> controls = controlsOf(main);
         for (const char *entry : {"Glossary", "Learning Centre", "Flashcards", "Options...", "Help", "Close"})
