@@ -5,6 +5,8 @@
 #include "core/localisation.h"
 #include "core/namedvalues.h"
 #include "widgets/popupkind.h"
+#include "widgets/skin.h"
+#include "widgets/ui/accessibility.h"
 #include "widgets/ui/gridpictures.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
@@ -200,11 +202,16 @@ void DictionaryPage::createBottomBar()
         l->setTextFormat(Qt::PlainText);
         l->setMinimumWidth(40);
         l->installEventFilter(this);
+        setAccessibleControl(l, QAccessible::Button, QString()); // named by its tool tip
         return l;
     };
     buttonPopup = makeButton("buttonPopup");
     buttonPopup->setCheckable(true);
     buttonPopup->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // a flat button on the window's ground: its caption in the ground's text colour
+    QPalette popupPalette = buttonPopup->palette();
+    popupPalette.setColor(QPalette::ButtonText, skinPalette().color(QPalette::WindowText));
+    buttonPopup->setPalette(popupPalette);
     buttonAddflagExpr = makeButton("buttonAddflagExpr");
     labelAddflagExpr = makeLabel("labelAddflagExpr");
     buttonAddflagTrans = makeButton("buttonAddflagTrans");
