@@ -3,7 +3,7 @@
 
 Writes packaging/icons/net.verbosaurian.Verbosaurian.svg (the same badge as the program's
 PNG icons drawn by make_images.cpp) and one icon per file type, named after its MIME type
-as the icon theme specification asks (application-x-verbosaurian-xml.svg, ...).
+as icon themes look them up (application-x-verbosaurian-xml.svg, ...).
 Run: python3 resources/src/icons/desktop_icons.py
 """
 import math
