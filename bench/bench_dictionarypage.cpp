@@ -181,6 +181,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the engine's sandbox refuses root (containers, CI); the bench turns it off for itself
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WebEnginePageDriver::prepareEnvironment();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);

@@ -103,7 +103,8 @@ int startWithoutDisplay(int argc, char *argv[], const ProgramRequest &request)
     if (plan.kind != HandOverPlan::Start)
         return handOver(plan, printMessage);
     SingleInstance instance(SingleInstance::defaultName());
-    switch (instance.notifyRunning(request.osd ? "osd" : "activate")) {
+    switch (instance.notifyRunning(
+        SingleInstance::withActivationToken(request.osd ? "osd" : "activate", qgetenv("XDG_ACTIVATION_TOKEN")))) {
     case SingleInstance::Outcome::HandedOver:
         return 0;
     case SingleInstance::Outcome::NoAnswer:
@@ -145,6 +146,9 @@ int main(int argc, char *argv[])
     // the workbook's hidden translation page starts its web engine only when first used,
     // but what it needs of the process is set before the application object exists
     verbo::WebEnginePageDriver::prepareEnvironment();
+    if (verbo::WebEnginePageDriver::sandboxRefusesUs())
+        std::fprintf(stderr, "verbosaurian: running as root, web pages (online dictionaries, translation) stay "
+                             "empty unless QTWEBENGINE_DISABLE_SANDBOX=1 is set\n");
     std::optional<GuiStartGuard> guard(std::in_place, QString::fromLatin1(kNoDisplay));
     GuardedApplication app(argc, argv);
     guard.reset();
@@ -167,7 +171,8 @@ int main(int argc, char *argv[])
     // left click on its tray icon (or to open the on-screen menu) and ends.
     const bool osd = request.osd;
     SingleInstance instance(SingleInstance::defaultName());
-    switch (instance.start(osd ? "osd" : "activate")) {
+    switch (instance.start(
+        SingleInstance::withActivationToken(osd ? "osd" : "activate", qgetenv("XDG_ACTIVATION_TOKEN")))) {
     case SingleInstance::Outcome::HandedOver:
         return 0;
     case SingleInstance::Outcome::NoAnswer:
@@ -215,12 +220,17 @@ int main(int argc, char *argv[])
     hidden.attach(&data);
     GuardedApplication::setExceptionHandler(
         [&data](QObject *receiver, const QString &message) { data.reportException(receiver, message); });
-    QObject::connect(&instance, &SingleInstance::requestReceived, &data, [&data](const QByteArray &request) {
-        if (request == "osd")
-            data.runAction(QStringLiteral("tp_osd"));
-        else
-            data.trayLeftClick();
-    });
+    QObject::connect(&instance, &SingleInstance::requestReceived, &data,
+                     [&data](const QByteArray &request, const QByteArray &token) {
+                         // the later start's activation token lets the window it asks for take the focus
+                         // on Wayland (the platform takes it from here when the window asks to be activated)
+                         if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+                             qputenv("XDG_ACTIVATION_TOKEN", token);
+                         if (request == "osd")
+                             data.runAction(QStringLiteral("tp_osd"));
+                         else
+                             data.trayLeftClick();
+                     });
 
     Application::StartOptions options;
     options.minimized = request.minimized || osd;

@@ -67,19 +67,18 @@ WebEnginePageDriver::~WebEnginePageDriver()
     }
 }
 
-void WebEnginePageDriver::prepareEnvironment()
+void WebEnginePageDriver::prepareEnvironment() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+bool WebEnginePageDriver::sandboxRefusesUs()
 {
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // the engine's sandbox will not run for root; only the caller may choose to turn it off
+    return ::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 void WebEnginePageDriver::ensurePage()
 {
     if (m_page)
         return;
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // an off-the-record profile of its own: the hidden page keeps nothing on disk
     auto *profile = new QWebEngineProfile(this);
     m_page = new Page(profile, this);

@@ -35,9 +35,12 @@ public:
     void stop() override;
     void runScript(const QString &script, const QJsonArray &values, ScriptDone done = {}) override;
 
-    // The web engine refuses to run as root unless its sandbox is off; call before the
-    // application object exists.
+    // What the engine needs of the process; call before the application object exists.
     static void prepareEnvironment();
+    // True when running as root with the engine's sandbox on: its pages will not start.
+    // Only the tests and the start scripts turn the sandbox off (QTWEBENGINE_DISABLE_SANDBOX),
+    // never the program on a user's behalf.
+    static bool sandboxRefusesUs();
 
 Q_SIGNALS:
     void loadStarted();

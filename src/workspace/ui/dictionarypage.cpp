@@ -169,7 +169,6 @@ void DictionaryPage::createGrid()
     gridWebDict->setup(KtGridWebSearch);
     gridWebDict->setHeaderVisible(false);
     gridWebDict->setHeaderMenu(false);
-    gridWebDict->setFixedWidth(300);
     const int widths[] = {40, 0, 240, 80, 0, 0};
     for (int i = 0; i < 6; ++i) {
         GridColumn c = gridWebDict->column(i);
@@ -182,6 +181,11 @@ void DictionaryPage::createGrid()
             c.textColor = 0xA4A4A4;
         gridWebDict->setColumn(i, c);
     }
+    // the list is as wide as its columns and its scroll bar, so the address is never cut to
+    // a sliver behind a horizontal scroll bar
+    gridWebDict->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridWebDict->setFixedWidth(40 + 240 + 80 + 2 * gridWebDict->frameWidth() +
+                               gridWebDict->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, gridWebDict));
     connect(gridWebDict, &GridView::onRowChange, this,
             [this] { guarded("gridWebDictRowChange", [this] { rowChanged(); }); });
 }

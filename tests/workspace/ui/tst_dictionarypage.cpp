@@ -7,6 +7,7 @@
 #include "core/glossarydocument.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "support/webengineasroot.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
 #include "workspace/dictionarydefinitions.h"
@@ -409,6 +410,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
+    test::allowWebEngineAsRoot();
     WebEnginePageDriver::prepareEnvironment();
     QApplication app(argc, argv);
     TestDictionaryPage test;

@@ -5,6 +5,7 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "support/webengineasroot.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/gridview.h"
 #include "widgets/ui/popupdialog.h"
@@ -215,6 +216,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
+    test::allowWebEngineAsRoot();
     WebEnginePageDriver::prepareEnvironment();
     QApplication app(argc, argv);
     TestWorkbookTranslation test;
