@@ -8,6 +8,7 @@
 #include "core/namedvalues.h"
 #include "core/popuptypes.h"
 #include "core/traylogic.h"
+#include "desktop/osdmenu.h"
 #include "learning/learningstate.h"
 
 #include <QDateTime>
@@ -79,6 +80,9 @@ public:
     // Grabs the OSD hotkey chosen in the configuration (none: releases it). False, with
     // the reason in error, when the desktop refuses it.
     bool registerOsdHotkey(QString *error = nullptr);
+    // Where the hotkey stands (an X grab, or the desktop portal's answer in a Wayland
+    // session), with the desktop's name of its trigger once bound there.
+    OsdHotkeyStatus osdHotkeyStatus(QString *trigger = nullptr) const;
     bool isIdle() const { return verbo::isIdle(m_hub.openWindows()); }
 
     // Runs a tray action by name (tp_about .. tp_exit, tp_osd, tp_main).

@@ -6,6 +6,7 @@
 #include "core/helppages.h"
 #include "core/localisation.h"
 #include "core/publicinfo.h"
+#include "core/serveraddresses.h"
 #include "core/shellintegration.h"
 #include "core/tempfiles.h"
 #include "widgets/ui/popupdialog.h"
@@ -34,6 +35,7 @@ void Application::setupConfiguration()
     const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha1);
     installationNumber = int(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffff);
 
+    applyServerAddresses(m_values, readServerAddresses(m_values.getValue(QLatin1String(names::MyServers))));
     m_config.setConfigDefaults();
     m_config.loadConfig();
     m_config.writePublicIdentity();

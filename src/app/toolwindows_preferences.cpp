@@ -3,6 +3,7 @@
 
 #include "core/folders.h"
 #include "core/localisation.h"
+#include "core/serveraddresses.h"
 #include "core/updatedocument.h"
 #include "desktop/platform/onlineservices.h"
 #include "desktop/ui/backupui.h"
@@ -35,6 +36,15 @@ void Application::registerPreferencesWindow()
             });
         };
         env.registerHotkey = [this](QString *error) { return registerOsdHotkey(error); };
+        env.hotkeyStatus = [this](QString *trigger) { return osdHotkeyStatus(trigger); };
+        const QString serversFile = m_values.getValue(QLatin1String(names::MyServers));
+        env.serverAddresses = [serversFile] { return readServerAddresses(serversFile); };
+        env.setServerAddresses = [this, serversFile](const ServerAddresses &addresses, QString *error) {
+            if (!writeServerAddresses(serversFile, addresses, error))
+                return false;
+            applyServerAddresses(m_values, addresses);
+            return true;
+        };
         env.interfaceLanguageSaved = [this] {
             localiseTray();
             ToolWindow::retranslateAll();

@@ -51,6 +51,7 @@ void resolvePaths(NamedValues &values, const QString &root)
     values.setValue(QLatin1String(names::MyUpdate), in("update.xml"));
     values.setValue(QLatin1String(names::MyNews), in("news.htm"));
     values.setValue(QLatin1String(names::MyPublicInfo), in("publicinfo.txt"));
+    values.setValue(QLatin1String(names::MyServers), in("servers.ini"));
     values.setValue(QLatin1String(names::TransferDir), in("Transfer"));
     values.setValue(QLatin1String(names::HelpDir), in("help"));
 }

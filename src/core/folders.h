@@ -32,6 +32,7 @@ inline constexpr char MyLearn[] = "MyLearn";
 inline constexpr char MyUpdate[] = "MyUpdate";
 inline constexpr char MyNews[] = "MyNews";
 inline constexpr char MyPublicInfo[] = "MyPublicInfo";
+inline constexpr char MyServers[] = "MyServers";
 inline constexpr char TransferDir[] = "TransferDir";
 inline constexpr char HelpDir[] = "HelpDir";
 } // namespace names

@@ -16,12 +16,12 @@ constexpr quint32 kKeyF12 = 0xffc9;
 constexpr quint32 kKeyDigit0 = 0x0030;
 
 const std::array<OsdHotkey, kOsdHotkeyCount> kHotkeys = {{
-    {OsdCtrl | OsdSuper, kKeyL, "Ctrl + Win + L", "Ctrl+Win+L"},
-    {OsdCtrl | OsdShift, kKeyL, "Ctrl + Shift + L", "Ctrl+Shift+L"},
-    {OsdAlt, kKeySpace, "Alt + Space", "Alt+Space"},
-    {OsdCtrl | OsdShift, kKeyF12, "Ctrl + Shift + F12", "Ctrl+Shift+F12"},
-    {OsdCtrl | OsdShift, kKeySpace, "Ctrl + Shift + Space", "Ctrl+Shift+Space"},
-    {OsdCtrl, kKeyDigit0, "Ctrl + 0", "Ctrl+0"},
+    {OsdCtrl | OsdSuper, kKeyL, "Ctrl + Win + L", "Ctrl+Win+L", "l"},
+    {OsdCtrl | OsdShift, kKeyL, "Ctrl + Shift + L", "Ctrl+Shift+L", "l"},
+    {OsdAlt, kKeySpace, "Alt + Space", "Alt+Space", "space"},
+    {OsdCtrl | OsdShift, kKeyF12, "Ctrl + Shift + F12", "Ctrl+Shift+F12", "F12"},
+    {OsdCtrl | OsdShift, kKeySpace, "Ctrl + Shift + Space", "Ctrl+Shift+Space", "space"},
+    {OsdCtrl, kKeyDigit0, "Ctrl + 0", "Ctrl+0", "0"},
 }};
 
 struct CommandInfo {
@@ -59,6 +59,31 @@ QString osdHotkeyText(int index)
 {
     const OsdHotkey *key = osdHotkey(index);
     return key ? QLatin1String(key->osdText) : QStringLiteral("-");
+}
+
+QString osdPortalTrigger(int index)
+{
+    const OsdHotkey *key = osdHotkey(index);
+    if (!key)
+        return QString();
+    QStringList parts;
+    if (key->modifiers & OsdCtrl)
+        parts << QStringLiteral("CTRL");
+    if (key->modifiers & OsdAlt)
+        parts << QStringLiteral("ALT");
+    if (key->modifiers & OsdShift)
+        parts << QStringLiteral("SHIFT");
+    if (key->modifiers & OsdSuper)
+        parts << QStringLiteral("LOGO");
+    parts << QLatin1String(key->keyName);
+    return parts.join(QLatin1Char('+'));
+}
+
+OsdHotkeyRoute osdHotkeyRoute(const QString &platformName, bool waylandSession)
+{
+    if (platformName.startsWith(QLatin1String("wayland")))
+        return OsdHotkeyRoute::Portal;
+    return waylandSession && platformName == QLatin1String("xcb") ? OsdHotkeyRoute::Portal : OsdHotkeyRoute::XGrab;
 }
 
 int osdHotkeyIndex(const Config &config)

@@ -19,12 +19,28 @@ struct OsdHotkey {
     quint32 keysym = 0; // X keysym of the key (l, space, F12, 0)
     const char *caption = ""; // as on the option's radio button: "Ctrl + Win + L"
     const char *osdText = ""; // as drawn in the menu: "Ctrl+Win+L"
+    const char *keyName = ""; // the key's name in desktop shortcut triggers: "l", "space", "F12"
 };
 constexpr int kOsdHotkeyCount = 6;
 // The hotkey of index 0..5; null for any other index.
 const OsdHotkey *osdHotkey(int index);
 // The text the menu shows for the hotkey of index ("-" when there is none).
 QString osdHotkeyText(int index);
+// The hotkey of index as a desktop shortcut trigger ("CTRL+SHIFT+l", the form the desktop
+// portal's global shortcuts take as preferred trigger); empty for no hotkey.
+QString osdPortalTrigger(int index);
+// How the global hotkey is registered: a key grab on the X display, or, in a Wayland
+// session (also for a program that runs under XWayland there, where an X grab sees keys
+// only while one of its own windows has the focus), through the desktop portal.
+enum class OsdHotkeyRoute { XGrab, Portal };
+OsdHotkeyRoute osdHotkeyRoute(const QString &platformName, bool waylandSession);
+// Where the hotkey stands, as the OSD options tell the learner.
+enum class OsdHotkeyStatus {
+    Grabbed, // an X key grab, or no hotkey chosen
+    PortalBinding, // the desktop is asked; it may ask the learner
+    PortalBound, // the desktop holds it as a global shortcut
+    Unavailable, // the desktop lets no program register one (or declined it)
+};
 // The hotkey index to register: value 122 when value 121 is on, else -1 (none).
 int osdHotkeyIndex(const Config &config);
 

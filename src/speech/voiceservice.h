@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "core/serveraddresses.h"
 #include "speech/voicecatalog.h"
 
 #include <QByteArray>
@@ -43,7 +44,6 @@ public:
 
 // The voice server used unless the named value VoiceServerUrl names another one.
 inline constexpr char kDefaultVoiceServerUrl[] = "https://voices.verbosaurian.org";
-inline constexpr char kVoiceServerUrlName[] = "VoiceServerUrl";
 
 // What the service needs to know of the configuration, read at the moment of use.
 struct VoiceSettings {

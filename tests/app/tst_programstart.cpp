@@ -122,10 +122,14 @@ private Q_SLOTS:
         SingleInstance running(programSocket());
         QCOMPARE(running.start("activate"), SingleInstance::Outcome::Primary);
         QSignalSpy requests(&running, &SingleInstance::requestReceived);
-        const Ended r = runToEnd({QStringLiteral("--osd")}, environment(false));
+        // the launcher's activation token goes with it, for the running program's window
+        QProcessEnvironment env = environment(false);
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("launcher-42"));
+        const Ended r = runToEnd({QStringLiteral("--osd")}, env);
         QCOMPARE(r.code, 0);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().first().toByteArray(), QByteArray("osd"));
+        QCOMPARE(requests.first().at(1).toByteArray(), QByteArray("launcher-42"));
     }
 
     // Asking for help or the version, or a wrong option, starts nothing and reaches no

@@ -207,6 +207,16 @@ void TestOsdMenu::hotkeysAndCaptions()
     QCOMPARE(osdHotkeyText(-1), QStringLiteral("-"));
     QCOMPARE(osdHotkey(2)->modifiers, int(OsdAlt));
     QCOMPARE(QLatin1String(osdHotkey(3)->caption), QLatin1String("Ctrl + Shift + F12"));
+    // the portal's triggers: modifiers in the shortcut spec's names, the key's keysym name
+    QCOMPARE(osdPortalTrigger(0), QStringLiteral("CTRL+LOGO+l"));
+    QCOMPARE(osdPortalTrigger(2), QStringLiteral("ALT+space"));
+    QCOMPARE(osdPortalTrigger(3), QStringLiteral("CTRL+SHIFT+F12"));
+    QCOMPARE(osdPortalTrigger(6), QString());
+    // X grabs only where the keys reach the X display as a whole
+    QCOMPARE(osdHotkeyRoute(QStringLiteral("xcb"), false), OsdHotkeyRoute::XGrab);
+    QCOMPARE(osdHotkeyRoute(QStringLiteral("xcb"), true), OsdHotkeyRoute::Portal);
+    QCOMPARE(osdHotkeyRoute(QStringLiteral("wayland-egl"), true), OsdHotkeyRoute::Portal);
+    QCOMPARE(osdHotkeyRoute(QStringLiteral("offscreen"), false), OsdHotkeyRoute::XGrab);
 
     NamedValues values;
     Config config(values);

@@ -18,7 +18,20 @@ namespace verbo {
 
 namespace {
 
-constexpr qint64 kMaxRequest = 64;
+constexpr qint64 kMaxRequest = 320;
+constexpr qsizetype kMaxToken = 255;
+
+bool validToken(const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > kMaxToken)
+        return false;
+    for (char c : token) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!plain && !QByteArrayView("._:/+=@-").contains(c))
+            return false;
+    }
+    return true;
+}
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 
 } // namespace
@@ -53,6 +66,11 @@ SingleInstance::Outcome SingleInstance::handOver(const QByteArray &request, int 
         answer += socket.read(kMaxRequest);
     }
     return answer.startsWith(kAnswer) ? Outcome::HandedOver : Outcome::NoAnswer;
+}
+
+QByteArray SingleInstance::withActivationToken(const QByteArray &command, const QByteArray &token)
+{
+    return validToken(token) ? command + ' ' + token : command;
 }
 
 SingleInstance::Outcome SingleInstance::notifyRunning(const QByteArray &request, int timeoutMs)
@@ -113,8 +131,13 @@ void SingleInstance::acceptConnections()
             guard->write(kAnswer);
             guard->flush();
             guard->disconnectFromServer();
-            if (line == "activate" || line == "osd")
-                Q_EMIT requestReceived(line);
+            const qsizetype space = line.indexOf(' ');
+            const QByteArray command = space < 0 ? line : line.left(space);
+            QByteArray token = space < 0 ? QByteArray() : line.mid(space + 1);
+            if (!validToken(token))
+                token.clear();
+            if (command == "activate" || command == "osd")
+                Q_EMIT requestReceived(command, token);
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);
         if (socket->bytesAvailable() > 0)

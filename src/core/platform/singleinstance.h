@@ -35,12 +35,17 @@ public:
     // a display): HandedOver, NoAnswer, or Failed when nobody listens.
     Outcome notifyRunning(const QByteArray &request, int timeoutMs = 2500);
     QString serverName() const { return m_name; }
+    // A request that carries the desktop's activation token of this start (Wayland's
+    // XDG_ACTIVATION_TOKEN), so the running program may take the focus; a token that is
+    // empty or not plain text is left out.
+    static QByteArray withActivationToken(const QByteArray &command, const QByteArray &token);
     // Why the socket could not be listened on (after start gave Failed).
     QString errorString() const { return m_error; }
 
 Q_SIGNALS:
-    // A later start asked for something ("activate" or "osd").
-    void requestReceived(const QByteArray &request);
+    // A later start asked for something ("activate" or "osd"), with its activation token
+    // (empty when it had none).
+    void requestReceived(const QByteArray &request, const QByteArray &activationToken);
 
 private:
     Outcome handOver(const QByteArray &request, int timeoutMs, bool *noServer);

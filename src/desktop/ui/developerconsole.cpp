@@ -1,6 +1,7 @@
 #include "desktop/ui/developerconsole.h"
 
 #include "desktop/ui/pictureviewer.h"
+#include "widgets/ui/windowopacity.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -19,7 +20,7 @@ DeveloperConsole::DeveloperConsole(const ConsoleDefinitions &definitions, NamedV
 {
     setObjectName(QStringLiteral("wndZefConsole"));
     setWindowTitle(QStringLiteral("Console"));
-    setWindowOpacity(200.0 / 255.0);
+    setWindowAlpha(this, 200.0 / 255.0);
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     TntMemo1 = new QPlainTextEdit(this);

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +57,48 @@ OsdSettingsPage::OsdSettingsPage(PreferencesEnvironment &env, QWidget *parent)
     m_labelShortcut->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_labelShortcut->setStyleSheet(QStringLiteral("color: rgb(170, 186, 206);"));
     body()->addWidget(m_labelShortcut);
+
+    // the desktop may answer (or ask the learner) while the page is open
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(500);
+    connect(m_statusTimer, &QTimer::timeout, this, [this] { showHotkeyStatus(); });
+}
+
+void OsdSettingsPage::showEvent(QShowEvent *event)
+{
+    SettingsPage::showEvent(event);
+    showHotkeyStatus();
+    m_statusTimer->start();
+}
+
+void OsdSettingsPage::hideEvent(QHideEvent *event)
+{
+    m_statusTimer->stop();
+    SettingsPage::hideEvent(event);
+}
+
+void OsdSettingsPage::showHotkeyStatus()
+{
+    QString trigger;
+    const OsdHotkeyStatus status = m_env.hotkeyStatus ? m_env.hotkeyStatus(&trigger) : OsdHotkeyStatus::Grabbed;
+    QString caption;
+    switch (status) {
+    case OsdHotkeyStatus::Grabbed:
+        caption = text("labelDesktopShortcut_Caption");
+        break;
+    case OsdHotkeyStatus::PortalBinding:
+        caption = text("labelPortalBinding_Caption");
+        break;
+    case OsdHotkeyStatus::PortalBound:
+        caption = text("labelPortalBound_Caption")
+                      .replace(QLatin1String("%s"), trigger.isEmpty() ? hotkeyCaption(m_group->checkedId()) : trigger);
+        break;
+    case OsdHotkeyStatus::Unavailable:
+        caption = text("labelNoGlobalHotkey_Caption");
+        break;
+    }
+    if (m_labelShortcut->text() != caption)
+        m_labelShortcut->setText(caption);
 }
 
 void OsdSettingsPage::loadFrame(bool captionsOnly)
@@ -64,7 +107,7 @@ void OsdSettingsPage::loadFrame(bool captionsOnly)
     cbOSDEnabled->setText(text("labelOSDEnabled_Caption"));
     m_labelActiveOnly->setText(text("labelOSDActiveOnly_Caption"));
     m_labelHotkeys->setText(text("labelHotkeys_Caption"));
-    m_labelShortcut->setText(text("labelDesktopShortcut_Caption"));
+    showHotkeyStatus();
     imageOSD->setPixmap(QPixmap::fromImage(osdPreviewPicture()));
     if (captionsOnly)
         return;

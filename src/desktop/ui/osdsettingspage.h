@@ -12,6 +12,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
+class QTimer;
 
 namespace verbo {
 
@@ -32,12 +33,19 @@ public:
     QLabel *imageKeys = nullptr;
     QLabel *imageOSD = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void showKeys();
+    // Says where the hotkey stands: grabbed, bound by the desktop, or to be bound by hand.
+    void showHotkeyStatus();
 
     QLabel *m_labelActiveOnly = nullptr;
     QLabel *m_labelHotkeys = nullptr;
     QLabel *m_labelShortcut = nullptr;
+    QTimer *m_statusTimer = nullptr;
     QButtonGroup *m_group = nullptr;
 };
 

@@ -1,6 +1,9 @@
 // What the preferences window needs of the rest of the program.
 #pragma once
 
+#include "core/serveraddresses.h"
+#include "desktop/osdmenu.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,8 @@ struct PreferencesEnvironment {
     std::function<QStringList()> voiceLabels;
     // Grabs the OSD hotkey chosen in the configuration; false with the reason on failure.
     std::function<bool(QString *error)> registerHotkey;
+    // Where the hotkey stands now, with the desktop's name of its trigger once bound there.
+    std::function<OsdHotkeyStatus(QString *trigger)> hotkeyStatus;
     // Done stored a new interface language and loaded it: the tray menu and every other
     // window take its texts.
     std::function<void()> interfaceLanguageSaved;
@@ -35,6 +40,11 @@ struct PreferencesEnvironment {
     std::function<void()> help;
     // The window is showing: the tray icon stops turning.
     std::function<void()> windowShown;
+
+    // The addresses of the program's servers (a learner's own server), and storing new ones
+    // (false with the reason when they cannot be written).
+    std::function<ServerAddresses()> serverAddresses;
+    std::function<bool(const ServerAddresses &addresses, QString *error)> setServerAddresses;
 
     // The update tab (hidden when the program is built without the update check).
     bool updateTab = true;

@@ -4,6 +4,7 @@
 #include "core/localisation.h"
 #include "desktop/ui/generalsettingspage.h"
 #include "desktop/ui/osdsettingspage.h"
+#include "desktop/ui/serveraddressedit.h"
 #include "desktop/ui/startupsettingspage.h"
 #include "desktop/ui/updatepage.h"
 #include "desktop/ui/usercommandsettingspage.h"
@@ -15,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -295,8 +297,42 @@ void PreferencesWindow::restoreInterfaceLanguage()
     m_previewed = false;
 }
 
+bool PreferencesWindow::saveServerAddresses()
+{
+    if (!m_env.serverAddresses || !m_env.setServerAddresses)
+        return true;
+    ServerAddresses addresses = m_env.serverAddresses();
+    const ServerAddresses before = addresses;
+    auto refuse = [this](ServerAddressEdit *field) {
+        showPopup(this,
+                  localText(QStringLiteral("[Common Messages]msgBadServerAddress"))
+                      .replace(QLatin1String("%s"), field->text().trimmed()),
+                  0, 0, PopupKind::Error);
+        field->edit()->setFocus();
+        return false;
+    };
+    if (!frameVoices->editVoiceServer->address(&addresses.voices)) {
+        selectPage(OptionsTab);
+        showOptionPage(2);
+        return refuse(frameVoices->editVoiceServer);
+    }
+    if (!pageUpdate->editServer->address(&addresses.services)) {
+        selectPage(UpdateTab);
+        return refuse(pageUpdate->editServer);
+    }
+    QString error;
+    if (addresses != before && !m_env.setServerAddresses(addresses, &error)) {
+        showPopup(this, localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error, 0,
+                  0, PopupKind::Error);
+        return false;
+    }
+    return true;
+}
+
 void PreferencesWindow::buttonYesClick()
 {
+    if (!saveServerAddresses())
+        return;
     Config &config = *m_env.config;
     const QString languageBefore = config.configText(kCfgInterfaceLanguage);
     for (SettingsPage *frame : saveOrder()) {

@@ -74,6 +74,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Stores the server addresses of the voice and update pages; false (with the message
+    // shown and the field in view) when one is not an address or they cannot be written.
+    bool saveServerAddresses();
     void buildTree();
     void fitTreeWidth();
     void restoreInterfaceLanguage();

@@ -1,6 +1,8 @@
 #include "desktop/ui/updatepage.h"
 
 #include "core/localisation.h"
+#include "core/updatedocument.h"
+#include "desktop/ui/serveraddressedit.h"
 #include "desktop/ui/settingspage.h"
 #include "widgets/popupkind.h"
 #include "widgets/ui/framededit.h"
@@ -109,6 +111,9 @@ UpdatePage::UpdatePage(PreferencesEnvironment &env, QWidget *parent) : QWidget(p
     });
     bottom->addWidget(buttonDownload);
     layout->addLayout(bottom);
+    editServer = new ServerAddressEdit(QStringLiteral("editServer"), QLatin1String(kDefaultServerUrl), this);
+    editServer->setAddress(m_env.serverAddresses ? m_env.serverAddresses().services : QString());
+    layout->addWidget(editServer);
     retranslate();
     reload();
 }
@@ -118,6 +123,7 @@ void UpdatePage::retranslate()
     m_heading->setText(localText(QStringLiteral("[Update]labelUpdate_Caption")));
     update_refresh->setToolTip(localText(QStringLiteral("[Update]buttonCheckUpdates_Hint")));
     buttonDownload->setText(localText(QStringLiteral("[Update]buttonDownloadUpdate_Hint")));
+    editServer->setCaption(localText(QStringLiteral("[Update]labelServer_Caption")));
     labelNoUpdate->setText(m_env.updateCaption ? m_env.updateCaption() : QString());
 }
 
@@ -125,6 +131,23 @@ void UpdatePage::refresh()
 {
     if (!m_env.refreshUpdate || m_refreshing)
         return;
+    // a new address in the field is the server asked
+    if (m_env.serverAddresses && m_env.setServerAddresses) {
+        ServerAddresses addresses = m_env.serverAddresses();
+        QString url;
+        if (!editServer->address(&url))
+            return;
+        if (url != addresses.services) {
+            addresses.services = url;
+            QString error;
+            if (!m_env.setServerAddresses(addresses, &error)) {
+                showPopup(window(),
+                          localText(QStringLiteral("[Common Messages]msgErrorOccured")) + QStringLiteral("\n") + error,
+                          0, 0, PopupKind::Error);
+                return;
+            }
+        }
+    }
     m_refreshing = true;
     update_refresh->setEnabled(false);
     QPointer<UpdatePage> self(this);

@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace verbo {
 
+class ServerAddressEdit;
+
 class UpdatePage : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ public:
     QLabel *labelNoUpdate = nullptr;
     QTextBrowser *browserNews = nullptr;
     QPushButton *buttonDownload = nullptr;
+    // The server of updates, news and support messages (empty: the built-in one); Done
+    // stores it, and so does a refresh, which asks the address in the field.
+    ServerAddressEdit *editServer = nullptr;
 
 private:
     PreferencesEnvironment &m_env;

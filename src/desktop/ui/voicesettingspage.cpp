@@ -4,6 +4,8 @@
 #include "core/languages.h"
 #include "core/localisation.h"
 #include "desktop/preferencerules.h"
+#include "desktop/ui/serveraddressedit.h"
+#include "speech/voiceservice.h"
 #include "widgets/popupkind.h"
 #include "widgets/skin.h"
 #include "widgets/ui/popupdialog.h"
@@ -51,6 +53,10 @@ VoiceSettingsPage::VoiceSettingsPage(PreferencesEnvironment &env, QWidget *paren
     download->setContentsMargins(24, 0, 0, 6);
     download->addWidget(cbAutoDownload);
     body()->addLayout(download);
+    editVoiceServer =
+        new ServerAddressEdit(QStringLiteral("editVoiceServer"), QLatin1String(kDefaultVoiceServerUrl), this);
+    editVoiceServer->setContentsMargins(24, 0, 0, 6);
+    body()->addWidget(editVoiceServer);
 
     // Installed voices: two lists, each with its test button.
     body()->addWidget(rbSAPI);
@@ -105,6 +111,7 @@ void VoiceSettingsPage::loadFrame(bool captionsOnly)
     m_labelSecond->setText(text("labelSecondVoice_Caption"));
     labelNoVoices->setText(text("labelNoVoices_Caption"));
     rbNone->setText(text("labelDisableVoice_Caption"));
+    editVoiceServer->setCaption(text("labelVoiceServer_Caption"));
     butTest1->setToolTip(text("buttonVoiceTest_Hint"));
     butTest2->setToolTip(text("buttonVoiceTest_Hint"));
     if (captionsOnly)
@@ -122,6 +129,7 @@ void VoiceSettingsPage::loadFrame(bool captionsOnly)
             list->addItem(labels.at(i), names.at(i));
     }
     labelNoVoices->setVisible(names.isEmpty());
+    editVoiceServer->setAddress(m_env.serverAddresses ? m_env.serverAddresses().voices : QString());
     const VoiceSelection s = loadVoiceSelection(config(), names);
     combo1stvoice->setCurrentIndex(s.first);
     combo2ndvoice->setCurrentIndex(s.second);

@@ -11,6 +11,7 @@ class QRadioButton;
 
 namespace verbo {
 
+class ServerAddressEdit;
 class SkinButton;
 
 class VoiceSettingsPage : public SettingsPage {
@@ -32,6 +33,8 @@ public:
     SkinButton *butTest1 = nullptr;
     SkinButton *butTest2 = nullptr;
     QLabel *labelNoVoices = nullptr;
+    // The voice server (empty: the built-in one); Done stores it.
+    ServerAddressEdit *editVoiceServer = nullptr;
 
 private:
     QLabel *m_labelSupported = nullptr;

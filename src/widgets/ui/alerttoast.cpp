@@ -1,6 +1,7 @@
 #include "widgets/ui/alerttoast.h"
 
 #include "widgets/popupkind.h"
+#include "widgets/ui/windowopacity.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -107,7 +108,7 @@ int AlertToast::movingCoordinate() const { return m_path.horizontal ? x() : y();
 void AlertToast::setAlpha(int alpha)
 {
     m_alpha = alpha;
-    setWindowOpacity(alpha / 255.0);
+    setWindowAlpha(this, alpha / 255.0);
 }
 
 void AlertToast::animTick()

@@ -5,6 +5,7 @@
 #include "widgets/skin.h"
 #include "widgets/ui/framededit.h"
 #include "widgets/ui/skinbutton.h"
+#include "widgets/ui/windowopacity.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -160,7 +161,7 @@ public:
     void setAlpha(int alpha) override
     {
         if (m_w)
-            m_w->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+            setWindowAlpha(m_w, std::clamp(alpha, 0, 255) / 255.0);
     }
     void hideWindow() override
     {
@@ -602,7 +603,7 @@ PopupAnswer showPopup(QWidget *owner, const QString &text, int height, int width
     window->setup(text, kind, height, width);
     window->setJob(options.job ? options.job : registeredPopupJob(kind));
     if (options.alpha < 255)
-        window->setWindowOpacity(std::clamp(options.alpha, 0, 255) / 255.0);
+        setWindowAlpha(window, std::clamp(options.alpha, 0, 255) / 255.0);
 
     const PopupKindLayout layout = layoutForKind(kind);
     PopupAnswer result = PopupAnswer::Cancel;

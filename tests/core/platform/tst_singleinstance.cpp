@@ -50,6 +50,26 @@ private Q_SLOTS:
         SingleInstance fourth(name("run"));
         QCOMPARE(fourth.start("activate"), SingleInstance::Outcome::HandedOver);
         QTRY_COMPARE(spy.size(), 3);
+        QCOMPARE(spy.at(2).at(1).toByteArray(), QByteArray());
+
+        // The desktop's activation token travels with the request; one that is not plain
+        // text (it would reach the window system) never does, but the request still counts.
+        const QByteArray token("kwin-8_2:3f1c.9=");
+        QCOMPARE(SingleInstance(name("run")).start(SingleInstance::withActivationToken("osd", token)),
+                 SingleInstance::Outcome::HandedOver);
+        QTRY_COMPARE(spy.size(), 4);
+        QCOMPARE(spy.at(3).at(0).toByteArray(), QByteArray("osd"));
+        QCOMPARE(spy.at(3).at(1).toByteArray(), token);
+        QCOMPARE(SingleInstance::withActivationToken("osd", "a b\n"), QByteArray("osd"));
+        QCOMPARE(SingleInstance::withActivationToken("osd", QByteArray(300, 'a')), QByteArray("osd"));
+        QLocalSocket forged;
+        forged.connectToServer(name("run"));
+        QVERIFY(forged.waitForConnected(2000));
+        forged.write("activate $(rm -rf ~)\n");
+        forged.flush();
+        QTRY_COMPARE(spy.size(), 5);
+        QCOMPARE(spy.at(4).at(0).toByteArray(), QByteArray("activate"));
+        QCOMPARE(spy.at(4).at(1).toByteArray(), QByteArray());
 
         QMetaObject::invokeMethod(
             first, [first] { delete first; }, Qt::BlockingQueuedConnection);

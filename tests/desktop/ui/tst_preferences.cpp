@@ -3,9 +3,11 @@
 #include "core/folders.h"
 #include "core/localisation.h"
 #include "core/namedvalues.h"
+#include "core/serveraddresses.h"
 #include "desktop/ui/generalsettingspage.h"
 #include "desktop/ui/osdsettingspage.h"
 #include "desktop/ui/preferenceswindow.h"
+#include "desktop/ui/serveraddressedit.h"
 #include "desktop/ui/startupsettingspage.h"
 #include "desktop/ui/updatepage.h"
 #include "desktop/ui/usercommandsettingspage.h"
@@ -109,6 +111,11 @@ private Q_SLOTS:
             m_calls << QStringLiteral("language ") + localText(QStringLiteral("[Options Button]buttonDone_Caption"));
         };
         m_env.voiceSettingsSaved = [this] { m_calls << QStringLiteral("voices"); };
+        const QString servers = m_values->getValue(QLatin1String(names::MyServers));
+        m_env.serverAddresses = [servers] { return readServerAddresses(servers); };
+        m_env.setServerAddresses = [servers](const ServerAddresses &a, QString *error) {
+            return writeServerAddresses(servers, a, error);
+        };
     }
 
     void cleanup()
@@ -185,6 +192,78 @@ private Q_SLOTS:
         const Config file = stored(values);
         QCOMPARE(file.configText(kCfgUserName), QStringLiteral("Bo"));
         QCOMPARE(file.configText(kCfgOsdHotkey), QStringLiteral("3"));
+    }
+
+    // The learner's own server: a wrong address keeps the window open on its field; a good
+    // one is stored, and an emptied field goes back to the built-in server.
+    void serverAddressesAreCheckedThenStored()
+    {
+        const QString servers = m_values->getValue(QLatin1String(names::MyServers));
+        auto w = open();
+        QTest::keyClicks(w->frameVoices->editVoiceServer->edit(), QStringLiteral("voices.example.org"));
+        PopupTestHook::queueAnswer(PopupAnswer::Yes);
+        w->buttonYesClick();
+        QCOMPARE(PopupTestHook::history().size(), 1);
+        QCOMPARE(PopupTestHook::history()[0].kind, PopupKind::Error);
+        QCOMPARE(PopupTestHook::history()[0].text,
+                 text("[Common Messages]msgBadServerAddress").replace("%s", "voices.example.org"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->framesConfig->currentWidget(), w->frameVoices);
+        QVERIFY(!QFile::exists(servers));
+        QVERIFY(m_calls.isEmpty());
+
+        w->frameVoices->editVoiceServer->edit()->setText(QStringLiteral(" http://127.0.0.1:8642/"));
+        w->pageUpdate->editServer->edit()->setText(QStringLiteral("http://127.0.0.1:8642"));
+        w->buttonYesClick();
+        QCOMPARE(w->modalResult(), PopupAnswer::Yes);
+        const ServerAddresses own{QStringLiteral("http://127.0.0.1:8642"), QStringLiteral("http://127.0.0.1:8642")};
+        QCOMPARE(readServerAddresses(servers), own);
+
+        auto again = open();
+        QCOMPARE(again->frameVoices->editVoiceServer->text(), own.voices);
+        QCOMPARE(again->pageUpdate->editServer->text(), own.services);
+        again->frameVoices->editVoiceServer->edit()->clear();
+        again->buttonYesClick();
+        QCOMPARE(readServerAddresses(servers), (ServerAddresses{own.services, QString()}));
+    }
+
+    // The OSD page says where the hotkey stands: grabbed, bound by the desktop (with the
+    // desktop's own name of the keys), being asked, or to be bound by hand.
+    void osdPageSaysWhereTheHotkeyStands_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("X grab") << int(OsdHotkeyStatus::Grabbed) << QString()
+                                << text("[Options OSD menu]labelDesktopShortcut_Caption");
+        QTest::newRow("asking") << int(OsdHotkeyStatus::PortalBinding) << QString()
+                                << text("[Options OSD menu]labelPortalBinding_Caption");
+        QTest::newRow("bound") << int(OsdHotkeyStatus::PortalBound) << QStringLiteral("Super+F9")
+                               << text("[Options OSD menu]labelPortalBound_Caption").replace("%s", "Super+F9");
+        QTest::newRow("bound, unnamed")
+            << int(OsdHotkeyStatus::PortalBound) << QString()
+            << text("[Options OSD menu]labelPortalBound_Caption").replace("%s", "Ctrl + Shift + F12");
+        QTest::newRow("no portal") << int(OsdHotkeyStatus::Unavailable) << QString()
+                                   << text("[Options OSD menu]labelNoGlobalHotkey_Caption");
+    }
+    void osdPageSaysWhereTheHotkeyStands()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, trigger);
+        QFETCH(QString, expected);
+        m_env.hotkeyStatus = [&](QString *t) {
+            *t = trigger;
+            return OsdHotkeyStatus(status);
+        };
+        auto w = open();
+        w->frameOSD->rbKey[3]->click();
+        w->showOptionPage(6);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *label = w->frameOSD->findChild<QLabel *>(QStringLiteral("labelDesktopShortcut"));
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), expected);
+        QVERIFY(label->isVisible());
+        w->close();
     }
 
     // A configuration that cannot be written is reported and the window stays open.
