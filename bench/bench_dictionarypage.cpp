@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +86,23 @@ qint64 residentKb()
     return total;
 }
 
+// Runs the event loop as the program does until the fill is done (or the time is up).
+// QTest::qWaitFor would sleep 10 ms between rounds of events, and the engine's browser side
+// lives in this loop: every message between its processes would wait for such a round.
+bool waitForFill(DictionaryPage *tab, int timeoutMs)
+{
+    QEventLoop loop;
+    bool done = false;
+    const QMetaObject::Connection c = QObject::connect(tab, &DictionaryPage::autoFillDone, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    return done;
+}
+
 struct Setup {
     QTemporaryDir home;
     NamedValues values;
@@ -128,13 +147,12 @@ void BM_FirstShowToFilled(benchmark::State &state)
         auto w = setup.open();
         const qint64 before = residentKb();
         DictionaryPage *tab = w->dictionaryTab();
-        QSignalSpy filled(tab, &DictionaryPage::autoFillDone);
         QElapsedTimer clock;
         clock.start();
         w->ZefTab->setCurrentIndex(GlossaryWindow::TabDictionary);
         tab->inputOnlineSearch->setText(QStringLiteral("house"));
         tab->od_fill->trigger();
-        if (!QTest::qWaitFor([&] { return !filled.isEmpty(); }, 20000)) {
+        if (!waitForFill(tab, 20000)) {
             state.SkipWithError("the page was not filled");
             break;
         }
@@ -151,21 +169,19 @@ void BM_NextToFilled(benchmark::State &state)
     Setup setup;
     auto w = setup.open();
     DictionaryPage *tab = w->dictionaryTab();
-    QSignalSpy filled(tab, &DictionaryPage::autoFillDone);
     w->ZefTab->setCurrentIndex(GlossaryWindow::TabDictionary);
     tab->inputOnlineSearch->setText(QStringLiteral("house"));
     tab->od_fill->trigger();
-    if (!QTest::qWaitFor([&] { return !filled.isEmpty(); }, 20000))
+    if (!waitForFill(tab, 20000))
         state.SkipWithError("the first page was not filled");
     for (auto _ : state) {
-        filled.clear();
         QElapsedTimer clock;
         clock.start();
         if (!tab->od_next->isEnabled())
             tab->od_first->trigger();
         else
             tab->od_next->trigger();
-        if (!QTest::qWaitFor([&] { return !filled.isEmpty(); }, 20000)) {
+        if (!waitForFill(tab, 20000)) {
             state.SkipWithError("the page was not filled");
             break;
         }
