@@ -40,7 +40,7 @@ QByteArray voiceRequest(const QByteArray &phrase, quint16 port)
            kBoundary + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-// The server program with its own folder, its log read and dropped.
+// The server program with its own folder and its log file.
 struct Server {
     QTemporaryDir dir;
     QProcess process;
@@ -51,19 +51,25 @@ struct Server {
         process.setProgram(QStringLiteral(VERBO_SERVER_PROGRAM));
         process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
                               dir.path(), QStringLiteral("--workers"), QStringLiteral("2")});
+        // The log goes to a file, as a server's would: read through a pipe here, its lines
+        // would compete with the clients for this process's event loop and add to the
+        // measured latencies.
+        QFile logFile(dir.filePath(QStringLiteral("server.log")));
+        process.setStandardErrorFile(logFile.fileName());
         process.start();
-        QByteArray log;
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 20000) {
-            process.waitForReadyRead(200);
-            log += process.readAllStandardError();
+            QThread::msleep(50);
+            QByteArray log;
+            if (logFile.open(QIODevice::ReadOnly)) {
+                log = logFile.read(64 * 1024);
+                logFile.close();
+            }
             const qsizetype at = log.indexOf("listening on http://127.0.0.1:");
             const qsizetype comma = log.indexOf(',', at);
             if (at >= 0 && comma > at) {
                 port = quint16(log.mid(at + 30, comma - at - 30).toUInt());
-                QObject::connect(&process, &QProcess::readyReadStandardError, &process,
-                                 [this] { process.readAllStandardError(); });
                 return port != 0;
             }
             if (process.state() == QProcess::NotRunning)
