@@ -4,6 +4,9 @@
 // killed in the middle of generating that finishes the job after its restart.
 #include "core/datetime.h"
 #include "core/localisation.h"
+#include "core/popupjob.h"
+#include "core/updatedocument.h"
+#include "desktop/platform/onlineservices.h"
 #include "speech/platform/mp3player.h"
 #include "speech/platform/speechengine.h"
 #include "speech/platform/voicehttp.h"
@@ -216,26 +219,54 @@ private Q_SLOTS:
                 "<news timestamp=\"20261214000000\"/></update>");
         u.close();
 
-        int status = 0;
-        const QByteArray doc =
-            get(QStringLiteral("/update/usercenter.php?getupdate&uid=99&u=4711&ver=1001&lng=HUEN"), &status);
-        QCOMPARE(status, 200);
-        QXmlStreamReader xml(doc);
-        QString url, digest, version;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("application")) {
-                version = xml.attributes().value(QLatin1String("version")).toString();
-                digest = xml.attributes().value(QLatin1String("sha256")).toString();
-            } else if (xml.isStartElement() && xml.name() == QLatin1String("url")) {
-                url = xml.readElementText().trimmed();
-            }
-        }
-        QCOMPARE(version, QStringLiteral("1.0.0.2"));
-        const QByteArray download = get(url, &status);
-        QCOMPARE(status, 200);
-        QCOMPARE(QCryptographicHash::hash(download, QCryptographicHash::Sha256).toHex(), digest.toLatin1());
+        // The program's own update client fetches and stores the document and the news.
+        QTemporaryDir home;
+        QString newsDownloaded;
+        OnlineSettings settings;
+        settings.network = [this] { return &m_net; };
+        settings.serverUrl = [this] { return m_server->url(); };
+        settings.query = [] { return ServiceQuery{99, 4711, 1001, QStringLiteral("HU"), QStringLiteral("EN")}; };
+        settings.updatePath = home.filePath(QStringLiteral("update.xml"));
+        settings.newsPath = home.filePath(QStringLiteral("news.htm"));
+        settings.newsDownloaded = [&] { return newsDownloaded; };
+        settings.setNewsDownloaded = [&](const QString &t) { newsDownloaded = t; };
+        OnlineServices services(settings);
+        std::optional<bool> fetched;
+        services.fetchUpdate([&](bool ok) { fetched = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.has_value(), 20000);
+        QVERIFY(*fetched);
+        UpdateOffer offer;
+        QVERIFY(readUpdateDocument(settings.updatePath, &offer));
+        QCOMPARE(offer.info.version, QByteArray("1.0.0.2"));
+        QCOMPARE(offer.info.fileSize, 300000);
+        QCOMPARE(offer.sha256, sha);
+        QCOMPARE(offer.urls.size(), 1);
+        QVERIFY(QFileInfo(settings.newsPath).size() > 0);
 
+        // The download the update page offers is checked against the document's SHA-256.
+        class Quiet : public PopupJobContext {
+        public:
+            bool stopRequested() const override { return false; }
+            void clearStopRequest() override {}
+            void setMessage(const QString &) override {}
+            void setProgressMaximum(int) override {}
+            void setProgress(int) override {}
+            void setProgressCaption(const QString &) override {}
+            void setAlpha(int) override {}
+            void hideWindow() override {}
+            void processEvents() override { QCoreApplication::processEvents(); }
+            void wait(int ms) override { QTest::qWait(ms); }
+            void *ownerWindow() override { return nullptr; }
+        } popup;
+        const QString target = home.filePath(QStringLiteral("VerbosaurianSetup_1_0_0_2.exe"));
+        const UpdateDownloadResult result =
+            downloadUpdatePackage(&m_net, offer.urls.first(), target, offer.info.fileSize, offer.sha256, popup);
+        QVERIFY2(result.outcome == UpdateDownloadResult::Outcome::Passed, qPrintable(result.error));
+        QFile got(target);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), setup);
+
+        int status = 0;
         QVERIFY(get(QStringLiteral("/update/usercenter.php?getnews&uid=99&u=4711&ver=1001&lng=HUEN"), &status)
                     .contains("<html"));
         QCOMPARE(status, 200);
