@@ -9,6 +9,8 @@
 #include "core/config.h"
 #include "core/datafile.h"
 #include "core/folders.h"
+#include "desktop/ui/bugreportwindow.h"
+#include "desktop/ui/preferenceswindow.h"
 #include "widgets/ui/gridview.h"
 #include "learning/ui/learningcentrewindow.h"
 #include "workspace/ui/glossarywindow.h"
@@ -189,7 +191,30 @@ int main(int argc, char **argv)
         centre->close();
     }
     shoot(open(ToolWindowKind::Flashcards), out + QLatin1Char('/') + tag + QStringLiteral("flashcards.png"));
-    shoot(open(ToolWindowKind::Preferences), out + QLatin1Char('/') + tag + QStringLiteral("preferences.png"));
+    if (auto *prefs = qobject_cast<PreferencesWindow *>(open(ToolWindowKind::Preferences))) {
+        shoot(prefs, out + QLatin1Char('/') + tag + QStringLiteral("preferences.png"));
+        // the pages with a server address, the hotkey's state, the update and support tabs
+        const std::pair<int, const char *> pages[] = {{2, "voices"}, {6, "osd"}};
+        for (const auto &[page, name] : pages) {
+            prefs->showOptionPage(page);
+            shoot(prefs, out + QStringLiteral("/%1preferences-%2.png").arg(tag, QLatin1String(name)));
+        }
+        for (const auto &[tab, name] : {std::pair{int(PreferencesWindow::UpdateTab), "update"},
+                                        std::pair{int(PreferencesWindow::SupportTab), "support"}}) {
+            prefs->selectPage(tab);
+            shoot(prefs, out + QStringLiteral("/%1preferences-%2.png").arg(tag, QLatin1String(name)));
+        }
+        prefs->close();
+    }
+    {
+        BugReportWindow::Environment env;
+        env.versionText = QStringLiteral("1.0.0.1");
+        BugReportWindow report(env, data->bugReport(QStringLiteral("wndZefGlossary"), data.get(),
+                                                    QStringLiteral("Access violation at address 0000")));
+        report.centreOn(nullptr);
+        report.show();
+        shoot(&report, out + QLatin1Char('/') + tag + QStringLiteral("bug-report.png"));
+    }
     data.reset();
     hidden.reset();
     return 0;
