@@ -207,6 +207,22 @@ private Q_SLOTS:
         QTRY_VERIFY(m_app->windows().exists(ToolWindowKind::Flashcards));
     }
 
+    // The flashcard's painted star is a check box: named, checked when starred, and pressing
+    // it stars the card as a click does.
+    void flashcardStarIsACheckBox()
+    {
+        QWidget *cards = open(ToolWindowKind::Flashcards);
+        QVERIFY(cards);
+        const Control *star = findObject(controlsOf(cards), QStringLiteral("flashcardStar"));
+        QVERIFY(star);
+        QCOMPARE(star->name, QStringLiteral("Starred"));
+        QCOMPARE(star->role, QAccessible::CheckBox);
+        const bool before = star->iface->state().checked;
+        press(star);
+        QTRY_COMPARE(bool(findObject(controlsOf(cards), QStringLiteral("flashcardStar"))->iface->state().checked),
+                     !before);
+    }
+
     // A painted caption button pressed from the tree does what a click does.
     void captionButtonsArePressable()
     {

@@ -113,7 +113,23 @@ void FlashcardView::setDots(int count, int current)
 void FlashcardView::setStar(bool filled)
 {
     m_starFilled = filled;
+    setAccessibleChecked(starControl(), filled);
     update();
+}
+
+QWidget *FlashcardView::starControl()
+{
+    if (!m_starControl) {
+        m_starControl = addAccessibleStandIn(this, QStringLiteral("flashcardStar"), QAccessible::CheckBox, QString(),
+                                             [this] { Q_EMIT starClicked(); });
+        m_starControl->setGeometry(starRect());
+    }
+    return m_starControl;
+}
+
+void FlashcardView::setStarName(const QString &name)
+{
+    setAccessibleControl(starControl(), QAccessible::CheckBox, name);
 }
 
 void FlashcardView::setSign(const QImage &sign)
@@ -299,6 +315,8 @@ void FlashcardView::resizeEvent(QResizeEvent *event)
 {
     m_fontCache.clear();
     finishSlide();
+    if (m_starControl)
+        m_starControl->setGeometry(starRect());
     QWidget::resizeEvent(event);
 }
 

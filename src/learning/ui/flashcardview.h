@@ -38,6 +38,8 @@ public:
     int dotCount() const { return m_dotCount; }
     int currentDot() const { return m_currentDot; }
     void setStar(bool filled);
+    // The star's name for assistive technologies, which see it as a check box.
+    void setStarName(const QString &name);
     bool starFilled() const { return m_starFilled; }
     void setSign(const QImage &sign); // null hides it
     void setCounter(const QString &text);
@@ -45,6 +47,7 @@ public:
     void setHelpLines(const QStringList &lines);
 
     QRect starRect() const;
+    QWidget *starControl();
     QRect dotRect(int i) const;
     QRect signRect() const;
     // Where a text would be drawn now: its centred rectangle shifted by an offset.
@@ -85,6 +88,7 @@ private:
     int m_currentDot = 0;
     int m_hoverDot = -1;
     bool m_starFilled = false;
+    QWidget *m_starControl = nullptr; // the star for assistive technologies
     QImage m_sign;
     QString m_counter;
     QStringList m_help;

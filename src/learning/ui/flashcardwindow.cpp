@@ -322,6 +322,7 @@ void FlashcardWindow::retranslateUi()
     for (int i = 0; i < m_filters.size(); ++i)
         m_filters[i]->setText(menuCaption(text(QStringLiteral("Common Settings Menu"), kFilterCaptions[i])));
     action(QStringLiteral("fc_onlystarred"))->setText(menuCaption(text(toolbar, "menuSettings_Starred_Caption")));
+    m_view->setStarName(text(toolbar, "menuSettings_Starred_Caption"));
     const QString grid = QStringLiteral("Glossary Grid");
     GridColumn expression = m_grid->column(1);
     expression.caption = text(grid, "gridExpression_Caption");
