@@ -356,8 +356,11 @@ private Q_SLOTS:
             QCOMPARE(r.text, QStringLiteral("You can not leave this page before the end of the exercise."));
         }
 
-        for (int round = 0; round < 5; ++round)
+        // Escape during the run skips the question; it never leaves the window
+        for (int round = 0; round < 5; ++round) {
             answer(*w, kExSelectTranslation, Reply::Skip);
+            QVERIFY(w->isVisible());
+        }
         QVERIFY(!w->running());
         w->ZefTab->setCurrentIndex(LearningCentreWindow::PageLesson);
         QCOMPARE(w->ZefTab->currentIndex(), int(LearningCentreWindow::PageLesson));

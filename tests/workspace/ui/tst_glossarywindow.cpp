@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -242,8 +243,17 @@ private Q_SLOTS:
         QVERIFY(!tab->gl_del->isChecked());
         QCOMPARE(tab->gridGloss->glossary(1).flags & 1, 0);
 
+        // the Delete key in the list asks the same question
         PopupTestHook::queueAnswer(PopupAnswer::Yes);
-        tab->gl_del->trigger();
+        QShortcut *deleteKey = nullptr;
+        for (QShortcut *s : tab->gridGloss->findChildren<QShortcut *>())
+            if (s->key() == QKeySequence(QKeySequence::Delete))
+                deleteKey = s;
+        QVERIFY(deleteKey);
+        QCOMPARE(deleteKey->context(), Qt::WidgetWithChildrenShortcut);
+        Q_EMIT deleteKey->activated();
+        QCOMPARE(PopupTestHook::pendingAnswers(), 0);
+        QCOMPARE(lastPopup(), QStringLiteral("Are you sure you want to delete the selected expression?"));
         QCOMPARE(listed(tab), QStringList{QStringLiteral("house")});
         QCOMPARE(ws.stored(), (QStringList{QStringLiteral("house"), QStringLiteral("cat")}));
 
