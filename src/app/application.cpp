@@ -107,7 +107,9 @@ void Application::create(const StartOptions &options)
     // program by: the main window opens instead.
     // (A start that wants no tray icon at all, such as a test's, keeps to the option.)
     m_trayWasReachable = trayReachable();
-    if (!options.minimized || trayMissing())
+    if (options.osd)
+        runAction(QStringLiteral("tp_osd"));
+    else if (!options.minimized || trayMissing())
         runAction(QStringLiteral("tp_main"));
     else
         showAlert(localText(QStringLiteral("[Tray Window]msgRunningInTray")), 30);

@@ -46,6 +46,9 @@ class Application : public QObject {
 public:
     struct StartOptions {
         bool minimized = false; // "-minimize": stay in the tray
+        // "--osd": the start shows the on-screen menu and nothing else (bound to a key in
+        // the desktop's shortcut settings, it is how a desktop without a tray reaches us)
+        bool osd = false;
         bool registerShell = true; // write the desktop integration files
         bool showTrayIcon = true;
         // Arm the crash report (the program; tests leave their crashes to the test runner).

@@ -233,10 +233,9 @@ int main(int argc, char *argv[])
                      });
 
     Application::StartOptions options;
-    options.minimized = request.minimized || osd;
+    options.minimized = request.minimized;
+    options.osd = osd;
     options.crashReport = true;
     data.create(options);
-    if (osd)
-        data.runAction(QStringLiteral("tp_osd"));
     return app.exec();
 }

@@ -79,6 +79,30 @@ private Q_SLOTS:
         QVERIFY2(!explained(popupTexts()), "explained a second time");
     }
 
+    // "--osd" as the very first start, bound to a key on a desktop without a tray: the
+    // menu opens, not the main window (which would leave the menu refused as not idle).
+    void osdStartShowsOnlyTheMenu_data()
+    {
+        QTest::addColumn<bool>("trayHost");
+        QTest::newRow("no tray") << false;
+        QTest::newRow("tray") << true;
+    }
+    void osdStartShowsOnlyTheMenu()
+    {
+        QFETCH(bool, trayHost);
+        m_trayHost = trayHost;
+        PopupTestHook::queueAnswer(PopupAnswer::Yes); // the explanation, when there is no tray
+        Application::StartOptions options = test::ApplicationFixture::quietStart();
+        options.osd = true;
+        options.showTrayIcon = true;
+        options.trayHost = [this] { return m_trayHost; };
+        Application &data = m_app.start(options);
+        QVERIFY(data.windows().exists(ToolWindowKind::Osd));
+        QVERIFY(!data.windows().exists(ToolWindowKind::Main));
+        QTest::qWait(600);
+        PopupTestHook::clear();
+    }
+
     // With a tray host the minimised start stays in the tray, as always.
     void withATrayHostTheMinimisedStartStaysHidden()
     {
