@@ -2,26 +2,14 @@
 #undef QT_USE_QSTRINGBUILDER
 #include "support/fakeserviceserver.h"
 
+#include "support/testhttp.h"
+
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace verbo::test {
-
-namespace {
-
-QByteArray headerValue(const QList<QByteArray> &lines, const QByteArray &name)
-{
-    for (const QByteArray &line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == name)
-            return line.mid(colon + 1).trimmed();
-    }
-    return {};
-}
-
-} // namespace
 
 FakeServiceServer::FakeServiceServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
 {
@@ -63,45 +51,9 @@ void FakeServiceServer::serve(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
-        return;
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    const qsizetype length = headerValue(lines, "content-length").toLongLong();
-    if (buffer.size() < headerEnd + 4 + length)
-        return;
-    const QByteArray body = buffer.mid(headerEnd + 4, length);
-    buffer.remove(0, headerEnd + 4 + length);
-
     Request r;
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    r.method = requestLine.value(0);
-    r.path = requestLine.value(1);
-    r.userAgent = headerValue(lines, "user-agent");
-    r.accept = headerValue(lines, "accept");
-    const QByteArray type = headerValue(lines, "content-type");
-    const qsizetype b = type.indexOf("boundary=");
-    if (b >= 0) {
-        QByteArray boundary = "--" + type.mid(b + 9);
-        if (boundary.startsWith("--\"") && boundary.endsWith('"'))
-            boundary = "--" + boundary.mid(3, boundary.size() - 4);
-        qsizetype pos = 0;
-        while ((pos = body.indexOf(boundary, pos)) >= 0) {
-            pos += boundary.size();
-            const qsizetype partHeadEnd = body.indexOf("\r\n\r\n", pos);
-            const qsizetype next = body.indexOf(boundary, pos);
-            if (partHeadEnd < 0 || next < 0 || partHeadEnd > next)
-                break;
-            const QByteArray head = body.mid(pos, partHeadEnd - pos);
-            const qsizetype n = head.indexOf("name=\"");
-            if (n >= 0) {
-                const QByteArray name = head.mid(n + 6, head.indexOf('"', n + 6) - n - 6);
-                r.fields.insert(name, body.mid(partHeadEnd + 4, next - partHeadEnd - 4 - 2)); // less CR LF
-                r.fieldOrder.append(name);
-            }
-            pos = next;
-        }
-    }
+    if (!takeTestHttpRequest(buffer, &r))
+        return;
     m_requests.append(r);
 
     QByteArray best;
@@ -116,23 +68,8 @@ void FakeServiceServer::serve(QTcpSocket *socket)
 
 void FakeServiceServer::answer(QTcpSocket *socket, const Response &response)
 {
-    if (response.hang)
-        return;
-    const QByteArray reply =
-        "HTTP/1.1 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error") +
-        "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(response.body.size()) +
-        "\r\nConnection: close\r\n\r\n" + response.body;
-    QPointer<QTcpSocket> guard(socket);
-    const auto send = [guard, reply] {
-        if (!guard)
-            return;
-        guard->write(reply);
-        guard->disconnectFromHost();
-    };
-    if (response.delayMs > 0)
-        QTimer::singleShot(response.delayMs, this, send);
-    else
-        send();
+    if (!response.hang)
+        sendTestHttpAnswer(this, socket, response.status, response.body, response.delayMs);
 }
 
 } // namespace verbo::test

@@ -4,6 +4,8 @@
 // (a server that hangs), or with a status of its choice.
 #pragma once
 
+#include "support/testhttp.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -19,14 +21,7 @@ namespace verbo::test {
 class FakeServiceServer : public QObject {
     Q_OBJECT
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray path; // with the query
-        QMap<QByteArray, QByteArray> fields; // form fields of a multipart POST
-        QList<QByteArray> fieldOrder;
-        QByteArray userAgent;
-        QByteArray accept;
-    };
+    using Request = TestHttpRequest;
     struct Response {
         int status = 200;
         QByteArray body;

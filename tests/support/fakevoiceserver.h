@@ -4,6 +4,8 @@
 // file names; tests may script other answers per phrase.
 #pragma once
 
+#include "support/testhttp.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -19,14 +21,7 @@ namespace verbo::test {
 class FakeVoiceServer : public QObject {
     Q_OBJECT
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray path;
-        QMap<QByteArray, QByteArray> fields; // form fields of a POST
-        QList<QByteArray> fieldOrder;
-        QByteArray userAgent;
-        QByteArray accept;
-    };
+    using Request = TestHttpRequest;
 
     explicit FakeVoiceServer(QObject *parent = nullptr);
     ~FakeVoiceServer() override;
