@@ -2,6 +2,8 @@
 // default font at a size, and text with a one-pixel shadow or a halo.
 #pragma once
 
+#include "widgets/pixelpicture.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -32,21 +34,10 @@ inline QFont font(int pointSize, bool bold = false)
 
 // The pixel ratio pictures are drawn at: the sharpest screen's, so that they stay crisp at a
 // scale factor of 2. Painting uses logical coordinates either way.
-inline qreal pictureRatio()
-{
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    return ratio > 1.0 ? ratio : 1.0;
-}
+inline qreal pictureRatio() { return screenPixelRatio(); }
 
 // A picture of w x h logical pixels at the screen's pixel ratio.
-inline QImage newImage(int w, int h, const QColor &fill = Qt::transparent)
-{
-    const qreal ratio = pictureRatio();
-    QImage image(qRound(w * ratio), qRound(h * ratio), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(fill);
-    return image;
-}
+inline QImage newImage(int w, int h, const QColor &fill = Qt::transparent) { return pixelPicture(QSize(w, h), fill); }
 
 inline void shadowText(QPainter &p, const QRect &r, int flags, const QString &text, const QColor &colour,
                        const QColor &shadow)

@@ -1,6 +1,7 @@
 #include "desktop/ui/mainwindow.h"
 
 #include "core/localisation.h"
+#include "widgets/pixelpicture.h"
 #include "widgets/skin.h"
 #include "widgets/ui/accessibility.h"
 #include "widgets/ui/appstyle.h"
@@ -36,7 +37,7 @@ const char *const kFlagLanguages[3] = {"English", "Espa\u00f1ol", "Magyar"};
 // so that it stays sharp.
 QPixmap picture(const QString &path)
 {
-    if (qApp->devicePixelRatio() > 1.0) {
+    if (screenPixelRatio() > 1.0) {
         QString sharp = path;
         sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
         QPixmap p(sharp);

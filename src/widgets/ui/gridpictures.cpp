@@ -1,4 +1,5 @@
 #include "widgets/ui/gridpictures.h"
+#include "widgets/pixelpicture.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -24,10 +25,7 @@ QPixmap load(const QString &base)
         if (size.isEmpty() || size.width() > 512 || size.height() > 512)
             return QPixmap();
         // drawn at the screen's pixel ratio, so that it stays sharp at a scale factor of 2
-        const qreal ratio = qGuiApp ? std::max(1.0, qGuiApp->devicePixelRatio()) : 1.0;
-        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
+        QImage image = pixelPicture(size);
         QPainter painter(&image);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();

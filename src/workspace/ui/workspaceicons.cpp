@@ -1,5 +1,6 @@
 #include "workspace/ui/workspaceicons.h"
 
+#include "widgets/pixelpicture.h"
 #include "workspace/ui/formatpictures.h"
 #include "workspace/ui/workbookpictures.h"
 
@@ -254,10 +255,7 @@ QPixmap workspacePicture(const QString &name, int size)
     if (found != cache.constEnd())
         return *found;
     // drawn at the screen's pixel ratio, so that the icon stays sharp at a scale factor of 2
-    const qreal ratio = qGuiApp ? std::max(1.0, qGuiApp->devicePixelRatio()) : 1.0;
-    QImage image(qRound(size * ratio), qRound(size * ratio), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
+    QImage image = pixelPicture(QSize(size, size));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
