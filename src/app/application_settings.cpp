@@ -9,11 +9,13 @@
 #include "core/serveraddresses.h"
 #include "core/shellintegration.h"
 #include "core/tempfiles.h"
+#include "desktop/platform/autostartportal.h"
 #include "widgets/ui/popupdialog.h"
 #include "widgets/ui/toolwindow.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDBusConnection>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -80,14 +82,24 @@ void Application::registerDesktop()
     ShellOptions shell;
     // An installed program has its file types, menu entry and icons from its package; one run
     // from its build folder puts its own into the learner's home.
-    shell.desktopFiles =
-        !installedWithDesktopFiles(QCoreApplication::applicationFilePath(), QProcess::systemEnvironment());
+    const QStringList environment = QProcess::systemEnvironment();
+    shell.desktopFiles = !installedWithDesktopFiles(QCoreApplication::applicationFilePath(), environment);
     shell.iconFolder = QStringLiteral(":/desktop/icons");
-    // The program starts at login only once the learner has said so.
+    // The program starts at login only once the learner has said so. Inside Flatpak the
+    // desktop never reads the sandbox's autostart folder: the Background portal is asked.
     const bool asked = autostartAsked();
+    const bool atLogin = asked && configBool(kCfgRunAtLogin);
+    const bool flatpak = runningInFlatpak(environment);
     QString error;
-    if (!registerShell(asked && configBool(kCfgRunAtLogin), shell, &error))
+    if (!registerShell(atLogin && !flatpak, shell, &error))
         qWarning("Verbosaurian: desktop integration incomplete: %s", qPrintable(error));
+    if (flatpak && asked)
+        requestAutostart(QDBusConnection::sessionBus(), atLogin,
+                         {QStringLiteral("verbosaurian"), QStringLiteral("-minimize")},
+                         localText(QStringLiteral("[Options Startup]labelWinStartup_Caption")), this, [](bool done) {
+                             if (!done)
+                                 qWarning("Verbosaurian: the desktop did not change the start at login");
+                         });
     if (!asked) {
         if (configBool(kCfgRunAtLogin))
             QTimer::singleShot(0, this, &Application::askAutostart);

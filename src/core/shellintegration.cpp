@@ -253,12 +253,17 @@ QString autostartEntryPath(const QString &configHome)
     return configHomeOf(configHome) + QStringLiteral("/autostart/verbosaurian.desktop");
 }
 
-bool installedWithDesktopFiles(const QString &programPath, const QStringList &env, const QString &flatpakInfo)
+bool runningInFlatpak(const QStringList &env, const QString &flatpakInfo)
 {
     for (const QString &variable : env)
         if (variable.startsWith(QLatin1String("FLATPAK_ID=")) && variable.size() > 11)
             return true;
-    if (!flatpakInfo.isEmpty() && QFileInfo::exists(flatpakInfo))
+    return !flatpakInfo.isEmpty() && QFileInfo::exists(flatpakInfo);
+}
+
+bool installedWithDesktopFiles(const QString &programPath, const QStringList &env, const QString &flatpakInfo)
+{
+    if (runningInFlatpak(env, flatpakInfo))
         return true;
     if (programPath.isEmpty())
         return false;

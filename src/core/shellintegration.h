@@ -33,6 +33,8 @@ struct ShellOptions {
     bool runDatabaseTools = true; // refresh the desktop's mime and menu caches after a change
 };
 
+// Running inside Flatpak: FLATPAK_ID set in env, or flatpakInfo present.
+bool runningInFlatpak(const QStringList &env, const QString &flatpakInfo = QStringLiteral("/.flatpak-info"));
 // Whether the program at programPath came with its desktop files: installed in /usr/bin (or
 // /usr/games), running inside Flatpak (FLATPAK_ID set in env, or flatpakInfo present), or installed with
 // its menu entry in PREFIX/share/applications beside PREFIX/bin.

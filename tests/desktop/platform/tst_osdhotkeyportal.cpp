@@ -2,14 +2,13 @@
 // of the test's own (a dbus-daemon started here): what the program asks the portal for,
 // and how it takes the portal's answers and the learner's presses.
 #include "desktop/platform/osdhotkeyportal.h"
+#include "support/privatebus.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -137,37 +136,24 @@ private Q_SLOTS:
     void learnerDeclines();
 
 private:
-    QDBusConnection connectClient(const QString &name);
+    QDBusConnection connectClient(const QString &name) { return m_bus.connect(name); }
     void startPortal();
 
-    QProcess m_daemon;
-    QString m_address;
+    test::PrivateBus m_bus;
     PortalLog m_log;
     QObject *m_portalRoot = nullptr;
     FakeShortcuts *m_portal = nullptr;
     std::unique_ptr<FakeSessions> m_sessions;
-    int m_connections = 0;
 };
 
 void TestOsdHotkeyPortal::initTestCase()
 {
     registerPortalShortcutTypes();
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        QSKIP("dbus-daemon is not installed");
-    m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                            QStringLiteral("--print-address=1")});
-    QVERIFY(m_daemon.waitForStarted());
-    QTRY_VERIFY(m_daemon.canReadLine());
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    QVERIFY(!m_address.isEmpty());
+    if (!m_bus.start())
+        QSKIP("no dbus-daemon to run a message bus of the test's own");
 }
 
-void TestOsdHotkeyPortal::cleanupTestCase()
-{
-    m_daemon.terminate();
-    m_daemon.waitForFinished();
-}
+void TestOsdHotkeyPortal::cleanupTestCase() {}
 
 void TestOsdHotkeyPortal::init() { m_log = PortalLog(); }
 
@@ -185,16 +171,9 @@ void TestOsdHotkeyPortal::cleanup()
     }
 }
 
-QDBusConnection TestOsdHotkeyPortal::connectClient(const QString &name)
-{
-    const QString unique = name + QString::number(++m_connections);
-    QDBusConnection bus = QDBusConnection::connectToBus(m_address, unique);
-    return bus;
-}
-
 void TestOsdHotkeyPortal::startPortal()
 {
-    QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("portal"));
+    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("portal"));
     QVERIFY(bus.isConnected());
     m_portalRoot = new QObject;
     m_portal = new FakeShortcuts(m_portalRoot, bus, &m_log);
