@@ -1,6 +1,7 @@
 #include "desktop/platform/osdhotkeyportal.h"
 
 #include "desktop/osdmenu.h"
+#include "desktop/platform/portalrequest.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -8,13 +9,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QDebug>
 
 namespace verbo {
 
 namespace {
 
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 
 QString text(const char *latin1) { return QString::fromLatin1(latin1); }
@@ -60,11 +59,7 @@ OsdHotkeyPortal::OsdHotkeyPortal(const QDBusConnection &bus, QObject *parent) : 
     registerPortalShortcutTypes();
 }
 
-OsdHotkeyPortal::~OsdHotkeyPortal()
-{
-    stopWatching();
-    closeSession();
-}
+OsdHotkeyPortal::~OsdHotkeyPortal() { closeSession(); }
 
 void OsdHotkeyPortal::setState(State state)
 {
@@ -72,34 +67,6 @@ void OsdHotkeyPortal::setState(State state)
         return;
     m_state = state;
     Q_EMIT stateChanged(state);
-}
-
-QString OsdHotkeyPortal::nextToken() { return QStringLiteral("verbosaurian%1").arg(++m_serial); }
-
-QString OsdHotkeyPortal::requestPath(const QString &token) const
-{
-    // the portal's documented form: the caller's unique name without its colon, dots as
-    // underscores, then the token
-    QString sender = m_bus.baseService();
-    sender.remove(0, sender.startsWith(QLatin1Char(':')) ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char('_'));
-    return text(kPath) + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-}
-
-void OsdHotkeyPortal::watchResponse(const QString &path, const char *slot)
-{
-    stopWatching();
-    m_watchedPath = path;
-    m_watchedSlot = slot;
-    m_bus.connect(text(kService), path, kRequestInterface, QStringLiteral("Response"), this, slot);
-}
-
-void OsdHotkeyPortal::stopWatching()
-{
-    if (m_watchedPath.isEmpty())
-        return;
-    m_bus.disconnect(text(kService), m_watchedPath, kRequestInterface, QStringLiteral("Response"), this, m_watchedSlot);
-    m_watchedPath.clear();
-    m_watchedSlot = nullptr;
 }
 
 void OsdHotkeyPortal::bind(int index)
@@ -136,7 +103,6 @@ void OsdHotkeyPortal::release()
     m_wanted = -1;
     if (m_state == State::Probing || m_state == State::Unavailable || m_state == State::Unknown)
         return;
-    stopWatching();
     closeSession();
     setState(State::Idle);
 }
@@ -164,33 +130,18 @@ void OsdHotkeyPortal::probe()
 void OsdHotkeyPortal::createSession()
 {
     setState(State::Binding);
-    const QString token = nextToken();
-    watchResponse(requestPath(token), SLOT(onCreateResponse(uint, QVariantMap)));
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(text(kService), text(kPath), text(kInterface), QStringLiteral("CreateSession"));
+    const quint32 generation = ++m_generation;
     QVariantMap options;
-    options.insert(QStringLiteral("handle_token"), token);
-    options.insert(QStringLiteral("session_handle_token"), nextToken());
-    call << options;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (reply.isError()) {
-            qWarning("the desktop portal refused the global shortcut: %s", qPrintable(reply.error().message()));
-            stopWatching();
-            setState(State::Refused);
-            return;
-        }
-        // an older portal may answer on a request object of its own naming
-        if (reply.value().path() != m_watchedPath && m_watchedSlot)
-            watchResponse(reply.value().path(), m_watchedSlot);
-    });
+    options.insert(QStringLiteral("session_handle_token"), QStringLiteral("verbosaurian_session%1").arg(generation));
+    PortalRequest::call(m_bus, text(kInterface), QStringLiteral("CreateSession"), {}, options, this,
+                        [this, generation](uint response, const QVariantMap &results) {
+                            if (generation == m_generation)
+                                sessionCreated(response, results);
+                        });
 }
 
-void OsdHotkeyPortal::onCreateResponse(uint response, const QVariantMap &results)
+void OsdHotkeyPortal::sessionCreated(uint response, const QVariantMap &results)
 {
-    stopWatching();
     m_session = pathText(results.value(QStringLiteral("session_handle")));
     if (response != 0 || m_session.isEmpty()) {
         m_session.clear();
@@ -211,40 +162,24 @@ void OsdHotkeyPortal::onCreateResponse(uint response, const QVariantMap &results
 
 void OsdHotkeyPortal::bindShortcut()
 {
-    const QString token = nextToken();
-    watchResponse(requestPath(token), SLOT(onBindResponse(uint, QVariantMap)));
     PortalShortcut shortcut;
     shortcut.id = text(kShortcutId);
     shortcut.properties.insert(QStringLiteral("description"), QStringLiteral("Open the Verbosaurian on-screen menu"));
     shortcut.properties.insert(QStringLiteral("preferred_trigger"), osdPortalTrigger(m_wanted));
-    QVariantMap options;
-    options.insert(QStringLiteral("handle_token"), token);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(text(kService), text(kPath), text(kInterface), QStringLiteral("BindShortcuts"));
-    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(PortalShortcuts{shortcut})
-         << QString() << options;
     m_bound = -1;
     const int asked = m_wanted;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (reply.isError()) {
-            qWarning("the desktop portal refused the global shortcut: %s", qPrintable(reply.error().message()));
-            stopWatching();
-            closeSession();
-            setState(State::Refused);
-            return;
-        }
-        if (reply.value().path() != m_watchedPath && m_watchedSlot)
-            watchResponse(reply.value().path(), m_watchedSlot);
-        m_bound = asked; // taken as bound once the portal's answer says so
-    });
+    const quint32 generation = m_generation;
+    PortalRequest::call(
+        m_bus, text(kInterface), QStringLiteral("BindShortcuts"),
+        {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(PortalShortcuts{shortcut}), QString()},
+        {}, this, [this, generation, asked](uint response, const QVariantMap &results) {
+            if (generation == m_generation)
+                shortcutBound(asked, response, results);
+        });
 }
 
-void OsdHotkeyPortal::onBindResponse(uint response, const QVariantMap &results)
+void OsdHotkeyPortal::shortcutBound(int asked, uint response, const QVariantMap &results)
 {
-    stopWatching();
     if (response != 0) {
         closeSession();
         setState(State::Refused);
@@ -262,8 +197,7 @@ void OsdHotkeyPortal::onBindResponse(uint response, const QVariantMap &results)
                     m_trigger = s.properties.value(QStringLiteral("trigger_description")).toString().left(100);
         }
     }
-    if (m_bound < 0)
-        m_bound = m_wanted;
+    m_bound = asked;
     setState(State::Bound);
     // the learner chose another key while the portal was asking
     if (m_wanted != m_bound)
@@ -278,6 +212,7 @@ void OsdHotkeyPortal::onActivated(const QDBusObjectPath &session, const QString 
 
 void OsdHotkeyPortal::closeSession()
 {
+    ++m_generation; // an answer still on its way belongs to the old session
     if (m_session.isEmpty())
         return;
     m_bus.asyncCall(

@@ -63,31 +63,24 @@ Q_SIGNALS:
     void pressed();
 
 private Q_SLOTS:
-    void onCreateResponse(uint response, const QVariantMap &results);
-    void onBindResponse(uint response, const QVariantMap &results);
     void onActivated(const QDBusObjectPath &session, const QString &id, qulonglong timestamp,
                      const QVariantMap &options);
 
 private:
     void probe();
     void createSession();
+    void sessionCreated(uint response, const QVariantMap &results);
     void bindShortcut();
+    void shortcutBound(int asked, uint response, const QVariantMap &results);
     void closeSession();
     void setState(State state);
-    // The request object the portal will answer on for a call carrying token.
-    QString requestPath(const QString &token) const;
-    QString nextToken();
-    void watchResponse(const QString &path, const char *slot);
-    void stopWatching();
 
     QDBusConnection m_bus;
     State m_state = State::Unknown;
     int m_wanted = -1;
     int m_bound = -1;
-    quint32 m_serial = 0;
+    quint32 m_generation = 0; // answers of an older session are dropped
     QString m_session;
-    QString m_watchedPath;
-    const char *m_watchedSlot = nullptr;
     QString m_trigger;
     bool m_activatedConnected = false;
 };
