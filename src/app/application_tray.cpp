@@ -98,11 +98,6 @@ void Application::updateTrayActions()
         // An entry whose window is not part of the program yet stays off.
         const bool built = !trayActionWindow(it.key(), &kind) || m_hub.isAvailable(kind);
         it.value()->setEnabled(built && trayActionEnabled(it.key(), open));
-        // the workspace's tabs still to come are not offered at all
-        if (it.key() == QLatin1String("tp_dict"))
-            it.value()->setVisible(GlossaryWindow::tabBuilt(GlossaryWindow::TabDictionary));
-        else if (it.key() == QLatin1String("tp_workbook"))
-            it.value()->setVisible(GlossaryWindow::tabBuilt(GlossaryWindow::TabWorkbook));
     }
 }
 

@@ -25,8 +25,6 @@ namespace verbo {
 
 namespace {
 
-const char *const kTabNames[] = {"tabsheet_glossary", "tabsheet_onlinedic", "tabsheet_learning", "tabsheet_workbook",
-                                 "tabsheet_note"};
 const char *const kTabCaptions[] = {"[Main Window]tabGlossary_Caption", "[Main Window]tabDictionary_Caption",
                                     "[Main Window]tabMemorize_Caption", "[Main Window]tabWorkbook_Caption",
                                     "[Main Window]tabNotes_Caption"};
@@ -68,23 +66,12 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
     ZefTab->addTab(m_glossaryTab, QString());
     m_notesTab = new NotesPage(m_env, ZefTab);
     m_workbookTab = new WorkbookPage(m_env, &m_glossaryTab->document(), ZefTab);
-    for (int i = 1; i < TabNotes; ++i) {
-        QWidget *page = nullptr;
-        if (i == TabMemorize) {
-            m_memorizeTab = new MemorizePage(m_env, m_glossaryTab->document(), ZefTab);
-            page = m_memorizeTab;
-        } else if (i == TabWorkbook) {
-            page = m_workbookTab;
-        } else if (i == TabDictionary) {
-            m_dictionaryTab = new DictionaryPage(m_env, ZefTab);
-            page = m_dictionaryTab;
-        } else {
-            page = new QWidget(ZefTab);
-            page->setObjectName(QString::fromLatin1(kTabNames[i]));
-        }
-        ZefTab->addTab(page, QString());
-        ZefTab->setTabVisible(i, tabBuilt(i));
-    }
+    m_dictionaryTab = new DictionaryPage(m_env, ZefTab);
+    m_memorizeTab = new MemorizePage(m_env, m_glossaryTab->document(), ZefTab);
+    // in the order of Tab
+    ZefTab->addTab(m_dictionaryTab, QString());
+    ZefTab->addTab(m_memorizeTab, QString());
+    ZefTab->addTab(m_workbookTab, QString());
     ZefTab->addTab(m_notesTab, QString());
     retranslateUi();
 
@@ -130,13 +117,13 @@ GlossaryWindow::GlossaryWindow(WorkspaceEnvironment env, int start, QWidget *own
         ZefTab->setCurrentIndex(TabNotes);
         m_notesTab->note_add->trigger();
     } else if (m_start >= 0 && m_start < 5) {
-        ZefTab->setCurrentIndex(tabBuilt(m_start) ? m_start : int(TabGlossary));
+        ZefTab->setCurrentIndex(validTab(m_start) ? m_start : int(TabGlossary));
     }
 }
 
 GlossaryWindow::~GlossaryWindow() = default;
 
-bool GlossaryWindow::tabBuilt(int tab) { return tab >= TabGlossary && tab <= TabNotes; }
+bool GlossaryWindow::validTab(int tab) { return tab >= TabGlossary && tab <= TabNotes; }
 
 void GlossaryWindow::retranslateUi()
 {
@@ -167,7 +154,7 @@ void GlossaryWindow::selectPage(int page)
         ZefTab->setCurrentIndex(TabNotes);
         m_notesTab->note_add->trigger();
     } else if (page >= 0 && page < ZefTab->count()) {
-        ZefTab->setCurrentIndex(tabBuilt(page) ? page : int(TabGlossary));
+        ZefTab->setCurrentIndex(validTab(page) ? page : int(TabGlossary));
     }
 }
 

@@ -25,9 +25,8 @@ class GlossaryWindow : public ToolWindow, public ToolWindowHooks {
     Q_OBJECT
 public:
     enum Tab { TabGlossary = 0, TabDictionary = 1, TabMemorize = 2, TabWorkbook = 3, TabNotes = 4 };
-    // Whether the tab is part of the program: a tab still to come is neither shown nor
-    // offered by the tray.
-    static bool tabBuilt(int tab);
+    // Whether tab names one of the tabs.
+    static bool validTab(int tab);
     // Start values: 0..4 the tab; 10 the Glossary tab with a new expression; 11 the Notes
     // tab with a new note.
     static constexpr int kStartNewExpression = 10;

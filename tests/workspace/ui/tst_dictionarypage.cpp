@@ -224,7 +224,6 @@ private Q_SLOTS:
     {
         Workspace ws(m_server.site());
         GlossaryWindow *w = ws.open();
-        QVERIFY(GlossaryWindow::tabBuilt(GlossaryWindow::TabDictionary));
         QVERIFY(w->ZefTab->isTabVisible(GlossaryWindow::TabDictionary));
         QCOMPARE(ws.tab()->browserDriver(), nullptr);
         QCOMPARE(webEngineProcesses(), 0);

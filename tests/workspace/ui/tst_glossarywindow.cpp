@@ -368,11 +368,12 @@ private Q_SLOTS:
         ws.open(GlossaryWindow::TabDictionary);
         QTabWidget *tabs = ws.window->ZefTab;
         QCOMPARE(tabs->currentIndex(), int(GlossaryWindow::TabDictionary));
+        QCOMPARE(tabs->count(), int(GlossaryWindow::TabNotes) + 1);
         for (int tab = 0; tab < tabs->count(); ++tab) {
-            QVERIFY(GlossaryWindow::tabBuilt(tab));
+            QVERIFY(GlossaryWindow::validTab(tab));
             QVERIFY(tabs->isTabVisible(tab));
         }
-        QVERIFY(!GlossaryWindow::tabBuilt(5));
+        QVERIFY(!GlossaryWindow::validTab(5));
         QCOMPARE(ws.window->dictionaryTab()->browserDictExplorer, nullptr);
     }
 
