@@ -1,5 +1,6 @@
 #include "widgets/ui/gridview.h"
 
+#include "core/glossarydocument.h"
 #include "core/localisation.h"
 #include "widgets/ui/gridheader.h"
 #include "widgets/ui/gridmenustyle.h"
@@ -327,6 +328,17 @@ void GridView::setGlossarySource(GlossaryGridModel::Source source)
     m_glossarySource = std::move(source);
     if (auto *model = glossaryModel())
         model->setSource(m_glossarySource);
+}
+
+void GridView::showGlossaryOf(const GlossaryDocument *doc)
+{
+    setGlossarySource([doc](qint32 id) -> const GlossaryEntry * {
+        const Glossary &glossary = doc->glossary();
+        const qsizetype index = glossary.indexOfId(id);
+        return index >= 0 ? &glossary.at(index) : nullptr;
+    });
+    setColorHighlight(0xDF803D);
+    setColorHighlightText(0xFFFFFF);
 }
 
 int GridView::addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences)

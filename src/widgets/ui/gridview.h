@@ -18,6 +18,8 @@ class QMenu;
 
 namespace verbo {
 
+class GlossaryDocument;
+
 class GridHeader;
 class GridMenuStyle;
 
@@ -133,6 +135,9 @@ public:
     // Glossary rows shown in place from a source of records (see GlossaryGridModel); the
     // source stays with the grid when it is set up again.
     void setGlossarySource(GlossaryGridModel::Source source);
+    // The glossary lists of the workspace: rows shown in place from the glossary of doc
+    // (which outlives the grid), selected in the lists' orange.
+    void showGlossaryOf(const GlossaryDocument *doc);
     int addGlossaryIds(const std::vector<qint32> &ids, const std::vector<quint8> *hasSentences = nullptr);
     void setPresorted(int column, Qt::SortOrder order);
     int sortColumn() const { return m_model->sortColumn(); }

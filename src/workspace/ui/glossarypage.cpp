@@ -323,14 +323,7 @@ void GlossaryPage::createGrid()
     gridGloss->setup(KtGridGlossary);
     // the last visible column takes whatever width the window has left
     gridGloss->header()->setStretchLastSection(true);
-    // the list shows the document's records in place
-    gridGloss->setGlossarySource([this](qint32 id) -> const GlossaryEntry * {
-        const Glossary &glossary = m_doc->glossary();
-        const qsizetype index = glossary.indexOfId(id);
-        return index >= 0 ? &glossary.at(index) : nullptr;
-    });
-    gridGloss->setColorHighlight(0xDF803D);
-    gridGloss->setColorHighlightText(0xFFFFFF);
+    gridGloss->showGlossaryOf(m_doc);
     setupColumns();
     connect(gridGloss, &GridView::onRowChange, this, [this](int row, int subRow) {
         guarded("gridGlossRowChange", [=, this] { gridGlossRowChange(row, subRow); });

@@ -370,14 +370,7 @@ void MemorizePage::createGrid()
     gridWord = new GridView(this);
     gridWord->setObjectName(QStringLiteral("gridWord"));
     gridWord->setup(KtGridGlossary);
-    // the list shows the document's records in place
-    gridWord->setGlossarySource([this](qint32 id) -> const GlossaryEntry * {
-        const Glossary &glossary = m_doc.glossary();
-        const qsizetype index = glossary.indexOfId(id);
-        return index >= 0 ? &glossary.at(index) : nullptr;
-    });
-    gridWord->setColorHighlight(0xDF803D);
-    gridWord->setColorHighlightText(0xFFFFFF);
+    gridWord->showGlossaryOf(&m_doc);
     setupColumns();
     connect(gridWord, &GridView::onRowChange, this, [this](int row, int subRow) {
         guarded("gridWordRowChange", [=, this] { gridWordRowChange(row, subRow); });
