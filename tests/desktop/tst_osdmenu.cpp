@@ -207,7 +207,7 @@ void TestOsdMenu::hotkeysAndCaptions()
     QCOMPARE(osdHotkeyText(-1), QStringLiteral("-"));
     QCOMPARE(osdHotkey(2)->modifiers, int(OsdAlt));
     QCOMPARE(QLatin1String(osdHotkey(3)->caption), QLatin1String("Ctrl + Shift + F12"));
-    // the portal's triggers: modifiers in the shortcut spec's names, the key's keysym name
+    // the portal's triggers: the desktop's modifier names, then the key's keysym name
     QCOMPARE(osdPortalTrigger(0), QStringLiteral("CTRL+LOGO+l"));
     QCOMPARE(osdPortalTrigger(2), QStringLiteral("ALT+space"));
     QCOMPARE(osdPortalTrigger(3), QStringLiteral("CTRL+SHIFT+F12"));

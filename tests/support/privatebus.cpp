@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace verbo::test {
 
@@ -32,6 +33,26 @@ bool PrivateBus::start()
 QDBusConnection PrivateBus::connect(const QString &name)
 {
     return QDBusConnection::connectToBus(m_address, name + QString::number(++m_connections));
+}
+
+QString portalSenderPart(const QDBusMessage &call)
+{
+    QString s = call.service();
+    return s.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+QDBusObjectPath answerPortalRequestLater(QObject *context, const QDBusConnection &bus, const QDBusMessage &call,
+                                         const QVariantMap &options, uint response, const QVariantMap &results)
+{
+    const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                .arg(portalSenderPart(call), options.value(QStringLiteral("handle_token")).toString());
+    QTimer::singleShot(20, context, [bus, request, response, results] {
+        QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
+                                                         QStringLiteral("Response"));
+        signal << response << results;
+        QDBusConnection(bus).send(signal);
+    });
+    return QDBusObjectPath(request);
 }
 
 } // namespace verbo::test

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QProcess>
 #include <QString>
+#include <QVariantMap>
+
+class QObject;
 
 namespace verbo::test {
 
@@ -23,5 +28,14 @@ private:
     QString m_address;
     int m_connections = 0;
 };
+
+// For fake portals: the caller's unique name as a portal writes it in object paths (no
+// colon, dots as underscores).
+QString portalSenderPart(const QDBusMessage &call);
+// Answers call as a portal does: returns its request object's path, and a moment later
+// (after the call's reply, as a portal's dialog would) sends that object's Response signal
+// with response and results on bus. options carry the caller's handle_token.
+QDBusObjectPath answerPortalRequestLater(QObject *context, const QDBusConnection &bus, const QDBusMessage &call,
+                                         const QVariantMap &options, uint response, const QVariantMap &results);
 
 } // namespace verbo::test

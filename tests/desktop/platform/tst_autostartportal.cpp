@@ -28,22 +28,11 @@ public Q_SLOTS:
     QDBusObjectPath RequestBackground(const QString &, const QVariantMap &options, const QDBusMessage &message)
     {
         asked = options;
-        QString sender = message.service();
-        sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                    .arg(sender, options.value(QStringLiteral("handle_token")).toString());
         QVariantMap results;
         results.insert(QStringLiteral("background"), true);
         results.insert(QStringLiteral("autostart"),
                        grantsAutostart && options.value(QStringLiteral("autostart")).toBool());
-        const uint response = answer;
-        QTimer::singleShot(20, this, [this, request, response, results] {
-            QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
-                                                             QStringLiteral("Response"));
-            signal << response << results;
-            m_bus.send(signal);
-        });
-        return QDBusObjectPath(request);
+        return test::answerPortalRequestLater(this, m_bus, message, options, answer, results);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "core/datetime.h"
 #include "core/popupjob.h"
 #include "desktop/platform/onlineservices.h"
+#include "support/fakepopupjob.h"
 #include "support/fakeserviceserver.h"
 
 #include <QCryptographicHash>
@@ -29,25 +30,6 @@ QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A popup for the download: it only counts and answers Cancel when told to.
-class FakePopup : public PopupJobContext {
-public:
-    bool stop = false;
-    int maximum = -1;
-    int position = -1;
-    bool stopRequested() const override { return stop; }
-    void clearStopRequest() override { stop = false; }
-    void setMessage(const QString &) override {}
-    void setProgressMaximum(int m) override { maximum = m; }
-    void setProgress(int p) override { position = p; }
-    void setProgressCaption(const QString &) override {}
-    void setAlpha(int) override {}
-    void hideWindow() override {}
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void wait(int ms) override { QTest::qWait(ms); }
-    void *ownerWindow() override { return nullptr; }
-};
 
 } // namespace
 
@@ -234,7 +216,7 @@ private Q_SLOTS:
         m_server.setRoute("/files/", served);
         QTemporaryDir downloads;
         const QString target = downloads.filePath(QStringLiteral("verbosaurian.deb"));
-        FakePopup popup;
+        test::FakePopupJob popup;
         const UpdateDownloadResult r = downloadUpdatePackage(
             &m_network, m_server.url() + QStringLiteral("/files/v.deb"), target, announcedSize, hash, popup);
         QCOMPARE(r.outcome == UpdateDownloadResult::Outcome::Passed, passes);
@@ -253,7 +235,7 @@ private Q_SLOTS:
         m_server.setRoute("/files/", FakeServiceServer::Response{200, QByteArray(10, 'p'), 0, true});
         QTemporaryDir downloads;
         const QString target = downloads.filePath(QStringLiteral("v.deb"));
-        FakePopup popup;
+        test::FakePopupJob popup;
         QTimer::singleShot(200, [&] { popup.stop = true; });
         const UpdateDownloadResult r = downloadUpdatePackage(
             &m_network, m_server.url() + QStringLiteral("/files/v.deb"), target, 10, QByteArray(64, 'a'), popup);

@@ -42,7 +42,7 @@ public Q_SLOTS:
     {
         const QString session =
             QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
-                .arg(sender(message), options.value(QStringLiteral("session_handle_token")).toString());
+                .arg(test::portalSenderPart(message), options.value(QStringLiteral("session_handle_token")).toString());
         m_log->sessions << session;
         QVariantMap results;
         results.insert(QStringLiteral("session_handle"), session);
@@ -76,24 +76,10 @@ public Q_SLOTS:
     }
 
 private:
-    static QString sender(const QDBusMessage &message)
-    {
-        QString s = message.service();
-        return s.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
-    }
     QDBusObjectPath answerLater(const QDBusMessage &message, const QVariantMap &options, uint response,
                                 const QVariantMap &results)
     {
-        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                    .arg(sender(message), options.value(QStringLiteral("handle_token")).toString());
-        // the answer comes after the call's reply, as a portal's dialog would give it
-        QTimer::singleShot(20, this, [this, request, response, results] {
-            QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
-                                                             QStringLiteral("Response"));
-            signal << response << results;
-            m_bus.send(signal);
-        });
-        return QDBusObjectPath(request);
+        return test::answerPortalRequestLater(this, m_bus, message, options, response, results);
     }
 
     QDBusConnection m_bus;

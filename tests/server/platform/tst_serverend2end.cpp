@@ -4,7 +4,6 @@
 // killed in the middle of generating that finishes the job after its restart.
 #include "core/datetime.h"
 #include "core/localisation.h"
-#include "core/popupjob.h"
 #include "core/updatedocument.h"
 #include "desktop/platform/onlineservices.h"
 #include "speech/platform/mp3player.h"
@@ -12,6 +11,7 @@
 #include "speech/platform/voicehttp.h"
 #include "speech/voicefile.h"
 #include "speech/voiceservice.h"
+#include "support/fakepopupjob.h"
 
 #include <QAudioDevice>
 #include <QCryptographicHash>
@@ -244,20 +244,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(settings.newsPath).size() > 0);
 
         // The download the update page offers is checked against the document's SHA-256.
-        class Quiet : public PopupJobContext {
-        public:
-            bool stopRequested() const override { return false; }
-            void clearStopRequest() override {}
-            void setMessage(const QString &) override {}
-            void setProgressMaximum(int) override {}
-            void setProgress(int) override {}
-            void setProgressCaption(const QString &) override {}
-            void setAlpha(int) override {}
-            void hideWindow() override {}
-            void processEvents() override { QCoreApplication::processEvents(); }
-            void wait(int ms) override { QTest::qWait(ms); }
-            void *ownerWindow() override { return nullptr; }
-        } popup;
+        test::FakePopupJob popup;
         const QString target = home.filePath(QStringLiteral("VerbosaurianSetup_1_0_0_2.exe"));
         const UpdateDownloadResult result =
             downloadUpdatePackage(&m_net, offer.urls.first(), target, offer.info.fileSize, offer.sha256, popup);
